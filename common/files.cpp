@@ -1,0 +1,216 @@
+#include "common/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#ifndef QV_SHARE_DIR
+#define QV_SHARE_DIR "/usr/local/share/quorvanta"
+#endif
+#ifndef QV_SOURCE_SHARE_DIR
+#define QV_SOURCE_SHARE_DIR ""
+#endif
+
+extern char** environ;
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+std::string DataDirectory() {
+    std::string dir;
+    if (const char* home = std::getenv("QVHOME"); home && *home) {
+        dir = home;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        dir = std::string(xdg) + "/quorvanta";
+    } else {
+        const char* h = std::getenv("HOME");
+        dir = std::string(h && *h ? h : ".") + "/.local/share/quorvanta";
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+std::string FindInstalledFile(const std::string& relativeName) {
+    for (const std::string& base : {DataDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {
+        if (base.empty()) continue;
+        std::string p = ResolveFileName(JoinPath(base, relativeName));
+        if (FileExists(p)) return p;
+    }
+    return {};
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    auto pos = path.find_last_of('/');
+    if (pos == std::string::npos) return {};
+    if (pos == 0) return "/";
+    return path.substr(0, pos);
+}
+
+std::string FileNameOf(const std::string& path) {
+    auto pos = path.find_last_of('/');
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string StemOf(const std::string& path) {
+    std::string name = FileNameOf(path);
+    auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string ExtensionOf(const std::string& path) {
+    std::string name = FileNameOf(path);
+    auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t FileSize(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::string ResolveFileName(const std::string& path) {
+    struct stat st{};
+    if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
+    std::string dir = DirectoryOf(path);
+    std::string name = FileNameOf(path);
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return path;
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    if (found.empty()) return path;
+    return dir.empty() ? found : JoinPath(dir, found);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    while (out.size() < maxBytes) {
+        size_t want = sizeof buf;
+        if (maxBytes - out.size() < want) want = maxBytes - out.size();
+        size_t n = std::fread(buf, 1, want, f);
+        if (n == 0) break;
+        out.append(buf, n);
+    }
+    std::fclose(f);
+    return true;
+}
+
+namespace {
+
+std::string TempNameBeside(const std::string& path) {
+    std::random_device rd;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".~%08x.tmp", static_cast<unsigned>(rd()));
+    return path + suffix;
+}
+
+bool SyncDirectoryOf(const std::string& path) {
+    std::string dir = DirectoryOf(path);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    ::fsync(fd);
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
+    std::string tmp = TempNameBeside(path);
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 0777;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    bool ok = write(f);
+    ok = (std::fflush(f) == 0) && ok;
+    ok = ok && ::fsync(fd) == 0;
+    // A read-only original is replaced too; the new file keeps the old permissions
+    // with the owner's write bit, so the next rewrite works the same way.
+    ::fchmod(fd, static_cast<mode_t>(mode | 0200));
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode) {
+    return ReplaceFileWith(
+        path, [&](std::FILE* f) { return std::fwrite(contents.data(), 1, contents.size(), f) == contents.size(); },
+        mode);
+}
+
+bool StartProcess(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> all;
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // Double fork through posix_spawn is not available; reap the child from a
+    // short-lived waiter instead so no zombie is left behind.
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    int rc = program.find('/') == std::string::npos
+                 ? ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
+                 : ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    // posix_spawn reports exec failure as exit 127 on glibc; look briefly.
+    int status = 0;
+    for (int i = 0; i < 20; ++i) {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+        if (r < 0) break;
+        ::usleep(5000);
+    }
+    return true;
+}
+
+bool OpenWithDesktop(const std::string& pathOrUrl) { return StartProcess("xdg-open", {pathOrUrl}); }
+
+}  // namespace qv

@@ -1,0 +1,157 @@
+// The reporter's information file <code>.INF: a 6144-byte image with named fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/bytes.h"
+
+namespace qv {
+
+class UserInterface;
+
+struct InfoFont {
+    int32_t points = 0;
+    int32_t height = 0;
+    std::string style;
+    std::string face;
+    bool underline = false;
+    uint32_t colour = 0;
+};
+
+struct InfoRecord {
+    static constexpr size_t kSize = 6144;
+    static constexpr int kFontCount = 13;  // entries 0..12; 12 is the time-stamp font
+    std::array<uint8_t, kSize> bytes{};
+
+    // Raw access for the fields that have no name here.
+    int16_t I16(size_t off) const { return GetI16(&bytes[off]); }
+    void SetI16(size_t off, int v) { PutI16(&bytes[off], v); }
+    int32_t I32(size_t off) const { return GetI32(&bytes[off]); }
+    void SetI32(size_t off, int64_t v) { PutI32(&bytes[off], v); }
+    char Ch(size_t off) const { return static_cast<char>(bytes[off]); }
+    void SetCh(size_t off, char c) { bytes[off] = static_cast<uint8_t>(c); }
+    std::string Text(size_t off, size_t width) const { return GetText(&bytes[off], width); }
+    void SetText(size_t off, size_t width, const std::string& t) { PutText(&bytes[off], width, t); }
+    char* CharPtr(size_t off) { return reinterpret_cast<char*>(&bytes[off]); }
+    const char* CharPtr(size_t off) const { return reinterpret_cast<const char*>(&bytes[off]); }
+
+#define QV_I16_FIELD(name, setter, off) \
+    int16_t name() const { return I16(off); } \
+    void setter(int v) { SetI16(off, v); }
+#define QV_CH_FIELD(name, setter, off) \
+    char name() const { return Ch(off); } \
+    void setter(char c) { SetCh(off, c); }
+#define QV_U32_FIELD(name, setter, off) \
+    uint32_t name() const { return static_cast<uint32_t>(I32(off)); } \
+    void setter(uint32_t v) { SetI32(off, v); }
+
+    QV_I16_FIELD(textWidth, setTextWidth, 119)
+    QV_I16_FIELD(linesPerPage, setLinesPerPage, 121)
+    QV_I16_FIELD(startPageNumber, setStartPageNumber, 123)
+    QV_I16_FIELD(questionNumberGap, setQuestionNumberGap, 152)
+    QV_I16_FIELD(numberColumnWidth, setNumberColumnWidth, 154)
+    QV_I16_FIELD(pageNumberHeaderLine, setPageNumberHeaderLine, 156)
+    QV_I16_FIELD(pageNumberHeaderColumn, setPageNumberHeaderColumn, 158)
+    QV_I16_FIELD(pageNumberFooterLine, setPageNumberFooterLine, 160)
+    QV_I16_FIELD(pageNumberFooterColumn, setPageNumberFooterColumn, 162)
+    QV_I16_FIELD(questionColumn, setQuestionColumn, 164)
+    QV_I16_FIELD(questionGap, setQuestionGap, 166)
+    QV_I16_FIELD(answerColumn, setAnswerColumn, 168)
+    QV_I16_FIELD(answerGap, setAnswerGap, 170)
+    QV_I16_FIELD(footerLeftColumn, setFooterLeftColumn, 184)
+    QV_I16_FIELD(headerTopLines, setHeaderTopLines, 186)
+    QV_I16_FIELD(headerBottomLines, setHeaderBottomLines, 198)
+    QV_I16_FIELD(footerTopLines, setFooterTopLines, 200)
+    QV_I16_FIELD(frameType, setFrameType, 214)
+    QV_I16_FIELD(frameTop, setFrameTop, 216)
+    QV_I16_FIELD(frameLeft, setFrameLeft, 218)
+    QV_I16_FIELD(frameHeight, setFrameHeight, 220)
+    QV_I16_FIELD(frameWidth, setFrameWidth, 222)
+    QV_I16_FIELD(framePenWidth, setFramePenWidth, 224)
+    QV_I16_FIELD(fullPageTextWeight, setFullPageTextWeight, 226)
+    QV_I16_FIELD(boxLineWidth, setBoxLineWidth, 228)
+    QV_I16_FIELD(textWeight, setTextWeight, 230)
+    QV_CH_FIELD(designatorPeriod, setDesignatorPeriod, 232)
+    QV_CH_FIELD(boldByFont, setBoldByFont, 233)
+    QV_CH_FIELD(underlineByFont, setUnderlineByFont, 234)
+    QV_CH_FIELD(numberFromLine2, setNumberFromLine2, 236)
+    QV_CH_FIELD(questionNumberingAtStart, setQuestionNumberingAtStart, 237)
+    QV_CH_FIELD(printUpperCase, setPrintUpperCase, 310)
+    QV_CH_FIELD(proportionalFonts, setProportionalFonts, 1263)
+    QV_U32_FIELD(indexWordColour, setIndexWordColour, 1264)
+    QV_I16_FIELD(indexColumns, setIndexColumns, 1268)
+    QV_CH_FIELD(boldQuestionLines, setBoldQuestionLines, 1270)
+    QV_U32_FIELD(questionColour, setQuestionColour, 1271)
+    QV_CH_FIELD(boldAnswerLines, setBoldAnswerLines, 1275)
+    QV_U32_FIELD(answerColour, setAnswerColour, 1276)
+    QV_U32_FIELD(fpIndexWordColour, setFpIndexWordColour, 3806)
+    QV_I16_FIELD(fpIndexColumns, setFpIndexColumns, 3810)
+    QV_CH_FIELD(fpBoldQuestionLines, setFpBoldQuestionLines, 3812)
+    QV_U32_FIELD(fpQuestionColour, setFpQuestionColour, 3813)
+    QV_CH_FIELD(fpBoldAnswerLines, setFpBoldAnswerLines, 3817)
+    QV_U32_FIELD(fpAnswerColour, setFpAnswerColour, 3818)
+    QV_I16_FIELD(timeStampLeftColumn, setTimeStampLeftColumn, 3822)
+    QV_I16_FIELD(timeStampRightGap, setTimeStampRightGap, 3824)
+    QV_U32_FIELD(timeStampColour, setTimeStampColour, 3836)
+    QV_CH_FIELD(timeStampColourLetter, setTimeStampColourLetter, 3840)
+#undef QV_I16_FIELD
+#undef QV_CH_FIELD
+#undef QV_U32_FIELD
+
+    std::string version() const { return Text(382, 2); }
+
+    // Header lines 1-3 and footer lines 1-5 (1-based), 64 bytes each.
+    static constexpr size_t kHeaderOffset = 384;
+    static constexpr size_t kFooterOffset = 576;
+    static constexpr size_t kHeaderFooterWidth = 64;
+    std::string headerText(int line) const { return Text(kHeaderOffset + 64 * (line - 1), 64); }
+    void setHeaderText(int line, const std::string& t) { SetText(kHeaderOffset + 64 * (line - 1), 64, t); }
+    std::string footerText(int line) const { return Text(kFooterOffset + 64 * (line - 1), 64); }
+    void setFooterText(int line, const std::string& t) { SetText(kFooterOffset + 64 * (line - 1), 64, t); }
+    std::string beforePageText() const { return Text(1018, 21); }
+    void setBeforePageText(const std::string& t) { SetText(1018, 21, t); }
+    std::string afterPageText() const { return Text(1039, 21); }
+    void setAfterPageText(const std::string& t) { SetText(1039, 21, t); }
+    std::string defaultHeaderText() const { return Text(2816, 128); }
+    std::string infoFooter() const { return Text(2944, 128); }
+    std::string firstLineText() const { return Text(3740, 64); }
+    void setFirstLineText(const std::string& t) { SetText(3740, 64, t); }
+
+    // Section flags (five letters each): title 240, exhibit 245, body 250, other 311.
+    static constexpr size_t kTitleFlags = 240;
+    static constexpr size_t kExhibitFlags = 245;
+    static constexpr size_t kBodyFlags = 250;
+    static constexpr size_t kOtherFlags = 311;
+    std::string sectionFlags(size_t off) const { return std::string(CharPtr(off), 5); }
+
+    // Style letters: full-page 3826..3830 and condensed 3831..3835 ('N' every output,
+    // 'Y' PDF only).
+    char fullPageStyleLetter(int k) const { return Ch(3826 + k); }
+    char condensedStyleLetter(int k) const { return Ch(3831 + k); }
+
+    // Font entry k (0..12) at 1280 + 96k.
+    static constexpr size_t FontOffset(int k) { return 1280 + 96 * static_cast<size_t>(k); }
+    InfoFont font(int k) const;
+    void setFont(int k, const InfoFont& f);
+};
+
+// Zero-fills the record and sets the editing program's new-file defaults.
+void InitInfoRecord(InfoRecord& record);
+
+// Loads prefix + name + ".INF" over the defaults, checks the version (messages through
+// `ui`), upgrades a V7 layout and normalises the length-prefixed texts. False when the
+// file cannot be opened (no message) or is too old (after the message).
+bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
+
+// The normalisation steps of OpenInfoFile on a record already in memory (version
+// check, upgrade, lines from 2, length-prefixed texts). `name` names it in messages.
+bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);
+
+// The print programs' lookup: the job's directory (reporter code + ".INF" beside the
+// transcript), then the current directory. True when one of them loaded.
+bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
+                      UserInterface& ui);
+
+}  // namespace qv

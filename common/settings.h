@@ -1,0 +1,84 @@
+// Settings files (.atf memory images), the current-job file QUORVANT.DAT and help.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/bytes.h"
+
+namespace qv {
+
+// Zero-fills `buffer`, reads up to `size` bytes of `name` (found case-insensitively).
+// Returns the bytes read, 0 when the file cannot be opened.
+int ReadSettingsFile(const std::string& name, void* buffer, size_t size);
+// Replaces the file whole (read-only files too). Returns the bytes written, 0 on failure.
+int WriteSettingsFile(const std::string& name, const void* buffer, size_t size, unsigned mode = 0644);
+
+// Reads QUORVANT.DAT from `directory` (the current directory when empty). Both
+// outputs are empty when the file is missing or empty.
+void FindCurrentJob(const std::string& directory, std::string& job, std::string& reporterCode);
+// Writes QUORVANT.DAT in the NUL form: 520 bytes, job NUL reporter code NUL.
+void StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode);
+
+inline constexpr const char* kCurrentJobFile = "QUORVANT.DAT";
+inline constexpr size_t kCurrentJobSize = 520;
+
+// Shows the help page for `context` of a help file ("velmar.chm") in the desktop's
+// viewer. The pages live under help/<file stem>/ in the installed files, one
+// <context>.html each, with index.html for contexts without a page of their own.
+// Nothing happens (no message) when there is no page or no viewer.
+bool ShowHelp(const std::string& helpFile, uint32_t context);
+// The page ShowHelp would open, or empty.
+std::string HelpPageFor(const std::string& helpFile, uint32_t context);
+
+// A fixed-size settings image.
+template <size_t N>
+struct SettingsImage {
+    static constexpr size_t kSize = N;
+    std::array<uint8_t, N> bytes{};
+
+    int Read(const std::string& name) { return ReadSettingsFile(name, bytes.data(), N); }
+    int Write(const std::string& name, unsigned mode = 0644) const {
+        return WriteSettingsFile(name, bytes.data(), N, mode);
+    }
+    int16_t I16(size_t off) const { return GetI16(&bytes[off]); }
+    int32_t I32(size_t off) const { return GetI32(&bytes[off]); }
+    void SetI16(size_t off, int v) { PutI16(&bytes[off], v); }
+    void SetI32(size_t off, int64_t v) { PutI32(&bytes[off], v); }
+    std::string Text(size_t off, size_t width) const { return GetText(&bytes[off], width); }
+    void SetText(size_t off, size_t width, const std::string& t) { PutText(&bytes[off], width, t); }
+};
+
+// edit.atf: the editing program's preferences. Only these fields are ours; every
+// other byte is kept as read.
+struct EditSettings : SettingsImage<5880> {
+    static constexpr const char* kFileName = "edit.atf";
+    static constexpr const char* kWriteName = "EDIT.ATF";
+    int32_t timeStampAdjust() const { return I32(878); }
+    int32_t setBreak() const { return I32(3146); }
+    void setSetBreak(int32_t v) { SetI32(3146, v); }
+    int32_t breakInterval() const { return I32(3150); }
+    void setBreakInterval(int32_t v) { SetI32(3150, v); }
+};
+
+// esign.atf: signature and PDF security options. It holds the PDF open password, so
+// it is written readable by its owner only.
+struct EsignSettings : SettingsImage<423> {
+    static constexpr const char* kFileName = "esign.atf";
+    std::string signerName() const { return Text(0, 61); }
+    std::string signText2() const { return Text(61, 61); }
+    std::string signText3() const { return Text(122, 61); }
+    int32_t encryptOnlyWithPassword() const { return I32(183); }
+    int32_t allowPrinting() const { return I32(187); }
+    int32_t allowCopying() const { return I32(191); }
+    std::string openPassword() const { return Text(211, 212); }
+    void setOpenPassword(const std::string& p) { SetText(211, 212, p); }
+
+    // Reads esign.atf; when it cannot be read the image is zero except offset 183 = 1.
+    bool Load(const std::string& name = kFileName);
+    int Save(const std::string& name = kFileName) const { return Write(name, 0600); }
+};
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+// How engines talk to the user: tell (a message box) and ask (a question with buttons),
+// plus file choices. Engines never reach a window directly, so they run headless in
+// tests and in --batch.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+const char* AnswerName(Answer a);
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    // A message with an OK button. Texts are code page 1252.
+    virtual void Tell(const std::string& caption, const std::string& text, Icon icon = Icon::None) = 0;
+    // A question; `defaultAnswer` is the default button.
+    virtual Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
+                       Answer defaultAnswer, Icon icon = Icon::Question) = 0;
+    // File dialogs: the chosen path, or empty when the user cancels.
+    virtual std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                                       const std::string& initialName);
+    virtual std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
+                                       const std::string& initialName);
+};
+
+// One message or question as it was shown.
+struct ShownMessage {
+    std::string caption;
+    std::string text;
+    Icon icon = Icon::None;
+    bool question = false;
+    Buttons buttons = Buttons::Ok;
+    Answer answer = Answer::Ok;
+};
+
+// Answers questions from a script (default button when the script runs dry) and
+// records everything shown. For tests.
+class ScriptedUserInterface : public UserInterface {
+public:
+    std::deque<Answer> answers;
+    std::deque<std::string> fileChoices;  // "" = cancel
+    std::vector<ShownMessage> shown;
+    std::vector<std::string> fileRequests;  // captions of file dialogs shown
+
+    void Tell(const std::string& caption, const std::string& text, Icon icon = Icon::None) override;
+    Answer Ask(const std::string& caption, const std::string& text, Buttons buttons, Answer defaultAnswer,
+               Icon icon = Icon::Question) override;
+    std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                               const std::string& initialName) override;
+    std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
+                               const std::string& initialName) override;
+
+    // True when a message with this exact text was shown.
+    bool Saw(const std::string& text) const;
+};
+
+// --batch: prints "caption: text" to standard error and takes the default answer.
+// File dialogs answer with the initial name.
+class ConsoleUserInterface : public UserInterface {
+public:
+    void Tell(const std::string& caption, const std::string& text, Icon icon = Icon::None) override;
+    Answer Ask(const std::string& caption, const std::string& text, Buttons buttons, Answer defaultAnswer,
+               Icon icon = Icon::Question) override;
+    std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                               const std::string& initialName) override;
+    std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
+                               const std::string& initialName) override;
+};
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// qvtool: the suite's command-line tool. Each subcommand lives in a cmd_*.cpp file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qvtool/tool.h"
+
+namespace qvtool {
+// Subcommands (one line each; keep the table below in step).
+int CmdInfo(Context&, const std::vector<std::string>&);
+}  // namespace qvtool
+
+namespace {
+
+struct Command {
+    const char* name;
+    qvtool::CommandFn run;
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"info", qvtool::CmdInfo, "info FILE"},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: qvtool COMMAND [ARGS]\ncommands:\n");
+    for (const auto& c : kCommands) std::fprintf(stderr, "  qvtool %s\n", c.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        Usage();
+        return 0;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    qvtool::Context ctx;
+    for (const auto& c : kCommands)
+        if (name == c.name) {
+            int rc = c.run(ctx, args);
+            std::fflush(stdout);
+            return rc;
+        }
+    std::fprintf(stderr, "qvtool: unknown command '%s'\n", name.c_str());
+    return Usage();
+}

@@ -1,0 +1,42 @@
+// Shared pieces of the qvtool subcommands.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/ui.h"
+
+namespace qvtool {
+
+// Command-line words of one subcommand: positionals in order, "--name value" options,
+// and "--flag" switches (the names listed in `flags` take no value).
+struct Args {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    std::set<std::string> switches;
+
+    bool Parse(const std::vector<std::string>& words, const std::set<std::string>& flags);
+    bool Has(const std::string& name) const { return options.count(name) || switches.count(name); }
+    std::string Get(const std::string& name, const std::string& fallback = "") const {
+        auto it = options.find(name);
+        return it == options.end() ? fallback : it->second;
+    }
+};
+
+// Everything a subcommand may use; the user interface prints messages to standard
+// error and takes default answers.
+struct Context {
+    qv::ConsoleUserInterface ui;
+};
+
+// Prints a refusal to standard error and returns exit code 1.
+int Refuse(const std::string& message);
+// Prints one line to standard output.
+void PrintLine(const std::string& line);
+
+using CommandFn = int (*)(Context&, const std::vector<std::string>&);
+
+}  // namespace qvtool

@@ -1,0 +1,138 @@
+// Writes the bundled sample job into a directory: a paired transcript SMITH.WRK with
+// time-stamped companion lines, the reporter's RJONES.INF, QUORVANT.DAT and
+// common.wds. Everything is generated here; nothing is copied from elsewhere.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/infofile.h"
+
+namespace {
+
+const char kBold = 0x02;
+const char kUnderline = 0x13;
+const char kRedact = 0x0B;
+const char kSoft = static_cast<char>(0x8D);
+
+struct Line {
+    std::string text;
+    bool soft = false;
+};
+
+// Companion line: 31 columns of editor data, the time stamp in 31..38, then more.
+std::string Companion(int seconds, const std::string& lead) {
+    std::string c = lead;
+    c.resize(31, ' ');
+    char t[16];
+    std::snprintf(t, sizeof t, "%02d:%02d:%02d", 9 + seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    c += t;
+    c += " 0000";
+    return c;
+}
+
+std::vector<Line> Transcript() {
+    std::vector<Line> v;
+    auto add = [&](std::string t, bool soft = false) { v.push_back({std::move(t), soft}); };
+    add(".TI");
+    add(".H1                                                          #");
+    add(".H2         SMITH v. ACME FREIGHT LINES, INC.");
+    add(".F1 ~Northgate Reporting Services  (555) 010-2200");
+    add("");
+    add("          IN THE DISTRICT COURT OF HARLAN COUNTY");
+    add("                     STATE OF NEVADA");
+    add("");
+    add("   ROBERT SMITH,");
+    add("             Plaintiff,");
+    add("        vs.                          Case No. 26-CV-0412");
+    add("   ACME FREIGHT LINES, INC.,");
+    add("             Defendant.");
+    add("");
+    add("               DEPOSITION OF MARIA DELGADO");
+    add("                   Taken March 3, 2026");
+    add(".PA");
+    add(".QN");
+    add("                    EXAMINATION");
+    add("BY MR. HALVERSEN:");
+    const char* qa[][2] = {
+        {"Please state your full name for the record.", "Maria Elena Delgado."},
+        {"Where are you employed, Ms. Delgado?", "At the Acme Freight terminal in Carson City."},
+        {"How long have you worked there?", "About eleven years, since the spring of 2015."},
+        {"What was your position on the day of the accident?", "I was the dispatcher on the early shift."},
+        {"Did you see the truck leave the yard that morning?", "Yes. It left at about 6:40, maybe a little after."},
+        {"Who was driving the truck?", "Tom Reyes. He drove that route most weeks."},
+        {"Had the brakes on that truck been inspected?", "The log says they were checked the Friday before."},
+        {"Did you make that entry in the log yourself?", "No, the mechanic did. I only signed the sheet."},
+    };
+    int n = 0;
+    for (auto& p : qa) {
+        add(std::string("\tQ.\t") + p[0]);
+        add(std::string("\tA.\t") + p[1]);
+        if (++n == 3) {
+            add(std::string("\tQ.\tLet me show you what has been marked as ") + kBold + "Exhibit 4" + kBold +
+                    ". Do you recognise",
+                true);
+            add("it?");
+            add(std::string("\tA.\tYes, that is the ") + kUnderline + "maintenance log" + kUnderline +
+                " for the yard.");
+        }
+        if (n == 5) {
+            add(std::string("\tQ.\tAnd the driver's home address is ") + kRedact + "14 Alder Court" + kRedact +
+                "?");
+            add("\tA.\tThat is what the file shows.");
+            add("\t\tMR. OKAFOR:  Objection, form.");
+        }
+    }
+    add("\tQ.\tThank you. Nothing further.");
+    add(".PA");
+    add("            (Whereupon, the deposition was concluded");
+    add("            at 10:42 a.m.)");
+    add("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
+    add(std::string("Caf") + static_cast<char>(0xE9) + " <x41>lder and <0233>clair");
+    return v;
+}
+
+bool Write(const std::string& path, const std::string& bytes) { return qv::ReplaceFile(path, bytes); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makesample DIRECTORY\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    std::filesystem::create_directories(dir);
+
+    std::string wrk;
+    int seconds = 0;
+    bool first = true;
+    for (const Line& l : Transcript()) {
+        wrk += l.text;
+        wrk += l.soft ? std::string(1, kSoft) + "\n" : std::string("\r\n");
+        wrk += Companion(seconds, first ? " RC=RJONES" : "");
+        wrk += "\r\n";
+        first = false;
+        seconds += 7;
+    }
+    wrk += '\x1A';
+
+    qv::InfoRecord info;
+    qv::InitInfoRecord(info);
+    info.setHeaderText(1, "");
+    info.setFooterText(5, "~Certified Shorthand Reporter");
+
+    std::string common = "the\r\nand\r\na\r\nof\r\nto\r\nin\r\nthat\r\nis\r\nit\r\nyou\r\nI\r\n";
+
+    bool ok = Write(qv::JoinPath(dir, "SMITH.WRK"), wrk) &&
+              Write(qv::JoinPath(dir, "RJONES.INF"),
+                    std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())) &&
+              Write(qv::JoinPath(dir, "QUORVANT.DAT"), "smith.wrk rjones\r\n") &&
+              Write(qv::JoinPath(dir, "common.wds"), common);
+    if (!ok) {
+        std::fprintf(stderr, "makesample: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}

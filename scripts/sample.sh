@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the suite and runs the main job on the bundled
+# sample job.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+BUILD=${QV_BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+OUT=${QV_SAMPLE_OUT:-out}
+mkdir -p "$OUT"
+"$BUILD"/samples/makesample "$OUT/sample"
+cd "$OUT/sample"
+"../../$BUILD/qvtool/qvtool" lines SMITH.WRK

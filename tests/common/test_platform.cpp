@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/cp1252.h"
+#include "common/files.h"
+#include "common/json.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+TEST(Cp1252, RoundTripsEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    std::string utf8 = qv::Cp1252ToUtf8(all);
+    EXPECT_EQ(qv::Utf8ToCp1252(utf8), all);
+}
+
+TEST(Cp1252, MapsTheSpecialRangeAndUndefinedBytes) {
+    EXPECT_EQ(qv::Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+    EXPECT_EQ(qv::Cp1252ToUtf8("\x93x\x94"), "\xE2\x80\x9Cx\xE2\x80\x9D");
+    EXPECT_EQ(qv::Cp1252ToUtf8("\x81"), "\xC2\x81");  // undefined: same code point
+    EXPECT_EQ(qv::Cp1252ToUtf8("\xE9"), "\xC3\xA9");
+    EXPECT_EQ(qv::Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // outside 1252
+}
+
+TEST(Json, EscapesControlsAndConvertsText) {
+    std::string o = qv::JsonObject().Str("t", std::string("a\x02\"\\\xE9", 5)).Int("n", -3).Bool("b", true).Done();
+    EXPECT_EQ(o, "{\"t\":\"a\\u0002\\\"\\\\\xC3\xA9\",\"n\":-3,\"b\":true}");
+    qv::JsonValue v;
+    ASSERT_TRUE(qv::ParseJson(o, v));
+    EXPECT_EQ(v.StringOr("t", ""), "a\x02\"\\\xC3\xA9");
+    EXPECT_EQ(v.IntOr("n", 0), -3);
+    EXPECT_FALSE(qv::ParseJson("{\"a\":1", v));
+}
+
+TEST(Files, FindsReporterFilesWithoutRegardToCase) {
+    qvtest::TempDir dir;
+    dir.Write("smith.inf", "x");
+    EXPECT_EQ(qv::ResolveFileName(dir / "SMITH.INF"), dir / "smith.inf");
+    EXPECT_EQ(qv::ResolveFileName(dir / "smith.inf"), dir / "smith.inf");
+    // A file that does not exist keeps the name as written.
+    EXPECT_EQ(qv::ResolveFileName(dir / "NEW.INF"), dir / "NEW.INF");
+}
+
+TEST(Files, ReplaceKeepsOldFileWhenWriterFails) {
+    qvtest::TempDir dir;
+    std::string p = dir.Write("dict.per", "old");
+    EXPECT_FALSE(qv::ReplaceFileWith(p, [](std::FILE* f) {
+        std::fputs("half", f);
+        return false;
+    }));
+    EXPECT_EQ(qvtest::ReadFile(p), "old");
+    EXPECT_TRUE(qv::ReplaceFile(p, "new"));
+    EXPECT_EQ(qvtest::ReadFile(p), "new");
+    // No temporary file is left behind.
+    int count = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) count += e.is_regular_file();
+    EXPECT_EQ(count, 1);
+}
+
+TEST(Files, DataDirectoryFollowsQvhome) {
+    qvtest::TempDir dir;
+    EXPECT_EQ(qv::DataDirectory(), dir / "home");
+    dir.Write("home/common.wds", "the\r\n");
+    EXPECT_EQ(qv::FindInstalledFile("common.wds"), dir / "home/common.wds");
+}
+
+TEST(Files, PathPieces) {
+    EXPECT_EQ(qv::DirectoryOf("/a/b/SMITH.WRK"), "/a/b");
+    EXPECT_EQ(qv::DirectoryOf("SMITH.WRK"), "");
+    EXPECT_EQ(qv::StemOf("/a/b/SMITH.WRK"), "SMITH");
+    EXPECT_EQ(qv::ExtensionOf("/a/b/SMITH.WRK"), ".WRK");
+    EXPECT_EQ(qv::JoinPath("", "x"), "x");
+}
+
+}  // namespace

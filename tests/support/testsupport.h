@@ -1,0 +1,40 @@
+// Helpers for tests: a temporary directory per test, byte files, running qvtool.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvtest {
+
+// A fresh directory removed at destruction. Also points QVHOME at a subfolder "home"
+// so nothing touches the real data directory.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Writes bytes to a file inside the directory and returns its full path.
+    std::string Write(const std::string& name, std::string_view bytes) const;
+
+private:
+    std::string path_;
+    std::string oldHome_;
+    bool hadHome_ = false;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, std::string_view bytes);
+
+// Runs a built program (path relative to the build directory, e.g. "qvtool/qvtool")
+// with arguments, no shell. Returns its exit code; stdout and stderr are captured.
+int RunProgram(const std::string& relativeProgram, const std::vector<std::string>& args, std::string& out,
+               std::string& err, const std::string& stdinText = "", const std::string& workDir = "");
+
+// Splits text into lines (without their line ends).
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace qvtest
