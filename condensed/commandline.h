@@ -1,0 +1,64 @@
+// The tessalin command line: the editing program's markers ("job=", "/PDF",
+// "nopost") anywhere in it, and the batch front end's options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Values that replace the print options dialog's initial state in --batch; each is
+// left unset when its option was not given.
+struct TessalinBatchOptions {
+    std::optional<int> pagesPerSide;    // 2, 4, 6, 8
+    std::optional<char> pageOrder;      // 'L', 'T'
+    std::optional<char> bindAt;         // 'N', 'L', 'T'
+    std::optional<bool> withNotes;
+    std::optional<bool> landscape;
+    std::optional<bool> legalPaper;
+    std::optional<char> wordIndex;      // 'Y', 'N', 'O'
+    std::optional<int> beginPageNumber;
+    std::optional<std::string> header;
+    std::optional<std::string> footer;
+    std::optional<bool> useInfoFooter;
+    std::optional<bool> removeHeaderText;
+    std::optional<bool> timeStamps;
+    std::optional<bool> upperCase;
+    std::optional<bool> printRedacted;
+    std::optional<bool> formatQuotes;
+    std::optional<bool> fontAutoSize;
+    std::optional<bool> roughDraft;
+    std::optional<bool> duplex;
+    std::optional<bool> dontPrintReverse;
+    std::optional<std::string> pages;   // "all" or the page text ("4,7,11-15")
+    std::optional<int> volume;          // 0 = all volumes
+    std::optional<int> copies;
+    std::optional<std::string> printer;
+    std::optional<std::string> pdfName; // turns PDF output on
+    std::optional<bool> pdf;
+    std::optional<bool> digitallySign;
+    std::optional<std::string> jobName;
+};
+
+struct TessalinCommandLine {
+    bool hasJob = false;      // "job=" was given
+    std::string job;          // the rest of the command line after "job="
+    bool pdfAtStart = false;  // "/PDF"
+    bool noPost = false;      // "nopost"
+    bool batch = false;       // --batch
+    std::string recordFile;   // --record FILE
+    bool help = false;        // --help
+    TessalinBatchOptions options;
+};
+
+// Parses the words after the program name. The "--" options are taken out wherever
+// they stand; the remaining words, joined by blanks, are the editing program's command
+// line, searched for the three markers. False (with `error`) for an unknown option or
+// a bad value.
+bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error);
+
+// The text of `tessalin --help`.
+std::string TessalinHelpText();
+
+}  // namespace qv
