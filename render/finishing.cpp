@@ -1,0 +1,249 @@
+#include "render/finishing.h"
+
+#include <openssl/rand.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
+#include <set>
+
+#include "common/files.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
+
+std::string RandomOwnerPassword() {
+    unsigned char raw[16];
+    if (RAND_bytes(raw, sizeof raw) != 1) return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : raw) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out;
+}
+
+// The outline items of one level: `parent`'s /First, then /Next. Guards against
+// loops a damaged file may hold.
+std::vector<QPDFObjectHandle> Children(QPDFObjectHandle parent, std::set<QPDFObjGen>& seen) {
+    std::vector<QPDFObjectHandle> out;
+    QPDFObjectHandle item = parent.getKey("/First");
+    while (item.isDictionary()) {
+        if (item.isIndirect() && !seen.insert(item.getObjGen()).second) break;
+        out.push_back(item);
+        item = item.getKey("/Next");
+    }
+    return out;
+}
+
+// Sets /Count of every item under `parent` and returns how many items under it
+// are visible when `parent` is open. An item with children keeps the open or
+// closed state it was written with (a positive count is open).
+int FixOutlineLevel(QPDFObjectHandle parent, std::set<QPDFObjGen>& seen, int depth) {
+    if (depth > 64) return 0;
+    int visible = 0;
+    for (auto& item : Children(parent, seen)) {
+        ++visible;
+        int below = FixOutlineLevel(item, seen, depth + 1);
+        if (below == 0) {
+            item.removeKey("/Count");
+            continue;
+        }
+        QPDFObjectHandle count = item.getKey("/Count");
+        bool open = count.isInteger() && count.getIntValue() > 0;
+        item.replaceKey("/Count", QPDFObjectHandle::newInteger(open ? below : -below));
+        if (open) visible += below;
+    }
+    return visible;
+}
+
+void FixOutlineCounts(QPDF& pdf) {
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Outlines");
+    if (!root.isDictionary()) return;
+    std::set<QPDFObjGen> seen;
+    if (root.isIndirect()) seen.insert(root.getObjGen());
+    int visible = FixOutlineLevel(root, seen, 0);
+    if (visible > 0)
+        root.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+    else
+        root.removeKey("/Count");
+}
+
+}  // namespace
+
+bool IsPdfPrinterName(const std::string& name) { return name == kPdfPrinterName || name == kPdfConverterName; }
+
+int32_t PdfPermissionValue(bool allowPrinting, bool allowCopying) {
+    int32_t p = -64;
+    if (allowPrinting) p += 4;
+    if (allowCopying) p += 16;
+    return p;
+}
+
+PdfSecurity SecurityFromEsign(const EsignSettings& esign) {
+    PdfSecurity s;
+    s.openPassword = esign.openPassword();
+    s.encrypt = !(esign.encryptOnlyWithPassword() != 0 && s.openPassword.empty());
+    s.allowPrinting = esign.allowPrinting() == 1;
+    s.allowCopying = esign.allowCopying() == 1;
+    return s;
+}
+
+bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui) {
+    std::string owner;
+    if (security.encrypt) {
+        owner = RandomOwnerPassword();
+        if (owner.empty()) {
+            ui.Tell(kPdfErrorCaption, "The PDF file could not be encrypted:\nno random numbers are available.",
+                    Icon::Error);
+            return false;
+        }
+    }
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.c_str());
+        if (pdf.isEncrypted()) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " is already encrypted.", Icon::Error);
+            return false;
+        }
+        FixOutlineCounts(pdf);
+        bool written = ReplaceFileWith(path, [&](std::FILE* f) {
+            QPDFWriter w(pdf, path.c_str(), f, false);
+            w.setObjectStreamMode(qpdf_o_disable);
+            if (security.encrypt) {
+                // Permission bits as the standard scheme gives them: everything but
+                // modifying and annotating, printing and copying as configured.
+                w.setR4EncryptionParametersInsecure(security.openPassword.c_str(), owner.c_str(),
+                                                    /*accessibility*/ true,
+                                                    /*extract*/ security.allowCopying,
+                                                    /*assemble*/ true,
+                                                    /*annotate_and_form*/ false,
+                                                    /*form_filling*/ true,
+                                                    /*modify_other*/ false,
+                                                    security.allowPrinting ? qpdf_r3p_full : qpdf_r3p_none,
+                                                    /*encrypt_metadata*/ true,
+                                                    /*use_aes*/ true);
+            }
+            w.write();
+            return true;
+        });
+        if (!written) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + e.what(), Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui) {
+    EsignSettings esign;
+    esign.Load(esignFile.empty() ? std::string(EsignSettings::kFileName) : esignFile);
+    return FinishPdf(path, SecurityFromEsign(esign), ui);
+}
+
+// ---------------------------------------------------------------------------------
+
+std::string ReadCertificateSetting(const std::string& directory) {
+    std::string text;
+    if (!ReadWholeFile(ResolveFileName(JoinPath(directory, kCertificateSettingFile)), text, 1 << 16)) return {};
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string key = "certificate=";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.empty()) return {};
+        if (value[0] != '/' && !directory.empty()) value = JoinPath(directory, value);
+        return value;
+    }
+    return {};
+}
+
+bool WriteCertificateSetting(const std::string& directory, const std::string& certificatePath) {
+    if (certificatePath.find('\n') != std::string::npos || certificatePath.find('\r') != std::string::npos)
+        return false;
+    return ReplaceFile(ResolveFileName(JoinPath(directory, kCertificateSettingFile)),
+                       "certificate=" + certificatePath + "\n", 0600);
+}
+
+// ---------------------------------------------------------------------------------
+
+bool ConfigurePdfConverter(PdfConverter& converter, const std::optional<std::string>& pdfName,
+                           uint32_t extraOptions, bool append, unsigned requests, const std::string& printerName) {
+    if (!converter.active) {
+        converter = PdfConverter{};
+        converter.printerName = printerName;
+        converter.resolution = 1200;
+        converter.paperSize = (requests & kRequestLegal) ? 5 : 1;
+        converter.orientation = (requests & kRequestLandscape) ? 2 : 1;
+        converter.horizontalMargin = 0;
+        converter.active = true;
+    } else if (!pdfName) {
+        converter.active = false;
+        return false;
+    }
+    uint32_t options = kPdfFileNameOptions;
+    if (append) options |= kPdfAppendOption;
+    std::string name = pdfName.value_or("");
+    if (!name.empty()) options |= extraOptions;
+    converter.fileNameOptions = options;
+    converter.defaultFileName = name;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+
+void OfferToViewPdf(const std::string& pdfPath, UserInterface& ui) {
+    Answer a = ui.Ask("Quorvanta - View PDF?", "Do you wish to view the PDF file? ", Buttons::YesNo, Answer::No,
+                      Icon::Question);
+    if (a != Answer::Yes) return;
+    if (!OpenWithDesktop(pdfPath))
+        ui.Tell("Quorvanta - View PDF?", "No program to view PDF files could be started.", Icon::Information);
+}
+
+bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& ui) {
+    const std::string& dir = job.settingsDirectory;
+    EsignSettings esign;
+    esign.Load(JoinPath(dir, EsignSettings::kFileName));
+    PdfSecurity security = SecurityFromEsign(esign);
+    bool ok = FinishPdf(job.pdfPath, security, ui);
+    if (ok && job.sign) {
+        if (!job.signatureLineSeen) {
+            ui.Tell("Quorvanta - No .ES", "Digital Signature box was checked,\nbut no .es dot command was found.",
+                    Icon::Information);
+        } else {
+            SignatureRequest r;
+            r.pdfPath = job.pdfPath;
+            r.signerName = esign.signerName();
+            r.text2 = esign.signText2();
+            r.text3 = esign.signText3();
+            r.placement = job.placement;
+            std::string bmp = ResolveFileName(JoinPath(dir, "esign.bmp"));
+            if (FileExists(bmp)) r.picture = bmp;
+            r.certificatePath = ReadCertificateSetting(dir);
+            r.openPassword = security.encrypt ? security.openPassword : std::string();
+            r.askCertificatePassword = job.askCertificatePassword;
+            ok = SignPdf(r, ui);
+        }
+    }
+    if (converter.active) ConfigurePdfConverter(converter, std::nullopt, 0, false, 0);
+    if (job.askToView) OfferToViewPdf(job.pdfPath, ui);
+    return ok;
+}
+
+}  // namespace qv

@@ -1,0 +1,42 @@
+// Encryption of strings and streams written into an already encrypted PDF file (the
+// objects an incremental update adds), with the file's own key: RC4 or AES-CBC with
+// the per-object key of the standard security handler.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+enum class PdfCryptMethod { None, Rc4, Aes128, Aes256 };
+
+class PdfObjectCrypt {
+public:
+    PdfObjectCrypt() = default;
+    // `fileKey` is the document's encryption key; V and R come from its /Encrypt
+    // dictionary.
+    PdfObjectCrypt(std::string fileKey, int v, int r, PdfCryptMethod strings, PdfCryptMethod streams);
+
+    bool encryptsStrings() const { return strings_ != PdfCryptMethod::None; }
+    bool encryptsStreams() const { return streams_ != PdfCryptMethod::None; }
+    // The bytes to store for a string / stream of object `num` `gen`. Unchanged when
+    // the file does not encrypt them. Empty on a failure of the cipher.
+    std::string String(const std::string& plain, int num, int gen) const;
+    std::string Stream(const std::string& plain, int num, int gen) const;
+
+private:
+    std::string Apply(PdfCryptMethod method, const std::string& plain, int num, int gen) const;
+
+    std::string key_;
+    int v_ = 0;
+    int r_ = 0;
+    PdfCryptMethod strings_ = PdfCryptMethod::None;
+    PdfCryptMethod streams_ = PdfCryptMethod::None;
+};
+
+// RC4 keystream applied to `data` (the same call decrypts).
+std::string Rc4(const std::string& key, const std::string& data);
+// AES-CBC with PKCS#7 padding; the result starts with the 16-byte `iv`. The key is 16
+// or 32 bytes. Empty on failure.
+std::string AesCbcEncrypt(const std::string& key, const std::string& iv, const std::string& plain);
+
+}  // namespace qv
