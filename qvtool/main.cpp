@@ -9,6 +9,9 @@
 namespace qvtool {
 // Subcommands (one line each; keep the table below in step).
 int CmdInfo(Context&, const std::vector<std::string>&);
+int CmdLines(Context&, const std::vector<std::string>&);
+int CmdPages(Context&, const std::vector<std::string>&);
+int CmdVolumes(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -21,6 +24,9 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", qvtool::CmdInfo, "info FILE"},
+    {"lines", qvtool::CmdLines, "lines FILE [--options HEX] [--options2 HEX] [--inf FILE]"},
+    {"pages", qvtool::CmdPages, "pages TEXT [--program velmar|tessalin] | pages --all"},
+    {"volumes", qvtool::CmdVolumes, "volumes FILE [--inf FILE]"},
 };
 
 int Usage() {

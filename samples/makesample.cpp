@@ -32,13 +32,20 @@ std::string Companion(int seconds, const std::string& lead) {
     return c;
 }
 
+// The designators match the question and answer patterns of a default information
+// record: four blanks, "Q." or "A.", three blanks.
+const char kQ[] = "    Q.   ";
+const char kA[] = "    A.   ";
+
 std::vector<Line> Transcript() {
     std::vector<Line> v;
     auto add = [&](std::string t, bool soft = false) { v.push_back({std::move(t), soft}); };
-    add(".TI");
-    add(".H1                                                          #");
-    add(".H2         SMITH v. ACME FREIGHT LINES, INC.");
+    // Page headers: the page number ends in column 60 (the '#'); the case caption is centred.
+    add(".H1                                                         #");
+    add(".H2 ~SMITH v. ACME FREIGHT LINES, INC.");
     add(".F1 ~Northgate Reporting Services  (555) 010-2200");
+    // Title page: no page or line numbers, two text lines to a numbered line.
+    add(".TI");
     add("");
     add("          IN THE DISTRICT COURT OF HARLAN COUNTY");
     add("                     STATE OF NEVADA");
@@ -51,10 +58,15 @@ std::vector<Line> Transcript() {
     add("");
     add("               DEPOSITION OF MARIA DELGADO");
     add("                   Taken March 3, 2026");
+    add("");
+    add("       Reported by:  Rita Jones, CSR No. 1187");
+    add(".TI OFF");
     add(".PA");
-    add(".QN");
+    // Questions are numbered from 1 in the examination.
+    add(".QN 1");
+    add(".QN ON");
     add("                    EXAMINATION");
-    add("BY MR. HALVERSEN:");
+    add("BY MR.~HALVERSEN:");
     const char* qa[][2] = {
         {"Please state your full name for the record.", "Maria Elena Delgado."},
         {"Where are you employed, Ms. Delgado?", "At the Acme Freight terminal in Carson City."},
@@ -64,32 +76,35 @@ std::vector<Line> Transcript() {
         {"Who was driving the truck?", "Tom Reyes. He drove that route most weeks."},
         {"Had the brakes on that truck been inspected?", "The log says they were checked the Friday before."},
         {"Did you make that entry in the log yourself?", "No, the mechanic did. I only signed the sheet."},
+        {"Who is the mechanic?", "Dale Whitford. He has been with us since 2019."},
+        {"Did Mr. Whitford tell you anything about the brakes?", "Only that the pads were due by the end of the month."},
     };
     int n = 0;
     for (auto& p : qa) {
-        add(std::string("\tQ.\t") + p[0]);
-        add(std::string("\tA.\t") + p[1]);
+        add(std::string(kQ) + p[0]);
+        add(std::string(kA) + p[1]);
         if (++n == 3) {
-            add(std::string("\tQ.\tLet me show you what has been marked as ") + kBold + "Exhibit 4" + kBold +
-                    ". Do you recognise",
+            // A question that wraps: the soft return carries the bold text on.
+            add(std::string(kQ) + "Let me show you what has been marked as " + kBold + "Exhibit 4" + kBold +
+                    ". Do you",
                 true);
-            add("it?");
-            add(std::string("\tA.\tYes, that is the ") + kUnderline + "maintenance log" + kUnderline +
+            add("recognise it?");
+            add(std::string(kA) + "Yes, that is the " + kUnderline + "maintenance log" + kUnderline +
                 " for the yard.");
         }
         if (n == 5) {
-            add(std::string("\tQ.\tAnd the driver's home address is ") + kRedact + "14 Alder Court" + kRedact +
-                "?");
-            add("\tA.\tThat is what the file shows.");
-            add("\t\tMR. OKAFOR:  Objection, form.");
+            add(std::string(kQ) + "And the driver's home address is " + kRedact + "14 Alder Court" + kRedact + "?");
+            add(std::string(kA) + "That is what the file shows.");
+            add("              MR. OKAFOR:  Objection, form.");
         }
     }
-    add("\tQ.\tThank you. Nothing further.");
+    add(std::string(kQ) + "Thank you. Nothing further.");
     add(".PA");
     add("            (Whereupon, the deposition was concluded");
     add("            at 10:42 a.m.)");
-    add("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
-    add(std::string("Caf") + static_cast<char>(0xE9) + " <x41>lder and <0233>clair");
+    add("");
+    // Code tags for bytes beyond ASCII: <0233> is e acute, <x41> is A.
+    add("       Signed at the Caf<0233> <x41>lder, Carson City.");
     return v;
 }
 
