@@ -30,13 +30,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 bool IsNoneName(const std::string& name) { return name.empty() || Lower(name) == "none"; }
 
-// name with its extension replaced by ".JOB" (added when it has none).
-std::string JobFilePath(const std::string& name) {
-    std::string dir = DirectoryOf(name);
-    std::string stem = ExtensionOf(name).empty() ? FileNameOf(name) : StemOf(name);
-    return ResolveFileName(JoinPath(dir, stem + ".JOB"));
-}
-
 // The header of an old job dictionary carried over into a new one: the four attorney
 // slots (32 bytes each from 64) and the witness (from 215).
 void CarryOldJobHeader(const uint8_t* old256, uint8_t* header1024) {
@@ -417,9 +410,30 @@ std::array<uint8_t, JobHeader::kSize> JobHeaderDiskImage(const JobHeader& header
     return disk.bytes;
 }
 
+std::string JobDictionaryPath(const std::string& name) {
+    std::string dir = DirectoryOf(name);
+    std::string stem = ExtensionOf(name).empty() ? FileNameOf(name) : StemOf(name);
+    return ResolveFileName(JoinPath(dir, stem + ".JOB"));
+}
+
+void PrepareJobHeaderForWrite(JobHeader& header) {
+    if (HeaderSortsBefore(header.bytes.data(), header.bytes.size(), "V4")) {
+        std::array<uint8_t, JobHeader::kSize> converted{};
+        converted[0] = 'V';
+        converted[1] = '4';
+        CarryOldJobHeader(header.bytes.data(), converted.data());
+        header.bytes = converted;
+        SlotsToText(header.bytes);
+    }
+    for (int k = 0; k < JobHeader::kSlotCount; ++k) {
+        std::string a = header.attorney(k);
+        if (a.rfind("A:", 0) == 0) header.setAttorney(k, a.substr(2));
+    }
+}
+
 bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface& ui) {
     if (IsNoneName(name)) return false;
-    std::string path = JobFilePath(name);
+    std::string path = JobDictionaryPath(name);
     std::string bytes;
     if (!ReadWholeFile(path, bytes, kDictHeaderSize)) return false;
     if (HeaderSortsBefore(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "V4")) {
@@ -436,22 +450,11 @@ bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInt
 }
 
 bool WriteJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface&) {
-    if (HeaderSortsBefore(header.bytes.data(), header.bytes.size(), "V4")) {
-        std::array<uint8_t, JobHeader::kSize> converted{};
-        converted[0] = 'V';
-        converted[1] = '4';
-        CarryOldJobHeader(header.bytes.data(), converted.data());
-        header.bytes = converted;
-        SlotsToText(header.bytes);
-    }
-    for (int k = 0; k < JobHeader::kSlotCount; ++k) {
-        std::string a = header.attorney(k);
-        if (a.rfind("A:", 0) == 0) header.setAttorney(k, a.substr(2));
-    }
+    PrepareJobHeaderForWrite(header);
     if (IsNoneName(name)) return true;
     auto disk = JobHeaderDiskImage(header);
     std::string_view diskView(reinterpret_cast<const char*>(disk.data()), disk.size());
-    std::string path = JobFilePath(name);
+    std::string path = JobDictionaryPath(name);
     if (FileExists(path)) {
         std::string existing;
         if (!ReadWholeFile(path, existing)) return false;

@@ -178,6 +178,13 @@ void SlotsToLengthPrefixed(std::array<uint8_t, JobHeader::kSize>& bytes);
 // the placeholder names LEFT1, LEFT2, RIGHT1, RIGHT2 of slots 0 to 3 written empty).
 std::array<uint8_t, JobHeader::kSize> JobHeaderDiskImage(const JobHeader& header);
 
+// A job dictionary's file: `name` with its extension replaced by ".JOB" (added when it
+// has none), found case-insensitively.
+std::string JobDictionaryPath(const std::string& name);
+// Readies an in-memory header for writing: an older header's names are carried over,
+// and a leading "A:" is stripped from every slot.
+void PrepareJobHeaderForWrite(JobHeader& header);
+
 // Reads the header of a job dictionary (`name` with its extension replaced by ".JOB";
 // nothing for "" or "none"). False when it cannot be read.
 bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface& ui);

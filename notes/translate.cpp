@@ -1,0 +1,109 @@
+#include "notes/translate.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+
+std::string RowText(std::string_view text) {
+    if (text.size() <= TranslationRows::kWidth) return std::string(text);
+    std::string out(text.substr(0, 47));
+    out += "...";
+    return out;
+}
+
+bool Translator::NextUnit(const NoteFile& notes, int p, int last, TranslationUnit& unit) {
+    last = std::min(last, notes.LastStroke());
+    p = std::max(p, 0);
+    const auto& recs = notes.records;
+    while (p <= last && recs[static_cast<size_t>(p)].IsDeleted()) ++p;
+    if (p > last) return false;
+
+    unit.first = p;
+    unit.span = 1;
+    unit.strokes = 0;
+    // A steno mark is a unit of its own; it is never looked up.
+    if (recs[static_cast<size_t>(p)].IsStenoMark()) {
+        unit.source = UnitSource::StenoMark;
+        unit.text = kStenoMarkText;
+        return true;
+    }
+
+    LookupQuery& q = query_;
+    q.flags = ignoreNumberBar ? LookupQuery::kIgnoreNumberBar : 0;
+    const uint8_t mask = ignoreNumberBar ? 0x3F : 0x7F;
+    int where[StenoOutline::kMaxStrokes];
+    int n = 0;
+    for (int r = p; r <= last && n < StenoOutline::kMaxStrokes; ++r) {
+        const NoteRecord& rec = recs[static_cast<size_t>(r)];
+        if (rec.IsDeleted() || rec.IsStenoMark()) continue;
+        q.strokes[n] = rec.stroke;
+        q.strokes[n].bytes[0] &= mask;
+        where[n++] = r;
+    }
+    for (int i = n; i < StenoOutline::kMaxStrokes; ++i) q.strokes[i] = StenoStroke();
+    q.count = n;
+    for (auto& e : q.entry) e = LookupQuery::kNoEntry;
+    for (auto& t : q.text) t[0] = 0;
+
+    int matched = 0;
+    if (personal) {
+        Lookup(*personal, q);
+        matched = q.MatchLength();
+    }
+    unit.source = matched > 0 ? UnitSource::Personal : UnitSource::Untranslated;
+
+    if (job && job->IsOpen()) {
+        KeyedFile& kf = job->file();
+        uint8_t target[24] = {};
+        for (int i = 0; i < n; ++i) q.strokes[i].Store(target + 3 * i);
+        uint8_t key[24];
+        for (int64_t pos = kf.GreatestKeyAtOrBelow(target, key); pos > 0; pos = kf.NextSmallerKey(key)) {
+            int k = 0;
+            while (k < n && std::memcmp(key + 3 * k, target + 3 * k, 3) == 0) ++k;
+            if (k == 0) break;
+            if (!kf.ReadRecord(pos, record_.bytes.data())) continue;
+            if (record_.count() == k && k >= matched) {
+                matched = k;
+                unit.source = UnitSource::Job;
+                unit.text = record_.text();
+                break;
+            }
+        }
+    }
+
+    if (unit.source == UnitSource::Personal) unit.text.assign(q.Text(matched - 1));
+    if (matched > 0) {
+        unit.strokes = matched;
+        unit.span = where[matched - 1] - p + 1;
+    } else {
+        unit.text = BracketedForm(recs[static_cast<size_t>(p)].stroke, ignoreNumberBar);
+    }
+    return true;
+}
+
+int Translator::TranslateRange(NoteFile& notes, int first, int last, int top, TranslationRows& rows) {
+    if (!enabled) return 0;
+    first = std::max(first, 0);
+    last = std::min(last, notes.LastStroke());
+    auto rowOf = [&](int r) { return r - top; };
+    auto hasRow = [&](int r) { return rowOf(r) >= 0 && rowOf(r) < TranslationRows::kRows; };
+    for (int r = first; r <= last; ++r) {
+        if (hasRow(r)) rows.text[static_cast<size_t>(rowOf(r))].clear();
+        notes.records[static_cast<size_t>(r)].flags &= static_cast<uint8_t>(~(kNoteTranslated | kNoteFromJob));
+    }
+    TranslationUnit unit;
+    int p = first;
+    while (NextUnit(notes, p, last, unit)) {
+        NoteRecord& rec = notes.records[static_cast<size_t>(unit.first)];
+        if (unit.source == UnitSource::Job) rec.flags |= kNoteFromJob;
+        if (hasRow(unit.first)) {
+            rows.text[static_cast<size_t>(rowOf(unit.first))] = RowText(unit.text);
+            rec.flags |= kNoteTranslated;
+        }
+        p = unit.first + unit.span;
+    }
+    return 1;
+}
+
+}  // namespace qv
