@@ -12,6 +12,7 @@ int CmdInfo(Context&, const std::vector<std::string>&);
 int CmdLines(Context&, const std::vector<std::string>&);
 int CmdPages(Context&, const std::vector<std::string>&);
 int CmdVolumes(Context&, const std::vector<std::string>&);
+int CmdRender(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -27,6 +28,7 @@ const Command kCommands[] = {
     {"lines", qvtool::CmdLines, "lines FILE [--options HEX] [--options2 HEX] [--inf FILE]"},
     {"pages", qvtool::CmdPages, "pages TEXT [--program velmar|tessalin] | pages --all"},
     {"volumes", qvtool::CmdVolumes, "volumes FILE [--inf FILE]"},
+    {"render", qvtool::CmdRender, "render OPS.jsonl OUT.pdf"},
 };
 
 int Usage() {

@@ -101,8 +101,9 @@ public:
 
     // Fonts.
     virtual int CreateFont(const FontRequest& request) = 0;
-    // Selects a font; returns the previously selected one (0 when the default font
-    // was in use or `font` is unknown, which leaves the selection unchanged).
+    // Selects a font (0 = the device's default font) and returns the one selected
+    // before (0 = the default). An unknown id changes nothing. Deleting the selected
+    // font selects the default font.
     virtual int SelectFont(int font) = 0;
     virtual void DeleteFont(int font) = 0;
     virtual TextMetrics GetTextMetrics() const = 0;  // the `TextMetrics` operation
@@ -121,7 +122,7 @@ public:
     // Lines and boxes. Rectangle outlines the box with the selected pen; the interior
     // is left as it is.
     virtual int CreatePen(int width, Colour colour) = 0;
-    virtual int SelectPen(int pen) = 0;  // returns the previous pen (0 = default)
+    virtual int SelectPen(int pen) = 0;  // as SelectFont: 0 = the default pen
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
     virtual void Rectangle(int left, int top, int right, int bottom) = 0;

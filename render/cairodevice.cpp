@@ -1,0 +1,398 @@
+#include "render/cairodevice.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/cp1252.h"
+#include "render/bitmap.h"
+
+namespace qv {
+
+namespace {
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A value inside a cairo tag attribute string ('...' with \ escapes).
+std::string QuoteAttribute(const std::string& utf8) {
+    std::string out = "'";
+    for (char c : utf8) {
+        if (c == '\'' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string DestinationName(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' ||
+                    c == '.' || c == '_';
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '-';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    if (out.empty()) out = "-";  // an empty text still needs a name; no other text gives "-"
+    return out;
+}
+
+CairoDevice::CairoDevice(const PageMeasures& measures, UserInterface& ui, std::shared_ptr<FontLibrary> fonts)
+    : measures_(measures), ui_(ui), fonts_(std::move(fonts), measures.dpiX, measures.dpiY) {
+    fontOptions_ = cairo_font_options_create();
+    // Outlines as designed: glyphs sit exactly where the measured advances put them.
+    cairo_font_options_set_hint_style(fontOptions_, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions_, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fontOptions_, CAIRO_ANTIALIAS_GRAY);
+}
+
+CairoDevice::~CairoDevice() {
+    Discard();
+    for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
+    cairo_font_options_destroy(fontOptions_);
+}
+
+void CairoDevice::Discard() {
+    if (cr_) cairo_destroy(cr_);
+    cr_ = nullptr;
+    if (surface_) {
+        cairo_surface_finish(surface_);
+        cairo_surface_destroy(surface_);
+    }
+    surface_ = nullptr;
+    pdf_.clear();
+    pageOpen_ = false;
+}
+
+double CairoDevice::PointsX(double deviceX) const { return (measures_.marginLeft + deviceX) * 72.0 / measures_.dpiX; }
+double CairoDevice::PointsY(double deviceY) const { return (measures_.marginTop + deviceY) * 72.0 / measures_.dpiY; }
+
+bool CairoDevice::StartDocument(const std::string& name, const std::string& outputFile) {
+    Discard();
+    ResetCancel();
+    documentName_ = name;
+    outputFile_ = outputFile;
+    pagesEnded_ = 0;
+    bookmarks_.clear();
+    destinations_.clear();
+    pending_.clear();
+    double widthPt = measures_.physicalWidth * 72.0 / measures_.dpiX;
+    double heightPt = measures_.physicalHeight * 72.0 / measures_.dpiY;
+    surface_ = cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, widthPt, heightPt);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        Discard();
+        ui_.Tell("Quorvanta - Unexpected Error", "The document could not be started.", Icon::Error);
+        return false;
+    }
+    std::string title = Cp1252ToUtf8(name);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
+    cr_ = cairo_create(surface_);
+    ++documentsStarted_;
+    return ContinueOutput();
+}
+
+bool CairoDevice::StartPage() {
+    if (!cr_ || pageOpen_) return false;
+    if (!ContinueOutput()) return false;
+    pageOpen_ = true;
+    pageHasContent_ = false;
+    haveLastText_ = false;
+    // The device's coordinate system for this page.
+    cairo_identity_matrix(cr_);
+    cairo_scale(cr_, 72.0 / measures_.dpiX, 72.0 / measures_.dpiY);
+    cairo_translate(cr_, measures_.marginLeft, measures_.marginTop);
+    for (const auto& d : pending_) PlaceDestination(d.name, d.yPoints);
+    pending_.clear();
+    return true;
+}
+
+bool CairoDevice::EndPage() {
+    if (!cr_ || !pageOpen_) return false;
+    if (Cancelled()) return false;
+    // A page with nothing drawn would lose its destinations: give it a speck of
+    // white paper.
+    if (!pageHasContent_) {
+        cairo_save(cr_);
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_rectangle(cr_, 0, 0, 1, 1);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+    cairo_show_page(cr_);
+    pageOpen_ = false;
+    ++pagesEnded_;
+    return ContinueOutput();
+}
+
+bool CairoDevice::EndDocument() {
+    if (!cr_) return false;
+    if (Cancelled()) {
+        Discard();
+        return false;
+    }
+    if (pageOpen_) EndPage();
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_finish(surface_);
+    cairo_status_t status = cairo_surface_status(surface_);
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    std::string pdf = std::move(pdf_);
+    pdf_.clear();
+    if (status != CAIRO_STATUS_SUCCESS) {
+        ui_.Tell("Quorvanta - Unexpected Error",
+                 std::string("The document could not be made: ") + cairo_status_to_string(status), Icon::Error);
+        return false;
+    }
+    return Deliver(std::move(pdf));
+}
+
+int CairoDevice::CreateFont(const FontRequest& request) { return fonts_.Create(request); }
+int CairoDevice::SelectFont(int font) { return fonts_.Select(font); }
+void CairoDevice::DeleteFont(int font) { fonts_.Delete(font); }
+TextMetrics CairoDevice::GetTextMetrics() const { return fonts_.Current().Metrics(); }
+TextSize CairoDevice::TextExtent(const std::string& text) const { return fonts_.Current().Extent(text, extra_); }
+
+cairo_font_face_t* CairoDevice::FaceFor(const Font& font) {
+    const ResolvedFace& rf = font.Face();
+    if (rf.file.empty()) return nullptr;
+    std::string key = rf.file + '\n' + std::to_string(rf.index) + (rf.syntheticBold ? "B" : "") +
+                      (rf.syntheticItalic ? "I" : "");
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(rf.file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, rf.index);
+    FcPatternAddBool(pattern, FC_HINTING, FcFalse);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        return nullptr;
+    }
+    unsigned synth = 0;
+    if (rf.syntheticBold) synth |= CAIRO_FT_SYNTHESIZE_BOLD;
+    if (rf.syntheticItalic) synth |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+    if (synth) cairo_ft_font_face_set_synthesize(face, synth);
+    faces_.emplace(key, face);
+    return face;
+}
+
+void CairoDevice::SetColour(Colour c) {
+    cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+void CairoDevice::DrawText(int x, int y, const std::string& text) {
+    const Font& font = fonts_.Current();
+    std::vector<int> advances;
+    advances.reserve(text.size());
+    for (unsigned char c : text) advances.push_back(font.Advance(c) + extra_);
+    DrawTextAdvances(x, y, text, advances);
+}
+
+void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const std::vector<int>& advances) {
+    if (!Drawing()) return;
+    const Font& font = fonts_.Current();
+    const TextMetrics& m = font.Metrics();
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(text.size());
+    double pen = x;
+    const double baseline = static_cast<double>(y) + m.ascent;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        cairo_glyph_t g;
+        g.index = font.Glyph(c);
+        g.x = pen;
+        g.y = baseline;
+        if (g.index != 0 || c >= 0x20) glyphs.push_back(g);
+        pen += i < advances.size() ? advances[i] : font.Advance(c);
+    }
+    const int width = static_cast<int>(std::lround(pen - x));
+    BeginDrawing();
+    cairo_save(cr_);
+    if (!transparent_ && width > 0) {  // the opaque background of the text cell
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_rectangle(cr_, x, y, width, m.height);
+        cairo_fill(cr_);
+    }
+    SetColour(textColour_);
+    cairo_font_face_t* face = FaceFor(font);
+    if (face && !glyphs.empty()) {
+        cairo_set_font_face(cr_, face);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, font.EmWidth(), font.EmHeight());
+        cairo_set_font_matrix(cr_, &matrix);
+        cairo_set_font_options(cr_, fontOptions_);
+        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    if (m.underline && width > 0) {
+        cairo_rectangle(cr_, x, baseline + font.UnderlineOffset(), width, font.UnderlineThickness());
+        cairo_fill(cr_);
+    }
+    if (m.strikeout && width > 0) {
+        cairo_rectangle(cr_, x, baseline - font.StrikeoutOffset(), width, font.StrikeoutThickness());
+        cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+    haveLastText_ = true;
+    lastTextX_ = x;
+    lastTextY_ = y;
+    lastTextWidth_ = width;
+    lastTextHeight_ = m.height;
+    lastTextTop_ = PointsY(y);
+}
+
+Colour CairoDevice::SetTextColour(Colour colour) {
+    Colour previous = textColour_;
+    textColour_ = colour & 0x00FFFFFFu;
+    return previous;
+}
+
+void CairoDevice::SetTransparentBackground() { transparent_ = true; }
+
+int CairoDevice::SetTextCharacterExtra(int extra) {
+    int previous = extra_;
+    extra_ = extra;
+    return previous;
+}
+
+int CairoDevice::CreatePen(int width, Colour colour) {
+    int id = nextPen_++;
+    pens_[id] = Pen{std::max(0, width), colour & 0x00FFFFFFu};
+    return id;
+}
+
+int CairoDevice::SelectPen(int pen) {
+    int previous = selectedPen_;
+    if (pen == 0 || pens_.count(pen)) selectedPen_ = pen;
+    return previous;
+}
+
+void CairoDevice::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void CairoDevice::LineTo(int x, int y) {
+    if (Drawing()) {
+        Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
+        BeginDrawing();
+        cairo_save(cr_);
+        SetColour(pen.colour);
+        cairo_set_line_width(cr_, std::max(1, pen.width));
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr_, penX_, penY_);
+        cairo_line_to(cr_, x, y);
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+    }
+    penX_ = x;
+    penY_ = y;
+}
+
+void CairoDevice::Rectangle(int left, int top, int right, int bottom) {
+    if (!Drawing()) return;
+    Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
+    BeginDrawing();
+    cairo_save(cr_);
+    SetColour(pen.colour);
+    cairo_set_line_width(cr_, std::max(1, pen.width));
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    cairo_rectangle(cr_, left, top, right - left, bottom - top);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::string& picture) {
+    Bitmap bitmap;
+    if (!LoadBitmapFile(picture, bitmap)) return false;
+    if (!Drawing() || width <= 0 || height <= 0) return true;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return false;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int row = 0; row < bitmap.height; ++row)
+        std::memcpy(data + static_cast<size_t>(row) * stride, &bitmap.pixels[static_cast<size_t>(row) * bitmap.width],
+                    static_cast<size_t>(bitmap.width) * 4);
+    cairo_surface_mark_dirty(image);
+    BeginDrawing();
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, static_cast<double>(width) / bitmap.width, static_cast<double>(height) / bitmap.height);
+    cairo_set_source_surface(cr_, image, 0, 0);
+    cairo_rectangle(cr_, 0, 0, bitmap.width, bitmap.height);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(image);
+    return true;
+}
+
+void CairoDevice::PlaceDestination(const std::string& name, double yPoints) {
+    // cairo takes a destination's position in points from the page's top-left,
+    // whatever the transformation.
+    std::string attributes = "name=" + QuoteAttribute(name) + " x=0 y=" + Number(std::max(0.0, yPoints));
+    cairo_tag_begin(cr_, CAIRO_TAG_DEST, attributes.c_str());
+    cairo_tag_end(cr_, CAIRO_TAG_DEST);
+}
+
+int CairoDevice::SetBookmark(int parent, const std::string& text) {
+    if (!navigation_ || !surface_) return 0;
+    if (parent != 0 && !bookmarks_.count(parent)) parent = 0;  // cairo rejects an unknown parent
+    // The first bookmark of a text names the destination links go to; later ones
+    // get names of their own ("--" never occurs in an encoded text).
+    std::string name = DestinationName(text);
+    for (int n = 2; destinations_.count(name); ++n) name = DestinationName(text) + "--" + std::to_string(n);
+    destinations_.insert(name);
+    double y = pageOpen_ && haveLastText_ ? lastTextTop_ : PointsY(0);
+    if (pageOpen_) PlaceDestination(name, y);
+    else pending_.push_back({name, PointsY(0)});
+    std::string title = Cp1252ToUtf8(text);
+    std::string link = "dest=" + QuoteAttribute(name);
+    int id = cairo_pdf_surface_add_outline(surface_, parent, title.c_str(), link.c_str(),
+                                           static_cast<cairo_pdf_outline_flags_t>(0));
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return 0;
+    bookmarks_.insert(id);
+    return id;
+}
+
+bool CairoDevice::SetHyperlink(const std::string& target) {
+    if (!navigation_ || !Drawing() || !haveLastText_ || target.empty()) return false;
+    std::string attributes;
+    if (target[0] == '#') attributes = "dest=" + QuoteAttribute(DestinationName(target.substr(1)));
+    else attributes = "uri=" + QuoteAttribute(Cp1252ToUtf8(target));
+    // Link rectangles are read in points from the page's top-left, untransformed.
+    double left = PointsX(lastTextX_), top = PointsY(lastTextY_);
+    double w = lastTextWidth_ * 72.0 / measures_.dpiX, h = lastTextHeight_ * 72.0 / measures_.dpiY;
+    attributes += " rect=[" + Number(left) + " " + Number(top) + " " + Number(w) + " " + Number(h) + "]";
+    cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
+    cairo_tag_end(cr_, CAIRO_TAG_LINK);
+    return true;
+}
+
+}  // namespace qv

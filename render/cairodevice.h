@@ -1,0 +1,130 @@
+// Pages drawn with cairo into a PDF document held in memory: the drawing code of the
+// PDF device and of the printer device. A subclass decides what becomes of the
+// finished document (Deliver) and whether bookmarks and links are written.
+//
+// Device units map onto the sheet through the page measures: the origin is the
+// top-left corner of the printable area, a unit is 1/dpi of an inch. Text is placed
+// glyph by glyph (cairo_show_glyphs) at the advances the font measures report, so
+// what a layout measured is exactly what is printed; fonts are embedded as subsets.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/ui.h"
+#include "render/fonts.h"
+#include "render/printdevice.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+typedef struct _cairo_font_options cairo_font_options_t;
+
+namespace qv {
+
+// A bookmark text as a PDF destination name: letters, digits, ':', '.' and '_' stay;
+// every other byte (the '-' too) becomes '-' and two upper-case hex digits. The same
+// text always gives the same name, and different texts different names.
+std::string DestinationName(const std::string& cp1252Text);
+
+class CairoDevice : public PrintDevice {
+public:
+    CairoDevice(const PageMeasures& measures, UserInterface& ui, std::shared_ptr<FontLibrary> fonts = nullptr);
+    ~CairoDevice() override;
+    CairoDevice(const CairoDevice&) = delete;
+    CairoDevice& operator=(const CairoDevice&) = delete;
+
+    PageMeasures PageSize() const override { return measures_; }
+    bool StartDocument(const std::string& name, const std::string& outputFile) override;
+    bool StartPage() override;
+    bool EndPage() override;
+    bool EndDocument() override;
+    int CreateFont(const FontRequest& request) override;
+    int SelectFont(int font) override;
+    void DeleteFont(int font) override;
+    TextMetrics GetTextMetrics() const override;
+    TextSize TextExtent(const std::string& text) const override;
+    void DrawText(int x, int y, const std::string& text) override;
+    void DrawTextAdvances(int x, int y, const std::string& text, const std::vector<int>& advances) override;
+    Colour SetTextColour(Colour colour) override;
+    void SetTransparentBackground() override;
+    int SetTextCharacterExtra(int extra) override;
+    int CreatePen(int width, Colour colour) override;
+    int SelectPen(int pen) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+    bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) override;
+    int SetBookmark(int parent, const std::string& text) override;
+    bool SetHyperlink(const std::string& target) override;
+
+    int PagesEnded() const { return pagesEnded_; }
+    // Between StartDocument and EndDocument.
+    bool DocumentOpen() const { return cr_ != nullptr; }
+    int DocumentsStarted() const { return documentsStarted_; }
+
+protected:
+    // Bookmarks, named destinations and links are written only when enabled.
+    void EnableNavigation() { navigation_ = true; }
+    // Receives the finished PDF document at EndDocument; its result is EndDocument's.
+    virtual bool Deliver(std::string&& pdf) = 0;
+    const std::string& DocumentName() const { return documentName_; }
+    const std::string& OutputFile() const { return outputFile_; }
+    UserInterface& ui() { return ui_; }
+
+private:
+    struct Pen {
+        int width = 0;
+        Colour colour = 0;
+    };
+    struct PendingDestination {
+        std::string name;
+        double yPoints = 0;
+    };
+
+    void Discard();
+    void BeginDrawing() { pageHasContent_ = true; }
+    void SetColour(Colour c);
+    cairo_font_face_t* FaceFor(const Font& font);
+    void PlaceDestination(const std::string& name, double yPoints);
+    double PointsX(double deviceX) const;
+    double PointsY(double deviceY) const;
+    bool Drawing() const { return cr_ != nullptr && pageOpen_ && !Cancelled(); }
+
+    PageMeasures measures_;
+    UserInterface& ui_;
+    FontTable fonts_;
+    std::map<std::string, cairo_font_face_t*> faces_;
+    cairo_font_options_t* fontOptions_ = nullptr;
+
+    std::string documentName_;
+    std::string outputFile_;
+    std::string pdf_;  // the document as cairo writes it
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    bool pageOpen_ = false;
+    bool pageHasContent_ = false;
+    int pagesEnded_ = 0;
+    int documentsStarted_ = 0;
+
+    Colour textColour_ = 0;
+    bool transparent_ = false;
+    int extra_ = 0;
+    std::map<int, Pen> pens_;
+    int nextPen_ = 1;
+    int selectedPen_ = 0;
+    int penX_ = 0, penY_ = 0;
+
+    bool navigation_ = false;
+    std::set<int> bookmarks_;                 // outline ids handed out
+    std::set<std::string> destinations_;      // destination names defined
+    std::vector<PendingDestination> pending_; // bookmarks set between pages
+    bool haveLastText_ = false;               // the text drawn last on this page
+    int lastTextX_ = 0, lastTextY_ = 0, lastTextWidth_ = 0, lastTextHeight_ = 0;
+    double lastTextTop_ = 0;                  // in points, for bookmarks
+};
+
+}  // namespace qv

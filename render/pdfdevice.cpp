@@ -1,0 +1,50 @@
+#include "render/pdfdevice.h"
+
+#include "common/files.h"
+
+namespace qv {
+
+PageMeasures PdfPageMeasures(unsigned requests) {
+    PageMeasures m;
+    m.dpiX = kPdfDeviceDpi;
+    m.dpiY = kPdfDeviceDpi;
+    int shortSide = kPdfDeviceDpi * 17 / 2;                      // 8.5 in
+    int longSide = (requests & 0x40) ? kPdfDeviceDpi * 14 : kPdfDeviceDpi * 11;
+    bool landscape = (requests & 0x80) != 0;
+    m.physicalWidth = landscape ? longSide : shortSide;
+    m.physicalHeight = landscape ? shortSide : longSide;
+    m.printableWidth = m.physicalWidth;
+    m.printableHeight = m.physicalHeight;
+    m.marginLeft = 0;
+    m.marginTop = 0;
+    return m;
+}
+
+PdfDevice::PdfDevice(UserInterface& ui, unsigned requests, std::shared_ptr<FontLibrary> fonts)
+    : CairoDevice(PdfPageMeasures(requests), ui, std::move(fonts)) {
+    EnableNavigation();
+}
+
+PdfDevice::PdfDevice(UserInterface& ui, const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts)
+    : CairoDevice(measures, ui, std::move(fonts)) {
+    EnableNavigation();
+}
+
+bool PdfDevice::StartDocument(const std::string& name, const std::string& outputFile) {
+    if (outputFile.empty()) {
+        ui().Tell("Quorvanta - PDF Error", "No PDF file name was given.", Icon::Error);
+        return false;
+    }
+    return CairoDevice::StartDocument(name, outputFile);
+}
+
+bool PdfDevice::Deliver(std::string&& pdf) {
+    const std::string& path = OutputFile();
+    if (!ReplaceFile(path, pdf)) {
+        ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written.", Icon::Error);
+        return false;
+    }
+    return finishing_ ? finishing_(path) : true;
+}
+
+}  // namespace qv

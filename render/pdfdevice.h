@@ -1,0 +1,45 @@
+// The PDF device: the PDF converter printer of the print programs. Pages are drawn at
+// 1200 device units per inch on letter or legal paper, portrait or landscape, with no
+// unprintable margins; bookmarks become the document outline with a named
+// destination each, and hyperlinks link text to them.
+//
+// EndDocument writes the file as cairo made it (through a safe replacement of the
+// file) and then runs the finishing pass when one is set: cairo's files with links
+// need one rewrite (render/finishing.h, FinishPdf), the same that encrypts.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/ui.h"
+#include "render/cairodevice.h"
+
+namespace qv {
+
+constexpr int kPdfDeviceDpi = 1200;
+
+// The PDF device's page: request bit 0x40 legal paper (else letter), 0x80 landscape.
+PageMeasures PdfPageMeasures(unsigned requests);
+
+class PdfDevice : public CairoDevice {
+public:
+    explicit PdfDevice(UserInterface& ui, unsigned requests = 0, std::shared_ptr<FontLibrary> fonts = nullptr);
+    // Any page measures (a replayed recording keeps its own); the printable area is
+    // placed on the sheet at the unprintable margins.
+    PdfDevice(UserInterface& ui, const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts = nullptr);
+
+    // Run on the written file at EndDocument; its result becomes EndDocument's.
+    void SetFinishingPass(std::function<bool(const std::string& path)> pass) { finishing_ = std::move(pass); }
+
+    // StartDocument's outputFile is the PDF file to write; it is required.
+    bool StartDocument(const std::string& name, const std::string& outputFile) override;
+
+protected:
+    bool Deliver(std::string&& pdf) override;
+
+private:
+    std::function<bool(const std::string&)> finishing_;
+};
+
+}  // namespace qv
