@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     for (const Line& l : Transcript()) {
         wrk += l.text;
         wrk += l.soft ? std::string(1, kSoft) + "\n" : std::string("\r\n");
-        wrk += Companion(seconds, first ? " RC=RJONES" : "");
+        // The reporter code runs to the line end, so its companion line holds nothing else.
+        wrk += first ? std::string(" RC=RJONES") : Companion(seconds, "");
         wrk += "\r\n";
         first = false;
         seconds += 7;

@@ -1,0 +1,115 @@
+#include "fullpage/batchhost.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "common/ui.h"
+#include "fullpage/preferences.h"
+#include "fullpage/printoptions.h"
+#include "render/pdfdevice.h"
+#include "render/recording.h"
+
+namespace qv {
+
+namespace {
+
+// A recording that is written to its file when the document ends.
+class SavedRecording : public RecordingDevice {
+public:
+    SavedRecording(const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts, std::string path,
+                   UserInterface& ui)
+        : RecordingDevice(measures, std::move(fonts)), path_(std::move(path)), ui_(ui) {}
+    bool EndDocument() override {
+        bool ok = RecordingDevice::EndDocument();
+        if (!Save(path_)) {
+            ui_.Tell("Quorvanta - Error", "The recording " + path_ + " could not be written.", Icon::Error);
+            return false;
+        }
+        return ok;
+    }
+
+private:
+    std::string path_;
+    UserInterface& ui_;
+};
+
+}  // namespace
+
+BatchHost::BatchHost(UserInterface& ui, const VelmarCommandLine& commandLine)
+    : ui_(ui), commandLine_(commandLine), fonts_(std::make_shared<FontLibrary>()) {}
+
+int BatchHost::RunPrintOptions(PrintOptionsDialog& dialog) {
+    dialog.RunPosted();
+    if (!ApplyBatchOptions(dialog, commandLine_.options, ui_)) return 0;
+    if (!dialog.Command(PrintOptionsDialog::kOk)) return 0;  // a check refused the options
+    return dialog.result;
+}
+
+int BatchHost::RunPreferences(PreferencesDialog& dialog) {
+    dialog.Command(PreferencesDialog::kOk);
+    return dialog.result;
+}
+
+std::vector<std::string> BatchHost::Printers() {
+    std::vector<std::string> names;
+    names.push_back(kPdfPrinterName);
+    return names;
+}
+
+std::string BatchHost::DefaultPrinter() { return std::string(); }
+
+std::string BatchHost::PrinterPort(const std::string& name) {
+    return name == kPdfPrinterName ? std::string("PDF file") : std::string();
+}
+
+std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& request, std::string& error) {
+    PageMeasures measures = request.pdf ? PdfPageMeasures(request.requests) : RecordingDevice::DefaultMeasures();
+    if (!request.pdf && (request.requests & 0x40)) {
+        // Legal paper: 14 inches.
+        measures.physicalHeight = 14 * measures.dpiY;
+        measures.printableHeight = measures.physicalHeight - 2 * measures.marginTop;
+    }
+    measures.physicalWidth += request.extraWidth;
+    if (!commandLine_.recordFile.empty())
+        return std::make_unique<SavedRecording>(measures, fonts_, commandLine_.recordFile, ui_);
+    if (request.pdf) return std::make_unique<PdfDevice>(ui_, measures, fonts_);
+    error = "No printer named \"" + request.printerName + "\" is available.";
+    return nullptr;
+}
+
+std::optional<std::string> BatchHost::AskCertificatePassword() {
+    // One line from standard input; on a terminal it is asked for without echo.
+    bool terminal = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal) {
+        std::fprintf(stderr, "Password of the signing certificate: ");
+        std::fflush(stderr);
+        if (tcgetattr(STDIN_FILENO, &saved) == 0) {
+            termios quiet = saved;
+            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+            tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        } else {
+            terminal = false;
+        }
+    }
+    std::string line;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(stdin)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!any) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace qv

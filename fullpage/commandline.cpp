@@ -1,0 +1,193 @@
+#include "fullpage/commandline.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace qv {
+
+namespace {
+
+struct Switch {
+    const char* on;
+    const char* off;
+    std::optional<bool> BatchOptions::*field;
+};
+
+const Switch kSwitches[] = {
+    {"--pdf", "--no-pdf", &BatchOptions::pdf},
+    {"--rough-draft", "--no-rough-draft", &BatchOptions::roughDraft},
+    {"--duplex", "--no-duplex", &BatchOptions::duplex},
+    {"--dont-print-reverse", "--print-reverse", &BatchOptions::dontPrintReverse},
+    {"--print-redacted", "--no-print-redacted", &BatchOptions::printRedacted},
+    {"--confidential", "--no-confidential", &BatchOptions::confidential},
+    {"--upper-case", "--no-upper-case", &BatchOptions::upperCase},
+    {"--legal", "--no-legal", &BatchOptions::legalPaper},
+    {"--word-index-pdf", "--no-word-index-pdf", &BatchOptions::wordIndexPdf},
+    {"--word-index-print", "--no-word-index-print", &BatchOptions::wordIndexPrint},
+    {"--quote-format", "--no-quote-format", &BatchOptions::quoteFormat},
+    {"--sign", "--no-sign", &BatchOptions::digitallySign},
+};
+
+bool ParseCount(const std::string& text, int low, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != 0 || v < low || v > 32767) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out, std::string& error) {
+    out = VelmarCommandLine{};
+    error.clear();
+    const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record"};
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string w = words[i];
+        // The editing program's words.
+        if (w.rfind("job=", 0) == 0) {
+            out.hasJob = true;
+            out.job = w.substr(4);
+            continue;
+        }
+        if (w == "/PDF") {
+            out.pdfAtStart = true;
+            continue;
+        }
+        if (w == "nopost") {
+            out.noPost = true;
+            continue;
+        }
+        if (w == "--batch") {
+            out.batch = true;
+            continue;
+        }
+        if (w == "--help" || w == "-h") {
+            out.help = true;
+            continue;
+        }
+        bool matched = false;
+        for (const Switch& s : kSwitches) {
+            if (w == s.on || w == s.off) {
+                out.options.*s.field = (w == s.on);
+                matched = true;
+                break;
+            }
+        }
+        if (matched) continue;
+
+        std::string name = w, value;
+        bool hasValue = false;
+        if (size_t eq = w.find('='); w.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = w.substr(0, eq);
+            value = w.substr(eq + 1);
+            hasValue = true;
+        }
+        bool known = false;
+        for (const char* v : valued)
+            if (name == v) known = true;
+        if (!known) {
+            error = "unknown option '" + w + "'";
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= words.size()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            value = words[++i];
+        }
+        int n = 0;
+        if (name == "--pages") {
+            out.options.pages = value;
+        } else if (name == "--volume") {
+            if (!ParseCount(value, 0, n)) {
+                error = "--volume takes a volume number (0 for all volumes)";
+                return false;
+            }
+            out.options.volume = n;
+        } else if (name == "--copies") {
+            if (!ParseCount(value, 1, n)) {
+                error = "--copies takes a number from 1";
+                return false;
+            }
+            out.options.copies = n;
+        } else if (name == "--printer") {
+            out.options.printer = value;
+        } else if (name == "--pdf-name") {
+            out.options.pdfName = value;
+        } else if (name == "--time-stamps") {
+            if (value == "none") out.options.timeStamps = TimeStampSide::None;
+            else if (value == "left") out.options.timeStamps = TimeStampSide::Left;
+            else if (value == "right") out.options.timeStamps = TimeStampSide::Right;
+            else {
+                error = "--time-stamps takes none, left or right";
+                return false;
+            }
+        } else if (name == "--record") {
+            if (value.empty()) {
+                error = "--record needs a file name";
+                return false;
+            }
+            out.recordFile = value;
+        }
+    }
+    return true;
+}
+
+std::string VelmarHelpText() {
+    return R"(usage: velmar [job=TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
+
+Prints a court transcript full-page: numbered lines, the reporter's headers and
+footers, time stamps, question and answer styling and a word index, to a printer
+or to a PDF file with bookmarks and a linked index.
+
+The editing program's words:
+  job=TRANSCRIPT          print this transcript (no file dialog); quit afterwards
+  /PDF                    start with "Export to PDF" checked
+  nopost                  do not start printing at once
+
+Running without windows:
+  --batch                 no windows: every dialog takes its initial values (the
+                          settings files, the command line) as if OK were
+                          pressed, every question takes its default button, and
+                          messages go to standard error. (Until the windows
+                          exist, velmar always runs this way.)
+  --record FILE           draw on the recording device and write the recording
+                          to FILE instead of printing or writing a PDF
+  --help                  show this text
+
+Print options (each mirrors a control of the Print Options dialog and replaces
+its initial value for this run; settings are stored in print.atf as OK does):
+  --pages all|LIST        "All" or the page text, e.g. 4,7,11-15,23
+  --volume N              print volume N (0: all volumes)
+  --copies N              number of copies (always 1 for PDF)
+  --printer NAME          the printer to print on
+  --pdf / --no-pdf        "Export to PDF"
+  --pdf-name NAME         PDF file name (without .pdf); implies --pdf
+  --time-stamps none|left|right
+                          time stamps in the left or right margin
+  --rough-draft / --no-rough-draft
+  --duplex / --no-duplex  double-sided printing
+  --dont-print-reverse / --print-reverse
+  --print-redacted / --no-print-redacted
+                          print redacted passages as text (else as asterisks)
+  --confidential / --no-confidential
+                          confidential text: printed in a separate pass on a
+                          printer, excluded from a PDF
+  --upper-case / --no-upper-case
+  --legal / --no-legal    legal paper
+  --word-index-pdf / --no-word-index-pdf
+  --word-index-print / --no-word-index-print
+  --quote-format / --no-quote-format
+                          typographic quotes and long dashes
+  --sign / --no-sign      digitally sign the PDF (needs a signature name in
+                          esign.atf and a .es line in the transcript)
+
+Files: print.atf, edit.atf and esign.atf in the current directory; the page log
+pages.prt in the data directory ($QVHOME, else ~/.local/share/quorvanta).
+)";
+}
+
+}  // namespace qv

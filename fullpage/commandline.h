@@ -1,0 +1,55 @@
+// The velmar command line: the editing program's words ("job=", "/PDF", "nopost")
+// and the batch front end's options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Time-stamp choice of the print options ("None", "Left Side", "Right Side").
+enum class TimeStampSide { None, Left, Right };
+
+// Values that replace the print options dialog's initial state in --batch; each
+// is left unset when the option was not given.
+struct BatchOptions {
+    std::optional<std::string> pages;  // "all" or the page text ("4,7,11-15")
+    std::optional<int> volume;         // 0 = all volumes
+    std::optional<int> copies;
+    std::optional<std::string> printer;
+    std::optional<std::string> pdfName;  // turns PDF output on
+    std::optional<bool> pdf;             // --pdf / --no-pdf
+    std::optional<TimeStampSide> timeStamps;
+    std::optional<bool> roughDraft;
+    std::optional<bool> duplex;
+    std::optional<bool> dontPrintReverse;
+    std::optional<bool> printRedacted;
+    std::optional<bool> confidential;
+    std::optional<bool> upperCase;
+    std::optional<bool> legalPaper;
+    std::optional<bool> wordIndexPdf;
+    std::optional<bool> wordIndexPrint;
+    std::optional<bool> quoteFormat;
+    std::optional<bool> digitallySign;
+};
+
+struct VelmarCommandLine {
+    bool hasJob = false;      // "job=" was given
+    std::string job;          // the transcript after "job="
+    bool pdfAtStart = false;  // "/PDF"
+    bool noPost = false;      // "nopost"
+    bool batch = false;       // --batch
+    std::string recordFile;   // --record FILE: draw on the recording device
+    bool help = false;        // --help
+    BatchOptions options;
+};
+
+// Parses the words after the program name. False (with `error` set) for an unknown
+// option or a bad value.
+bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out, std::string& error);
+
+// The text of `velmar --help`.
+std::string VelmarHelpText();
+
+}  // namespace qv

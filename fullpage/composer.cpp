@@ -1,0 +1,636 @@
+// Page layout: measures, fonts, frame, header and footer blocks, numbered lines,
+// pictures and the layout dot commands.
+#include "fullpage/composer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/files.h"
+#include "common/ui.h"
+#include "render/bitmap.h"
+#include "render/fonts.h"
+#include "render/pdfdevice.h"
+#include "render/recording.h"
+#include "wordindex/wordindex.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kMaxBlanksAfterNumber = 11;
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+std::string Format(const char* format, long a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a);
+    return buf;
+}
+
+// The text with the control characters 1 to 31 removed.
+std::string WithoutControls(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 32) out += c;
+    return out;
+}
+
+bool AllBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+std::string Bounded(const char* text, size_t max) { return std::string(text, strnlen(text, max)); }
+
+// A header or footer text without its alignment marker (and the blanks before it).
+std::string WithoutMarker(const std::string& text, const char* markers) {
+    size_t j = text.find_first_not_of(' ');
+    if (j != std::string::npos && std::strchr(markers, text[j])) return text.substr(j + 1);
+    return text;
+}
+
+}  // namespace
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    long long p = static_cast<long long>(a) * b;
+    long long half = (c > 0 ? c : -c) / 2;
+    long long q = ((p >= 0) == (c > 0)) ? (p + (p >= 0 ? half : -half)) / c : (p + (p >= 0 ? half : -half)) / c;
+    return static_cast<int>(q);
+}
+
+int HundredthsOfText(const std::string& text) {
+    const char* s = text.c_str();
+    while (*s == ' ') ++s;
+    int whole = std::atoi(s);
+    int fraction = 0;
+    if (const char* dot = std::strchr(s, '.')) {
+        fraction = std::atoi(dot + 1);
+        if (fraction < 10) fraction *= 10;
+    }
+    return whole * 100 + fraction;
+}
+
+int PitchExtra(const std::string& pitchText, int dpiX) {
+    int v = HundredthsOfText(pitchText) - 1200;
+    return v * dpiX / 12000;
+}
+
+int HalfLineFromText(const std::string& halfLineText, int dpiY) {
+    return HundredthsOfText(halfLineText) * dpiY / 4800;
+}
+
+std::string RomanNumeral(int32_t n, bool upper) {
+    if (n <= 0 || n >= 4000) return std::to_string(n);
+    static constexpr struct {
+        int value;
+        const char* text;
+    } kParts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                  {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    std::string out;
+    for (const auto& p : kParts)
+        while (n >= p.value) {
+            out += p.text;
+            n -= p.value;
+        }
+    if (upper)
+        for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string TimeStampOfLine(const TranscriptReader& reader) {
+    std::string companion = Bounded(reader.companionLine, TRANSCRIPT_LINE_SIZE);
+    if (companion.size() >= 39) return companion.substr(31, 8);
+    return "00:00:00";
+}
+
+PageComposer::PageComposer(PrintDevice& device, InfoRecord& info, const ComposerOptions& options, UserInterface& ui)
+    : dev_(device), info_(info), opt_(options), ui_(ui) {}
+
+PageComposer::~PageComposer() { Release(); }
+
+// ---------------------------------------------------------------------------------
+// Measures and fonts
+
+int PageComposer::CreateTextLikeFont(int points, int weight, bool italic, bool underline, const std::string& face) {
+    FontRequest r;
+    if (points <= 0) points = 12;
+    r.height = -MulDiv(points, m_.dpiY, 72);
+    r.weight = weight;
+    r.italic = italic;
+    r.underline = underline;
+    r.face = face.empty() ? "Courier New" : face;
+    return dev_.CreateFont(r);
+}
+
+int PageComposer::CreateSlotFont(int slot) {
+    InfoFont f = info_.font(slot);
+    int weight = Contains(f.style, "Bold") ? kFontWeightBold : kFontWeightNormal;
+    bool italic = Contains(f.style, "Italic") || Contains(f.style, "Oblique");
+    return CreateTextLikeFont(f.points, weight, italic, f.underline, f.face);
+}
+
+void PageComposer::Prepare() {
+    Release();
+    PageMeasures pm = dev_.PageSize();
+    m_ = FullPageMeasures{};
+    m_.dpiX = pm.dpiX > 0 ? pm.dpiX : 600;
+    m_.dpiY = pm.dpiY > 0 ? pm.dpiY : 600;
+    m_.horzRes = pm.printableWidth;
+    m_.physicalOffsetX = pm.marginLeft;
+    m_.physicalOffsetY = pm.marginTop;
+    m_.physicalHeight = pm.physicalHeight;
+    m_.extra = PitchExtra(info_.Text(178, 6), m_.dpiX);
+    m_.halfLine = HalfLineFromText(info_.Text(188, 6), m_.dpiY);
+    m_.sixth = m_.dpiY / 6;
+    m_.frameTop = (info_.frameTop() + 2) * m_.dpiY / 6;
+    m_.frameLeft = info_.frameLeft() * m_.dpiX / 10;
+    m_.frameBottom = info_.frameHeight() * m_.dpiY / 6 + m_.frameTop;
+    m_.frameRight = info_.frameWidth() * m_.dpiX / 10 + m_.frameLeft;
+    numberColumn_ = info_.footerLeftColumn();
+    m_.numberingLeft = numberColumn_ * m_.dpiX / 10;
+    m_.textWidth = m_.horzRes - m_.numberingLeft - m_.physicalOffsetX;
+    m_.oneX150 = m_.dpiX / 150;
+    m_.oneY150 = m_.dpiY / 150;
+
+    InfoFont text = info_.font(2);
+    InfoFont stamp = info_.font(12);
+    int textWeight = Contains(text.style, "Bold") ? kFontWeightBold : info_.fullPageTextWeight() * 100;
+    bool textItalic = Contains(text.style, "Italic") || Contains(text.style, "Oblique");
+    int points = text.points > 0 ? text.points : 12;
+    titleFont_ = CreateTextLikeFont(14, kFontWeightBold, false, false, text.face);
+    textFont_ = CreateTextLikeFont(points, textWeight, textItalic, false, text.face);
+    numberFont_ = CreateTextLikeFont(points, kFontWeightBold, false, false, "Courier New");
+    smallFont_ = CreateTextLikeFont(std::max(1, points - 3), info_.fullPageTextWeight() * 100, false, false, text.face);
+    timeFont_ = CreateTextLikeFont(stamp.points, Contains(stamp.style, "Bold") ? kFontWeightBold : kFontWeightNormal,
+                                   Contains(stamp.style, "Italic") || Contains(stamp.style, "Oblique"), false,
+                                   stamp.face.empty() ? text.face : stamp.face);
+
+    dev_.SelectFont(textFont_);
+    dev_.SetTextCharacterExtra(0);
+    extraNow_ = 0;
+    TextMetrics tm = dev_.GetTextMetrics();
+    m_.aveCharWidth = tm.aveCharWidth;
+    m_.charHeight = tm.height;
+    m_.maxCharWidth = tm.maxCharWidth;
+    m_.descent = tm.descent;
+    m_.proportional = !tm.fixedPitch;
+    for (int c = 0; c < 256; ++c) charWidths_[c] = dev_.TextExtent(std::string(1, static_cast<char>(c))).width;
+
+    framePen_ = dev_.CreatePen(info_.framePenWidth(), RGB(0, 0, 0));
+    dashPen_ = dev_.CreatePen(7, RGB(0, 0, 0));
+    textColour_ = text.colour;
+    dev_.SetTextColour(textColour_);
+
+    // The word index fonts: 20 characters fill a column.
+    columnCount_ = info_.fpIndexColumns() < 1 ? 6 : info_.fpIndexColumns();
+    columnWidth_ = m_.textWidth / columnCount_;
+    indexRegularFont_ = CreateFittedFont(dev_, "Verdana", std::max(1, columnWidth_), 20, 0);
+    indexBoldFont_ = CreateFittedFont(dev_, "Verdana", std::max(1, columnWidth_), 20, kPointFontSemiBold);
+    dev_.SelectFont(textFont_);
+    prepared_ = true;
+}
+
+void PageComposer::Release() {
+    if (!prepared_) return;
+    dev_.SelectFont(0);
+    dev_.SelectPen(0);
+    for (int* f : {&titleFont_, &textFont_, &numberFont_, &smallFont_, &timeFont_, &indexRegularFont_, &indexBoldFont_})
+        if (*f) {
+            dev_.DeleteFont(*f);
+            *f = 0;
+        }
+    prepared_ = false;
+}
+
+int PageComposer::RightTimeStampOverhang() const {
+    int gap = info_.questionNumberGap();
+    int prefix = numberColumn_ + 2 + std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber) +
+                 (gap > 0 ? 5 + gap : 0);
+    int count = prefix + info_.textWidth() + info_.timeStampRightGap();
+    int x = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
+    int stampWidth = 9 * m_.aveCharWidth;
+    int over = x + stampWidth - m_.horzRes;
+    return over > 0 ? over : 0;
+}
+
+int RightTimeStampWidening(InfoRecord& info, unsigned requests, UserInterface& ui) {
+    RecordingDevice probe(PdfPageMeasures(requests));
+    ComposerOptions options;
+    options.pdf = true;
+    options.timeStamps = TimeStampSide::Right;
+    PageComposer composer(probe, info, options, ui);
+    composer.Prepare();
+    return composer.RightTimeStampOverhang();
+}
+
+// ---------------------------------------------------------------------------------
+// Passes and lines
+
+void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) {
+    replaceConfidential_ = replaceConfidential;
+    collectIndex_ = collectIndex;
+    runningVolume_ = 1;
+    labelMarker_.clear();
+    tags_ = AttributeState{};
+    pagesOutput_ = 0;
+    pageOpen_ = false;
+    lastLine_ = 0;
+    signature_ = SignatureLine{};
+    layout_ = HeaderFooterLayout{};
+    pageBookmark_ = 0;
+    rootVolumes_ = 0;
+}
+
+void PageComposer::BeginEntry(TranscriptReader& reader) {
+    (void)reader;
+    LayoutFooterLines(layout_, info_);
+    LayoutHeaderLines(layout_, info_);
+}
+
+void PageComposer::SkipLine(TranscriptReader& reader) {
+    if (reader.dotCode[0] != 0) return;
+    std::string text = Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE);
+    TagScan(text, true, reader.previousSoftReturn != 0);
+    EndAttributeLine(tags_, reader.softReturn != 0);
+}
+
+void PageComposer::HandleLine(TranscriptReader& reader) {
+    titleVolume_ = volumes && volumes->hasLabel ? reader.volumeNumber : runningVolume_;
+    if (reader.dotCode[0] == 0) {
+        if ((reader.lineFlags & LF_END_PAGE) && pageOpen_) FinishPage(reader);
+        if ((reader.lineFlags & LF_NEW_PAGE) || !pageOpen_) StartPage(reader);
+        PlaceTextLine(reader);
+    } else {
+        ApplyLayoutCommand(reader);
+        if (reader.lineFlags & LF_END_PAGE) {
+            if (pageOpen_) FinishPage(reader);
+        } else if (reader.lineFlags & LF_EMPTY_NUMBERED_LINE) {
+            NumberedBlankLine(reader);
+        } else if (reader.lineFlags & LF_COMPLETE_NUMBERED_LINE) {
+            y_ += m_.halfLine;
+        }
+    }
+    lastLine_ = reader.lineNumber;
+    lastFormat_ = reader.formatState;
+}
+
+void PageComposer::PlaceTextLine(TranscriptReader& reader) {
+    ComposeTextLine(reader, Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE), false);
+    y_ += m_.halfLine;
+    if (!(reader.formatState & FMT_SINGLE_SPACING)) y_ += m_.halfLine;
+}
+
+std::string PageComposer::NumberPrefix(int lineNumber, bool blank) const {
+    std::string p(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
+    p += blank ? std::string("  ") : Format("%2ld", lineNumber);
+    return p;
+}
+
+void PageComposer::DrawPrefix(const std::string& prefix, int y, bool always) {
+    if (!always && AllBlank(prefix)) return;
+    if (m_.proportional) dev_.SelectFont(numberFont_);
+    dev_.DrawText(0, y, prefix);
+    if (m_.proportional) dev_.SelectFont(textFont_);
+}
+
+int PageComposer::PrefixWidth(const std::string& prefix) {
+    if (m_.proportional) dev_.SelectFont(numberFont_);
+    int w = dev_.TextExtent(prefix).width;
+    if (m_.proportional) dev_.SelectFont(textFont_);
+    return w;
+}
+
+void PageComposer::NumberedBlankLine(TranscriptReader& reader) {
+    if (!pageOpen_) return;
+    dev_.SetTextCharacterExtra(m_.extra);
+    extraNow_ = m_.extra;
+    DrawPrefix(NumberPrefix(reader.lineNumber, reader.formatState & FMT_NO_LINE_NUMBERS), y_);
+    y_ += 2 * m_.halfLine;
+}
+
+// ---------------------------------------------------------------------------------
+// Start and finish of a page
+
+void PageComposer::DrawFrame() {
+    int type = info_.frameType();
+    int left = m_.frameLeft, top = m_.frameTop, right = m_.frameRight, bottom = m_.frameBottom;
+    if (type == 1) {
+        dev_.MoveTo(left + 1, top + 1);
+        dev_.LineTo(left + 1, bottom - 1);
+        dev_.LineTo(right - 1, bottom - 1);
+        dev_.LineTo(right - 1, top + 1);
+        dev_.LineTo(left + 1, top + 1);
+    } else if (type == 2) {
+        for (int x : {left + 1, left + m_.dpiX / 18, right + 1}) {
+            dev_.MoveTo(x, top);
+            dev_.LineTo(x, bottom);
+        }
+    }
+}
+
+std::string PageComposer::PageNumberText(int32_t page, uint8_t modeFlags, int column) const {
+    std::string text;
+    std::string before = info_.beforePageText(), after = info_.afterPageText();
+    if (modeFlags & MODE_ROMAN)
+        InsertPageNumberText(text, RomanNumeral(page, modeFlags & MODE_ROMAN_UPPER), column, before, after);
+    else
+        InsertPageNumber(text, page, column, before, after);
+    return text;
+}
+
+void PageComposer::BuildHeaderBlock(const TranscriptReader& reader) {
+    (void)reader;
+    header_ = PageBlock{};
+    int n = std::clamp<int>(info_.headerTopLines(), 0, PageBlock::kLines);
+    int below = std::max<int>(0, info_.headerBottomLines());
+    for (int i = 0; i < layout_.headerCount && i < 3 && n < PageBlock::kLines; ++i) {
+        if (below + n >= PageBlock::kLines) break;
+        header_.lines[n] = WithoutMarker(info_.headerText(i + 1), "~><");
+        if (i + 1 == info_.pageNumberHeaderLine() && info_.pageNumberHeaderColumn() > 0 &&
+            !(pageFormat_ & FMT_NO_PAGE_NUMBER)) {
+            header_.marks[n] = ALIGN_PAGE_NUMBER;
+            header_.pageNumberText = PageNumberText(pageNumber_, pageMode_, info_.pageNumberHeaderColumn());
+        }
+        ++n;
+    }
+    header_.count = std::min(n + below, PageBlock::kLines);
+}
+
+void PageComposer::BuildFooterBlock(const TranscriptReader& reader) {
+    (void)reader;
+    footer_ = PageBlock{};
+    int n = std::clamp<int>(info_.footerTopLines(), 0, PageBlock::kLines);
+    for (int i = 0; i < layout_.footerCount && i < 5 && n < PageBlock::kLines; ++i) {
+        if (pageFormat_ & FMT_NO_FOOTER_TEXT)
+            footer_.lines[n] = std::string(120, ' ');
+        else
+            footer_.lines[n] = WithoutMarker(Bounded(layout_.footerLines[i], FOOTER_TABLE_ENTRY), "~<>");
+        if (i + 1 == info_.pageNumberFooterLine() && info_.pageNumberFooterColumn() > 0 &&
+            !(pageFormat_ & FMT_NO_PAGE_NUMBER)) {
+            footer_.marks[n] = ALIGN_PAGE_NUMBER;
+            footer_.pageNumberText = PageNumberText(pageNumber_, pageMode_, info_.pageNumberFooterColumn());
+        }
+        ++n;
+    }
+    footer_.count = n;
+}
+
+void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
+    const int first = header ? info_.headerTopLines() : info_.footerTopLines();
+    std::string prefix(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
+    if (header && info_.numberFromLine2() == 'Y' && b == first && !(pageFormat_ & FMT_NO_LINE_NUMBERS)) prefix += " 1";
+    if (!AllBlank(prefix)) dev_.DrawText(0, y_, prefix);
+    int w = dev_.TextExtent(prefix).width;
+    if (block.marks[b] & ALIGN_PAGE_NUMBER) dev_.DrawText(w, y_, block.pageNumberText);
+
+    const std::string& line = block.lines[b];
+    if (line.empty()) {
+        y_ += m_.sixth;
+        return;
+    }
+    if (!header && opt_.roughDraft && b != first + info_.pageNumberFooterLine() - 1) {
+        y_ += m_.sixth;
+        return;
+    }
+    int slot = header ? (b == first ? 0 : 1) : (b == first ? 3 : b == first + 1 ? 4 : 5);
+    int font = CreateSlotFont(slot);
+    dev_.SelectFont(font);
+    dev_.SetTextColour(info_.font(slot).colour);
+    std::string text = WithoutControls(line);
+    int tw = dev_.TextExtent(text).width;
+    int k = b - first;
+    int offset = 0;
+    if (k >= 0 && k < (header ? 3 : 5)) {
+        uint16_t align = header ? layout_.headerAlign[k] : layout_.footerAlign[k];
+        // A footer centred by its "~" marker is centred like a plain one.
+        uint16_t centred = header ? ALIGN_CENTRE : (ALIGN_CENTRE | ALIGN_CENTRE_MARKER);
+        if (align & centred) {
+            int span = (info_.textWidth() + info_.numberColumnWidth() + 2) * m_.dpiX / 10;
+            offset = std::max(0, (span - tw) / 2);
+        } else if (align & ALIGN_RIGHT) {
+            if (m_.frameRight == 0) {
+                int n = info_.textWidth() + info_.numberColumnWidth() + info_.footerLeftColumn() + 2;
+                m_.frameRight = n * m_.dpiX / 10 + n * m_.extra;
+            }
+            offset = std::max(0, m_.frameRight - tw - w);
+        }
+    }
+    if (!AllBlank(text)) dev_.DrawText(w + offset, y_, text);
+    int height = dev_.GetTextMetrics().height;
+    dev_.SelectFont(textFont_);
+    dev_.DeleteFont(font);
+    dev_.SetTextColour(info_.font(2).colour);
+    y_ += header ? m_.sixth : height;
+}
+
+void PageComposer::StartPage(TranscriptReader& reader) {
+    if (pageOpen_) FinishPage(reader);
+    dev_.StartPage();
+    pageOpen_ = true;
+    dev_.SelectFont(textFont_);
+    dev_.SelectPen(framePen_);
+    if (!opt_.roughDraft) {
+        if (footerPicture_.set())
+            DrawBitmapFile(footerPicture_.file, footerPicture_.x, footerPicture_.y, footerPicture_.width,
+                           footerPicture_.height);
+        if (headerPicture_.set())
+            DrawBitmapFile(headerPicture_.file, headerPicture_.x, headerPicture_.y, headerPicture_.width,
+                           headerPicture_.height);
+    }
+    y_ = m_.physicalOffsetY;
+    if (indexMode_) {
+        pageFormat_ = 0;
+        pageMode_ = 0;
+        pageNumber_ = indexPageNumber_;
+    } else {
+        pageFormat_ = reader.formatState;
+        pageMode_ = reader.modeFlags;
+        pageNumber_ = reader.pageNumber;
+    }
+    if (!(pageMode_ & MODE_NO_BOX) && !opt_.roughDraft && !indexMode_) DrawFrame();
+    dev_.SetTransparentBackground();
+    dev_.SetTextCharacterExtra(m_.extra);
+    extraNow_ = m_.extra;
+
+    BuildHeaderBlock(reader);
+    for (int b = 0; b < header_.count; ++b) DrawBlockLine(header_, b, true);
+
+    if ((pageMode_ & MODE_FIRST_LINE) && !indexMode_) DrawFirstLine(reader);
+
+    if (opt_.pdf && opt_.wordIndex) {
+        if (!rootPageIndex_) rootPageIndex_ = dev_.SetBookmark(0, "Page Index");
+        pageBookmark_ = dev_.SetBookmark(rootPageIndex_, VolumePageTitle(pageNumber_));
+    }
+    cpContinuation_ = false;
+    ++pagesOutput_;
+    lastLine_ = 0;
+}
+
+void PageComposer::DrawFirstLine(TranscriptReader& reader) {
+    (void)reader;
+    LayoutFirstLine(layout_, info_);
+    std::string prefix(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
+    prefix += " 1";
+    if (pageFormat_ & FMT_NO_LINE_NUMBERS) prefix += "  ";
+    prefix.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber)), ' ');
+    dev_.SetTextCharacterExtra(m_.extra);
+    extraNow_ = m_.extra;
+    if (!AllBlank(prefix)) dev_.DrawText(0, y_, prefix);
+    int w = dev_.TextExtent(prefix).width;
+    std::string text = Bounded(layout_.firstLine, sizeof layout_.firstLine);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    std::vector<uint16_t> attrs = TagScan(text, false, false);
+    RunRender(text, attrs, w, y_, std::string(), -1);
+    dev_.SetTextCharacterExtra(m_.extra);
+    extraNow_ = m_.extra;
+    y_ += m_.sixth;
+    if (!(pageFormat_ & FMT_SINGLE_SPACING)) y_ += m_.halfLine;
+}
+
+void PageComposer::FinishPage(TranscriptReader& reader) {
+    (void)reader;
+    if (!pageOpen_) return;
+    dev_.SetTextCharacterExtra(m_.extra);
+    extraNow_ = m_.extra;
+    const uint8_t fs = lastFormat_;
+    const bool halfGiven = (fs & FMT_SINGLE_SPACING) && (fs & FMT_SINGLE_FIRST_GIVEN);
+    if (!indexMode_) {
+        int lpp = info_.linesPerPage();
+        if (lastLine_ < lpp) {
+            if (halfGiven) y_ += m_.halfLine;
+            for (int n = lastLine_ + 1; n <= lpp; ++n) {
+                std::string line = NumberPrefix(n, fs & FMT_NO_LINE_NUMBERS);
+                if (cpContinuation_) {
+                    line.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0,
+                                                                     kMaxBlanksAfterNumber)),
+                                ' ');
+                    line += cpText_;
+                }
+                DrawPrefix(line, y_);
+                y_ += 2 * m_.halfLine;
+            }
+            lastLine_ = lpp + 1;
+        } else if (halfGiven) {
+            y_ += m_.halfLine;
+        }
+        footerStart_ = y_;
+        lastPageNumber_ = pageNumber_;
+    } else {
+        y_ = columnBottom_;
+        IndexRules(false);
+    }
+    BuildFooterBlock(reader);
+    for (int b = 0; b < footer_.count; ++b) DrawBlockLine(footer_, b, false);
+    if (indexMode_ && opt_.duplex) backPage_ = !backPage_;
+    dev_.EndPage();
+    pageOpen_ = false;
+}
+
+void PageComposer::EmptyPage() {
+    dev_.StartPage();
+    dev_.EndPage();
+    ++pagesOutput_;
+}
+
+// ---------------------------------------------------------------------------------
+// Dot commands with a layout effect
+
+void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
+    const std::string code = reader.dotCode;
+    auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
+    auto text = [&](int n) { return n < reader.argCount ? Bounded(reader.args[n], TRANSCRIPT_LINE_SIZE) : std::string(); };
+    const int unit = m_.columnUnit();
+    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber);
+
+    if (code == "H1" || code == "H2" || code == "H3" || code == "HE") {
+        LayoutHeaderLines(layout_, info_);
+    } else if (code.size() == 2 && ((code[0] == 'F' && code[1] >= '1' && code[1] <= '5') || code == "FO")) {
+        LayoutFooterLines(layout_, info_);
+    } else if (code == "L1") {
+        LayoutFirstLine(layout_, info_);
+    } else if (code == "PO") {
+        int column = reader.dotNumber;
+        if (opt_.timeStamps == TimeStampSide::Left && column < 9) column = 9;
+        numberColumn_ = column;
+        m_.numberingLeft = numberColumn_ * m_.dpiX / 10;
+    } else if (code == "CP") {
+        if (reader.argCount >= 2 && (reader.lineFlags & LF_END_PAGE)) {
+            cpContinuation_ = true;
+            cpText_ = text(reader.argCount - 1);
+        }
+    } else if (code == "LF" || code == "LH" || code == "IM") {
+        if (opt_.roughDraft) return;
+        PositionedPicture p;
+        p.file = text(0);
+        p.x = (numberColumn_ + arg(1) + blanksAfter + 2) * unit;
+        p.width = reader.argCount >= 3 ? arg(2) * unit : 0;
+        p.height = reader.argCount >= 4 ? arg(3) * m_.halfLine : 0;
+        if (code == "LF") {
+            // Bottom edge at the foot of the printable area (moved by argument 4).
+            int bottom = m_.physicalHeight - 2 * m_.physicalOffsetY + arg(4) * m_.halfLine / 4;
+            p.y = -bottom;
+            footerPicture_ = p;
+        } else if (code == "LH") {
+            p.y = arg(4) * m_.halfLine / 4;
+            headerPicture_ = p;
+        } else {
+            if (reader.argCount >= 7 && arg(6) == 1 && !opt_.pdf) return;
+            if (!pageOpen_) return;
+            p.y = y_ + arg(7) * m_.halfLine / 2;
+            if (opt_.pdf && !text(5).empty()) dev_.SetBookmark(0, text(5));
+            DrawBitmapFile(p.file, p.x, p.y, p.width, p.height);
+            if (arg(4) == 0 && lastLine_ < info_.linesPerPage()) y_ = p.y + p.height;
+        }
+    } else if (code == "ES") {
+        SignatureCommand(reader);
+    } else if (code == "CO") {
+        std::string argument = Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE);
+        if (!argument.empty() && argument.rfind("OFF", 0) != 0 && argument.rfind("ON", 0) != 0)
+            confidentialText = argument;
+    } else if (code == "RE" || code == "UA" || code == "UT") {
+        if (reader.options & OPT_QUESTION_NUMBERING) labelMarker_ = code == "RE" ? "REF" : code == "UA" ? "U/A" : "U/T";
+    } else if (code == "LK") {
+        if (!pageOpen_) StartPage(reader);
+        if (opt_.pdf) ComposeTextLine(reader, Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE), true);
+        // The line keeps its numbered place in printer output too.
+        y_ += 2 * m_.halfLine;
+    } else if (code == "VL") {
+        if (opt_.pdf) {
+            std::string title = text(1);
+            if (title.empty()) title = Format("Volume %ld", reader.dotNumber);
+            dev_.SetBookmark(rootVolumes_, title);
+        }
+    }
+}
+
+void PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {
+    std::string path = ResolveFileName(file);
+    Bitmap picture;
+    auto cached = pictureSizes_.find(path);
+    int pw = 0, ph = 0;
+    if (cached != pictureSizes_.end()) {
+        pw = cached->second.first;
+        ph = cached->second.second;
+    } else {
+        if (!FileExists(path)) {
+            char text[600];
+            std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", file.c_str());
+            ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
+            return;
+        }
+        if (!LoadBitmapFile(path, picture)) {
+            ui_.Tell("Error", "StretchDIBits Failed");
+            return;
+        }
+        pw = picture.width;
+        ph = picture.height;
+        pictureSizes_[path] = {pw, ph};
+    }
+    int w = width ? width : pw;
+    int h = height ? height : ph;
+    int top = y < 0 ? -y - h : y;
+    if (!dev_.DrawBitmap(x, top, w, h, path)) ui_.Tell("Error", "StretchDIBits Failed");
+}
+
+}  // namespace qv

@@ -1,0 +1,267 @@
+// The full-page composer: where everything goes on a VELMAR page (measures, fonts,
+// frame, header and footer blocks, numbered lines, pictures), how one transcript line
+// becomes ink (line prefix, question labels, time stamps, question and answer
+// styling, attribute runs, quote format, redaction, confidential text, link lines),
+// the word index pages and the PDF outline trees.
+//
+// All positions are device units of the output device, origin at the top-left of the
+// printable area; integer arithmetic, divisions truncate.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/infofile.h"
+#include "fullpage/commandline.h"
+#include "render/printdevice.h"
+#include "transcript/aitfile.h"
+#include "transcript/attributes.h"
+#include "transcript/dotcommands.h"
+#include "transcript/pages.h"
+#include "transcript/reader.h"
+
+namespace qv {
+
+class UserInterface;
+class WordIndex;
+
+// The character extra space of a pitch text ("12" 0, "10" -dpi/60, "12.5" dpi/240).
+int PitchExtra(const std::string& pitchText, int dpiX);
+// The half-line of a half-line text ("8" gives dpi/6).
+int HalfLineFromText(const std::string& halfLineText, int dpiY);
+// The hundredths value both texts are read as: integer part × 100 + fraction, where
+// a one-digit fraction counts ten times ("12.5" → 1250, "12.25" → 1225).
+int HundredthsOfText(const std::string& text);
+// Page numbers in roman numerals (.RN ON).
+std::string RomanNumeral(int32_t n, bool upper);
+// MulDiv as the platform rounds it: a × b / c to the nearest integer.
+int MulDiv(int a, int b, int c);
+
+// Time stamp text of a line: "00:00:00", or columns 31..38 of its companion line when
+// that line has at least 39 characters.
+std::string TimeStampOfLine(const TranscriptReader& reader);
+
+// What a job decided for its output; fixed for the job.
+struct ComposerOptions {
+    bool pdf = false;
+    bool roughDraft = false;
+    TimeStampSide timeStamps = TimeStampSide::None;
+    bool printRedacted = true;  // false: redacted characters print as '*'
+    bool quoteFormat = false;
+    bool wordIndex = false;      // the word index is wanted (page and line bookmarks in PDF)
+    bool duplex = false;         // front/back index pages
+    bool digitallySign = false;  // PDF: place esign.bmp at the .es line
+    std::string signaturePicture;  // esign.bmp to draw at the .es line ("" none)
+};
+
+// Where the signature goes, recorded at the .es line (twips, page 1-based).
+struct SignatureLine {
+    bool seen = false;
+    int page = 0;
+    int x = 0, y = 0, width = 4320, height = 480;
+};
+
+// One positioned picture of a dot command.
+struct PositionedPicture {
+    std::string file;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool set() const { return !file.empty(); }
+};
+
+// The header or footer lines actually printed above or below the transcript lines.
+struct PageBlock {
+    static constexpr int kLines = 20;
+    std::string lines[kLines];
+    uint16_t marks[kLines] = {};
+    std::string pageNumberText;
+    int count = 0;
+};
+
+// The derived measures of a job (device units).
+struct FullPageMeasures {
+    int dpiX = 0, dpiY = 0;
+    int horzRes = 0;          // printable width
+    int physicalOffsetX = 0, physicalOffsetY = 0;
+    int physicalHeight = 0;
+    int extra = 0;            // character extra space
+    int halfLine = 0;
+    int sixth = 0;
+    int frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
+    int numberingLeft = 0;    // line-number column in tenths of an inch
+    int textWidth = 0;
+    int aveCharWidth = 0, charHeight = 0, maxCharWidth = 0, descent = 0;
+    bool proportional = false;
+    int oneX150 = 0, oneY150 = 0;
+    int columnUnit() const { return aveCharWidth + extra; }
+};
+
+// How much wider than the PDF device's page (letter, or legal with the request bit)
+// a PDF sheet must be for right-side time stamps to stay on it.
+int RightTimeStampWidening(InfoRecord& info, unsigned requests, UserInterface& ui);
+
+class PageComposer {
+public:
+    PageComposer(PrintDevice& device, InfoRecord& info, const ComposerOptions& options, UserInterface& ui);
+    ~PageComposer();
+    PageComposer(const PageComposer&) = delete;
+    PageComposer& operator=(const PageComposer&) = delete;
+
+    // Measures, fonts and pens for the job (after the output device exists).
+    void Prepare();
+    // The time-stamp check before printing may turn stamps off for the job.
+    void SetTimeStamps(TimeStampSide side) { opt_.timeStamps = side; }
+    const ComposerOptions& options() const { return opt_; }
+    // The footer texts the reader fills (its footerTable).
+    char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
+    // Deletes the fonts and pens.
+    void Release();
+    const FullPageMeasures& measures() const { return m_; }
+    // The width right time stamps need beyond the printable width (0 when they fit).
+    int RightTimeStampOverhang() const;
+
+    // ---- job-wide inputs the driver keeps up to date
+    const VolumeTable* volumes = nullptr;        // for page tags and bookmark titles
+    const AitFile* bookmarkSource = nullptr;  // PDF: the .ait entries
+    std::string confidentialText = "Confidential Information";
+
+    // ---- pass control
+    // A new pass: page state, tag state and the pass's switches.
+    void BeginPass(bool replaceConfidential, WordIndex* collectIndex);
+    // The running volume number of the walk (1-based).
+    void SetRunningVolume(int volume) { runningVolume_ = volume; }
+    // A selection entry starts (header and footer lines are rebuilt).
+    void BeginEntry(TranscriptReader& reader);
+    // A line of a selected page: dot commands, page starts and ends, text lines.
+    void HandleLine(TranscriptReader& reader);
+    // A text line read but not printed: only the tag state carries on.
+    void SkipLine(TranscriptReader& reader);
+    // Ends the page in progress, if any.
+    void FinishPage(TranscriptReader& reader);
+    bool PageOpen() const { return pageOpen_; }
+    // Outputs one empty page (double-sided padding).
+    void EmptyPage();
+    int pagesOutput() const { return pagesOutput_; }
+
+    // ---- PDF outline
+    // Before the first page: the "Index" and "Exhibits" roots the .ait file asks for.
+    void DocumentStartBookmarks();
+    // At the start of a pass with several volumes or .VL commands: the "Volumes" root.
+    void CreateVolumesRoot();
+    // A volume begins (no .VL commands, all volumes printed).
+    void VolumeBookmark(int volume);
+
+    // ---- word index pages
+    void PrintWordIndexPages(WordIndex& index, int volumeCount, bool severalVolumesTogether);
+
+    // ---- what the job driver reads back
+    const SignatureLine& signature() const { return signature_; }
+    bool severalVolumesTogether() const;
+    int32_t lastPageNumber() const { return lastPageNumber_; }
+
+    // Draws a .bmp file (width/height 0: the picture's own; negative y: the picture's
+    // bottom edge at -y). Missing file: a message, nothing drawn.
+    void DrawBitmapFile(const std::string& file, int x, int y, int width, int height);
+
+
+private:
+    struct RunFonts;
+
+    // 4.2
+    void StartPage(TranscriptReader& reader);
+    void PlaceTextLine(TranscriptReader& reader);
+    void NumberedBlankLine(TranscriptReader& reader);
+    void ApplyLayoutCommand(TranscriptReader& reader);
+    void BuildHeaderBlock(const TranscriptReader& reader);
+    void BuildFooterBlock(const TranscriptReader& reader);
+    void DrawBlockLine(const PageBlock& block, int b, bool header);
+    std::string PageNumberText(int32_t page, uint8_t modeFlags, int column) const;
+    void DrawFrame();
+    void DrawFirstLine(TranscriptReader& reader);
+
+    int CreateSlotFont(int slot);
+    int CreateTextLikeFont(int points, int weight, bool italic, bool underline, const std::string& face);
+    std::string NumberPrefix(int lineNumber, bool blank) const;
+    // Draws a line prefix (in the number font when the text font is proportional). An
+    // all-blank prefix is drawn only when `always` (a PDF line bookmark points at it).
+    void DrawPrefix(const std::string& prefix, int y, bool always = false);
+    int PrefixWidth(const std::string& prefix);
+
+    // 4.3
+    void ComposeTextLine(TranscriptReader& reader, std::string text, bool linkLine);
+    void RunRender(const std::string& text, const std::vector<uint16_t>& attrs, int x, int y,
+                   const std::string& timeStamp, int timeStampX);
+    std::vector<uint16_t> TagScan(std::string& text, bool carry, bool continuation);
+    int CharWidth(unsigned char c) const { return charWidths_[c] + extraNow_; }
+
+    // 4.4
+    void SignatureCommand(const TranscriptReader& reader);
+    std::string VolumePageTitle(int32_t page) const;
+    std::string LineTitle(int32_t page, int line) const;
+    int IndexRoot(char which);
+    void IndexNewLine();
+    void IndexNextColumn();
+    void IndexStartPage();
+    void IndexFinishPage();
+    void IndexRules(bool top);
+
+    PrintDevice& dev_;
+    InfoRecord& info_;
+    ComposerOptions opt_;
+    UserInterface& ui_;
+    FullPageMeasures m_;
+
+    // fonts and pens
+    int titleFont_ = 0, textFont_ = 0, numberFont_ = 0, smallFont_ = 0, timeFont_ = 0;
+    int indexRegularFont_ = 0, indexBoldFont_ = 0;
+    int framePen_ = 0, dashPen_ = 0;
+    Colour textColour_ = 0;
+    int charWidths_[256] = {};
+    int extraNow_ = 0;
+    bool prepared_ = false;
+
+    // layout state kept across pages and passes
+    int numberColumn_ = 0;  // the line-number column (offset 184; .PO changes it)
+    PositionedPicture footerPicture_, headerPicture_;
+    bool cpContinuation_ = false;
+    std::string cpText_;
+    HeaderFooterLayout layout_;
+
+    // page state
+    bool pageOpen_ = false;
+    int y_ = 0;
+    int lastLine_ = 0;
+    uint8_t pageFormat_ = 0, pageMode_ = 0;
+    uint8_t lastFormat_ = 0;  // formatState of the last line handled
+    int32_t pageNumber_ = 0;
+    int32_t lastPageNumber_ = 0;
+    PageBlock header_, footer_;
+    int pagesOutput_ = 0;
+    int footerStart_ = 0;
+
+    // pass state
+    bool replaceConfidential_ = false;
+    WordIndex* collectIndex_ = nullptr;
+    int runningVolume_ = 1;
+    int titleVolume_ = 1;  // the volume of page and line bookmark titles
+    std::string labelMarker_;
+    AttributeState tags_;  // attributes and quote state carried from line to line
+    SignatureLine signature_;
+
+    // outline
+    std::unique_ptr<AitBookmarks> aitBookmarks_;
+    int rootVolumes_ = 0, rootPageIndex_ = 0, rootWordIndex_ = 0;
+    int pageBookmark_ = 0;
+    std::map<std::string, std::pair<int, int>> pictureSizes_;
+
+    // word index pages
+    bool indexMode_ = false;
+    bool backPage_ = false;
+    int columnCount_ = 6, columnWidth_ = 0, column_ = 0, columnX_ = 0;
+    int columnTop_ = 0, columnBottom_ = 0, entryHeight_ = 0;
+    int32_t indexPageNumber_ = 0;
+};
+
+}  // namespace qv

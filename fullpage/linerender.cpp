@@ -1,0 +1,276 @@
+// One transcript line as ink: prefix, question label, time stamp, question and answer
+// styling, attribute runs, quote format, redaction and link lines.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "fullpage/composer.h"
+#include "wordindex/wordindex.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kMaxBlanksAfterNumber = 11;
+
+bool StartsWithPattern(const std::string& text, const char* pattern) {
+    size_t n = std::strlen(pattern);
+    return n > 0 && text.size() >= n && std::memcmp(text.data(), pattern, n) == 0;
+}
+
+// The style applies: letter 'N' in every output, 'Y' only in PDF output.
+bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
+
+}  // namespace
+
+std::vector<uint16_t> PageComposer::TagScan(std::string& text, bool carry, bool continuation) {
+    AttributeScanOptions options;
+    options.printRedacted = opt_.printRedacted;
+    options.formatQuotes = opt_.quoteFormat;
+    return ScanAttributes(text, tags_, options, carry, continuation);
+}
+
+void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, bool linkLine) {
+    const uint8_t fs = reader.formatState;
+    const bool secondLine = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
+
+    // 1. The prefix: line number and the blanks after it.
+    std::string prefix = NumberPrefix(reader.lineNumber, (fs & FMT_NO_LINE_NUMBERS) || secondLine);
+    prefix.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber)), ' ');
+
+    // 2. The question label.
+    if (reader.options & OPT_QUESTION_NUMBERING) {
+        bool question = (reader.lineFlags & LF_QUESTION) != 0;
+        std::string label = question ? std::to_string(reader.questionNumber) : std::string("     ");
+        bool marker = !labelMarker_.empty();
+        if (marker) label = labelMarker_;
+        int gap = info_.questionNumberGap();
+        if (gap <= 0) {
+            if (question || marker) {
+                if (text.size() < label.size()) text.resize(label.size(), ' ');
+                text.replace(0, label.size(), label);
+            }
+        } else {
+            if (label.size() < 5) prefix.append(5 - label.size(), ' ');
+            prefix += label;
+            prefix.append(static_cast<size_t>(gap), ' ');
+        }
+        labelMarker_.clear();
+    }
+
+    // 3. Character extra space.
+    dev_.SetTextCharacterExtra(m_.extra);
+    extraNow_ = m_.extra;
+
+    // 4. The time stamp.
+    std::string stamp;
+    int stampX = -1;
+    if (opt_.timeStamps != TimeStampSide::None && !(fs & FMT_SECTIONS) && !(reader.modeFlags & MODE_NO_TIME_STAMPS) &&
+        !secondLine && !linkLine) {
+        stamp = TimeStampOfLine(reader);
+        if (opt_.timeStamps == TimeStampSide::Left) {
+            stampX = info_.timeStampLeftColumn() * m_.aveCharWidth;
+        } else {
+            int count = static_cast<int>(prefix.size()) + info_.textWidth() + info_.timeStampRightGap();
+            stampX = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
+        }
+    }
+
+    // 5. The prefix.
+    DrawPrefix(prefix, y_, opt_.pdf);
+
+    // 6, 7. Line bookmarks for the word index links and from the .ait entries.
+    if (opt_.pdf && opt_.wordIndex) dev_.SetBookmark(pageBookmark_, LineTitle(reader.pageNumber, reader.lineNumber));
+    if (aitBookmarks_ && !secondLine) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
+
+    // 8. The text starts after the prefix.
+    int x = PrefixWidth(prefix);
+
+    // 9. Question and answer styling.
+    if (!linkLine) {
+        const bool pdf = opt_.pdf;
+        std::string codes;
+        if (StartsWithPattern(text, reader.questionPattern) || StartsWithPattern(text, reader.questionPatternPlain)) {
+            bool bold = info_.fpBoldQuestionLines() == 'Y';
+            bool colour = info_.fpQuestionColour() != 0;
+            if (bold && StyleApplies(info_.Ch(3827), pdf)) codes += CODE_BOLD;
+            if (colour && StyleApplies(info_.Ch(3828), pdf)) codes += CODE_QUESTION_COLOUR;
+        } else if (StartsWithPattern(text, reader.answerPattern) ||
+                   StartsWithPattern(text, reader.answerPatternPlain)) {
+            bool bold = info_.fpBoldAnswerLines() == 'Y';
+            bool colour = info_.fpAnswerColour() != 0;
+            if (bold && StyleApplies(info_.Ch(3829), pdf)) codes += CODE_BOLD;
+            if (colour && StyleApplies(info_.Ch(3830), pdf)) codes += CODE_ANSWER_COLOUR;
+        }
+        text.insert(0, codes);
+    }
+
+    // 10. Volume page tags.
+    if (volumes && text.find("[>") != std::string::npos) text = ReplaceVolumeTags(text, *volumes);
+
+    // 11. Confidential text.
+    if (replaceConfidential_ && (reader.options2 & OPT2_CO_MODE) && !linkLine) text = confidentialText;
+
+    // 12, 13. Attributes.
+    std::vector<uint16_t> attrs = TagScan(text, true, reader.previousSoftReturn != 0);
+    if (linkLine) {
+        std::fill(attrs.begin(), attrs.end(), 0);
+        if (!attrs.empty()) attrs[0] = ATTR_LINK;
+    }
+
+    // 14. Draw.
+    RunRender(text, attrs, x, y_, stamp, stampX);
+
+    // The word index collects the text as it is printed.
+    if (collectIndex_ && !linkLine) {
+        std::string printed = text;
+        for (size_t i = 0; i < printed.size() && i < attrs.size(); ++i)
+            if (attrs[i] & ATTR_REDACTED) printed[i] = '*';
+        int volume = volumes && volumes->hasLabel ? reader.volumeNumber : runningVolume_;
+        collectIndex_->IndexLine(printed, volume, reader.pageNumber, reader.lineNumber);
+    }
+
+    // 15. A hard line end clears the carried attributes.
+    if (!linkLine) EndAttributeLine(tags_, reader.softReturn != 0);
+}
+
+void PageComposer::RunRender(const std::string& text, const std::vector<uint16_t>& attrs, int x, int y,
+                             const std::string& timeStamp, int timeStampX) {
+    if (text.empty()) return;
+    dev_.SetTransparentBackground();
+    const size_t n = text.size();
+    std::vector<int> widths(n);
+    for (size_t i = 0; i < n; ++i) widths[i] = CharWidth(static_cast<unsigned char>(text[i]));
+
+    if (timeStampX >= 0) {
+        dev_.SelectFont(timeFont_);
+        bool coloured = StyleApplies(info_.timeStampColourLetter(), opt_.pdf);
+        Colour previous = coloured ? dev_.SetTextColour(info_.timeStampColour()) : 0;
+        dev_.DrawText(timeStampX, y, timeStamp);
+        if (coloured) dev_.SetTextColour(previous);
+        dev_.SelectFont(textFont_);
+    }
+
+    bool plain = true;
+    for (uint16_t a : attrs)
+        if (a & ~ATTR_LINK) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        if (!attrs.empty() && (attrs[0] & ATTR_LINK)) {
+            Colour previous = dev_.SetTextColour(RGB(255, 0, 0));
+            if (opt_.pdf) dev_.SetBookmark(0, text);
+            dev_.DrawText(x, y, text);
+            if (opt_.pdf) dev_.SetHyperlink(text);
+            dev_.SetTextColour(previous);
+        } else {
+            dev_.DrawText(x, y, text);
+        }
+        return;
+    }
+
+    dev_.SetTextCharacterExtra(0);
+    extraNow_ = 0;
+    const TextMetrics tm = dev_.GetTextMetrics();
+    const FontRequest base = [&] {
+        FontRequest r;
+        InfoFont f = info_.font(2);
+        r.height = -MulDiv(f.points > 0 ? f.points : 12, m_.dpiY, 72);
+        r.face = f.face.empty() ? "Courier New" : f.face;
+        return r;
+    }();
+    const bool boldByFont = info_.boldByFont() == 'Y';
+    const bool underlineByFont = info_.underlineByFont() == 'Y';
+    int runFont = 0;
+    int cx = x;
+    std::string shown = text;
+    std::vector<uint16_t> bitsShown = attrs;
+    MaskRedacted(shown, bitsShown);
+    for (const AttributeRun& r : SplitAttributeRuns(bitsShown, ATTR_LINK | 0x0002)) {
+        const size_t i = r.begin;
+        const std::string run = shown.substr(r.begin, r.end - r.begin);
+        const uint16_t bits = r.bits;
+        // The font of the run.
+        if (bits) {
+            FontRequest fr = base;
+            fr.weight = info_.fullPageTextWeight() * 100;
+            if (fr.weight <= 0) fr.weight = kFontWeightNormal;
+            fr.italic = (bits & ATTR_ITALIC) != 0;
+            fr.underline = (bits & ATTR_UNDERLINE) && underlineByFont;
+            if ((bits & ATTR_BOLD) && boldByFont) fr.weight = kFontWeightHeavy;
+            int font = dev_.CreateFont(fr);
+            dev_.SelectFont(font);
+            if (runFont) dev_.DeleteFont(runFont);
+            runFont = font;
+        } else {
+            dev_.SelectFont(textFont_);
+        }
+        int shift = 0;
+        const int h = tm.height / 2;
+        if (bits & ATTR_SUBSCRIPT) {
+            dev_.SelectFont(smallFont_);
+            shift = h;
+        } else if (bits & ATTR_SUPERSCRIPT) {
+            dev_.SelectFont(smallFont_);
+            shift = -(h - h / 2);
+        }
+        bool coloured = false;
+        Colour previous = 0;
+        if (bits & ATTR_QUESTION_COLOUR) {
+            previous = dev_.SetTextColour(info_.fpQuestionColour());
+            coloured = true;
+        } else if (bits & ATTR_ANSWER_COLOUR) {
+            previous = dev_.SetTextColour(info_.fpAnswerColour());
+            coloured = true;
+        }
+        // The run, character by character at the measured advances; a long dash is a
+        // drawn line over its two blanks.
+        const int startX = cx;
+        auto drawRun = [&](int dx, int dy) {
+            int px = startX + dx;
+            size_t k = 0;
+            while (k < run.size()) {
+                size_t seg = k;
+                std::vector<int> advances;
+                int segX = px;
+                while (seg < run.size() && !(bitsShown[i + seg] & ATTR_LONG_DASH)) {
+                    advances.push_back(widths[i + seg]);
+                    px += widths[i + seg];
+                    ++seg;
+                }
+                if (seg > k) dev_.DrawTextAdvances(segX, y + shift + dy, run.substr(k, seg - k), advances);
+                if (seg < run.size()) {
+                    if (dx == 0 && dy == 0) {
+                        int ly = y + tm.height / 2;
+                        int prevPen = dev_.SelectPen(dashPen_);
+                        dev_.MoveTo(px + tm.maxCharWidth / 5, ly);
+                        dev_.LineTo(px + 2 * tm.maxCharWidth - tm.maxCharWidth / 4, ly);
+                        dev_.SelectPen(prevPen);
+                    }
+                    px += widths[i + seg];
+                    ++seg;
+                }
+                k = seg;
+            }
+            return px;
+        };
+        cx = drawRun(0, 0);
+        if ((bits & ATTR_BOLD) && !boldByFont && !opt_.pdf) {
+            for (int k = 1; k <= m_.dpiX / 150; ++k)
+                for (int dy = -1; dy <= 1; ++dy) drawRun(k, dy);
+        }
+        if ((bits & ATTR_UNDERLINE) && !underlineByFont) {
+            int ly = y + tm.height - tm.descent / 2 - 2;
+            int prevPen = dev_.SelectPen(dashPen_);
+            dev_.MoveTo(startX, ly);
+            dev_.LineTo(cx, ly);
+            dev_.SelectPen(prevPen);
+        }
+        if (coloured) dev_.SetTextColour(previous);
+    }
+    dev_.SelectFont(textFont_);
+    if (runFont) dev_.DeleteFont(runFont);
+}
+
+}  // namespace qv

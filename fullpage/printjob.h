@@ -1,0 +1,55 @@
+// The full-page print job driver: the print command that picks transcripts and the
+// reporter's information file, and PrintJob, which runs one transcript from the
+// pre-pass through the print options, the passes and the end of the job.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "fullpage/commandline.h"
+#include "fullpage/job.h"
+#include "fullpage/printsettings.h"
+
+namespace qv {
+
+class UserInterface;
+
+// Program-wide state of VELMAR.
+struct VelmarProgram {
+    VelmarProgram(UserInterface& ui, VelmarHost& host, VelmarCommandLine commandLine)
+        : ui(ui), host(host), commandLine(std::move(commandLine)) {}
+
+    UserInterface& ui;
+    VelmarHost& host;
+    VelmarCommandLine commandLine;
+    PrintSettings settings;
+    EditSettings edit;
+};
+
+// The information file defaults of a job without one.
+void DefaultInfoWithoutFile(InfoRecord& info);
+
+// The job name of a transcript path: its directory and file name up to the first "."
+// of the file name.
+std::string JobNameOf(const std::string& transcriptPath);
+
+// Runs one transcript (the job's transcript path, job name and information file
+// name are set). 1 when the job reached its end, 0 when it stopped before printing
+// (a file could not be opened, or the user cancelled) or the document could not be
+// started.
+int PrintJob(VelmarProgram& program, JobState& job);
+
+// What the print command leaves the program to do.
+enum class AfterPrint { Quit, Idle, PrintAgain };
+
+// The print command: the transcript from "job=" or the file dialog, the legacy
+// hand-over, the reporter's information file, then PrintJob for each transcript.
+AfterPrint PrintCommand(VelmarProgram& program);
+
+// Program start without windows: reads print.atf and edit.atf and, unless "nopost",
+// runs the print command (again while the user asks for more files). Returns the exit
+// code.
+int RunVelmar(VelmarProgram& program);
+
+}  // namespace qv
