@@ -1,0 +1,467 @@
+// Page layout on recorded pages: line pitch, header and footer blocks, frames,
+// numbered blank lines, prefixes and labels, time stamps, attribute runs and single
+// spacing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "fptest.h"
+#include "fullpage/composer.h"
+
+namespace {
+
+using fptest::Drawn;
+using fptest::Recording;
+
+// Default recording device: 600 dpi, margins of 150. With the editing program's
+// defaults the header block is three empty lines of a sixth (100) and the page-number
+// line, so the first transcript line stands at 150 + 4 * 100.
+constexpr int kFirstLineY = 550;
+constexpr int kPitch = 200;
+
+struct Job {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    fptest::TestHost host{ui};
+    qv::InfoRecord info = fptest::TestInfo();
+    Recording rec;
+
+    void Print(const std::vector<std::string>& lines, const std::string& name = "job.txt",
+               const std::vector<std::string>& stamps = {}) {
+        fptest::WriteInfo(dir, info);
+        bool paired = qv::IsPairedTranscriptName(name);
+        dir.Write(name, fptest::TranscriptBytes(lines, paired, stamps));
+        fptest::PrintWithHost(dir, name, host, ui);
+        rec = fptest::Parse(host.recording);
+    }
+    // Width of a text in a font as the recording device measures it.
+    int Width(const std::string& text, const std::string& face, int points, int weight = 400) {
+        qv::RecordingDevice d(qv::RecordingDevice::DefaultMeasures(), host.fonts());
+        qv::FontRequest r;
+        r.height = -qv::MulDiv(points, 600, 72);
+        r.face = face;
+        r.weight = weight;
+        d.SelectFont(d.CreateFont(r));
+        return d.TextExtent(text).width;
+    }
+    int Height(const std::string& face, int points) {
+        qv::RecordingDevice d(qv::RecordingDevice::DefaultMeasures(), host.fonts());
+        qv::FontRequest r;
+        r.height = -qv::MulDiv(points, 600, 72);
+        r.face = face;
+        d.SelectFont(d.CreateFont(r));
+        return d.GetTextMetrics().height;
+    }
+};
+
+// The texts of a page that are line prefixes: blanks and a number, keyed by number.
+std::map<int, const Drawn*> NumberedLines(const Recording& rec, int page) {
+    std::map<int, const Drawn*> out;
+    for (const Drawn& d : rec.texts) {
+        if (d.page != page || d.x != 0) continue;
+        std::string t = d.text;
+        size_t a = t.find_first_not_of(' ');
+        if (a == std::string::npos || !std::isdigit(static_cast<unsigned char>(t[a]))) continue;
+        size_t b = t.find_first_not_of("0123456789", a);
+        if (b != std::string::npos && t.find_first_not_of(' ', b) != std::string::npos) continue;
+        out[std::atoi(t.c_str() + a)] = &d;
+    }
+    return out;
+}
+
+TEST(Measures, PitchAndHalfLineTexts) {
+    struct Case {
+        const char* text;
+        int dpi;
+        int extra;
+        int halfLine;
+    } cases[] = {
+        {"12", 600, 0, 150},      // 12 as a half-line text: 1200 * 600 / 4800
+        {"10", 600, -10, 125},    // -dpi/60
+        {"12.5", 600, 2, 156},    // dpi/240 = 2.5, truncated
+        {"12.5", 1200, 5, 312},
+        {"8", 600, -20, 100},     // a half-line of 100, three lines per inch
+        {"12.25", 1200, 2, 306},  // a two-digit fraction counts as written
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::PitchExtra(c.text, c.dpi), c.extra) << c.text << " at " << c.dpi;
+        EXPECT_EQ(qv::HalfLineFromText(c.text, c.dpi), c.halfLine) << c.text << " at " << c.dpi;
+    }
+    EXPECT_EQ(qv::HalfLineFromText("8", 600) * 2, 200);
+}
+
+TEST(Layout, ShortPageIsFilledWithNumberedLinesAtTheLinePitch) {
+    Job job;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 10; ++i) lines.push_back("Line " + std::to_string(i));
+    job.Print(lines);
+    ASSERT_EQ(job.rec.pages, 1);
+    auto numbered = NumberedLines(job.rec, 1);
+    ASSERT_EQ(numbered.size(), 25u);
+    for (int n = 1; n <= 25; ++n) {
+        ASSERT_TRUE(numbered.count(n)) << n;
+        EXPECT_EQ(numbered[n]->y, kFirstLineY + (n - 1) * kPitch) << n;
+        // Written lines carry the blanks after the number; filler lines do not.
+        EXPECT_EQ(numbered[n]->text, std::string(8, ' ') + (n < 10 ? " " : "") + std::to_string(n) +
+                                         (n <= 10 ? "   " : ""));
+    }
+    const Drawn* first = job.rec.Find("Line 1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->y, kFirstLineY);
+    EXPECT_EQ(first->x, 13 * 60);  // 13 prefix characters of Courier New 12 at 600 dpi
+}
+
+TEST(Layout, HeaderBlockLinesFontsAndAlignment) {
+    Job job;
+    job.info.setHeaderText(1, "~Caption");
+    job.info.setHeaderText(2, "Second line");
+    job.info.setHeaderText(3, ">Right");
+    job.info.setFont(0, {14, -19, "Bold", "Arial", false, 0x0000FF});
+    job.info.setFont(1, {10, -13, "Regular", "Times New Roman", true, 0});
+    job.Print({"Text"});
+    const Drawn* caption = job.rec.Find("Caption");
+    const Drawn* second = job.rec.Find("Second line");
+    const Drawn* right = job.rec.Find("Right");
+    ASSERT_TRUE(caption && second && right);
+    // Three empty lines of a sixth, then one sixth per header line.
+    EXPECT_EQ(caption->y, 450);
+    EXPECT_EQ(second->y, 550);
+    EXPECT_EQ(right->y, 650);
+    EXPECT_EQ(job.rec.Find("Text")->y, 750);
+    // Slot 0 for the first header line, slot 1 for the others.
+    EXPECT_EQ(caption->font.face, "Arial");
+    EXPECT_EQ(caption->font.weight, 700);
+    EXPECT_EQ(caption->font.height, -117);
+    EXPECT_EQ(caption->colour, 0x0000FFu);
+    EXPECT_EQ(second->font.face, "Times New Roman");
+    EXPECT_TRUE(second->font.underline);
+    EXPECT_EQ(right->font.face, "Times New Roman");
+    // Centred in (textWidth + blanks after the number + 2) tenths of an inch after the
+    // 8-blank prefix (480); right-aligned to (60 + 3 + 8 + 2) tenths.
+    int prefix = 480;
+    int captionWidth = job.Width("Caption", "Arial", 14, 700);
+    EXPECT_EQ(caption->x, prefix + (3900 - captionWidth) / 2);
+    EXPECT_EQ(second->x, prefix);
+    EXPECT_EQ(right->x, 4380 - job.Width("Right", "Times New Roman", 10));
+    // The page number of header line 1 ends in column 60 after the prefix.
+    const Drawn* number = nullptr;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text == std::string(59, ' ') + "1") number = &d;
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->x, prefix);
+    EXPECT_EQ(number->y, 450);
+}
+
+TEST(Layout, WideCentredHeaderStartsAfterThePrefix) {
+    Job job;
+    job.info.setTextWidth(5);
+    job.info.setHeaderText(1, "~A centred header much wider than five columns");
+    job.Print({"Text"});
+    const Drawn* h = job.rec.Find("A centred header");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->x, 480);
+}
+
+TEST(Layout, NumberFromLine2NumbersTheFirstHeaderLine) {
+    Job job;
+    job.info.setNumberFromLine2('Y');
+    job.info.setHeaderText(1, "Header");
+    job.Print({"First text"});
+    const Drawn* one = nullptr;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text == std::string(8, ' ') + " 1") one = &d;
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->y, 450);
+    EXPECT_EQ(job.rec.Find("Header")->y, 450);
+    auto numbered = NumberedLines(job.rec, 1);
+    ASSERT_TRUE(numbered.count(2));
+    EXPECT_EQ(numbered[2]->y, job.rec.Find("First text")->y);
+    EXPECT_EQ(numbered.rbegin()->first, 26);  // 25 lines + the header line
+}
+
+TEST(Layout, FooterLinesAdvanceByFontHeightEmptyOnesBySixth) {
+    Job job;
+    job.info.setFooterText(1, "First footer");
+    job.info.setFooterText(2, "");
+    job.info.setFooterText(3, "Third footer");
+    job.info.setFont(5, {10, -13, "Regular", "Arial", false, 0});
+    job.Print({"Text"});
+    const Drawn* first = job.rec.Find("First footer");
+    const Drawn* third = job.rec.Find("Third footer");
+    ASSERT_TRUE(first && third);
+    int footerStart = kFirstLineY + 25 * kPitch;
+    EXPECT_EQ(first->y, footerStart + 100);  // one empty line above the footer lines
+    EXPECT_EQ(first->font.face, "Courier New");  // slot 3
+    EXPECT_EQ(third->font.face, "Arial");        // slot 5
+    EXPECT_EQ(third->y, first->y + job.Height("Courier New", 12) + 100);
+    // Footer texts without a marker are centred in the same span as headers.
+    EXPECT_EQ(first->x, 480 + (3900 - job.Width("First footer", "Courier New", 12)) / 2);
+}
+
+TEST(Layout, FrameTypes) {
+    for (int type : {1, 2}) {
+        Job job;
+        job.info.setFrameType(type);
+        job.info.setFrameTop(1);      // (1 + 2) sixths: 300
+        job.info.setFrameLeft(5);     // 300
+        job.info.setFrameHeight(60);  // bottom 6300
+        job.info.setFrameWidth(75);   // right 4800
+        job.info.setFramePenWidth(3);
+        job.Print({"Text"});
+        std::vector<std::tuple<int, int, int, int>> got;
+        for (const auto& s : job.rec.strokes) {
+            EXPECT_EQ(s.penWidth, 3);
+            got.emplace_back(s.x1, s.y1, s.x2, s.y2);
+        }
+        if (type == 1) {
+            std::vector<std::tuple<int, int, int, int>> want{{301, 301, 301, 6299},
+                                                             {301, 6299, 4799, 6299},
+                                                             {4799, 6299, 4799, 301},
+                                                             {4799, 301, 301, 301}};
+            EXPECT_EQ(got, want);
+        } else {
+            // A double rule on the left: left + 1 and left + 600 / 18.
+            std::vector<std::tuple<int, int, int, int>> want{
+                {301, 300, 301, 6300}, {333, 300, 333, 6300}, {4801, 300, 4801, 6300}};
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+TEST(Layout, RoughDraftDropsFrameAndAllFooterLinesButThePageNumber) {
+    Job job;
+    job.info.setFrameType(1);
+    job.info.setFrameHeight(60);
+    job.info.setFrameWidth(75);
+    job.info.setFooterText(1, "Agency footer");
+    job.info.setFooterText(2, "Page");
+    job.info.setPageNumberFooterLine(2);
+    job.info.setPageNumberFooterColumn(20);
+    job.host.options.roughDraft = true;
+    job.Print({"Text", ".LH logo.bmp,1,2,3,4", ".PA", "More"});
+    EXPECT_TRUE(job.rec.strokes.empty());
+    EXPECT_TRUE(job.rec.pictures.empty());
+    EXPECT_EQ(job.rec.Find("Agency footer"), nullptr);
+    for (int page : {1, 2}) {
+        ASSERT_NE(job.rec.Find("Page", page), nullptr) << page;
+        // The footer's page number ends in column 20; the header's in column 60.
+        EXPECT_NE(job.rec.Find(std::string(19, ' ') + std::to_string(page), page), nullptr) << page;
+        EXPECT_NE(job.rec.Find(std::string(59, ' ') + std::to_string(page), page), nullptr) << page;
+    }
+}
+
+TEST(Layout, QuestionLabelsRightAlignedInFiveColumnsOrOverTheText) {
+    {
+        Job job;  // label width 3 (the default)
+        job.Print({".QN ON", ".QN 12", "    Q.   What happened?", "    A.   Nothing.", ".RE", "    Q.   Again?"});
+        const Drawn* q = job.rec.Find("What happened?");
+        ASSERT_NE(q, nullptr);
+        auto prefixOf = [&](const std::string& part) {
+            const Drawn* t = job.rec.Find(part);
+            for (const Drawn& d : job.rec.texts)
+                if (d.x == 0 && d.y == t->y && d.page == t->page) return d.text;
+            return std::string("?");
+        };
+        std::string num = std::string(8, ' ');
+        EXPECT_EQ(prefixOf("What happened?"), num + " 1" + "   " + "   12" + "   ");
+        EXPECT_EQ(prefixOf("Nothing."), num + " 2" + "   " + "     " + "   ");
+        EXPECT_EQ(prefixOf("Again?"), num + " 3" + "   " + "  REF" + "   ");
+    }
+    {
+        Job job;
+        job.info.setQuestionNumberGap(0);
+        job.Print({".QN ON", ".QN 12", "    Q.   What happened?", "    A.   Nothing."});
+        EXPECT_NE(job.rec.Find("12  Q.   What happened?"), nullptr);
+        EXPECT_NE(job.rec.Find("    A.   Nothing."), nullptr);
+    }
+}
+
+TEST(Layout, TimeStampsLeftAndRight) {
+    for (auto side : {qv::TimeStampSide::Left, qv::TimeStampSide::Right}) {
+        Job job;
+        job.info.setTimeStampLeftColumn(1);
+        job.info.setTimeStampRightGap(2);
+        job.dir.Write("job.tim", "t");
+        job.host.options.timeStamps = side;
+        job.Print({"First line", "Second line", ".TS OFF", "No stamp"}, "job.WRK", {"09:15:01", "", ""});
+        const Drawn* first = job.rec.Find("09:15:01");
+        const Drawn* zero = job.rec.Find("00:00:00");
+        ASSERT_TRUE(first && zero) << static_cast<int>(side);
+        EXPECT_EQ(first->y, job.rec.Find("First line")->y);
+        EXPECT_EQ(zero->y, job.rec.Find("Second line")->y);  // a short companion line prints 00:00:00
+        int stamps = 0;
+        for (const Drawn& d : job.rec.texts)
+            if (d.text.size() == 8 && d.text[2] == ':') ++stamps;
+        EXPECT_EQ(stamps, 2);  // .TS OFF stops them
+        // Left: column 1 of the average width; right: after prefix (13), text width (60)
+        // and the gap (2).
+        EXPECT_EQ(first->x, side == qv::TimeStampSide::Left ? 60 : (13 + 60 + 2) * 60);
+    }
+}
+
+TEST(Layout, TimeStampsWithoutStampInTheTranscriptAsk) {
+    Job job;
+    job.dir.Write("job.tim", "t");
+    job.host.options.timeStamps = qv::TimeStampSide::Left;
+    job.ui.answers.push_back(qv::Answer::Ok);
+    job.Print({"First line"}, "job.WRK", {});
+    EXPECT_TRUE(job.ui.Saw(
+        "The file does not contain time stamp information.\nYou must set the time stamp options in Edit Preferences."));
+    EXPECT_EQ(job.rec.Find("00:00:00"), nullptr);  // OK: printed without stamps
+    EXPECT_NE(job.rec.Find("First line"), nullptr);
+}
+
+TEST(Layout, BoldCarriesOverASoftReturnAndOverstrikesOnPrinters) {
+    Job job;
+    job.Print({"\x02" "Bold start\x8D", "continues here", "plain again"});
+    auto count = [&](const std::string& t) {
+        int n = 0;
+        for (const Drawn& d : job.rec.texts)
+            if (d.text == t) ++n;
+        return n;
+    };
+    // Printer output without a bold font: drawn once and again at x+1..x+4, y-1..y+1.
+    EXPECT_EQ(count("Bold start"), 1 + 4 * 3);
+    EXPECT_EQ(count("continues here"), 1 + 4 * 3);
+    EXPECT_EQ(count("plain again"), 1);
+    const Drawn* c = job.rec.Find("continues here");
+    bool shifted = false;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text == "continues here" && d.x == c->x + 4 && d.y == c->y + 1) shifted = true;
+    EXPECT_TRUE(shifted);
+}
+
+TEST(Layout, BoldAndUnderlineByFontWhenTheInformationFileSaysSo) {
+    Job job;
+    job.info.setBoldByFont('Y');
+    job.info.setUnderlineByFont('Y');
+    job.Print({"a \x02" "bold\x02 and \x13under\x13 word"});
+    const Drawn* b = job.rec.Find("bold");
+    const Drawn* u = job.rec.Find("under");
+    ASSERT_TRUE(b && u);
+    EXPECT_EQ(b->font.weight, 900);
+    EXPECT_TRUE(u->font.underline);
+    EXPECT_TRUE(job.rec.strokes.empty());
+    // Each run starts where the characters before it end (13 prefix + 2 characters).
+    EXPECT_EQ(b->x, (13 + 2) * 60);
+}
+
+TEST(Layout, UnderlineByLineWithoutAnUnderlinedFont) {
+    Job job;
+    job.Print({"an \x13underlined\x13 word"});
+    const Drawn* u = job.rec.Find("underlined");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(job.rec.strokes.size(), 1u);
+    const auto& s = job.rec.strokes[0];
+    EXPECT_EQ(s.penWidth, 7);
+    EXPECT_EQ(s.x1, u->x);
+    EXPECT_EQ(s.x2, u->x + 10 * 60);
+    EXPECT_EQ(s.y1, s.y2);
+    EXPECT_GT(s.y1, u->y);
+}
+
+TEST(Layout, RedactedTextAsAsterisksUnlessPrinted) {
+    for (bool print : {false, true}) {
+        Job job;
+        job.host.options.printRedacted = print;
+        job.Print({"The address is \x0B" "14 Alder Court\x0B."});
+        if (print) {
+            EXPECT_NE(job.rec.Find("The address is 14 Alder Court."), nullptr);
+            EXPECT_EQ(job.rec.Find("*"), nullptr);
+        } else {
+            EXPECT_NE(job.rec.Find("**************"), nullptr);
+            EXPECT_EQ(job.rec.Find("Alder"), nullptr);
+        }
+    }
+}
+
+TEST(Layout, QuoteFormatTurnsQuotesAndDoubleHyphens) {
+    Job job;
+    job.host.options.quoteFormat = true;
+    job.Print({"He said 'yes' and \"no\" -- then --- stop"});
+    std::string all;
+    for (const Drawn& d : job.rec.texts) all += d.text;
+    EXPECT_NE(all.find("\x91yes\x92"), std::string::npos);
+    EXPECT_NE(all.find("\x93no\x94"), std::string::npos);
+    EXPECT_NE(all.find("---"), std::string::npos);
+    EXPECT_EQ(all.find(" -- "), std::string::npos);
+    // One long dash: a width-7 line over the two blanks.
+    ASSERT_EQ(job.rec.strokes.size(), 1u);
+    EXPECT_EQ(job.rec.strokes[0].penWidth, 7);
+    EXPECT_GT(job.rec.strokes[0].x2 - job.rec.strokes[0].x1, 60);
+}
+
+TEST(Layout, SingleSpacingSharesNumberedLines) {
+    Job job;
+    job.Print({"Before", ".DS OFF", "one", "two", "three", ".DS", "After"});
+    const Drawn* before = job.rec.Find("Before");
+    ASSERT_NE(before, nullptr);
+    std::vector<std::string> order{"one", "two", "three"};
+    int y = before->y + kPitch;
+    for (const std::string& t : order) {
+        const Drawn* d = job.rec.Find(t);
+        ASSERT_NE(d, nullptr) << t;
+        EXPECT_EQ(d->y, y) << t;
+        y += 100;
+    }
+    // "three" began numbered line 3; .DS completes it by a half-line.
+    EXPECT_EQ(job.rec.Find("After")->y, before->y + 3 * kPitch);
+    auto numbered = NumberedLines(job.rec, 1);
+    EXPECT_EQ(numbered[2]->y, job.rec.Find("one")->y);
+    EXPECT_EQ(numbered[3]->y, job.rec.Find("three")->y);
+    EXPECT_EQ(numbered[4]->y, job.rec.Find("After")->y);
+}
+
+TEST(Layout, EmptyNumberedLineWhenSingleSpacingEndsOnACompleteLine) {
+    Job job;
+    job.Print({".DS OFF", "one", "two", ".DS", "After"});
+    auto numbered = NumberedLines(job.rec, 1);
+    // Lines 1 (one, two), 2 (empty, from .DS), 3 (After).
+    ASSERT_TRUE(numbered.count(2));
+    EXPECT_EQ(numbered[2]->y, kFirstLineY + kPitch);
+    EXPECT_EQ(job.rec.Find("After")->y, kFirstLineY + 2 * kPitch);
+}
+
+TEST(Layout, LinkLinesOnlyInPdf) {
+    for (bool pdf : {false, true}) {
+        Job job;
+        job.host.options.pdf = pdf;
+        job.Print({"Before", ".LK https://example.com/exhibit4", "After"});
+        const Drawn* link = job.rec.Find("https://example.com/exhibit4");
+        if (!pdf) {
+            EXPECT_EQ(link, nullptr);
+            EXPECT_TRUE(job.rec.links.empty());
+        } else {
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->colour, 0x0000FFu);  // red
+            ASSERT_EQ(job.rec.links.size(), 1u);
+            EXPECT_EQ(job.rec.links[0].target, "https://example.com/exhibit4");
+            ASSERT_NE(job.rec.FindMark("https://example.com/exhibit4"), nullptr);
+        }
+        // The link line keeps its numbered place either way.
+        EXPECT_EQ(job.rec.Find("After")->y, kFirstLineY + 2 * kPitch);
+    }
+}
+
+TEST(Layout, VolumePageTagsAndConfidentialReplacementInPdf) {
+    Job job;
+    job.host.options.pdf = true;
+    job.host.options.confidential = true;
+    job.Print({".FP 1", ".LP 250", "Pages [>FP] to [>LP], [>TP] in all[>XX]", ".CO ON", "secret words", ".CO OFF",
+               ".CO SEALED", ".CO ON", "more secrets", ".CO OFF", "public"});
+    EXPECT_NE(job.rec.Find("Pages 1 to 250, 250 in all"), nullptr);
+    EXPECT_EQ(job.rec.Find("secret"), nullptr);
+    EXPECT_NE(job.rec.Find("Confidential Information"), nullptr);
+    EXPECT_NE(job.rec.Find("SEALED"), nullptr);
+    EXPECT_NE(job.rec.Find("public"), nullptr);
+}
+
+TEST(Layout, PicturesFromDotCommands) {
+    Job job;
+    job.Print({"Text", ".IM missing.bmp,1,2,3,0", "After"});
+    EXPECT_TRUE(job.ui.Saw("The file missing.bmp cannot be found.\nUnable to print signature."));
+    EXPECT_TRUE(job.rec.pictures.empty());
+}
+
+}  // namespace
