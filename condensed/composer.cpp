@@ -1,0 +1,1004 @@
+#include "condensed/composer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "common/files.h"
+#include "common/ui.h"
+#include "render/bitmap.h"
+#include "render/fonts.h"
+#include "transcript/codetags.h"
+#include "transcript/timestamps.h"
+#include "wordindex/listing.h"
+#include "wordindex/wordindex.h"
+
+namespace qv {
+
+namespace {
+
+constexpr Colour kBlack = 0;
+constexpr Colour kBlue = 0x00FF0000;  // RGB(0, 0, 255)
+
+bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+std::string Format(const char* fmt, long a, long b = 0, long c = 0) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+// Trailing blanks cut, at least one character kept.
+std::string TrimRight(std::string s) {
+    while (s.size() > 1 && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool StartsWith(const char* line, const char* pattern) {
+    size_t n = std::strlen(pattern);
+    return n > 0 && std::strncmp(line, pattern, n) == 0;
+}
+
+int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+
+}  // namespace
+
+std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes) {
+    char buf[64];
+    if (severalVolumes)
+        std::snprintf(buf, sizeof buf, "%d:%d.%d", volume, static_cast<int>(page), line);
+    else
+        std::snprintf(buf, sizeof buf, "%d.%d", static_cast<int>(page), line);
+    return buf;
+}
+
+CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+                                     const VolumeTable& volumes, UserInterface& ui)
+    : dev_(device), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
+    sideHeader_ = TrimRight(opt_.headerText);
+    sideFooter_ = TrimRight(opt_.footerText);
+    timeStamps_ = opt_.printTimeStamps;
+}
+
+CondensedComposer::~CondensedComposer() {
+    for (RunFont* f : {&text_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_}) Release(*f);
+}
+
+// ---------------------------------------------------------------------------------
+// Fonts.
+
+int CondensedComposer::FontHeightFor(int points) const {
+    // points × dpiY ÷ 72, rounded.
+    long v = static_cast<long>(points) * dpiY_;
+    return static_cast<int>((v + 36) / 72);
+}
+
+FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) const {
+    InfoFont f = info_.font(8);
+    FontRequest r;
+    r.face = f.face;
+    r.pitch = kFixedPitch;
+    r.weight = info_.textWeight() * 100;
+    if (autoSize) {
+        r.height = 0;
+        r.width = autoWidth;
+        r.charset = 0;
+    } else {
+        r.height = -FontHeightFor(f.points);
+        if (Contains(f.style, "Bold")) r.weight = kFontWeightBold;
+        r.italic = Contains(f.style, "Italic") || Contains(f.style, "Oblique");
+    }
+    return r;
+}
+
+CondensedComposer::RunFont CondensedComposer::MakeFont(const FontRequest& request) {
+    RunFont f;
+    f.id = dev_.CreateFont(request);
+    int previous = dev_.SelectFont(f.id);
+    f.tm = dev_.GetTextMetrics();
+    dev_.SelectFont(previous);
+    return f;
+}
+
+void CondensedComposer::Release(RunFont& font) {
+    if (font.id) dev_.DeleteFont(font.id);
+    font.id = 0;
+}
+
+void CondensedComposer::MakeTextFont() {
+    Release(text_);
+    int autoWidth = 0;
+    if (opt_.fontAutoSize) {
+        if (g_.cellW > 0 && maxChars_ > 0)
+            autoWidth = g_.cellW / maxChars_;
+        else
+            autoWidth = (W_ / std::max(1, ColumnsFor(opt_.pagesPerSide, opt_.order))) / std::max<int>(1, info_.textWidth());
+    }
+    text_ = MakeFont(TextFontRequest(opt_.fontAutoSize, autoWidth));
+    dev_.SelectFont(text_.id);
+    cw_ = text_.tm.aveCharWidth;
+    lh0_ = text_.tm.height;
+    maxCw_ = text_.tm.maxCharWidth;
+    proportional_ = !text_.tm.fixedPitch;
+    MeasureCharWidths();
+}
+
+void CondensedComposer::MeasureCharWidths() {
+    for (int c = 0; c < 256; ++c) {
+        if (c < 32) {
+            widths_.w[c] = 0;
+            continue;
+        }
+        std::string s(1, static_cast<char>(c));
+        widths_.w[c] = dev_.TextExtent(s).width;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Start of the run.
+
+void CondensedComposer::StartRun() {
+    pm_ = dev_.PageSize();
+    W_ = pm_.printableWidth;
+    H_ = pm_.printableHeight;
+    offX_ = pm_.marginLeft;
+    offY_ = pm_.marginTop;
+    dpiX_ = pm_.dpiX;
+    dpiY_ = pm_.dpiY;
+    dashPen_ = dev_.CreatePen(7, kBlack);
+    boxPen_ = dev_.CreatePen(std::max<int>(1, info_.boxLineWidth()), kBlack);
+    maxChars_ = 0;
+    maxWidth_ = 0;
+    MakeTextFont();
+}
+
+int CondensedComposer::MeasureLine(const char* line) {
+    int len = static_cast<int>(std::strlen(line));
+    // The last character above the blank, scanning back to the second character.
+    int n = len - 1;
+    while (n > 1 && static_cast<unsigned char>(line[n]) <= 32) --n;
+    if (n < 0) n = 0;
+    int cut = std::min(len, n + 1);
+    std::string work;
+    for (int i = 0; i < cut; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c >= 32)
+            work.push_back(static_cast<char>(c));
+        else if (i <= n)
+            --n;
+    }
+    if (n < 0) n = 0;
+    maxChars_ = std::max(maxChars_, n);
+    int width = 0;
+    for (unsigned char c : work) width += widths_.w[c];
+    if (width > maxWidth_) {
+        maxWidth_ = width;
+        maxChars_ = n;
+    }
+    return static_cast<int>(work.size());
+}
+
+void CondensedComposer::FinishLayout() {
+    maxWidth_ += dev_.TextExtent("25  ").width;
+    maxChars_ += 4;
+
+    InfoFont h = info_.font(6), f = info_.font(9), t = info_.font(8);
+    FontRequest hr;
+    hr.face = h.face;
+    hr.height = -FontHeightFor(h.points);
+    hr.weight = Contains(h.style, "Bold") ? kFontWeightBold : kFontWeightNormal;
+    hr.italic = Contains(h.style, "Italic") || Contains(h.style, "Oblique");
+    hr.pitch = kFixedPitch;
+    header_ = MakeFont(hr);
+    headerColour_ = h.colour;
+    FontRequest fr;
+    fr.face = f.face;
+    fr.height = -FontHeightFor(f.points);
+    fr.weight = Contains(f.style, "Bold") ? kFontWeightBold : kFontWeightNormal;
+    fr.italic = Contains(f.style, "Italic") || Contains(f.style, "Oblique");
+    fr.pitch = kFixedPitch;
+    footer_ = MakeFont(fr);
+    footerColour_ = f.colour;
+    FontRequest tr;
+    tr.face = t.face;
+    tr.height = -FontHeightFor(14);
+    tr.weight = kFontWeightBold;
+    tr.pitch = kFixedPitch;
+    heading_ = MakeFont(tr);
+
+    GeometryInput in;
+    in.W = W_;
+    in.H = H_;
+    in.offX = offX_;
+    in.offY = offY_;
+    in.dpiX = dpiX_;
+    in.dpiY = dpiY_;
+    in.cw = cw_;
+    in.lh0 = lh0_;
+    in.headerHeight = header_.tm.height;
+    in.footerHeight = footer_.tm.height;
+    in.footerDescent = footer_.tm.descent;
+    in.pagesPerSide = opt_.pagesPerSide;
+    in.order = opt_.order;
+    in.bind = opt_.bind;
+    in.withNotes = opt_.withNotes;
+    in.linesPerPage = info_.linesPerPage();
+    in.numberFromLine2 = info_.numberFromLine2();
+    in.bodyFlag3 = info_.Ch(InfoRecord::kBodyFlags + 2);
+    g_ = ComputeGeometry(in);
+    leftX_ = g_.leftX;
+
+    if (opt_.fontAutoSize) MakeTextFont();  // width cellW ÷ maxChars, metrics read again
+
+    // Word index columns and their Verdana fonts.
+    indexColumns_ = info_.indexColumns() < 1 ? 6 : info_.indexColumns();
+    indexColW_ = IndexColumnWidth(W_, g_.leftX, indexColumns_);
+    if (opt_.IndexWanted()) {
+        int size = FittedFontSize(dev_, "Verdana", indexColW_, 20, 0);
+        FontRequest vr = PointFontRequest(dev_, "Verdana", size, 0);
+        indexRegular_ = MakeFont(vr);
+        vr.weight = kFontWeightBold;
+        indexBold_ = MakeFont(vr);
+        h_ = indexBold_.tm.height;
+    }
+    dev_.SelectFont(text_.id);
+}
+
+// ---------------------------------------------------------------------------------
+// Copies.
+
+void CondensedComposer::StartCopy(int copyIndex) {
+    copy_ = copyIndex;
+    cellCounter_ = 0;
+    newSideNeeded_ = true;
+    frontSide_ = true;
+    column_ = row_ = 0;
+    x_ = LeftEdge();
+    y_ = g_.firstRowY;
+    cellOpen_ = false;
+    sideOpen_ = false;
+    attrs_ = AttributeState{};
+    layout_ = HeaderFooterLayout{};
+    pageIndexRoot_ = pageBookmark_ = volumesRoot_ = wordIndexRoot_ = 0;
+    documentStarted_ = false;
+    pendingVolume_ = 0;
+    if (aitBookmarks_) aitBookmarks_->Reset();
+    for (int i = 0; i < 3; ++i) headerSnapshot_[i] = info_.headerText(i + 1);
+    volumesWanted_ = opt_.pdf && (volumes_.count >= 2 || volumes_.hasLabel);
+}
+
+void CondensedComposer::SetBookmarkSource(const AitFile* ait) {
+    ait_ = ait;
+    aitBookmarks_.reset();
+    if (ait_ && !ait_->empty())
+        aitBookmarks_ = std::make_unique<AitBookmarks>(
+            *ait_, [this](int parent, const std::string& text) { return dev_.SetBookmark(parent, text); });
+}
+
+void CondensedComposer::EntryStart(TranscriptReader& reader, int volume) {
+    reader.lineFlags &= static_cast<uint8_t>(~LF_END_PAGE);
+    LayoutFooterLines(layout_, info_);
+    LayoutHeaderLines(layout_, info_);
+    if (opt_.pdf && volumes_.count >= 2 && volumes_.chosenVolume == 0 && !volumes_.hasLabel) pendingVolume_ = volume;
+}
+
+void CondensedComposer::VolumeChanged(int volume) {
+    if (opt_.pdf && volumes_.count >= 2 && volumes_.chosenVolume == 0 && !volumes_.hasLabel) pendingVolume_ = volume;
+}
+
+void CondensedComposer::NavigationAtDrawingPoint() {
+    if (!opt_.pdf || !sideOpen_) return;
+    if (!documentStarted_) {
+        documentStarted_ = true;
+        if (volumesWanted_ && !volumesRoot_) volumesRoot_ = dev_.SetBookmark(0, "Volumes");
+        if (aitBookmarks_) aitBookmarks_->StartDocument();
+    }
+    if (pendingVolume_ > 0) {
+        dev_.SetBookmark(volumesRoot_, Format("Volume %ld", pendingVolume_));
+        pendingVolume_ = 0;
+    }
+}
+
+void CondensedComposer::SkipLine(TranscriptReader& reader) {
+    if (reader.dotCode[0] != 0) return;
+    std::string text = reader.currentLine;
+    ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
+    EndAttributeLine(attrs_, reader.softReturn != 0);
+}
+
+AttributeScanOptions CondensedComposer::ScanOptions() const {
+    AttributeScanOptions o;
+    o.printRedacted = opt_.printRedacted;
+    o.formatQuotes = opt_.formatQuotes;
+    return o;
+}
+
+// ---------------------------------------------------------------------------------
+// Cells.
+
+int32_t CondensedComposer::LeftEdge() const {
+    if (!frontSide_ && opt_.bind == BindAt::Left) return g_.narrowLeftX;
+    return leftX_;
+}
+
+void CondensedComposer::StartSide() {
+    dev_.StartPage();
+    sideOpen_ = true;
+    ++sides_;
+    logosDrawn_ = false;
+    if (!opt_.roughDraft) {
+        dev_.SelectPen(boxPen_);
+        dev_.SelectFont(header_.id);
+        Colour old = dev_.SetTextColour(headerColour_);
+        int x = (W_ - static_cast<int>(sideHeader_.size()) * header_.tm.aveCharWidth) / 2;
+        if (!sideHeader_.empty()) dev_.DrawText(x, g_.topMargin, sideHeader_);
+        dev_.SetTextColour(old);
+        dev_.SelectFont(text_.id);
+    }
+    x_ = LeftEdge();
+    y_ = g_.firstRowY;
+    if (!opt_.roughDraft) DrawFrames();
+    column_ = row_ = 0;
+    newSideNeeded_ = false;
+    firstOnSide_ = lastOnSide_ = 0;
+}
+
+void CondensedComposer::DrawFrames() {
+    int left = LeftEdge() - cw_;
+    for (int c = 0; c < g_.columns; ++c) {
+        int top = g_.firstRowY - lh0_ / 2;
+        for (int r = 0; r < g_.rows; ++r) {
+            dev_.Rectangle(left, top, left + g_.cellW + cw_, top + g_.cellH + lh0_ / 2);
+            top += g_.cellH + g_.rowGap;
+        }
+        left += g_.cellW + g_.colGap;
+    }
+}
+
+void CondensedComposer::EndSide() {
+    newSideNeeded_ = true;
+    if (!opt_.roughDraft) {
+        dev_.SelectFont(footer_.id);
+        Colour old = dev_.SetTextColour(footerColour_);
+        if (!sideFooter_.empty())
+            dev_.DrawText((W_ - static_cast<int>(sideFooter_.size()) * footer_.tm.aveCharWidth) / 2, g_.bottomY,
+                          sideFooter_);
+        dev_.SetTextColour(old);
+        dev_.SelectFont(text_.id);
+        std::string caption = Format("Pages %ld to %ld", firstOnSide_, lastOnSide_);
+        const std::string& job = opt_.jobName;
+        int y = g_.bottomY + lh0_ / 3;
+        int left = LeftEdge() - cw_;
+        auto rightOf = [&](const std::string& s) {
+            return LeftEdge() + g_.totalW - (static_cast<int>(s.size()) + 1) * cw_;
+        };
+        if (frontSide_) {
+            if (!job.empty()) dev_.DrawText(left, y, job);
+            dev_.DrawText(rightOf(caption), y, caption);
+        } else {
+            dev_.DrawText(left, y, caption);
+            if (!job.empty()) dev_.DrawText(rightOf(job), y, job);
+        }
+    }
+    dev_.EndPage();
+    sideOpen_ = false;
+    if (opt_.doubleSided) frontSide_ = !frontSide_;
+}
+
+void CondensedComposer::DrawPrefix(int number, bool blank) {
+    std::string p = blank ? std::string("   ") : Format("%2ld ", number);
+    dev_.DrawText(x_, y_, p);
+}
+
+void CondensedComposer::DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture) {
+    std::string path = ResolveFileName(picture);
+    Bitmap bmp;
+    if (!LoadBitmapFile(path, bmp)) {
+        char text[600];
+        std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", picture.c_str());
+        ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
+        return;
+    }
+    if (width == 0) width = bmp.width;
+    if (height == 0) height = bmp.height;
+    int top = y < 0 ? -y - height : y;
+    dev_.DrawBitmap(x, top, width, height, path);
+}
+
+void CondensedComposer::DrawLogos() {
+    if (opt_.roughDraft || logosDrawn_) return;
+    for (Logo* l : {&logoHeader_, &logoFooter_}) {
+        if (!l->set || l->failed) continue;
+        if (!FileExists(ResolveFileName(l->picture))) l->failed = true;
+        DrawBitmapOrTell(l->x, l->y, l->width, l->height, l->picture);
+    }
+    logosDrawn_ = true;
+}
+
+void CondensedComposer::DrawHeaderLine(TranscriptReader& reader) {
+    LayoutHeaderLines(layout_, info_);
+    std::string line;
+    if (!opt_.removeHeaderText) {
+        std::string text = HeaderLineText(layout_, info_, 0);
+        if (!text.empty()) line = std::string(static_cast<size_t>(std::max(0, layout_.header[0].column)), ' ') + text;
+    }
+    if (!(reader.formatState & FMT_NO_PAGE_NUMBER)) {
+        int width = info_.textWidth();
+        int column = info_.pageNumberHeaderColumn();
+        if (info_.pageNumberHeaderLine() == 0 || column > width)
+            InsertPageNumber(line, reader.pageNumber, width, "", "");
+        else if (info_.pageNumberHeaderLine() == 1)
+            InsertPageNumber(line, reader.pageNumber, column, info_.beforePageText(), info_.afterPageText());
+    }
+    line = DecodeCodeTags(line);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) DrawFitted(x_ + 3 * cw_, y_, line, nullptr);
+    y_ += 2 * g_.lineH;
+}
+
+void CondensedComposer::CellStart(TranscriptReader& reader) {
+    if (opt_.IndexOnly()) return;
+    if (opt_.order == PageOrder::TopToBottom) {
+        if (row_ >= g_.rows) {
+            x_ += g_.cellW + g_.colGap;
+            row_ = 0;
+            ++column_;
+        }
+    } else {
+        if (column_ >= g_.columns) {
+            column_ = 0;
+            ++row_;
+        }
+        x_ = column_ != 0 ? x_ + g_.cellW + g_.colGap : LeftEdge();
+    }
+    y_ = (g_.cellH + g_.rowGap) * row_ + g_.firstRowY;
+    if (newSideNeeded_) StartSide();
+    dev_.SelectFont(text_.id);
+    DrawLogos();
+    NavigationAtDrawingPoint();
+
+    DrawHeaderLine(reader);
+    lastLine_ = reader.firstLineNumber - 1;
+    if (reader.modeFlags & MODE_FIRST_LINE) {
+        DrawPrefix(1, (reader.formatState & FMT_NO_LINE_NUMBERS) != 0);
+        LayoutFirstLine(layout_, info_);
+        std::string first = DecodeCodeTags(std::string(layout_.firstLine, strnlen(layout_.firstLine, 120)));
+        while (!first.empty() && first.back() == ' ') first.pop_back();
+        if (!first.empty()) DrawFitted(x_ + 3 * cw_, y_, first, nullptr);
+        y_ += 2 * g_.lineH;
+        lastLine_ = 1;
+    }
+
+    if (opt_.order == PageOrder::TopToBottom)
+        ++row_;
+    else
+        ++column_;
+    ++cellCounter_;
+    cellPage_ = reader.pageNumber;
+
+    if (opt_.pdf && opt_.wordIndex == 'Y') {
+        if (!pageIndexRoot_) pageIndexRoot_ = dev_.SetBookmark(0, "Page Index");
+        std::string name = SeveralVolumesTogether() ? Format("%ld:%ld", currentVolume_, reader.pageNumber)
+                                                    : Format("%ld", reader.pageNumber);
+        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, name);
+    }
+    if (firstOnSide_ == 0) firstOnSide_ = reader.pageNumber;
+    lastOnSide_ = reader.pageNumber;
+    cellOpen_ = true;
+}
+
+void CondensedComposer::CellEnd(TranscriptReader& reader, bool full) {
+    if (opt_.IndexOnly() || !cellOpen_) return;
+    uint8_t fs = reader.formatState;
+    int lines = info_.linesPerPage();
+    if (!full && lastLine_ < lines) {
+        if ((fs & FMT_SINGLE_SPACING) && (fs & FMT_SINGLE_FIRST_GIVEN)) y_ += g_.lineH;
+        for (int n = lastLine_ + 1; n <= lines; ++n) {
+            DrawPrefix(n, (fs & FMT_NO_LINE_NUMBERS) != 0);
+            if (cpAsked_ && !cpText_.empty()) DrawFitted(x_ + 3 * cw_, y_, cpText_, nullptr);
+            y_ += 2 * g_.lineH;
+        }
+        lastLine_ = lines;
+    }
+    cpAsked_ = false;
+    if (opt_.withNotes) {
+        y_ += lh0_ / 3;
+        int len = (g_.cellW - 7 * cw_) / 2;
+        int x0 = x_ - cw_;
+        dev_.SelectPen(boxPen_);
+        dev_.MoveTo(x0, y_);
+        dev_.LineTo(x0 + len, y_);
+        dev_.DrawText(x0 + len, y_ - lh0_ / 3, " Notes ");
+        dev_.MoveTo(x0 + len + 7 * cw_, y_);
+        dev_.LineTo(x0 + len + 7 * cw_ + len, y_);
+    }
+    y_ += g_.rowGap;
+    cellOpen_ = false;
+    if (cellCounter_ != 0 && cellCounter_ % g_.cells == 0) EndSide();
+}
+
+void CondensedComposer::CompletePage(TranscriptReader& reader) { CellEnd(reader, false); }
+
+void CondensedComposer::CompleteSide() {
+    if (opt_.IndexOnly() || !sideOpen_) return;
+    if (cellCounter_ % g_.cells == 0) return;
+    cellCounter_ = (cellCounter_ / g_.cells + 1) * g_.cells;
+    EndSide();
+}
+
+void CondensedComposer::EmptyBackSideIfNeeded() {
+    if (!opt_.doubleSided || frontSide_) return;
+    dev_.StartPage();
+    dev_.EndPage();
+    ++sides_;
+    frontSide_ = !frontSide_;
+}
+
+int CondensedComposer::SignatureSide() const {
+    if (!signature_.seen) return 0;
+    return (signature_.cellCounter + g_.cells - 1) / g_.cells;
+}
+
+// ---------------------------------------------------------------------------------
+// Lines.
+
+bool CondensedComposer::StyleAllowed(int k) const {
+    char letter = info_.condensedStyleLetter(k);
+    return letter == 'N' || (letter == 'Y' && opt_.pdf);
+}
+
+std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {
+    return CondensedLineName(page, line, volume, SeveralVolumesTogether());
+}
+
+void CondensedComposer::PrintLine(TranscriptReader& reader, int volume, WordIndex* index) {
+    int32_t page = reader.pageNumber;
+    lowest_ = std::min(lowest_, page);
+    highest_ = std::max(highest_, page);
+    currentVolume_ = volume;
+    bool isDot = reader.dotCode[0] != 0;
+    if (isDot && std::strcmp(reader.dotCode, "CP") == 0 && reader.argCount >= 2 && (reader.lineFlags & LF_END_PAGE)) {
+        cpText_ = reader.args[reader.argCount - 1];
+        cpAsked_ = true;
+    }
+    if (reader.lineFlags & LF_END_PAGE) CellEnd(reader, false);
+    if (reader.lineFlags & LF_NEW_PAGE) CellStart(reader);
+    if (isDot) {
+        DotEffect(reader);
+        if (!opt_.IndexOnly() && cellOpen_) {
+            if (reader.lineFlags & LF_EMPTY_NUMBERED_LINE) {
+                DrawPrefix(reader.lineNumber, (reader.formatState & FMT_NO_LINE_NUMBERS) != 0);
+                y_ += 2 * g_.lineH;
+                lastLine_ = reader.lineNumber;
+            }
+            if (reader.lineFlags & LF_COMPLETE_NUMBERED_LINE) y_ += g_.lineH;
+        }
+        return;
+    }
+    PrintTextLine(reader, volume, index);
+    EndAttributeLine(attrs_, reader.softReturn != 0);
+}
+
+void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, WordIndex* index) {
+    int lineVolume = (volumes_.count >= 2 && !volumes_.hasLabel) ? volume : reader.volumeNumber;
+    uint8_t fs = reader.formatState;
+    bool second = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
+
+    if (copy_ == 0 && opt_.wordIndex != 'N' && index) {
+        // Redacted passages stay out of the index unless they are printed as text.
+        std::string words = reader.currentLine;
+        if (!opt_.printRedacted) {
+            bool in = false;
+            for (char& c : words) {
+                if (c == CODE_REDACT) in = !in;
+                else if (in) c = ' ';
+            }
+        }
+        index->IndexLine(words, lineVolume, reader.pageNumber, reader.lineNumber);
+    }
+
+    std::string text = reader.currentLine;
+    if (opt_.IndexOnly() || !cellOpen_) {
+        ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
+        return;
+    }
+
+    bool blank = (fs & FMT_NO_LINE_NUMBERS) || second;
+    DrawPrefix(reader.lineNumber, blank);
+    if (!second) lastLine_ = reader.lineNumber;
+
+    if (opt_.pdf && !second) {
+        if (opt_.wordIndex == 'Y')
+            dev_.SetBookmark(pageBookmark_, LineBookmarkName(reader.pageNumber, reader.lineNumber, lineVolume));
+        if (aitBookmarks_) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
+    }
+
+    // Question and answer emphasis.
+    std::string codes;
+    if (StartsWith(reader.currentLine, reader.questionPattern) ||
+        StartsWith(reader.currentLine, reader.questionPatternPlain)) {
+        if (info_.boldQuestionLines() == 'Y' && StyleAllowed(1)) codes += CODE_BOLD;
+        if (info_.questionColour() != 0 && StyleAllowed(2)) codes += CODE_QUESTION_COLOUR;
+    } else if (StartsWith(reader.currentLine, reader.answerPattern) ||
+               StartsWith(reader.currentLine, reader.answerPatternPlain)) {
+        if (info_.boldAnswerLines() == 'Y' && StyleAllowed(3)) codes += CODE_BOLD;
+        if (info_.answerColour() != 0 && StyleAllowed(4)) codes += CODE_ANSWER_COLOUR;
+    }
+    text = codes + text;
+    text = ReplaceVolumeTags(text, volumes_);
+
+    std::vector<uint16_t> bits = ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
+    // Emphasis codes put in front of the line hold for this line only.
+    for (char c : codes) attrs_.carried ^= AttributeOfCode(static_cast<unsigned char>(c));
+    DrawFitted(x_ + 3 * cw_, y_, text, &bits);
+    y_ += g_.lineH;
+    if (LinePrintsTimeStamp(reader, timeStamps_))
+        dev_.DrawText(x_ + g_.cellW - 9 * cw_, y_, TimeStampText(reader));
+    if (!(fs & FMT_SINGLE_SPACING)) y_ += g_.lineH;
+}
+
+std::vector<int> CondensedComposer::Advances(std::string& text) const {
+    std::vector<int> adv(text.size());
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        adv[i] = widths_.w[static_cast<unsigned char>(text[i])];
+        width += adv[i];
+    }
+    if (!proportional_) {
+        while (width > g_.cellW - 3 * maxCw_ && !text.empty() && text[0] == ' ') {
+            width -= adv.front();
+            adv.erase(adv.begin());
+            text.erase(0, 1);
+        }
+        if (width > g_.cellW - 3 * maxCw_) {
+            int cut = (width + 3 * maxCw_ - g_.cellW) / (static_cast<int>(text.size()) + 1);
+            for (int& a : adv) a -= cut;
+        }
+    } else if (opt_.fontAutoSize) {
+        int excess = width + dev_.TextExtent("25  ").width - g_.cellW;
+        if (excess > 0 && maxChars_ > 0) {
+            int step = CeilDiv(excess, maxChars_);
+            for (size_t i = adv.size(); i-- > 0 && excess > 0;) {
+                adv[i] -= step;
+                excess -= step;
+            }
+        }
+    } else if (maxWidth_ > g_.cellW && maxChars_ > 0) {
+        int step = CeilDiv(maxWidth_ - g_.cellW, maxChars_);
+        for (int& a : adv) a -= step;
+    }
+    return adv;
+}
+
+void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bitsIn) {
+    if (text.empty()) return;
+    std::vector<uint16_t> bits;
+    if (bitsIn) bits = *bitsIn;
+    if (bits.size() != text.size()) bits.assign(text.size(), 0);
+    MaskRedacted(text, bits);
+    // Leading blanks dropped by the fitting take their attributes with them.
+    size_t before = text.size();
+    std::vector<int> adv = Advances(text);
+    bits.erase(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(before - text.size()));
+    if (!HasAttributes(bits)) {
+        dev_.DrawTextAdvances(x, y, text, adv);
+        return;
+    }
+    int pos = x;
+    for (const AttributeRun& run : SplitAttributeRuns(bits)) {
+        int font = 0;
+        if (run.bits & (ATTR_BOLD | ATTR_ITALIC | ATTR_UNDERLINE)) {
+            FontRequest r = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
+            if (run.bits & ATTR_BOLD) r.weight = info_.textWeight() >= 5 ? kFontWeightHeavy : kFontWeightBold;
+            if (run.bits & ATTR_ITALIC) r.italic = true;
+            if (run.bits & ATTR_UNDERLINE) r.underline = true;
+            font = dev_.CreateFont(r);
+            dev_.SelectFont(font);
+        }
+        int shift = 0;
+        int half = lh0_ / 2;
+        if (run.bits & ATTR_SUBSCRIPT) shift = half;
+        if (run.bits & ATTR_SUPERSCRIPT) shift = -(half - half / 2);
+        Colour old = 0;
+        bool coloured = false;
+        if (run.bits & ATTR_QUESTION_COLOUR) {
+            old = dev_.SetTextColour(info_.questionColour());
+            coloured = true;
+        } else if (run.bits & ATTR_ANSWER_COLOUR) {
+            old = dev_.SetTextColour(info_.answerColour());
+            coloured = true;
+        }
+        for (size_t i = run.begin; i < run.end; ++i) {
+            if (bits[i] & ATTR_LONG_DASH) {
+                int prev = dev_.SelectPen(dashPen_);
+                int yy = y + shift + lh0_ / 2;
+                dev_.MoveTo(pos + maxCw_ / 5, yy);
+                dev_.LineTo(pos + 2 * maxCw_ - maxCw_ / 4, yy);
+                dev_.SelectPen(prev);
+            } else if (text[i] != ' ') {
+                dev_.DrawText(pos, y + shift, std::string(1, text[i]));
+            }
+            pos += adv[i];
+        }
+        if (coloured) dev_.SetTextColour(old);
+        if (font) {
+            dev_.SelectFont(text_.id);
+            dev_.DeleteFont(font);
+        }
+    }
+}
+
+void CondensedComposer::DotEffect(TranscriptReader& reader) {
+    std::string code = reader.dotCode;
+    auto value = [&](int k) { return reader.argCount > k ? reader.argValues[k] : 0; };
+    bool canDraw = sideOpen_ && !opt_.IndexOnly();
+    if (code == "MH") {
+        sideHeader_ = TrimRight(reader.dotArgument);
+    } else if (code == "MF") {
+        sideFooter_ = TrimRight(reader.dotArgument);
+    } else if (code == "H1" || code == "H2" || code == "H3" || code == "HE") {
+        int n = code == "HE" ? 1 : code[1] - '0';
+        if (n > 1 && std::strchr(reader.currentLine, '#')) {
+            // A header that carries the page number is the cell's header line.
+            info_.setHeaderText(1, info_.headerText(n));
+            info_.setHeaderText(n, headerSnapshot_[n - 1]);
+            info_.setPageNumberHeaderLine(1);
+        }
+        for (int i = 0; i < 3; ++i) headerSnapshot_[i] = info_.headerText(i + 1);
+        LayoutHeaderLines(layout_, info_);
+    } else if (code.size() == 2 && code[0] == 'F' && ((code[1] >= '1' && code[1] <= '5') || code[1] == 'O')) {
+        LayoutFooterLines(layout_, info_);
+    } else if (code == "L1") {
+        LayoutFirstLine(layout_, info_);
+    } else if (code == "PO") {
+        info_.setFooterLeftColumn(reader.dotNumber);
+        leftX_ = reader.dotNumber * dpiX_ / 10;
+    } else if (code == "ES") {
+        signature_.seen = true;
+        signature_.cellCounter = cellCounter_;
+        signature_.x = static_cast<int>(static_cast<long>(x_ + 3 * cw_) * 1440 / std::max(1, dpiX_));
+        signature_.y = static_cast<int>(static_cast<long>(y_) * 1440 / std::max(1, dpiY_));
+        signature_.width = reader.argCount >= 2 ? reader.argValues[1] * 144 : 4320;
+        signature_.height = reader.argCount >= 3
+                                ? static_cast<int>(static_cast<long>(reader.argValues[2]) * g_.lineH * 1440 /
+                                                   std::max(1, dpiY_))
+                                : 480;
+        bool picture = !signaturePicture_.empty() && FileExists(ResolveFileName(signaturePicture_));
+        if (picture) {
+            signature_.width = 500;
+            signature_.height = 500;
+        }
+        if (opt_.pdf && opt_.digitallySign && picture && canDraw)
+            DrawBitmapOrTell(value(1) * cw_ + x_, -(y_ + 50), value(1) * cw_, value(2) * g_.lineH, signaturePicture_);
+    } else if (code == "IM") {
+        if (opt_.roughDraft || !canDraw) return;
+        if (value(6) != 0 && !opt_.pdf) return;
+        int x = (value(1) + 3) * cw_ + x_;
+        int y = y_ + (reader.argValues[7] * g_.lineH) / 2;
+        DrawBitmapOrTell(x, y, value(2) * cw_, value(3) * g_.lineH, reader.args[0]);
+        if (opt_.pdf && reader.argCount > 5 && reader.args[5][0] != 0) dev_.SetBookmark(0, reader.args[5]);
+    } else if (code == "LH" || code == "LF") {
+        if (opt_.roughDraft) return;
+        Logo& l = code == "LH" ? logoHeader_ : logoFooter_;
+        l = Logo{};
+        if (reader.args[0][0] == 0) return;
+        int fw = footer_.tm.aveCharWidth;
+        l.set = true;
+        l.picture = reader.args[0];
+        l.x = (info_.footerLeftColumn() + value(1) + info_.numberColumnWidth() + 2) * fw;
+        int lift = (reader.argValues[4] * g_.lineH) / 3;
+        l.y = code == "LH" ? lift : -(pm_.physicalHeight - 2 * offY_ + lift);
+        l.width = value(2) * fw;
+        l.height = value(3) * g_.lineH;
+        logosDrawn_ = false;
+    } else if (code == "LK") {
+        if (!opt_.pdf || !canDraw || !cellOpen_) return;
+        std::string text = TrimRight(reader.dotArgumentText);
+        if (!link_.id) {
+            FontRequest r = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
+            r.underline = true;
+            link_ = MakeFont(r);
+        }
+        dev_.SelectFont(link_.id);
+        Colour old = dev_.SetTextColour(kBlue);
+        dev_.DrawText(x_ + 3 * maxCw_, y_, text);
+        dev_.SetHyperlink(text);
+        dev_.SetTextColour(old);
+        dev_.SelectFont(text_.id);
+        dev_.SetBookmark(0, text);
+        y_ += 2 * g_.lineH;
+        lastLine_ = reader.lineNumber;
+    } else if (code == "VL") {
+        if (!opt_.pdf || !canDraw) return;
+        NavigationAtDrawingPoint();
+        std::string name = reader.argCount >= 2 ? std::string(reader.args[1]) : std::string();
+        if (name.empty()) name = Format("Volume %ld", reader.dotNumber);
+        dev_.SetBookmark(volumesRoot_, name);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Word index pages.
+
+int32_t CondensedComposer::IndexLeftEdge() const {
+    if (!frontSide_ && opt_.bind == BindAt::Left) return offX_ + cw_;
+    return g_.leftX;
+}
+
+void CondensedComposer::StartIndexPage() {
+    dev_.StartPage();
+    sideOpen_ = true;
+    ++sides_;
+    int left = IndexLeftEdge();
+    dev_.SelectFont(header_.id);
+    Colour old = dev_.SetTextColour(headerColour_);
+    if (!sideHeader_.empty())
+        dev_.DrawText((W_ - static_cast<int>(sideHeader_.size()) * header_.tm.aveCharWidth) / 2, g_.topMargin,
+                      sideHeader_);
+    dev_.SetTextColour(old);
+    dev_.SelectFont(text_.id);
+    if (indexPageNumber_ > 0) {
+        std::string p = Format("Page: %ld", indexPageNumber_);
+        int x = frontSide_ ? W_ - (static_cast<int>(p.size()) + 3) * cw_ : left - cw_;
+        dev_.DrawText(x, g_.topMargin, p);
+        ++indexPageNumber_;
+    }
+    int shift = left - g_.leftX;  // back sides bound at the left move everything
+    dev_.SelectPen(boxPen_);
+    dev_.MoveTo(left - cw_, g_.firstRowY);
+    dev_.LineTo(W_ + shift, g_.firstRowY);
+    indexX_ = left;
+    y_ = g_.firstRowY;
+    indexColumn_ = 0;
+    for (int k = 0; k <= indexColumns_; ++k) {
+        int x = left - cw_ + k * indexColW_;
+        dev_.MoveTo(x, g_.firstRowY);
+        dev_.LineTo(x, g_.bottomY);
+    }
+    dev_.SelectFont(indexRegular_.id);
+}
+
+void CondensedComposer::EndIndexPage() {
+    int left = IndexLeftEdge();
+    int shift = left - g_.leftX;
+    dev_.SelectFont(footer_.id);
+    dev_.SelectPen(boxPen_);
+    dev_.MoveTo(left - cw_, g_.bottomY);
+    dev_.LineTo(W_ + shift, g_.bottomY);
+    Colour old = dev_.SetTextColour(footerColour_);
+    if (!sideFooter_.empty())
+        dev_.DrawText((W_ - static_cast<int>(sideFooter_.size()) * footer_.tm.aveCharWidth) / 2, g_.bottomY,
+                      sideFooter_);
+    dev_.SetTextColour(old);
+    dev_.SelectFont(text_.id);
+    int y = g_.bottomY + lh0_ / 3;
+    std::string caption = Format("Pages %ld to %ld", lowest_, highest_);
+    dev_.DrawText(W_ - (static_cast<int>(caption.size()) + 3) * cw_, y, caption);
+    if (!opt_.jobName.empty()) dev_.DrawText(left - cw_, y, opt_.jobName);
+    dev_.SelectFont(indexBold_.id);
+    std::string guide = firstWord_ + " - " + lastWord_;
+    int gy = g_.firstRowY - h_ - h_ / 4;
+    int gx = frontSide_ ? W_ - (static_cast<int>(guide.size()) + 2) * indexBold_.tm.aveCharWidth : left - cw_;
+    dev_.DrawText(gx, gy, guide);
+    if (opt_.doubleSided) frontSide_ = !frontSide_;
+    dev_.EndPage();
+    sideOpen_ = false;
+}
+
+void CondensedComposer::IndexLineStep() {
+    int old = y_;
+    y_ += h_;
+    if (old + 2 * h_ < g_.bottomY) return;
+    indexX_ += indexColW_;
+    y_ = g_.firstRowY;
+    ++indexColumn_;
+    if (indexColumn_ >= indexColumns_) {
+        EndIndexPage();
+        StartIndexPage();
+        indexX_ = IndexLeftEdge();
+        firstWord_ = wordHasMore_ ? currentWord_ : std::string();
+    }
+}
+
+void CondensedComposer::IndexRule() {
+    int a = heading_.tm.aveCharWidth;
+    dev_.SelectPen(boxPen_);
+    dev_.MoveTo(indexX_ + a, y_);
+    dev_.LineTo(indexX_ + indexColW_ - 2 * a, y_);
+}
+
+void CondensedComposer::IndexItem(const std::string& text, int average, int font, bool link, const std::string& target) {
+    dev_.SelectFont(font);
+    int w = dev_.TextExtent(text).width;
+    if (indexOffset_ + w + average >= indexColW_) {
+        IndexLineStep();
+        indexOffset_ = 0;
+        dev_.SelectFont(indexRegular_.id);
+        dev_.SelectFont(font);
+        w = dev_.TextExtent(text).width;
+    }
+    Colour old = 0;
+    if (link) old = dev_.SetTextColour(kBlue);
+    dev_.DrawText(indexX_ + indexOffset_, y_, text);
+    if (link) {
+        dev_.SetHyperlink(target);
+        dev_.SetTextColour(old);
+    }
+    indexOffset_ += w;
+}
+
+void CondensedComposer::PrintIndexPages(WordIndex& index) {
+    frontSide_ = true;
+    indexPageNumber_ = opt_.IndexOnly() ? opt_.beginPageNumber : highest_ + 1;
+    if (!indexFinished_) {
+        index.FinishWordIndex();
+        indexFinished_ = true;
+    }
+    StartIndexPage();
+    wordIndexRoot_ = opt_.pdf ? dev_.SetBookmark(0, "Word Index") : 0;
+    firstWord_.clear();
+    lastWord_.clear();
+    currentWord_.clear();
+    wordHasMore_ = false;
+
+    ListingOptions lo;
+    lo.style = ListingStyle::Condensed;
+    lo.volumeCount = volumes_.count;
+    bool links = opt_.pdf && opt_.wordIndex == 'Y';
+    lo.links = !links ? ListingLinks::None
+                      : (SeveralVolumesTogether() ? ListingLinks::VolumePageLine : ListingLinks::PageLine);
+    WordIndexListing listing(index, lo);
+    ListingItem item;
+    int groupBookmark = 0;
+    bool colourWords = StyleAllowed(0);
+    while (listing.Next(item)) {
+        switch (item.kind) {
+            case ListingItemKind::Heading: {
+                if (y_ + heading_.tm.height + 3 * h_ >= g_.bottomY) y_ = g_.bottomY;
+                IndexLineStep();
+                if (y_ == g_.firstRowY) y_ += h_;
+                IndexRule();
+                dev_.SelectFont(heading_.id);
+                int hw = dev_.TextExtent(item.text).width;
+                dev_.DrawText(indexX_ + (indexColW_ - hw) / 2, y_, item.text);
+                if (opt_.pdf) groupBookmark = dev_.SetBookmark(wordIndexRoot_, item.text);
+                y_ += heading_.tm.height;
+                dev_.SelectFont(indexRegular_.id);
+                IndexRule();
+                y_ += lh0_ / 3;
+                break;
+            }
+            case ListingItemKind::Word: {
+                currentWord_ = item.word;
+                wordHasMore_ = true;
+                if (firstWord_.empty()) firstWord_ = item.word;
+                lastWord_ = item.word;
+                dev_.SelectFont(indexBold_.id);
+                Colour old = 0;
+                if (colourWords) old = dev_.SetTextColour(info_.indexWordColour());
+                dev_.DrawText(indexX_, y_, item.text);
+                if (colourWords) dev_.SetTextColour(old);
+                if (opt_.pdf) dev_.SetBookmark(groupBookmark, item.text);
+                indexOffset_ = dev_.TextExtent(item.text).width;
+                break;
+            }
+            case ListingItemKind::CountMark:
+            case ListingItemKind::VolumeMark:
+                IndexItem(item.text, indexBold_.tm.aveCharWidth, indexBold_.id, false, "");
+                break;
+            case ListingItemKind::Reference:
+                IndexItem(item.text, cw_, indexRegular_.id, links && !item.link.empty(), item.link);
+                if (item.lastReference) wordHasMore_ = false;
+                break;
+            case ListingItemKind::WordEnd:
+                wordHasMore_ = false;
+                IndexLineStep();
+                dev_.SelectFont(indexRegular_.id);
+                break;
+        }
+    }
+    EndIndexPage();
+    dev_.SelectFont(text_.id);
+}
+
+}  // namespace qv

@@ -1,0 +1,285 @@
+// The condensed side composer: transcript pages shrunk into framed cells, several to a
+// side, each with its own line numbers; the side header, footer, page caption and job
+// name; the word index pages in narrow columns; and, in PDF output, the bookmarks and
+// links of the document outline.
+//
+// All positions are device units of the output device, origin at the top-left of the
+// printable area, text placed by its top-left corner; integer arithmetic, divisions
+// truncate toward zero.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/infofile.h"
+#include "condensed/geometry.h"
+#include "render/printdevice.h"
+#include "transcript/aitfile.h"
+#include "transcript/attributes.h"
+#include "transcript/dotcommands.h"
+#include "transcript/pages.h"
+#include "transcript/reader.h"
+
+namespace qv {
+
+class UserInterface;
+class WordIndex;
+
+// What the print options decided for a run.
+struct CondensedOptions {
+    int pagesPerSide = 4;  // 2, 4, 6, 8
+    PageOrder order = PageOrder::LeftToRight;
+    BindAt bind = BindAt::None;
+    bool withNotes = false;
+    bool landscape = false;
+    bool legalPaper = false;
+    bool doubleSided = false;
+    bool dontPrintReverse = false;
+    char wordIndex = 'Y';       // 'Y' with, 'N' without, 'O' index only
+    int32_t beginPageNumber = 0;  // index only: the first "Page:" number, 0 = none
+    std::string headerText;     // side header
+    std::string footerText;     // side footer
+    bool removeHeaderText = false;
+    bool printTimeStamps = false;
+    bool upperCase = false;
+    bool printRedacted = true;  // false: redacted characters print as '*'
+    bool formatQuotes = false;
+    bool fontAutoSize = false;
+    bool roughDraft = false;
+    bool pdf = false;
+    std::string pdfName;        // without extension
+    bool digitallySign = false;
+    bool dontAskToViewPdf = false;
+    bool printToFile = false;
+    int copies = 1;
+    std::string jobName;        // printed on every side
+    PageSelection selection;    // the pages to print (all pages unless set)
+
+    CondensedOptions() { SelectAllPages(selection); }
+    bool IndexWanted() const { return wordIndex == 'Y' || wordIndex == 'O'; }
+    bool IndexOnly() const { return wordIndex == 'O'; }
+};
+
+// Where the signature goes, recorded at the .ES line.
+struct CondensedSignature {
+    bool seen = false;
+    int32_t cellCounter = 0;  // cells placed when the .ES line was met
+    int x = 0, y = 0;         // twips from the page's top-left
+    int width = 4320, height = 480;
+};
+
+// The measures of the text font's characters as the fitting uses them.
+struct CharWidths {
+    int w[256] = {};
+};
+
+class CondensedComposer {
+public:
+    // `info` is the run's information record (the composer rebuilds header lines in
+    // it); `volumes` the transcript's volume table.
+    CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+                      const VolumeTable& volumes, UserInterface& ui);
+    ~CondensedComposer();
+    CondensedComposer(const CondensedComposer&) = delete;
+    CondensedComposer& operator=(const CondensedComposer&) = delete;
+
+    // ---- Start of the run -----------------------------------------------------
+    // Reads the device measures, makes the two pens and the first text font (with
+    // Font Auto Size a first estimate from the side width).
+    void StartRun();
+    // The line-length pass for one line that is not a dot command: updates the
+    // longest line in characters and the widest in device units. Returns the length
+    // of the line's printable characters (for the too-long check).
+    int MeasureLine(const char* line);
+    // After the pass: reserves the line-number column, makes the header, footer and
+    // heading fonts and computes the geometry (with Font Auto Size the text font is
+    // made again from the cell width).
+    void FinishLayout();
+
+    // ---- Copies ---------------------------------------------------------------------
+    // Resets the counters of a copy (cell counter, new side needed, front side, column
+    // and row, bookmark parents) and creates the "Volumes" bookmark when due.
+    void StartCopy(int copyIndex);
+    // A selection entry begins printing (with the running volume number).
+    void EntryStart(TranscriptReader& reader, int volume);
+    // The running volume went up without a chosen volume.
+    void VolumeChanged(int volume);
+    // A line passed over below an entry's begin page: attributes carry on.
+    void SkipLine(TranscriptReader& reader);
+    // Prints one line read inside the selection.
+    void PrintLine(TranscriptReader& reader, int volume, WordIndex* index);
+    // Completes the transcript page in progress (the end of a selection entry).
+    void CompletePage(TranscriptReader& reader);
+    // A side that is only partly filled at the end of a copy gets its footer.
+    void CompleteSide();
+    // Double-sided: one empty side when the next side would be a back side.
+    void EmptyBackSideIfNeeded();
+    // The word index pages after the transcript sides of a copy.
+    void PrintIndexPages(WordIndex& index);
+
+    // ---- Results --------------------------------------------------------------------
+    const CondensedGeometry& geometry() const { return g_; }
+    int maxChars() const { return maxChars_; }
+    int maxWidth() const { return maxWidth_; }
+    int cw() const { return cw_; }
+    int lh0() const { return lh0_; }
+    int maxCharWidth() const { return maxCw_; }
+    int indexLineHeight() const { return h_; }
+    int headingHeight() const { return heading_.tm.height; }
+    int32_t indexColumnWidth() const { return indexColW_; }
+    int32_t lowestPage() const { return lowest_; }
+    int32_t highestPage() const { return highest_; }
+    int32_t cellCounter() const { return cellCounter_; }
+    int sidesPrinted() const { return sides_; }
+    const CondensedSignature& signature() const { return signature_; }
+    // The page (1-based side of the output) the signature goes on.
+    int SignatureSide() const;
+    bool frontSide() const { return frontSide_; }
+
+    // The footer table the reader fills (the layout's footer lines).
+    char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
+    // Set before the run: the bookmark source file's entries (PDF output).
+    void SetBookmarkSource(const AitFile* ait);
+    // The signature picture to draw at the .ES line ("" none).
+    void SetSignaturePicture(const std::string& path) { signaturePicture_ = path; }
+    // Time stamps switched off after the check before printing.
+    void SetTimeStamps(bool on) { timeStamps_ = on; }
+    bool timeStamps() const { return timeStamps_; }
+    // Lowest and highest pages printed start as 9999999 and 0 for the run.
+    void ResetPageRange() {
+        lowest_ = 9999999;
+        highest_ = 0;
+    }
+
+private:
+    struct RunFont {
+        int id = 0;
+        TextMetrics tm;
+    };
+    struct Logo {
+        bool set = false;
+        std::string picture;
+        int x = 0, y = 0, width = 0, height = 0;  // y: top, or negative for bottom alignment
+        bool failed = false;                     // told once that the file is missing
+    };
+
+    // Fonts.
+    FontRequest TextFontRequest(bool autoSize, int autoWidth) const;
+    RunFont MakeFont(const FontRequest& request);
+    void Release(RunFont& font);
+    void MakeTextFont();
+    void MeasureCharWidths();
+    int FontHeightFor(int points) const;
+
+    // Cells.
+    int32_t LeftEdge() const;
+    void CellStart(TranscriptReader& reader);
+    void CellEnd(TranscriptReader& reader, bool full);
+    void StartSide();
+    void EndSide();
+    void DrawFrames();
+    void DrawHeaderLine(TranscriptReader& reader);
+    void DrawPrefix(int number, bool blank);
+    void DrawLogos();
+    // PDF: the bookmarks that wait for a page to point at.
+    void NavigationAtDrawingPoint();
+    AttributeScanOptions ScanOptions() const;
+
+    // Lines.
+    void DotEffect(TranscriptReader& reader);
+    void PrintTextLine(TranscriptReader& reader, int volume, WordIndex* index);
+    void DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bits);
+    std::vector<int> Advances(std::string& text) const;
+    void DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture);
+    std::string LineBookmarkName(int32_t page, int line, int volume) const;
+    bool SeveralVolumesTogether() const { return volumes_.count >= 2 && volumes_.chosenVolume == 0; }
+    bool StyleAllowed(int k) const;
+
+    // Index pages.
+    int32_t IndexLeftEdge() const;
+    void StartIndexPage();
+    void EndIndexPage();
+    void IndexLineStep();
+    void IndexRule();
+    void IndexItem(const std::string& text, int average, int font, bool link, const std::string& target);
+
+    PrintDevice& dev_;
+    InfoRecord& info_;
+    const CondensedOptions& opt_;
+    const VolumeTable& volumes_;
+    UserInterface& ui_;
+
+    PageMeasures pm_;
+    CondensedGeometry g_;
+    int32_t W_ = 0, H_ = 0, offX_ = 0, offY_ = 0, dpiX_ = 0, dpiY_ = 0;
+    int cw_ = 0, lh0_ = 0, maxCw_ = 0;
+    bool proportional_ = false;
+    int maxChars_ = 0;
+    int maxWidth_ = 0;
+    int32_t leftX_ = 0;  // the left edge of front sides (.PO may move it)
+
+    RunFont text_, header_, footer_, heading_, indexBold_, indexRegular_, link_;
+    int dashPen_ = 0, boxPen_ = 0;
+    CharWidths widths_;
+    Colour headerColour_ = 0, footerColour_ = 0;
+    std::string sideHeader_, sideFooter_;
+
+    // Run and copy counters.
+    int copy_ = 0;
+    int column_ = 0, row_ = 0;
+    int32_t cellCounter_ = 0;
+    bool newSideNeeded_ = true;
+    bool frontSide_ = true;
+    bool sideOpen_ = false;
+    bool cellOpen_ = false;
+    int32_t firstOnSide_ = 0, lastOnSide_ = 0;
+    int32_t lowest_ = 9999999, highest_ = 0;
+    int lastLine_ = 0;
+    int x_ = 0, y_ = 0;
+    int sides_ = 0;
+    int32_t cellPage_ = 0;
+    int currentVolume_ = 1;
+    bool timeStamps_ = false;
+    bool logosDrawn_ = false;
+
+    // Per-run states carried over lines.
+    AttributeState attrs_;
+    HeaderFooterLayout layout_;
+    bool headersRemoved_ = false;
+    std::string headerSnapshot_[3];
+    std::string cpText_;
+    bool cpAsked_ = false;
+    Logo logoHeader_, logoFooter_;
+    std::string signaturePicture_;
+    CondensedSignature signature_;
+
+    // PDF navigation.
+    const AitFile* ait_ = nullptr;
+    std::unique_ptr<AitBookmarks> aitBookmarks_;
+    int pageIndexRoot_ = 0, pageBookmark_ = 0, volumesRoot_ = 0, wordIndexRoot_ = 0;
+    bool documentStarted_ = false;
+    bool volumesWanted_ = false;
+    int pendingVolume_ = 0;
+
+    // Index page state.
+    int32_t indexColW_ = 0;
+    int indexColumns_ = 6;
+    int indexColumn_ = 0;
+    int indexX_ = 0;
+    int indexOffset_ = 0;
+    int h_ = 0;
+    int32_t indexPageNumber_ = 0;
+    std::string firstWord_, lastWord_, currentWord_;
+    bool wordHasMore_ = false;
+    int selectedIndexFont_ = 0;
+    bool indexFinished_ = false;
+};
+
+// The bookmark name of a printed line: "page.line", or "volume:page.line" when
+// several volumes are printed together.
+std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes);
+
+}  // namespace qv
