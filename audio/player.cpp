@@ -1,0 +1,256 @@
+#include "audio/player.h"
+
+#include <algorithm>
+
+#include "common/ui.h"
+
+namespace qv {
+
+SoundPlayer::SoundPlayer(UserInterface& ui, SoundOutput& output) : ui_(ui), output_(output) {}
+
+SoundPlayer::~SoundPlayer() { Close(); }
+
+bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
+    Close();
+    std::FILE* f = std::fopen(wavPath.c_str(), "rb");
+    if (!f) {
+        ui_.Tell(kNoWaveFileCaption, kNoWaveFileText, Icon::Error);
+        return false;
+    }
+    WavLayout layout;
+    if (!ReadWavLayout(f, layout, &ui_)) {
+        std::fclose(f);
+        return false;
+    }
+    file_ = f;
+    times_ = &times;
+    mode_ = times.avsync.present() ? Mode::AvSync : Mode::TimeStamp;
+    format_ = layout.format;
+    bufferSize_ = layout.hasFormat ? format_.BufferSize() : 0;
+    dataSize_ = layout.dataSize;
+    dataOffset_ = layout.dataOffset;
+
+    bool ok = false;
+    if (mode_ == Mode::TimeStamp && !(layout.hasFormat && layout.hasData)) {
+        // The recording cannot be parsed: offer to leave it alone for a backup.
+        if (ui_.Ask(kCorruptWavCaption, kCorruptWavText, Buttons::YesNo, Answer::Yes, Icon::Error) == Answer::Yes)
+            ui_.Tell(kDeviceMessageCaption, kInvalidFileText, Icon::Warning);
+    } else if (layout.hasFormat) {
+        ok = OpenDevice();
+    }
+    if (!ok) {
+        Close();
+        return false;
+    }
+    for (WaveHeader& h : headers_) {
+        h.data.assign(bufferSize_, 0);
+        h.length = 0;
+        h.queued = false;
+    }
+    hasSound_ = true;
+    return true;
+}
+
+bool SoundPlayer::OpenDevice() {
+    std::string why;
+    if (!IsPlayableFormat(format_, why) || bufferSize_ == 0) {
+        ui_.Tell(kSoundFormatCaption, why, Icon::Error);
+        return false;
+    }
+    int devices = output_.DeviceCount();
+    if (devices == 0) return false;  // no sound on this machine: simply none
+    int attempts = devices < 0 ? 1 : devices;
+    for (int i = 0; i < attempts; ++i) {
+        std::string error;
+        if (output_.Open(format_, queue_, error)) return true;
+        if (mode_ == Mode::TimeStamp) {
+            ui_.Tell(kDeviceMessageCaption, error, Icon::Warning);
+            return false;
+        }
+        ui_.Tell(kWaveErrorCaption, error);
+    }
+    return false;
+}
+
+void SoundPlayer::Close() {
+    output_.Close();
+    BufferDoneEvent e;
+    while (queue_.TryTake(e)) {
+    }
+    for (WaveHeader& h : headers_) {
+        h.data.clear();
+        h.data.shrink_to_fit();
+        h.length = 0;
+        h.queued = false;
+    }
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    times_ = nullptr;
+    mode_ = Mode::None;
+    format_ = WaveFormat{};
+    dataSize_ = dataOffset_ = bufferSize_ = 0;
+    hasSound_ = playing_ = snippet_ = false;
+    start_ = end_ = 0;
+    streamStart_ = streamEnd_ = remaining_ = 0;
+    queued_ = 0;
+}
+
+int64_t SoundPlayer::TimeBaseSeconds() const {
+    const uint8_t* first = times_->time.First();
+    uint8_t headerLast = times_->time.HeaderLastByte();
+    // Files of the older layout carry the first stroke's time one byte earlier.
+    bool older = headerLast != ' ' && (first[1] != 'V' ? first[1] < 'V' : first[2] < '2');
+    if (older) return headerLast * 3600 + first[0] * 60 + first[1];
+    return first[0] * 3600 + first[1] * 60 + first[2];
+}
+
+void SoundPlayer::Play(int32_t stroke, bool snippet) {
+    strokeIndex_ = stroke;
+    snippet_ = snippet;
+    if (!hasSound_ || !isOpen()) {
+        ui_.Tell(kCantPlayCaption, kCantPlayText, Icon::Information);
+        return;
+    }
+    playing_ = false;
+    const int64_t rate = format_.avgBytesPerSec;
+    bool started = false;
+    if (mode_ == Mode::AvSync) {
+        const uint8_t* rec = times_->avsync.RecordOrLast(stroke);
+        if (!rec) return;
+        int64_t p = AvsyncValue(rec);
+        if (snippet) {
+            start_ = p < kSnippetHalfSeconds * rate ? 0 : p - kSnippetHalfSeconds * rate;
+            end_ = std::min<int64_t>(p + kSnippetHalfSeconds * rate, dataSize_);
+        } else {
+            start_ = p;
+            end_ = 0;
+        }
+        started = StartBytes(start_, end_);
+    } else {
+        const uint8_t* rec = times_->time.RecordOrLast(stroke);
+        if (!rec) return;
+        int64_t t = (RecordSeconds(rec) - TimeBaseSeconds()) * 1000;
+        if (snippet) {
+            start_ = t - kSnippetHalfSeconds * 1000;
+            end_ = t + kSnippetHalfSeconds * 1000;
+        } else {
+            start_ = t;
+            end_ = 0;
+        }
+        started = StartMilliseconds(start_, end_);
+    }
+    playing_ = started && !snippet;
+}
+
+uint32_t SoundPlayer::AlignDown(uint64_t bytes) const {
+    uint64_t align = format_.blockAlign ? format_.blockAlign : 1;
+    return static_cast<uint32_t>(bytes - bytes % align);
+}
+
+bool SoundPlayer::StartBytes(int64_t start, int64_t end) {
+    if (end == 0) end = dataSize_;
+    uint32_t s = AlignDown(static_cast<uint64_t>(std::max<int64_t>(start, 0)));
+    uint32_t e = static_cast<uint32_t>(std::min<int64_t>(end, dataSize_));
+    // A stroke written after the recording ended has nothing to play.
+    if (s > e) s = e;
+    if (s == e) {
+        Silence();
+        return false;
+    }
+    return Stream(s, e);
+}
+
+bool SoundPlayer::StartMilliseconds(int64_t startMs, int64_t endMs) {
+    const uint64_t rate = format_.avgBytesPerSec;
+    // Strokes before the first one (or a snippet reaching before it) start at the
+    // beginning of the recording.
+    uint64_t from = static_cast<uint64_t>(std::max<int64_t>(startMs, 0));
+    uint32_t s = AlignDown(std::min<uint64_t>(from * rate / 1000, dataSize_));
+    if (s >= dataSize_) {
+        Silence();
+        ui_.Tell(kDeviceMessageCaption, kPastEndText, Icon::Warning);
+        return false;
+    }
+    uint32_t e = dataSize_;
+    if (endMs != 0) {
+        uint64_t to = static_cast<uint64_t>(std::max<int64_t>(endMs, 0));
+        e = static_cast<uint32_t>(std::min<uint64_t>(to * rate / 1000, dataSize_));
+    }
+    if (e <= s) {
+        Silence();
+        return false;
+    }
+    return Stream(s, e);
+}
+
+bool SoundPlayer::Stream(uint32_t start, uint32_t end) {
+    output_.Pause();
+    output_.Reset();
+    for (WaveHeader& h : headers_) h.queued = false;
+    streamStart_ = start;
+    streamEnd_ = end;
+    remaining_ = end - start;
+    queued_ = 0;
+    if (std::fseek(file_, static_cast<long>(dataOffset_) + static_cast<long>(start), SEEK_SET) != 0) {
+        remaining_ = 0;
+        return false;
+    }
+    for (int b = 0; b < kBufferCount && remaining_ > 0; ++b) Fill(b);
+    output_.Restart();
+    return true;
+}
+
+void SoundPlayer::Silence() {
+    remaining_ = 0;
+    output_.Reset();
+    for (WaveHeader& h : headers_) h.queued = false;
+}
+
+void SoundPlayer::Fill(int buffer) {
+    WaveHeader& h = headers_[buffer];
+    uint32_t want = std::min(bufferSize_, remaining_);
+    size_t got = std::fread(h.data.data(), 1, want, file_);
+    // A file that shrank under us ends the range where its data ends.
+    remaining_ = got < want ? 0 : remaining_ - want;
+    h.length = static_cast<uint32_t>(got);
+    if (got == 0) return;
+    h.ticket = ++nextTicket_;
+    h.queued = output_.Write(buffer, h.ticket, h.data.data(), h.length);
+    if (h.queued) queued_ += got;
+}
+
+void SoundPlayer::BufferDone(const BufferDoneEvent& event) {
+    if (event.buffer < 0 || event.buffer >= kBufferCount) return;
+    WaveHeader& h = headers_[event.buffer];
+    // Buffers dropped by a restart or a stop come back with an old ticket.
+    if (!h.queued || event.ticket != h.ticket) return;
+    h.queued = false;
+    if (remaining_ == 0) return;
+    Fill(event.buffer);
+}
+
+size_t SoundPlayer::ProcessBufferDone() {
+    size_t n = 0;
+    BufferDoneEvent e;
+    while (queue_.TryTake(e)) {
+        BufferDone(e);
+        ++n;
+    }
+    return n;
+}
+
+void SoundPlayer::Stop() {
+    if (!playing_) return;
+    remaining_ = 0;
+    output_.Reset();
+    for (WaveHeader& h : headers_) h.queued = false;
+    playing_ = false;
+}
+
+bool SoundPlayer::Streaming() const {
+    for (const WaveHeader& h : headers_)
+        if (h.queued) return true;
+    return false;
+}
+
+}  // namespace qv

@@ -1,0 +1,139 @@
+// The sound player: plays the job's recording from the stroke under the cursor,
+// continuously or as a ten-second snippet around it.
+//
+// With an AVSync file the stroke's record is a byte position in the recording; with
+// only a time-stamp file it is a time of day, turned into milliseconds from the first
+// stroke and from there into a byte position. Either way the recording is streamed
+// from the file through two rotating buffers of two seconds each: the device reports
+// each finished buffer through the done queue, and BufferDone (on the owner's thread)
+// refills it with the next part of the range.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/soundoutput.h"
+#include "audio/stroketimes.h"
+#include "audio/wavfile.h"
+
+namespace qv {
+
+class UserInterface;
+
+inline constexpr const char* kNoWaveFileCaption = "Quorvanta - No Wave File";
+inline constexpr const char* kNoWaveFileText = "I cannot find the .WAV file.";
+inline constexpr const char* kCantPlayCaption = "Quorvanta - Can't Play Sound";
+inline constexpr const char* kCantPlayText =
+    "There is no sound file (.WAV) or\ntime file (.TIM or .AVS) for this job.";
+inline constexpr const char* kCorruptWavCaption = "Corrupt WAV File";
+inline constexpr const char* kCorruptWavText =
+    "The sound file (WAV) appears to be corrupted.\nIf this is a very important file, it is recommended\n that "
+    "you back up the file before attempting to\nrepair it.\n\nIf you want to back it up, click No.  If you "
+    "want\nto attempt the repair, click Yes";
+// Caption of the box for errors of the time-stamp mode device.
+inline constexpr const char* kDeviceMessageCaption = "Quorvanta - AVSync Message";
+inline constexpr const char* kInvalidFileText =
+    "The sound file cannot be played. It may be corrupt or not in a format this system can play.";
+inline constexpr const char* kPastEndText = "The position to play from lies past the end of the sound file.";
+// Caption of the refusal of a format the sound output cannot take.
+inline constexpr const char* kSoundFormatCaption = "Quorvanta - Sound Format";
+
+class SoundPlayer {
+public:
+    enum class Mode { None, AvSync, TimeStamp };
+    static constexpr int kBufferCount = 2;
+    static constexpr int64_t kSnippetHalfSeconds = 5;
+
+    SoundPlayer(UserInterface& ui, SoundOutput& output);
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    // Opens the recording for the job whose stroke times are `times` (already loaded;
+    // they must stay in place until Close). The mode follows from them: AVSync when
+    // there is an AVSync file, else time stamps. False (after telling the user where
+    // that is due) when the recording cannot be played.
+    bool Open(const std::string& wavPath, const StrokeTimes& times);
+    // Plays from stroke `stroke` (its index in the note file), continuously or as a
+    // snippet. Every request starts again from that stroke, also while sounding.
+    void Play(int32_t stroke, bool snippet);
+    // Ends a continuous play (does nothing otherwise).
+    void Stop();
+    // A buffer finished playing: refill it with the next part of the range.
+    void BufferDone(const BufferDoneEvent& event);
+    // Handles every done event waiting in the queue; returns how many there were.
+    size_t ProcessBufferDone();
+    // Releases the device, the buffers and the file.
+    void Close();
+
+    BufferDoneQueue& doneQueue() { return queue_; }
+
+    bool isOpen() const { return file_ != nullptr; }
+    bool hasSound() const { return hasSound_; }
+    void setHasSound(bool on) { hasSound_ = on; }
+    Mode mode() const { return mode_; }
+    const WaveFormat& format() const { return format_; }
+    uint32_t dataSize() const { return dataSize_; }
+    uint32_t dataOffset() const { return dataOffset_; }
+    uint32_t bufferSize() const { return bufferSize_; }
+    int32_t strokeIndex() const { return strokeIndex_; }
+    bool playing() const { return playing_; }
+    bool snippet() const { return snippet_; }
+    // The play range as the mode defines it: bytes of the data (AVSync) or
+    // milliseconds (time stamps); end 0 means to the end.
+    int64_t rangeStart() const { return start_; }
+    int64_t rangeEnd() const { return end_; }
+    // The bytes of the data chunk the last started range streams: [streamStart,
+    // streamEnd). Both modes.
+    uint32_t streamStart() const { return streamStart_; }
+    uint32_t streamEnd() const { return streamEnd_; }
+    // Bytes handed to the device for that range so far, and bytes still to read.
+    uint64_t queuedBytes() const { return queued_; }
+    uint32_t remaining() const { return remaining_; }
+    // True while a buffer is with the device.
+    bool Streaming() const;
+
+private:
+    struct WaveHeader {
+        std::vector<uint8_t> data;
+        uint32_t length = 0;
+        uint64_t ticket = 0;
+        bool queued = false;
+    };
+
+    bool OpenDevice();
+    bool StartBytes(int64_t start, int64_t end);
+    bool StartMilliseconds(int64_t startMs, int64_t endMs);
+    bool Stream(uint32_t start, uint32_t end);
+    void Silence();
+    void Fill(int buffer);
+    uint32_t AlignDown(uint64_t bytes) const;
+    int64_t TimeBaseSeconds() const;
+
+    UserInterface& ui_;
+    SoundOutput& output_;
+    BufferDoneQueue queue_;
+    std::FILE* file_ = nullptr;
+    const StrokeTimes* times_ = nullptr;
+    Mode mode_ = Mode::None;
+    WaveFormat format_;
+    uint32_t dataSize_ = 0;
+    uint32_t dataOffset_ = 0;
+    uint32_t bufferSize_ = 0;
+    WaveHeader headers_[kBufferCount];
+    uint64_t nextTicket_ = 0;
+    int32_t strokeIndex_ = 0;
+    bool hasSound_ = false;
+    bool playing_ = false;
+    bool snippet_ = false;
+    int64_t start_ = 0;
+    int64_t end_ = 0;
+    uint32_t streamStart_ = 0;
+    uint32_t streamEnd_ = 0;
+    uint32_t remaining_ = 0;
+    uint64_t queued_ = 0;
+};
+
+}  // namespace qv

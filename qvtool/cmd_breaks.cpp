@@ -1,0 +1,58 @@
+// qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES]: the lines of the
+// Breaks/Proceedings Time window, one JSON string per line. The RT-BREAK outlines come
+// from the personal dictionary when one is given; without --set-break the "Set Break"
+// option is off.
+#include <string>
+#include <vector>
+
+#include "audio/notebreaks.h"
+#include "audio/stroketimes.h"
+#include "common/files.h"
+#include "common/json.h"
+#include "notes/dictionary.h"
+#include "notes/notefile.h"
+#include "qvtool/tool.h"
+
+namespace qvtool {
+
+namespace {
+
+bool ParseMinutes(const std::string& text, int32_t& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = static_cast<int32_t>(std::stol(text));
+    return true;
+}
+
+}  // namespace
+
+int CmdBreaks(Context& ctx, const std::vector<std::string>& words) {
+    const char* usage = "usage: qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES]";
+    Args a;
+    if (!a.Parse(words, {}) || a.positional.size() != 1) return Refuse(usage);
+    qv::BreakSettings settings;
+    if (a.Has("set-break")) {
+        settings.setBreak = true;
+        if (!ParseMinutes(a.Get("set-break"), settings.minutes)) return Refuse(usage);
+    }
+    const std::string& path = a.positional[0];
+    qv::NoteFile notes;
+    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), '0', ctx.ui)) return 1;
+    qv::StrokeTimeFile time;
+    qv::LoadStrokeTimeFile(notes.CompanionPath(".TIM"), time);
+    if (!time.present()) return Refuse("There are no time stamps for this note file.");
+
+    qv::SpecialOutlines special;
+    if (a.Has("per")) {
+        qv::BlockDictionary personal;
+        personal.fileName = qv::ResolveFileName(a.Get("per"));
+        if (!qv::LoadBlockDictionary(personal, ctx.ui) || !personal.loaded)
+            return Refuse("cannot load personal dictionary " + a.Get("per"));
+        special.Collect(personal);
+    }
+    for (const std::string& line : qv::BreaksReport(notes, time, special, settings)) PrintLine(qv::JsonQuote(line));
+    return 0;
+}
+
+}  // namespace qvtool
