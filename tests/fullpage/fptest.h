@@ -19,6 +19,7 @@
 #include "fullpage/preferences.h"
 #include "fullpage/printjob.h"
 #include "fullpage/printoptions.h"
+#include "render/pdfdevice.h"
 #include "render/recording.h"
 #include "tests/support/testsupport.h"
 
@@ -61,6 +62,7 @@ public:
     int optionsShown = 0;
     bool lastOptionsExportPdf = false;
     bool cancelOptions = false;
+    bool realPdf = false;  // PDF output through the real PDF device (to a file)
 
     int RunPrintOptions(qv::PrintOptionsDialog& d) override {
         ++optionsShown;
@@ -94,6 +96,11 @@ public:
     void Help(uint32_t c) override { helpContexts.push_back(c); }
     std::unique_ptr<qv::PrintDevice> CreateOutput(const qv::OutputRequest& r, std::string&) override {
         outputs.push_back(r);
+        if (realPdf && r.pdf) {
+            qv::PageMeasures m = qv::PdfPageMeasures(r.requests);
+            m.physicalWidth += r.extraWidth;
+            return std::make_unique<qv::PdfDevice>(ui_, m, fonts_);
+        }
         qv::PageMeasures m = measures;
         m.physicalWidth += r.extraWidth;
         return std::make_unique<CapturedRecording>(m, fonts_, &recording);
@@ -177,7 +184,12 @@ struct Recording {
             if ((page == 0 || d.page == page) && d.text.find(part) != std::string::npos) return &d;
         return nullptr;
     }
-    // All of a page's text concatenated by line position (for "contains" checks).
+    // The first text equal to `text` (optionally on one page).
+    const Drawn* FindExact(const std::string& text, int page = 0) const {
+        for (const Drawn& d : texts)
+            if ((page == 0 || d.page == page) && d.text == text) return &d;
+        return nullptr;
+    }
     const Mark* FindMark(const std::string& text) const {
         for (const Mark& m : marks)
             if (m.text == text) return &m;
