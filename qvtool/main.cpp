@@ -16,6 +16,9 @@ int CmdRender(Context&, const std::vector<std::string>&);
 int CmdTimes(Context&, const std::vector<std::string>&);
 int CmdBreaks(Context&, const std::vector<std::string>&);
 int CmdPlay(Context&, const std::vector<std::string>&);
+int CmdPrinters(Context&, const std::vector<std::string>&);
+int CmdEncrypt(Context&, const std::vector<std::string>&);
+int CmdSign(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -35,6 +38,9 @@ const Command kCommands[] = {
     {"times", qvtool::CmdTimes, "times FILE.NOT"},
     {"breaks", qvtool::CmdBreaks, "breaks FILE.NOT [--per FILE] [--set-break MINUTES]"},
     {"play", qvtool::CmdPlay, "play FILE.NOT --stroke N [--snippet] [--seconds S]"},
+    {"printers", qvtool::CmdPrinters, "printers"},
+    {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]"},
+    {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]"},
 };
 
 int Usage() {

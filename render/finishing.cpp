@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "common/files.h"
 
@@ -64,6 +65,53 @@ int FixOutlineLevel(QPDFObjectHandle parent, std::set<QPDFObjGen>& seen, int dep
     return visible;
 }
 
+// An empty encrypted document carrying exactly the security the finished file is
+// to have (AES-128, the standard handler's revision 4, the permission value as
+// given). The writer copies its encryption parameters, so the permission value is
+// written as it stands instead of being rebuilt from separate flags.
+bool MakeEncryptionSeed(QPDF& seed, std::string& buffer, const PdfSecurity& security, const std::string& owner) {
+    unsigned char idBytes[16];
+    if (RAND_bytes(idBytes, sizeof idBytes) != 1) return false;
+    std::string id(reinterpret_cast<char*>(idBytes), sizeof idBytes);
+    std::string o, u;
+    QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, security.permissions(),
+                                 true, id, o, u);
+    auto hex = [](const std::string& bytes) {
+        static const char kHex[] = "0123456789abcdef";
+        std::string out = "<";
+        for (unsigned char c : bytes) {
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+        return out + ">";
+    };
+    std::vector<std::string> objects = {
+        "<</Type/Catalog/Pages 2 0 R>>",
+        "<</Type/Pages/Kids[]/Count 0>>",
+        "<</Filter/Standard/V 4/R 4/Length 128/CF<</StdCF<</AuthEvent/DocOpen/CFM/AESV2/Length 16>>>>"
+        "/StmF/StdCF/StrF/StdCF/P " +
+            std::to_string(security.permissions()) + "/O" + hex(o) + "/U" + hex(u) + ">>",
+    };
+    buffer = "%PDF-1.6\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(buffer.size());
+        buffer += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    size_t xref = buffer.size();
+    buffer += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f\r\n";
+    for (size_t off : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", off);
+        buffer += line;
+    }
+    buffer += "trailer\n<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R/Encrypt 3 0 R/ID[" + hex(id) +
+              hex(id) + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    seed.setSuppressWarnings(true);
+    seed.processMemoryFile("encryption", buffer.data(), buffer.size(), security.openPassword.c_str());
+    return seed.isEncrypted() && !seed.anyWarnings();
+}
+
 void FixOutlineCounts(QPDF& pdf) {
     QPDFObjectHandle root = pdf.getRoot().getKey("/Outlines");
     if (!root.isDictionary()) return;
@@ -115,23 +163,16 @@ bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterfa
             return false;
         }
         FixOutlineCounts(pdf);
+        QPDF seed;
+        std::string seedBuffer;
+        if (security.encrypt && !MakeEncryptionSeed(seed, seedBuffer, security, owner)) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be encrypted.", Icon::Error);
+            return false;
+        }
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
             QPDFWriter w(pdf, path.c_str(), f, false);
             w.setObjectStreamMode(qpdf_o_disable);
-            if (security.encrypt) {
-                // Permission bits as the standard scheme gives them: everything but
-                // modifying and annotating, printing and copying as configured.
-                w.setR4EncryptionParametersInsecure(security.openPassword.c_str(), owner.c_str(),
-                                                    /*accessibility*/ true,
-                                                    /*extract*/ security.allowCopying,
-                                                    /*assemble*/ true,
-                                                    /*annotate_and_form*/ false,
-                                                    /*form_filling*/ true,
-                                                    /*modify_other*/ false,
-                                                    security.allowPrinting ? qpdf_r3p_full : qpdf_r3p_none,
-                                                    /*encrypt_metadata*/ true,
-                                                    /*use_aes*/ true);
-            }
+            if (security.encrypt) w.copyEncryptionParameters(seed);
             w.write();
             return true;
         });

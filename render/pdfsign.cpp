@@ -1,0 +1,775 @@
+// The digital signature: a signature field with a visible appearance on the chosen
+// page, and a detached PKCS#7 (CMS) signature over the whole file, written as an
+// incremental update so that the bytes already in the file stay as they were and an
+// encrypted file stays encrypted.
+#include "render/pdfsign.h"
+
+#include <openssl/cms.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
+#include <openssl/x509.h>
+
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "common/cp1252.h"
+#include "common/files.h"
+#include "render/bitmap.h"
+#include "render/finishing.h"
+#include "render/pdfcrypt.h"
+
+namespace qv {
+
+// ---------------------------------------------------------------------------------
+// Texts and the appearance.
+
+namespace {
+
+// Advance widths of the standard Helvetica face for 1252 bytes 32..126.
+const short kHelveticaAscii[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' '../
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0..?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @..O
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P.._
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `..o
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p..~
+
+// A PDF literal string of raw bytes (content streams: 1252 with WinAnsiEncoding).
+std::string Literal(const std::string& bytes) {
+    std::string out = "(";
+    for (unsigned char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c < 32 || c > 126) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out + ")";
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (unsigned char c : bytes) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out + ">";
+}
+
+std::string Num(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace
+
+std::string PdfTextString(const std::string& cp1252) {
+    bool plain = std::all_of(cp1252.begin(), cp1252.end(),
+                             [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127; });
+    if (plain) return cp1252;
+    std::string out = "\xFE\xFF";
+    for (unsigned char c : cp1252) {
+        char32_t cp = Cp1252ToCodePoint(c);  // all inside the basic plane
+        out.push_back(static_cast<char>((cp >> 8) & 0xFF));
+        out.push_back(static_cast<char>(cp & 0xFF));
+    }
+    return out;
+}
+
+int HelveticaWidth(const std::string& cp1252) {
+    int w = 0;
+    for (unsigned char c : cp1252) {
+        if (c >= 32 && c <= 126)
+            w += kHelveticaAscii[c - 32];
+        else if (c >= 128)
+            w += 667;  // accented capitals are the widest of the rest; never too narrow
+    }
+    return w;
+}
+
+namespace {
+
+// Lines stacked in a box at (x, y) of `width` x `height` points, one common size
+// that fits every line's width and the box's height.
+std::string TextBlock(double x, double y, double width, double height, const std::vector<std::string>& lines,
+                      double maxSize) {
+    std::vector<std::string> shown;
+    for (const auto& l : lines)
+        if (!l.empty()) shown.push_back(l);
+    if (shown.empty() || width <= 0 || height <= 0) return {};
+    double lineHeight = height / static_cast<double>(shown.size());
+    double size = std::min(maxSize, lineHeight / 1.15);
+    for (const auto& l : shown) {
+        double textWidth = HelveticaWidth(l) / 1000.0;
+        if (textWidth > 0 && textWidth * size > width) size = width / textWidth;
+    }
+    if (size <= 0) return {};
+    std::string out = "BT /F1 " + Num(size) + " Tf\n";
+    // The block is centred vertically; each baseline sits so that the line's ascent
+    // and descent (Helvetica: 0.718 and 0.207) are centred in its share.
+    double used = std::min(height, lineHeight * static_cast<double>(shown.size()));
+    double top = y + height - (height - used) / 2;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        double cellTop = top - lineHeight * static_cast<double>(i);
+        double baseline = cellTop - (lineHeight - size * 0.925) / 2 - size * 0.718;
+        out += "1 0 0 1 " + Num(x) + " " + Num(baseline) + " Tm " + Literal(shown[i]) + " Tj\n";
+    }
+    return out + "ET\n";
+}
+
+}  // namespace
+
+std::string SignatureAppearance(double width, double height, const std::string& name,
+                                const std::vector<std::string>& details, int pictureWidth, int pictureHeight) {
+    if (width <= 0 || height <= 0) return {};
+    if (pictureWidth > 0 && pictureHeight > 0) {
+        double scale = std::min(width / pictureWidth, height / pictureHeight);
+        double w = pictureWidth * scale, h = pictureHeight * scale;
+        return "q " + Num(w) + " 0 0 " + Num(h) + " " + Num((width - w) / 2) + " " + Num((height - h) / 2) +
+               " cm /Im1 Do Q\n";
+    }
+    double margin = std::min(2.0, std::min(width, height) * 0.05);
+    double innerW = width - 2 * margin, innerH = height - 2 * margin;
+    std::string body;
+    bool haveDetails = std::any_of(details.begin(), details.end(), [](const std::string& l) { return !l.empty(); });
+    if (width >= 3 * height && !name.empty() && haveDetails) {
+        // A wide box: the name large on the left, the details on the right.
+        double nameW = innerW * 0.45;
+        body += TextBlock(margin, margin, nameW, innerH, {name}, innerH * 0.7);
+        body += TextBlock(margin + nameW + margin, margin, innerW - nameW - margin, innerH, details, innerH);
+    } else {
+        std::vector<std::string> all{name};
+        all.insert(all.end(), details.begin(), details.end());
+        body += TextBlock(margin, margin, innerW, innerH, all, innerH);
+    }
+    return body.empty() ? body : "q 0 g\n" + body + "Q\n";
+}
+
+bool FindStartXref(const std::string& pdf, int64_t& xrefOffset) {
+    size_t pos = pdf.rfind("startxref");
+    if (pos == std::string::npos) return false;
+    pos += 9;
+    while (pos < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[pos]))) ++pos;
+    if (pos >= pdf.size() || !std::isdigit(static_cast<unsigned char>(pdf[pos]))) return false;
+    int64_t v = 0;
+    while (pos < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[pos]))) {
+        v = v * 10 + (pdf[pos] - '0');
+        if (v > (int64_t(1) << 40)) return false;
+        ++pos;
+    }
+    xrefOffset = v;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Certificates.
+
+namespace {
+
+constexpr const char* kSignCaption = "Quorvanta - Digital Signature Error";
+
+void TellUnexpected(UserInterface& ui, int code) {
+    char text[128];
+    std::snprintf(text, sizeof text, "An unexpected error (%d) occurred when applying the digital signature.", code);
+    ui.Tell(kSignCaption, text, Icon::Information);
+}
+
+// A private OpenSSL library context with the default and the legacy providers
+// (older .p12 files protect the certificate with ciphers only the legacy provider
+// has), made this thread's default while the signature is made.
+class CryptoScope {
+public:
+    CryptoScope() {
+        ctx_ = OSSL_LIB_CTX_new();
+        if (!ctx_) return;
+        default_ = OSSL_PROVIDER_load(ctx_, "default");
+        legacy_ = OSSL_PROVIDER_load(ctx_, "legacy");  // may be missing; new files work without
+        ERR_clear_error();
+        previous_ = OSSL_LIB_CTX_set0_default(ctx_);
+    }
+    ~CryptoScope() {
+        if (!ctx_) return;
+        OSSL_LIB_CTX_set0_default(previous_);
+        if (legacy_) OSSL_PROVIDER_unload(legacy_);
+        if (default_) OSSL_PROVIDER_unload(default_);
+        OSSL_LIB_CTX_free(ctx_);
+    }
+    CryptoScope(const CryptoScope&) = delete;
+    CryptoScope& operator=(const CryptoScope&) = delete;
+    bool ok() const { return ctx_ && default_; }
+
+private:
+    OSSL_LIB_CTX* ctx_ = nullptr;
+    OSSL_LIB_CTX* previous_ = nullptr;
+    OSSL_PROVIDER* default_ = nullptr;
+    OSSL_PROVIDER* legacy_ = nullptr;
+};
+
+struct Credentials {
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+    STACK_OF(X509)* chain = nullptr;
+    Credentials() = default;
+    Credentials(const Credentials&) = delete;
+    Credentials& operator=(const Credentials&) = delete;
+    ~Credentials() {
+        EVP_PKEY_free(key);
+        X509_free(cert);
+        sk_X509_pop_free(chain, X509_free);
+    }
+};
+
+// A password held only as long as needed, wiped afterwards.
+struct Secret {
+    std::string text;
+    ~Secret() {
+        if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
+    }
+};
+
+enum class LoadResult { Ok, Cancelled, Failed };
+
+LoadResult LoadCredentials(const std::string& path, const PasswordPrompt& ask, Credentials& out, UserInterface& ui) {
+    if (path.empty()) {
+        ui.Tell(kSignCaption,
+                "No signing certificate has been chosen.\nChoose your certificate file (.p12) in the PDF Options.",
+                Icon::Information);
+        return LoadResult::Failed;
+    }
+    std::string resolved = ResolveFileName(path);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(resolved.c_str(), "rb"), BIO_free);
+    PKCS12* raw = bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr;
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(raw, PKCS12_free);
+    if (!p12) {
+        ERR_clear_error();
+        ui.Tell(kSignCaption, "The signing certificate " + path + " could not be read.", Icon::Information);
+        return LoadResult::Failed;
+    }
+    Secret password;
+    bool opened = !PKCS12_mac_present(p12.get()) || PKCS12_verify_mac(p12.get(), "", 0) ||
+                  PKCS12_verify_mac(p12.get(), nullptr, 0);
+    ERR_clear_error();
+    if (!opened) {
+        if (!ask) {
+            ui.Tell(kSignCaption, "The signing certificate " + path + " needs its password.", Icon::Information);
+            return LoadResult::Failed;
+        }
+        std::optional<std::string> given = ask();
+        if (!given) return LoadResult::Cancelled;
+        password.text = std::move(*given);
+        OPENSSL_cleanse(given->data(), given->size());
+        if (!PKCS12_verify_mac(p12.get(), password.text.c_str(), -1)) {
+            ERR_clear_error();
+            ui.Tell(kSignCaption, "The password of the signing certificate is not correct.", Icon::Information);
+            return LoadResult::Failed;
+        }
+    }
+    if (!PKCS12_parse(p12.get(), password.text.c_str(), &out.key, &out.cert, &out.chain) || !out.key || !out.cert) {
+        ERR_clear_error();
+        ui.Tell(kSignCaption, "The signing certificate " + path + " holds no usable key and certificate.",
+                Icon::Information);
+        return LoadResult::Failed;
+    }
+    return LoadResult::Ok;
+}
+
+// The DER bytes of a detached CMS signature over `data`; empty on failure.
+std::string CmsSign(const Credentials& c, const std::string& data) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(data.data(), static_cast<int>(data.size())),
+                                                 BIO_free);
+    if (!in) return {};
+    CMS_ContentInfo* cms =
+        CMS_sign(c.cert, c.key, c.chain, in.get(), CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP);
+    if (!cms) {
+        ERR_clear_error();
+        return {};
+    }
+    unsigned char* der = nullptr;
+    int len = i2d_CMS_ContentInfo(cms, &der);
+    CMS_ContentInfo_free(cms);
+    if (len <= 0) {
+        ERR_clear_error();
+        return {};
+    }
+    std::string out(reinterpret_cast<char*>(der), static_cast<size_t>(len));
+    OPENSSL_free(der);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------
+// Writing objects of the update.
+
+// Serialises an object for the update, re-encrypting its strings with the key of
+// the object it is written into. Objects inside are written as references; an
+// operator token stands for a reference to an object that only the update has.
+class Writer {
+public:
+    explicit Writer(const PdfObjectCrypt& crypt) : crypt_(crypt) {}
+
+    std::string Object(QPDFObjectHandle h, int num, int gen, bool top = true) const {
+        if (!top && h.isIndirect()) return std::to_string(h.getObjectID()) + " " + std::to_string(h.getGeneration()) + " R";
+        if (h.isString()) return Hex(crypt_.String(h.getStringValue(), num, gen));
+        if (h.isArray()) {
+            std::string out = "[";
+            int n = h.getArrayNItems();
+            for (int i = 0; i < n; ++i) {
+                if (i) out += " ";
+                out += Object(h.getArrayItem(i), num, gen, false);
+            }
+            return out + "]";
+        }
+        if (h.isDictionary()) {
+            std::string out = "<<";
+            for (const auto& key : h.getKeys()) {
+                QPDFObjectHandle v = h.getKey(key);
+                if (v.isNull() && !v.isIndirect()) continue;
+                out += QPDFObjectHandle::newName(key).unparse() + " " + Object(v, num, gen, false);
+            }
+            return out + ">>";
+        }
+        return h.unparse();  // null, booleans, numbers, names, reference tokens
+    }
+
+private:
+    const PdfObjectCrypt& crypt_;
+};
+
+QPDFObjectHandle Ref(int num) { return QPDFObjectHandle::newOperator(std::to_string(num) + " 0 R"); }
+
+std::string Deflate(const std::string& data) {
+    std::string out;
+    Pl_String sink("signature picture", nullptr, out);
+    Pl_Flate flate("signature picture", &sink, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
+    return out;
+}
+
+std::string PdfDate(std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d+00'00'", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::string ShownDate(std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "Date: %04d.%02d.%02d %02d:%02d:%02d UTC", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+PdfCryptMethod MethodOf(QPDF::encryption_method_e m, bool& known) {
+    switch (m) {
+        case QPDF::e_none: return PdfCryptMethod::None;
+        case QPDF::e_rc4: return PdfCryptMethod::Rc4;
+        case QPDF::e_aes: return PdfCryptMethod::Aes128;
+        case QPDF::e_aesv3: return PdfCryptMethod::Aes256;
+        default: known = false; return PdfCryptMethod::None;
+    }
+}
+
+// The signature picture as 8-bit RGB rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+};
+
+bool LoadPicture(const std::string& path, Picture& out) {
+    Bitmap bmp;
+    if (!LoadBitmapFile(path, bmp) || bmp.width <= 0 || bmp.height <= 0) return false;
+    out.width = bmp.width;
+    out.height = bmp.height;
+    out.rgb.resize(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height) * 3);
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) {
+            uint32_t p = bmp.At(x, y);  // 0xAARRGGBB
+            size_t o = (static_cast<size_t>(y) * static_cast<size_t>(bmp.width) + static_cast<size_t>(x)) * 3;
+            out.rgb[o] = static_cast<char>((p >> 16) & 0xFF);
+            out.rgb[o + 1] = static_cast<char>((p >> 8) & 0xFF);
+            out.rgb[o + 2] = static_cast<char>(p & 0xFF);
+        }
+    return true;
+}
+
+struct Update {
+    std::string bytes;                    // what is appended to the file
+    std::map<int, std::pair<int, size_t>> offsets;  // object -> (generation, offset in `bytes`)
+
+    void Add(int num, int gen, const std::string& body) {
+        offsets[num] = {gen, bytes.size()};
+        bytes += std::to_string(num) + " " + std::to_string(gen) + " obj\n" + body + "\nendobj\n";
+    }
+};
+
+std::string UniqueFieldName(QPDFObjectHandle fields) {
+    std::set<std::string> names;
+    if (fields.isArray())
+        for (int i = 0; i < fields.getArrayNItems(); ++i) {
+            QPDFObjectHandle t = fields.getArrayItem(i).isDictionary() ? fields.getArrayItem(i).getKey("/T")
+                                                                        : QPDFObjectHandle::newNull();
+            if (t.isString()) names.insert(t.getUTF8Value());
+        }
+    for (int n = 1;; ++n) {
+        std::string name = "Signature" + std::to_string(n);
+        if (!names.count(name)) return name;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+
+bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
+    const std::string path = ResolveFileName(request.pdfPath);
+    CryptoScope crypto;
+    if (!crypto.ok()) {
+        TellUnexpected(ui, 1);
+        return false;
+    }
+    Credentials credentials;
+    switch (LoadCredentials(request.certificatePath, request.askCertificatePassword, credentials, ui)) {
+        case LoadResult::Ok: break;
+        case LoadResult::Cancelled: return false;
+        case LoadResult::Failed: return false;
+    }
+
+    std::string original;
+    if (!ReadWholeFile(path, original)) {
+        ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " could not be opened for signing.",
+                Icon::Information);
+        return false;
+    }
+    int64_t previousXref = 0;
+    if (!FindStartXref(original, previousXref) || previousXref <= 0 ||
+        previousXref >= static_cast<int64_t>(original.size())) {
+        ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " is damaged and cannot be signed.",
+                Icon::Information);
+        return false;
+    }
+    // The last cross-reference section is a table ("xref") or a stream object; the
+    // update adds one of the same kind.
+    size_t at = static_cast<size_t>(previousXref);
+    while (at < original.size() && std::isspace(static_cast<unsigned char>(original[at]))) ++at;
+    bool xrefTable = original.compare(at, 4, "xref") == 0;
+
+    Picture picture;
+    bool withPicture = !request.picture.empty() && LoadPicture(request.picture, picture);
+
+    std::time_t now = std::time(nullptr);
+    Update update;
+    size_t byteRangeAt = 0, contentsAt = 0, contentsHexLength = 0;
+    int xrefObject = 0;
+    std::string trailerEntries;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile(path.c_str(), original.data(), original.size(), request.openPassword.c_str());
+        if (pdf.anyWarnings()) {
+            ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " is damaged and cannot be signed.",
+                    Icon::Information);
+            return false;
+        }
+
+        PdfObjectCrypt crypt;
+        int r = 0, p = 0, v = 0;
+        QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
+        if (pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod)) {
+            bool known = true;
+            PdfCryptMethod strings = MethodOf(stringMethod, known);
+            PdfCryptMethod streams = MethodOf(streamMethod, known);
+            if (!known) {
+                TellUnexpected(ui, 2);
+                return false;
+            }
+            crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, strings, streams);
+        }
+        Writer writer(crypt);
+
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (request.placement.page < 1 || request.placement.page > static_cast<int>(pages.size())) {
+            ui.Tell(kSignCaption,
+                    "The PDF file has no page " + std::to_string(request.placement.page) +
+                        " to place the signature on.",
+                    Icon::Information);
+            return false;
+        }
+        QPDFPageObjectHelper page = pages[static_cast<size_t>(request.placement.page - 1)];
+        QPDFObjectHandle pageObject = page.getObjectHandle();
+        double llx = 0, lly = 0, urx = 612, ury = 792;
+        QPDFObjectHandle box = page.getMediaBox();
+        if (box.isRectangle()) {
+            QPDFObjectHandle::Rectangle rect = box.getArrayAsRectangle();
+            llx = std::min(rect.llx, rect.urx);
+            urx = std::max(rect.llx, rect.urx);
+            lly = std::min(rect.lly, rect.ury);
+            ury = std::max(rect.lly, rect.ury);
+        }
+        (void)urx;
+        (void)lly;
+        // Twips from the top-left corner to points from the bottom-left.
+        double width = std::max(1, request.placement.width) / 20.0;
+        double height = std::max(1, request.placement.height) / 20.0;
+        double left = llx + request.placement.x / 20.0;
+        double top = ury - request.placement.y / 20.0;
+        std::string rect = "[" + Num(left) + " " + Num(top - height) + " " + Num(left + width) + " " + Num(top) + "]";
+
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        int next = static_cast<int>(std::max<long long>(trailer.getKey("/Size").isInteger()
+                                                            ? trailer.getKey("/Size").getIntValue()
+                                                            : 0,
+                                                        1));
+        for (const auto& o : pdf.getAllObjects()) next = std::max(next, o.getObjectID() + 1);
+        const int sigObj = next, widgetObj = next + 1, appearanceObj = next + 2, fontObj = next + 3;
+        const int imageObj = withPicture ? next + 4 : 0;
+        next += withPicture ? 5 : 4;
+
+        QPDFObjectHandle root = pdf.getRoot();
+        QPDFObjectHandle acroForm = root.getKey("/AcroForm");
+        QPDFObjectHandle oldFields = acroForm.isDictionary() ? acroForm.getKey("/Fields") : QPDFObjectHandle::newNull();
+        std::string fieldName = UniqueFieldName(oldFields);
+
+        // Signature dictionary: /Contents stays unencrypted, as readers expect.
+        std::string sig = "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/adbe.pkcs7.detached";
+        sig += "/Name" + Hex(crypt.String(PdfTextString(request.signerName), sigObj, 0));
+        if (!request.text2.empty()) sig += "/Reason" + Hex(crypt.String(PdfTextString(request.text2), sigObj, 0));
+        if (!request.text3.empty())
+            sig += "/ContactInfo" + Hex(crypt.String(PdfTextString(request.text3), sigObj, 0));
+        sig += "/M" + Hex(crypt.String(PdfDate(now), sigObj, 0));
+        size_t sigStart = update.bytes.size() + std::to_string(sigObj).size() + 7;  // after "N 0 obj\n"
+        std::string byteRange = "/ByteRange[0 0000000000 0000000000 0000000000]";
+        size_t byteRangeInSig = sig.size() + 10;  // the '[' after "/ByteRange"
+        sig += byteRange;
+        // Room for the signature: a trial signature gives its size (it varies by a
+        // few bytes at most), with some to spare.
+        std::string trial = CmsSign(credentials, "trial");
+        if (trial.empty()) {
+            TellUnexpected(ui, 3);
+            return false;
+        }
+        contentsHexLength = (trial.size() + 256) * 2;
+        sig += "/Contents";
+        size_t contentsInSig = sig.size();
+        sig += "<" + std::string(contentsHexLength, '0') + ">";
+        sig += ">>";
+        update.Add(sigObj, 0, sig);
+        byteRangeAt = sigStart + byteRangeInSig;
+        contentsAt = sigStart + contentsInSig;
+
+        // The field and its widget in one dictionary.
+        std::string widget = "<</Type/Annot/Subtype/Widget/FT/Sig/F 132";
+        widget += "/T" + Hex(crypt.String(PdfTextString(fieldName), widgetObj, 0));
+        widget += "/Rect" + rect;
+        widget += "/P " + std::to_string(pageObject.getObjectID()) + " " +
+                  std::to_string(pageObject.getGeneration()) + " R";
+        widget += "/V " + std::to_string(sigObj) + " 0 R";
+        widget += "/AP<</N " + std::to_string(appearanceObj) + " 0 R>>>>";
+        update.Add(widgetObj, 0, widget);
+
+        // The visible appearance.
+        std::vector<std::string> details = {"Digitally signed by " + request.signerName, request.text2,
+                                            request.text3, ShownDate(now)};
+        std::string content = SignatureAppearance(width, height, request.signerName, details,
+                                                  withPicture ? picture.width : 0, withPicture ? picture.height : 0);
+        std::string stored = crypt.Stream(content, appearanceObj, 0);
+        std::string resources = "<</Font<</F1 " + std::to_string(fontObj) + " 0 R>>";
+        if (withPicture) resources += "/XObject<</Im1 " + std::to_string(imageObj) + " 0 R>>";
+        resources += ">>";
+        update.Add(appearanceObj, 0,
+                   "<</Type/XObject/Subtype/Form/BBox[0 0 " + Num(width) + " " + Num(height) + "]/Resources" +
+                       resources + "/Length " + std::to_string(stored.size()) + ">>\nstream\n" + stored +
+                       "\nendstream");
+        update.Add(fontObj, 0, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
+        if (withPicture) {
+            std::string image = crypt.Stream(Deflate(picture.rgb), imageObj, 0);
+            update.Add(imageObj, 0,
+                       "<</Type/XObject/Subtype/Image/Width " + std::to_string(picture.width) + "/Height " +
+                           std::to_string(picture.height) +
+                           "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode/Length " +
+                           std::to_string(image.size()) + ">>\nstream\n" + image + "\nendstream");
+        }
+
+        // The page gets the widget among its annotations.
+        QPDFObjectHandle annots = pageObject.getKey("/Annots");
+        if (annots.isArray() && annots.isIndirect()) {
+            QPDFObjectHandle copy = annots.shallowCopy();
+            copy.appendItem(Ref(widgetObj));
+            update.Add(annots.getObjectID(), annots.getGeneration(),
+                       writer.Object(copy, annots.getObjectID(), annots.getGeneration()));
+        } else {
+            QPDFObjectHandle copy = annots.isArray() ? annots.shallowCopy() : QPDFObjectHandle::newArray();
+            copy.appendItem(Ref(widgetObj));
+            QPDFObjectHandle pageCopy = pageObject.shallowCopy();
+            pageCopy.replaceKey("/Annots", copy);
+            update.Add(pageObject.getObjectID(), pageObject.getGeneration(),
+                       writer.Object(pageCopy, pageObject.getObjectID(), pageObject.getGeneration()));
+        }
+
+        // The form gets the field; signatures exist and the file is to be appended to only.
+        QPDFObjectHandle form = acroForm.isDictionary() ? acroForm.shallowCopy() : QPDFObjectHandle::newDictionary();
+        if (oldFields.isArray() && oldFields.isIndirect()) {
+            QPDFObjectHandle fields = oldFields.shallowCopy();
+            fields.appendItem(Ref(widgetObj));
+            update.Add(oldFields.getObjectID(), oldFields.getGeneration(),
+                       writer.Object(fields, oldFields.getObjectID(), oldFields.getGeneration()));
+        } else {
+            QPDFObjectHandle fields = oldFields.isArray() ? oldFields.shallowCopy() : QPDFObjectHandle::newArray();
+            fields.appendItem(Ref(widgetObj));
+            form.replaceKey("/Fields", fields);
+        }
+        form.replaceKey("/SigFlags", QPDFObjectHandle::newInteger(3));
+        if (acroForm.isDictionary() && acroForm.isIndirect()) {
+            update.Add(acroForm.getObjectID(), acroForm.getGeneration(),
+                       writer.Object(form, acroForm.getObjectID(), acroForm.getGeneration()));
+        } else {
+            QPDFObjectHandle catalog = root.shallowCopy();
+            catalog.replaceKey("/AcroForm", form);
+            update.Add(root.getObjectID(), root.getGeneration(),
+                       writer.Object(catalog, root.getObjectID(), root.getGeneration()));
+        }
+
+        // What the new trailer carries over (never encrypted).
+        PdfObjectCrypt plain;
+        Writer plainWriter(plain);
+        for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
+            QPDFObjectHandle value = trailer.getKey(key);
+            if (value.isNull() && !value.isIndirect()) continue;
+            trailerEntries += std::string(key) + " " + plainWriter.Object(value, 0, 0, false);
+        }
+        xrefObject = xrefTable ? 0 : next++;
+        trailerEntries += "/Size " + std::to_string(next) + "/Prev " + std::to_string(previousXref);
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            ui.Tell(kSignCaption,
+                    "The PDF file " + request.pdfPath + " is encrypted and its password is not the one in esign.atf.",
+                    Icon::Information);
+        else
+            ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " could not be read for signing:\n" + e.what(),
+                    Icon::Information);
+        return false;
+    } catch (const std::exception& e) {
+        ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " could not be read for signing:\n" + e.what(),
+                Icon::Information);
+        return false;
+    }
+
+    // Cross-reference section and trailer of the update.
+    std::string base = original;
+    if (!base.empty() && base.back() != '\n' && base.back() != '\r') base.push_back('\n');
+    const int64_t baseSize = static_cast<int64_t>(base.size());
+    int64_t xrefAt = baseSize + static_cast<int64_t>(update.bytes.size());
+    std::vector<std::pair<int, std::pair<int, int64_t>>> entries;
+    for (const auto& [num, genOffset] : update.offsets)
+        entries.push_back({num, {genOffset.first, baseSize + static_cast<int64_t>(genOffset.second)}});
+    if (!xrefTable) entries.push_back({xrefObject, {0, xrefAt}});
+    std::sort(entries.begin(), entries.end());
+    // Runs of consecutive object numbers.
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& e : entries) {
+        if (!runs.empty() && runs.back().first + runs.back().second == e.first)
+            ++runs.back().second;
+        else
+            runs.push_back({e.first, 1});
+    }
+    std::string tail;
+    if (xrefTable) {
+        tail = "xref\n";
+        size_t k = 0;
+        for (const auto& run : runs) {
+            tail += std::to_string(run.first) + " " + std::to_string(run.second) + "\n";
+            for (int i = 0; i < run.second; ++i, ++k) {
+                char line[32];
+                std::snprintf(line, sizeof line, "%010lld %05d n\r\n", static_cast<long long>(entries[k].second.second),
+                              entries[k].second.first);
+                tail += line;
+            }
+        }
+        tail += "trailer\n<<" + trailerEntries + ">>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+    } else {
+        std::string rows;
+        for (const auto& e : entries) {
+            int64_t off = e.second.second;
+            rows.push_back('\1');
+            for (int s = 32; s >= 0; s -= 8) rows.push_back(static_cast<char>((off >> s) & 0xFF));
+            rows.push_back(static_cast<char>((e.second.first >> 8) & 0xFF));
+            rows.push_back(static_cast<char>(e.second.first & 0xFF));
+        }
+        std::string index;
+        for (const auto& run : runs) index += std::to_string(run.first) + " " + std::to_string(run.second) + " ";
+        index.pop_back();
+        tail = std::to_string(xrefObject) + " 0 obj\n<</Type/XRef/W[1 5 2]/Index[" + index + "]" + trailerEntries +
+               "/Length " + std::to_string(rows.size()) + ">>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" +
+               std::to_string(xrefAt) + "\n%%EOF\n";
+    }
+    update.bytes += tail;
+
+    // The byte ranges: everything but the signature's hexadecimal string.
+    const int64_t total = baseSize + static_cast<int64_t>(update.bytes.size());
+    const int64_t gapStart = baseSize + static_cast<int64_t>(contentsAt);
+    const int64_t gapEnd = gapStart + static_cast<int64_t>(contentsHexLength) + 2;
+    std::string ranges = "0 " + std::to_string(gapStart) + " " + std::to_string(gapEnd) + " " +
+                         std::to_string(total - gapEnd);
+    const size_t rangeRoom = std::strlen("0 0000000000 0000000000 0000000000");
+    if (ranges.size() > rangeRoom) {
+        TellUnexpected(ui, 4);
+        return false;
+    }
+    ranges.resize(rangeRoom, ' ');
+    update.bytes.replace(byteRangeAt + 1, rangeRoom, ranges);
+
+    std::string signedBytes = base;
+    signedBytes.append(update.bytes, 0, contentsAt);
+    signedBytes.append(update.bytes, contentsAt + contentsHexLength + 2, std::string::npos);
+    std::string der = CmsSign(credentials, signedBytes);
+    if (der.empty() || der.size() * 2 > contentsHexLength) {
+        TellUnexpected(ui, 5);
+        return false;
+    }
+    std::string hex = Hex(der);  // "<...>"
+    update.bytes.replace(contentsAt + 1, hex.size() - 2, hex, 1, hex.size() - 2);
+
+    bool written = ReplaceFileWith(path, [&](std::FILE* f) {
+        return std::fwrite(base.data(), 1, base.size(), f) == base.size() &&
+               std::fwrite(update.bytes.data(), 1, update.bytes.size(), f) == update.bytes.size();
+    });
+    if (!written) {
+        ui.Tell(kSignCaption, "The signed PDF file " + request.pdfPath + " could not be written.", Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,158 @@
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
+#include <openssl/x509.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/render/finishing_support.h"
+
+extern char** environ;
+
+namespace fintest {
+
+void MakePdf(const std::string& path, int pages, bool navigation) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 612, 792);
+    cairo_t* cr = cairo_create(surface);
+    if (navigation) {
+        int first = cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "Transcript", "dest='p1'",
+                                                  CAIRO_PDF_OUTLINE_FLAG_OPEN);
+        cairo_pdf_surface_add_outline(surface, first, "Page one", "dest='p1'", static_cast<cairo_pdf_outline_flags_t>(0));
+        int second = cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "Index", "dest='last'", static_cast<cairo_pdf_outline_flags_t>(0));
+        cairo_pdf_surface_add_outline(surface, second, "Words", "dest='last'", static_cast<cairo_pdf_outline_flags_t>(0));
+    }
+    for (int p = 1; p <= pages; ++p) {
+        if (navigation && p == 1) {
+            cairo_tag_begin(cr, CAIRO_TAG_DEST, "name='p1'");
+            cairo_tag_end(cr, CAIRO_TAG_DEST);
+            cairo_tag_begin(cr, CAIRO_TAG_LINK, "dest='last' rect=[72 60 120 20]");
+            cairo_tag_end(cr, CAIRO_TAG_LINK);
+        }
+        if (navigation && p == pages) {
+            cairo_tag_begin(cr, CAIRO_TAG_DEST, "name='last'");
+            cairo_tag_end(cr, CAIRO_TAG_DEST);
+        }
+        cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 12);
+        cairo_move_to(cr, 72, 72);
+        std::string text = "Page " + std::to_string(p);
+        cairo_show_text(cr, text.c_str());
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+}
+
+namespace {
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+int Run(const std::string& program, const std::vector<std::string>& args, std::string& out, std::string& err,
+        const std::string& stdinText) {
+    namespace fs = std::filesystem;
+    std::string base = (fs::temp_directory_path() / ("fintest-" + std::to_string(::getpid()))).string();
+    std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
+    {
+        std::ofstream in(inPath, std::ios::binary);
+        in << stdinText;
+    }
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int rc = ::posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    out = Slurp(outPath);
+    err = Slurp(errPath);
+    std::remove(inPath.c_str());
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool HaveProgram(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+bool MakeCertificate(const std::string& p12Path, const std::string& commonName, const std::string& password,
+                     bool legacy) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    if (!key) return false;
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 4242);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 30L * 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(commonName.c_str()),
+                               -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    PKCS12* p12 = nullptr;
+    OSSL_LIB_CTX* ctx = nullptr;
+    OSSL_PROVIDER *def = nullptr, *leg = nullptr;
+    if (ok && legacy) {
+        ctx = OSSL_LIB_CTX_new();
+        def = OSSL_PROVIDER_load(ctx, "default");
+        leg = OSSL_PROVIDER_load(ctx, "legacy");
+        if (leg)
+            p12 = PKCS12_create_ex(password.c_str(), "signer", key, cert, nullptr,
+                                   NID_pbe_WithSHA1And3_Key_TripleDES_CBC, NID_pbe_WithSHA1And40BitRC2_CBC, 0, 0, 0,
+                                   ctx, nullptr);
+    } else if (ok) {
+        p12 = PKCS12_create(password.c_str(), "signer", key, cert, nullptr, 0, 0, 0, 0, 0);
+    }
+    ok = p12 != nullptr;
+    if (ok) {
+        unsigned char* der = nullptr;
+        int len = i2d_PKCS12(p12, &der);
+        ok = len > 0;
+        if (ok) {
+            std::ofstream out(p12Path, std::ios::binary);
+            out.write(reinterpret_cast<char*>(der), len);
+            ok = static_cast<bool>(out);
+        }
+        OPENSSL_free(der);
+        PKCS12_free(p12);
+    }
+    if (leg) OSSL_PROVIDER_unload(leg);
+    if (def) OSSL_PROVIDER_unload(def);
+    if (ctx) OSSL_LIB_CTX_free(ctx);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+}  // namespace fintest
