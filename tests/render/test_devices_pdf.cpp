@@ -1,0 +1,496 @@
+// The PDF device, read back with independent tools: poppler's pdfinfo, pdftotext,
+// pdfimages and pdffonts, and qpdf's JSON.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "common/files.h"
+#include "common/json.h"
+#include "render/bitmap.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
+#include "render/recording.h"
+#include "tests/support/testsupport.h"
+
+extern char** environ;
+
+namespace {
+
+std::shared_ptr<qv::FontLibrary> Library() {
+    static qvtest::TempDir home;
+    static auto library = std::make_shared<qv::FontLibrary>();
+    return library;
+}
+
+// Runs a tool found on PATH; its standard output in `out`. Returns the exit code.
+int Tool(const qvtest::TempDir& dir, const std::vector<std::string>& args, std::string& out) {
+    std::string outPath = dir / "tool.out";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out = qvtest::ReadFile(outPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+qv::JsonValue QpdfJson(const qvtest::TempDir& dir, const std::string& pdf, const std::string& key) {
+    std::string out;
+    Tool(dir, {"qpdf", "--json=2", "--json-key=" + key, pdf}, out);
+    qv::JsonValue v;
+    EXPECT_TRUE(qv::ParseJson(out, v)) << out.substr(0, 200);
+    return v;
+}
+
+// Named destinations as poppler lists them: name -> page.
+std::map<std::string, int> Destinations(const qvtest::TempDir& dir, const std::string& pdf) {
+    std::string out;
+    EXPECT_EQ(Tool(dir, {"pdfinfo", "-dests", pdf}, out), 0);
+    std::map<std::string, int> dests;
+    std::regex line(R"re(^\s*(\d+)\s+\[.*\]\s+"(.*)"\s*$)re");
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, line)) dests[m[2]] = std::stoi(m[1]);
+    }
+    return dests;
+}
+
+struct Link {
+    std::string dest;
+    double left, bottom, right, top;
+};
+
+// The link annotations of each page, in page order.
+std::vector<std::vector<Link>> Links(const qvtest::TempDir& dir, const std::string& pdf) {
+    qv::JsonValue pages = QpdfJson(dir, pdf, "pages");
+    qv::JsonValue objects = QpdfJson(dir, pdf, "qpdf");
+    const qv::JsonValue* table = objects.Find("qpdf");
+    std::vector<std::vector<Link>> result;
+    if (!table || table->items.size() < 2) return result;
+    const qv::JsonValue& all = table->items[1];
+    auto object = [&](const std::string& ref) -> const qv::JsonValue* {
+        const qv::JsonValue* o = all.Find("obj:" + ref);
+        return o ? o->Find("value") : nullptr;
+    };
+    for (const auto& page : pages.Find("pages")->items) {
+        std::vector<Link> links;
+        const qv::JsonValue* dict = object(page.StringOr("object", ""));
+        const qv::JsonValue* annots = dict ? dict->Find("/Annots") : nullptr;
+        for (size_t i = 0; annots && i < annots->items.size(); ++i) {
+            const qv::JsonValue* a = object(annots->items[i].string);
+            if (!a || a->StringOr("/Subtype", "") != "/Link") continue;
+            Link link;
+            link.dest = a->StringOr("/Dest", "");
+            if (link.dest.rfind("u:", 0) == 0) link.dest = link.dest.substr(2);
+            const auto& r = a->Find("/Rect")->items;
+            link.left = r[0].number;
+            link.bottom = r[1].number;
+            link.right = r[2].number;
+            link.top = r[3].number;
+            links.push_back(link);
+        }
+        result.push_back(links);
+    }
+    return result;
+}
+
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// Words with their boxes (points from the page's top-left), all pages in order.
+std::vector<std::vector<Word>> Words(const qvtest::TempDir& dir, const std::string& pdf) {
+    std::string out;
+    EXPECT_EQ(Tool(dir, {"pdftotext", "-bbox", pdf, "-"}, out), 0);
+    std::vector<std::vector<Word>> pages;
+    std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        if (l.find("<page ") != std::string::npos) pages.emplace_back();
+        std::smatch m;
+        if (std::regex_search(l, m, word) && !pages.empty())
+            pages.back().push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return pages;
+}
+
+const Word* FindWord(const std::vector<Word>& words, const std::string& text) {
+    for (const auto& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+// A device that writes and finishes its file as a print job does.
+std::unique_ptr<qv::PdfDevice> Device(qv::UserInterface& ui, unsigned requests = 0) {
+    auto device = std::make_unique<qv::PdfDevice>(ui, requests, Library());
+    device->SetFinishingPass([&ui](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ui); });
+    return device;
+}
+
+struct PaperCase {
+    unsigned requests;
+    int width, height;  // device units
+    const char* pdfinfoSize;
+};
+
+class Paper : public ::testing::TestWithParam<PaperCase> {};
+
+TEST_P(Paper, RequestBitsChooseTheSheet) {
+    const PaperCase& c = GetParam();
+    qv::PageMeasures m = qv::PdfPageMeasures(c.requests);
+    EXPECT_EQ(m.dpiX, 1200);
+    EXPECT_EQ(m.dpiY, 1200);
+    EXPECT_EQ(m.physicalWidth, c.width);
+    EXPECT_EQ(m.physicalHeight, c.height);
+    EXPECT_EQ(m.printableWidth, c.width);  // no unprintable margins
+    EXPECT_EQ(m.printableHeight, c.height);
+    EXPECT_EQ(m.marginLeft, 0);
+    EXPECT_EQ(m.marginTop, 0);
+
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto device = Device(ui, c.requests);
+    ASSERT_TRUE(device->StartDocument("job", dir / "out.pdf"));
+    ASSERT_TRUE(device->StartPage());
+    device->DrawText(0, 0, "x");
+    ASSERT_TRUE(device->EndPage());
+    ASSERT_TRUE(device->EndDocument());
+    std::string out;
+    ASSERT_EQ(Tool(dir, {"pdfinfo", dir / "out.pdf"}, out), 0);
+    EXPECT_NE(out.find(c.pdfinfoSize), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, Paper,
+                         ::testing::Values(PaperCase{0x00, 10200, 13200, "612 x 792 pts"},
+                                           PaperCase{0x40, 10200, 16800, "612 x 1008 pts"},
+                                           PaperCase{0x80, 13200, 10200, "792 x 612 pts"},
+                                           PaperCase{0xE0, 16800, 10200, "1008 x 612 pts"}));
+
+TEST(PdfDevice, DestinationNamesKeepOnlySafeCharacters) {
+    EXPECT_EQ(qv::DestinationName("Page 2"), "Page-202");
+    EXPECT_EQ(qv::DestinationName("Q. (Smith) \\ caf\xE9"), "Q.-20-28Smith-29-20-5C-20caf-E9");
+    EXPECT_EQ(qv::DestinationName("a-b"), "a-2Db");  // the escape character escapes itself
+    EXPECT_NE(qv::DestinationName("a-b"), qv::DestinationName("a-2Db"));
+    EXPECT_EQ(qv::DestinationName(""), "-");
+    std::regex safe("[A-Za-z0-9:._-]+");
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+    EXPECT_TRUE(std::regex_match(qv::DestinationName(every), safe));
+}
+
+// Three pages: an index on page 1 linking forward, a top-level bookmark on page 2, a
+// bookmark under the first on page 3 (with a text that needs encoding) linking back.
+TEST(PdfDevice, OutlineDestinationsAndLinksReadBackCorrectly) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    const std::string odd = "Q. (Smith) \\ caf\xE9";
+    ASSERT_TRUE(d->StartDocument("C:\\jobs\\smith.trn", dir / "nav.pdf"));
+    d->SelectFont(qv::CreatePointFont(*d, "Courier New", 120, 0));
+    d->SetTransparentBackground();
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(1200, 1200, "Index: go to page two");
+    EXPECT_TRUE(d->SetHyperlink("#Page 2"));
+    d->DrawText(1200, 2400, "Smith (cross)");
+    EXPECT_TRUE(d->SetHyperlink("#" + odd));
+    int index = d->SetBookmark(0, "Index");
+    EXPECT_GT(index, 0);
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(1200, 3600, "Page two");
+    int page2 = d->SetBookmark(0, "Page 2");
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(1200, 4800, "Smith");
+    int child = d->SetBookmark(index, odd);
+    EXPECT_NE(child, page2);
+    d->DrawText(1200, 6000, "back");
+    EXPECT_TRUE(d->SetHyperlink("#Index"));
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->EndDocument());
+    EXPECT_TRUE(ui.shown.empty());
+    const std::string pdf = dir / "nav.pdf";
+
+    std::string out;
+    EXPECT_EQ(Tool(dir, {"qpdf", "--check", pdf}, out), 0) << out;
+
+    // Named destinations: one per bookmark, on its page, at the text drawn before it.
+    std::map<std::string, int> dests = Destinations(dir, pdf);
+    std::map<std::string, int> wantDests = {
+        {"Index", 1}, {"Page-202", 2}, {"Q.-20-28Smith-29-20-5C-20caf-E9", 3}};
+    EXPECT_EQ(dests, wantDests);
+
+    // The outline tree.
+    qv::JsonValue outlines = QpdfJson(dir, pdf, "outlines");
+    const auto& top = outlines.Find("outlines")->items;
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].StringOr("title", ""), "Index");
+    EXPECT_EQ(top[0].IntOr("destpageposfrom1", 0), 1);
+    EXPECT_EQ(top[1].StringOr("title", ""), "Page 2");
+    EXPECT_EQ(top[1].IntOr("destpageposfrom1", 0), 2);
+    EXPECT_TRUE(top[1].Find("kids")->items.empty());
+    const auto& kids = top[0].Find("kids")->items;
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(kids[0].StringOr("title", ""), "Q. (Smith) \\ caf\xC3\xA9");
+    EXPECT_EQ(kids[0].IntOr("destpageposfrom1", 0), 3);
+    // The destination is at the top of the text drawn just before the bookmark.
+    const auto& dest = kids[0].Find("dest")->items;
+    ASSERT_EQ(dest.size(), 5u);
+    EXPECT_NEAR(dest[3].number, 792 - 4800 * 72.0 / 1200, 0.01);
+
+    // Links: each covers the text drawn just before it and leads to its bookmark's page.
+    auto links = Links(dir, pdf);
+    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links[0].size(), 2u);
+    EXPECT_EQ(dests[links[0][0].dest], 2);
+    EXPECT_EQ(dests[links[0][1].dest], 3);
+    EXPECT_TRUE(links[1].empty());
+    ASSERT_EQ(links[2].size(), 1u);
+    EXPECT_EQ(dests[links[2][0].dest], 1);
+    auto words = Words(dir, pdf);
+    ASSERT_EQ(words.size(), 3u);
+    const Word* smith = FindWord(words[0], "Smith");
+    ASSERT_TRUE(smith);
+    const Link& l = links[0][1];
+    EXPECT_NEAR(l.left, smith->xMin, 1.0);
+    // (cairo writes the rectangle in whole points.)
+    EXPECT_NEAR(l.right, 72 + 13 * 7.2, 1.0);  // 13 characters of 12-point Courier
+    EXPECT_NEAR(792 - l.top, 2400 * 72.0 / 1200, 1.0);
+    EXPECT_GT(792 - l.bottom, smith->yMax - 0.5);
+}
+
+TEST(PdfDevice, DuplicateBookmarkTextsKeepTheirOwnPagesAndLinksGoToTheFirst) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    ASSERT_TRUE(d->StartDocument("job", dir / "dup.pdf"));
+    for (int page = 1; page <= 2; ++page) {
+        ASSERT_TRUE(d->StartPage());
+        d->DrawText(100, 100, "WITNESS");
+        d->SetBookmark(0, "WITNESS");
+        ASSERT_TRUE(d->EndPage());
+    }
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(100, 100, "see WITNESS");
+    d->SetHyperlink("#WITNESS");
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->EndDocument());
+    qv::JsonValue outlines = QpdfJson(dir, dir / "dup.pdf", "outlines");
+    const auto& top = outlines.Find("outlines")->items;
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].IntOr("destpageposfrom1", 0), 1);
+    EXPECT_EQ(top[1].IntOr("destpageposfrom1", 0), 2);
+    auto dests = Destinations(dir, dir / "dup.pdf");
+    auto links = Links(dir, dir / "dup.pdf");
+    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links[2].size(), 1u);
+    EXPECT_EQ(dests[links[2][0].dest], 1);
+}
+
+TEST(PdfDevice, BookmarksOnEmptyPagesAndBetweenPagesAreKept) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    ASSERT_TRUE(d->StartDocument("job", dir / "empty.pdf"));
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(100, 100, "one");
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->StartPage());  // nothing drawn on page 2
+    d->SetBookmark(0, "Blank");
+    ASSERT_TRUE(d->EndPage());
+    d->SetBookmark(0, "Before three");  // set while no page is open: the next page
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(100, 100, "three");
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->EndDocument());
+    auto dests = Destinations(dir, dir / "empty.pdf");
+    EXPECT_EQ(dests["Blank"], 2);
+    EXPECT_EQ(dests["Before-20three"], 3);
+}
+
+TEST(PdfDevice, GlyphsSitWhereTheMeasuredAdvancesPutThem) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    ASSERT_TRUE(d->StartDocument("job", dir / "glyphs.pdf"));
+    ASSERT_TRUE(d->StartPage());
+    int arial = qv::CreatePointFont(*d, "Arial", 100, 0);
+    d->SelectFont(arial);
+    d->SetTransparentBackground();
+    // Measured text followed by a word placed right after it.
+    std::string first = "Witness:";
+    int width = d->TextExtent(first).width;
+    d->DrawText(2400, 1200, first);
+    d->DrawText(2400 + width, 1200, "Jones");
+    // Explicit advances: 600 units (half an inch) per character.
+    d->DrawTextAdvances(1200, 2400, "A B", {600, 600, 600});
+    // Character extra: 12 units after every character.
+    d->SetTextCharacterExtra(120);
+    d->DrawText(1200, 3600, "MM");
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->EndDocument());
+
+    auto words = Words(dir, dir / "glyphs.pdf");
+    ASSERT_EQ(words.size(), 1u);
+    const Word* w1 = FindWord(words[0], "Witness:Jones");
+    ASSERT_TRUE(w1) << "the two texts should touch";
+    EXPECT_NEAR(w1->xMin, 144.0, 0.05);
+    const Word* a = FindWord(words[0], "A");
+    const Word* b = FindWord(words[0], "B");
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->xMin, 72.0, 0.05);
+    EXPECT_NEAR(b->xMin, 72.0 + 72.0, 0.05);  // two advances of half an inch
+    EXPECT_NEAR(a->yMin, 144.0, 1.0);          // text is placed by its top
+    std::vector<double> ms;
+    for (const auto& w : words[0])
+        if (w.text == "M" || w.text == "MM") ms.push_back(w.xMin);
+    ASSERT_EQ(ms.size(), 2u) << "the extra space should part the two letters";
+    qv::FontRequest r = qv::PointFontRequest(*d, "Arial", 100, 0);
+    auto font = Library()->Realise(r, 1200, 1200);
+    EXPECT_NEAR(ms[1] - ms[0], (font->Advance('M') + 120) * 72.0 / 1200, 0.05);
+
+    // The fonts are embedded as subsets.
+    std::string fonts;
+    ASSERT_EQ(Tool(dir, {"pdffonts", dir / "glyphs.pdf"}, fonts), 0);
+    std::regex embedded(R"re(\n[A-Z]{6}\+\S+\s+TrueType\s+\S+\s+yes\s+yes)re");
+    EXPECT_TRUE(std::regex_search(fonts, embedded)) << fonts;
+}
+
+TEST(PdfDevice, BitmapsAreDrawnScaledIntoTheirRectangle) {
+    qvtest::TempDir dir;
+    qv::Bitmap bm;
+    bm.width = 100;
+    bm.height = 40;
+    for (int i = 0; i < bm.width * bm.height; ++i) bm.pixels.push_back((i % 3) ? 0xFF000000u : 0xFFFFFFFFu);
+    std::string one = dir.Write("one.bmp", qv::EncodeBitmap(bm, 1, {0x000000, 0xFFFFFF}));
+    std::string truecolour = dir.Write("true.bmp", qv::EncodeBitmap(bm, 24));
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    ASSERT_TRUE(d->StartDocument("job", dir / "pictures.pdf"));
+    ASSERT_TRUE(d->StartPage());
+    EXPECT_TRUE(d->DrawBitmap(1200, 1200, 1200, 480, one));         // 1 inch wide: 100 ppi
+    EXPECT_TRUE(d->DrawBitmap(1200, 3600, 2400, 960, truecolour));  // 2 inches wide: 50 ppi
+    EXPECT_FALSE(d->DrawBitmap(0, 0, 100, 100, dir / "missing.bmp"));
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->EndDocument());
+    std::string out;
+    ASSERT_EQ(Tool(dir, {"pdfimages", "-list", dir / "pictures.pdf"}, out), 0);
+    std::regex row(R"re(\n\s*1\s+\d+\s+image\s+100\s+40\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))re");
+    std::vector<int> ppi;
+    for (std::sregex_iterator it(out.begin(), out.end(), row), end; it != end; ++it) ppi.push_back(std::stoi((*it)[1]));
+    EXPECT_EQ(ppi, (std::vector<int>{100, 50})) << out;
+}
+
+TEST(PdfDevice, ACancelledJobWritesNoFile) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    bool cancel = false;
+    d->SetAbortProcedure([&] { return !cancel; });
+    ASSERT_TRUE(d->StartDocument("job", dir / "cancelled.pdf"));
+    ASSERT_TRUE(d->StartPage());
+    d->DrawText(0, 0, "page");
+    cancel = true;
+    EXPECT_FALSE(d->EndPage());
+    EXPECT_FALSE(d->EndDocument());
+    EXPECT_FALSE(qv::FileExists(dir / "cancelled.pdf"));
+}
+
+TEST(PdfDevice, AFileThatCannotBeWrittenIsReported) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    EXPECT_FALSE(d->StartDocument("job", ""));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    ASSERT_TRUE(d->StartDocument("job", dir / "no-such-dir/out.pdf"));
+    ASSERT_TRUE(d->StartPage());
+    ASSERT_TRUE(d->EndPage());
+    EXPECT_FALSE(d->EndDocument());
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].caption, "Quorvanta - PDF Error");
+}
+
+TEST(RenderCommand, ReplaysARecordingOnItsOwnPage) {
+    qvtest::TempDir dir;
+    qv::RecordingDevice rec(qv::RecordingDevice::DefaultMeasures(), Library());
+    rec.StartDocument("job", "ignored.pdf");
+    rec.StartPage();
+    rec.SelectFont(qv::CreatePointFont(rec, "Courier New", 120, 0));
+    rec.DrawText(600, 600, "Recorded");
+    int mark = rec.SetBookmark(0, "Start");
+    rec.SetBookmark(mark, "Inner");
+    rec.EndPage();
+    rec.StartPage();
+    rec.DrawText(0, 0, "Second");
+    rec.SetHyperlink("#Inner");
+    rec.EndPage();
+    rec.EndDocument();
+    ASSERT_TRUE(rec.Save(dir / "ops.jsonl"));
+
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "ops.jsonl", dir / "out.pdf"}, out, err), 0)
+        << err;
+    EXPECT_NE(out.find("\"pages\":2"), std::string::npos) << out;
+    std::string info;
+    ASSERT_EQ(Tool(dir, {"pdfinfo", dir / "out.pdf"}, info), 0);
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos);
+    // 600 dpi units, measured from the quarter-inch margins.
+    auto words = Words(dir, dir / "out.pdf");
+    ASSERT_EQ(words.size(), 2u);
+    const Word* recorded = FindWord(words[0], "Recorded");
+    ASSERT_TRUE(recorded);
+    EXPECT_NEAR(recorded->xMin, (150 + 600) * 72.0 / 600, 0.05);
+    const Word* second = FindWord(words[1], "Second");
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second->xMin, 18.0, 0.05);
+    qv::JsonValue outlines = QpdfJson(dir, dir / "out.pdf", "outlines");
+    const auto& top = outlines.Find("outlines")->items;
+    ASSERT_EQ(top.size(), 1u);
+    ASSERT_EQ(top[0].Find("kids")->items.size(), 1u);
+    EXPECT_EQ(top[0].Find("kids")->items[0].StringOr("title", ""), "Inner");
+    auto links = Links(dir, dir / "out.pdf");
+    ASSERT_EQ(links.size(), 2u);
+    ASSERT_EQ(links[1].size(), 1u);
+    EXPECT_EQ(Destinations(dir, dir / "out.pdf")[links[1][0].dest], 1);
+}
+
+TEST(RenderCommand, WithoutPageMeasuresUsesThePdfDevicePage) {
+    qvtest::TempDir dir;
+    dir.Write("ops.jsonl",
+              "{\"op\":\"StartDocument\",\"name\":\"j\",\"outputFile\":\"\"}\n{\"op\":\"StartPage\"}\n"
+              "{\"op\":\"DrawText\",\"x\":1200,\"y\":1200,\"text\":\"Inch\"}\n{\"op\":\"EndPage\"}\n"
+              "{\"op\":\"EndDocument\"}\n");
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "ops.jsonl", dir / "out.pdf"}, out, err), 0)
+        << err;
+    auto words = Words(dir, dir / "out.pdf");
+    ASSERT_EQ(words.size(), 1u);
+    const Word* inch = FindWord(words[0], "Inch");
+    ASSERT_TRUE(inch);
+    EXPECT_NEAR(inch->xMin, 72.0, 0.05);
+
+    dir.Write("bad.jsonl", "{\"op\":\"StartDocument\",\"name\":\"j\"}\n{\"op\":\"Paint\"}\n");
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "bad.jsonl", dir / "bad.pdf"}, out, err), 1);
+    EXPECT_NE(err.find("line 2: unknown operation"), std::string::npos) << err;
+    EXPECT_FALSE(qv::FileExists(dir / "bad.pdf"));
+}
+
+}  // namespace
