@@ -92,4 +92,17 @@ bool EsignSettings::Load(const std::string& name) {
     return false;
 }
 
+int StenoSettings::Load(const std::string& name) {
+    int n = Read(name);
+    if (n == 0) SetI32(0, 1);
+    if (n < static_cast<int>(kSize)) {
+        SetI32(52, 1);
+        SetI32(56, 1);
+        SetI32(60, 0);
+    }
+    if (displayFontFace().empty()) SetText(4, 32, "Courier New");
+    if (printFontFace().empty()) SetText(526, 32, "Courier New");
+    return n;
+}
+
 }  // namespace qv

@@ -81,4 +81,51 @@ struct EsignSettings : SettingsImage<423> {
     int Save(const std::string& name = kFileName) const { return Write(name, 0600); }
 };
 
+
+// STENO.ATF: the notes viewer's options, including the notes print options.
+struct StenoSettings : SettingsImage<570> {
+    static constexpr const char* kFileName = "STENO.ATF";
+    int32_t showTranslation() const { return I32(0); }
+    std::string displayFontFace() const { return Text(4, 32); }
+    int32_t addToPersonalByDefault() const { return I32(36); }
+    int32_t fastEdit() const { return I32(40); }
+    int32_t showTimeStampColumn() const { return I32(44); }
+    int32_t showAvsyncColumn() const { return I32(48); }
+    int32_t homeStopsAtFlags() const { return I32(52); }
+    int32_t homeStopsAtUntranslates() const { return I32(56); }
+    int32_t homeStopsAtJobBreaks() const { return I32(60); }
+    int32_t exportToPdf() const { return I32(72); }
+    void setExportToPdf(int32_t v) { SetI32(72, v); }
+    std::string pdfFileName() const { return Text(76, 260); }
+    void setPdfFileName(const std::string& t) { SetText(76, 260, t); }
+    std::string headerText() const { return Text(336, 81); }
+    void setHeaderText(const std::string& t) { SetText(336, 81, t); }
+    std::string footerText() const { return Text(417, 81); }
+    void setFooterText(const std::string& t) { SetText(417, 81, t); }
+    int32_t headerPageColumn() const { return I32(498); }
+    void setHeaderPageColumn(int32_t v) { SetI32(498, v); }
+    int32_t footerPageColumn() const { return I32(502); }
+    void setFooterPageColumn(int32_t v) { SetI32(502, v); }
+    int32_t columns() const { return I32(506); }
+    void setColumns(int32_t v) { SetI32(506, v); }
+    int32_t headerJobName() const { return I32(510); }
+    void setHeaderJobName(int32_t v) { SetI32(510, v); }
+    int32_t footerJobName() const { return I32(514); }
+    void setFooterJobName(int32_t v) { SetI32(514, v); }
+    int32_t headerReporterCode() const { return I32(518); }
+    void setHeaderReporterCode(int32_t v) { SetI32(518, v); }
+    int32_t footerReporterCode() const { return I32(522); }
+    void setFooterReporterCode(int32_t v) { SetI32(522, v); }
+    std::string printFontFace() const { return Text(526, 32); }
+    void setPrintFontFace(const std::string& t) { SetText(526, 32, t); }
+    int32_t updatePersonalDictionary() const { return I32(558); }
+    int32_t returnToPreviousFold() const { return I32(562); }
+    int32_t showStrokeNumbers() const { return I32(566); }
+
+    // Reads STENO.ATF with the start-up defaults: translation shown when the file is
+    // missing; Home stops at flags and untranslates (not job breaks) when it is short;
+    // "Courier New" for empty font names.
+    int Load(const std::string& name = kFileName);
+};
+
 }  // namespace qv

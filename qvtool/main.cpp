@@ -19,6 +19,8 @@ int CmdPlay(Context&, const std::vector<std::string>&);
 int CmdPrinters(Context&, const std::vector<std::string>&);
 int CmdEncrypt(Context&, const std::vector<std::string>&);
 int CmdSign(Context&, const std::vector<std::string>&);
+int CmdRtfCre(Context&, const std::vector<std::string>&);
+int CmdNotesPrint(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -41,6 +43,9 @@ const Command kCommands[] = {
     {"printers", qvtool::CmdPrinters, "printers"},
     {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]"},
     {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]"},
+    {"rtfcre", qvtool::CmdRtfCre, "rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]"},
+    {"notesprint", qvtool::CmdNotesPrint,
+     "notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] [--footer TEXT] [--record FILE]"},
 };
 
 int Usage() {

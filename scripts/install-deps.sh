@@ -11,6 +11,7 @@ PACKAGES=(
   libqpdf-dev qpdf poppler-utils
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev sox
+  unrtf
 )
 
 missing=()

@@ -65,7 +65,8 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 int RunProgram(const std::string& relativeProgram, const std::vector<std::string>& args, std::string& out,
                std::string& err, const std::string& stdinText, const std::string& workDir) {
-    std::string program = std::string(QV_TEST_BINARY_DIR) + "/" + relativeProgram;
+    std::string program =
+        relativeProgram.rfind("/", 0) == 0 ? relativeProgram : std::string(QV_TEST_BINARY_DIR) + "/" + relativeProgram;
     fs::path dir = fs::temp_directory_path();
     std::string outPath = (dir / ("qvrun-out-" + std::to_string(::getpid()))).string();
     std::string errPath = outPath + ".err";

@@ -1,0 +1,110 @@
+// qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]
+// qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END]
+//                   [--header TEXT] [--footer TEXT] [--record FILE]
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cp1252.h"
+#include "common/files.h"
+#include "common/infofile.h"
+#include "common/settings.h"
+#include "notes/notefile.h"
+#include "notesexport/notesprint.h"
+#include "notesexport/rtfcre.h"
+#include "qvtool/tool.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
+#include "render/recording.h"
+
+namespace qvtool {
+
+namespace {
+
+bool LoadNotes(const std::string& path, qv::NoteFile& notes, qv::UserInterface& ui) {
+    std::string ext = qv::ExtensionOf(path);
+    std::string job = qv::StemOf(path);
+    if (ext.empty()) job = qv::FileNameOf(path);
+    return qv::LoadNoteFile(notes, qv::DirectoryOf(path), job, '0', ui);
+}
+
+bool ParseDate(const std::string& text, qv::CalendarDate& date) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1) return false;
+    date = {y, m, d};
+    return true;
+}
+
+}  // namespace
+
+int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
+    Args a;
+    if (!a.Parse(words, {}) || a.positional.size() != 1)
+        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]");
+    qv::CalendarDate date = qv::TodayLocal();
+    if (a.Has("date") && !ParseDate(a.Get("date"), date)) return Refuse("rtfcre: --date takes YYYY-MM-DD");
+    qv::NoteFile notes;
+    if (!LoadNotes(a.positional[0], notes, ctx.ui)) return Refuse("rtfcre: cannot load " + a.positional[0]);
+    std::string out = a.Has("out") ? a.Get("out") : qv::RtfCreOutputPath(notes);
+    return qv::ExportRtfCreNotes(notes, out, date, ctx.ui) ? 0 : 1;
+}
+
+int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
+    Args a;
+    if (!a.Parse(words, {}) || a.positional.size() != 1)
+        return Refuse(
+            "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
+            "[--footer TEXT] [--record FILE]");
+    qv::NoteFile notes;
+    if (!LoadNotes(a.positional[0], notes, ctx.ui)) return Refuse("notesprint: cannot load " + a.positional[0]);
+    if (a.Has("marked")) {
+        int b = 0, e = 0;
+        if (std::sscanf(a.Get("marked").c_str(), "%d-%d", &b, &e) != 2 || b < 0 || e < b || e > notes.LastStroke())
+            return Refuse("notesprint: --marked takes BEGIN-END record numbers within the notes");
+        notes.markBegin = b;
+        notes.markEnd = e;
+    }
+    // The dialog's values: STENO.ATF of the current directory, changed by the options
+    // as if typed into the dialog, then confirmed.
+    qv::StenoSettings settings;
+    settings.Load(qv::StenoSettings::kFileName);
+    qv::NotesPrintDialogModel dialog;
+    dialog.Open(settings, notes.jobName, a.Has("pdf"), {qv::kPdfPrinterName}, qv::kPdfPrinterName);
+    if (a.Has("pdf")) dialog.pdfFileName = qv::Utf8ToCp1252(a.Get("pdf"));
+    if (a.Has("columns")) dialog.columns = a.Get("columns");
+    if (a.Has("header")) dialog.header = qv::Utf8ToCp1252(a.Get("header"));
+    if (a.Has("footer")) dialog.footer = qv::Utf8ToCp1252(a.Get("footer"));
+    int columns = std::atoi(dialog.columns.c_str());
+    if (columns < 1 || columns > 5) return Refuse("notesprint: --columns takes 1 to 5");
+    dialog.Confirm(settings, qv::StenoSettings::kFileName);
+
+    qv::InfoRecord info;
+    qv::InitInfoRecord(info);
+    if (!notes.reporterCode.empty()) qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
+
+    qv::NotesPrintJob job;
+    job.notes = &notes;
+    job.jobName = notes.jobName;
+    job.reporterCode = notes.reporterCode;
+    job.rulePenWidth = info.framePenWidth();
+    if (a.Has("record")) {
+        qv::RecordingDevice device;
+        bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
+        settings.Write(qv::StenoSettings::kFileName);
+        return ok && device.Save(a.Get("record")) ? 0 : 1;
+    }
+    if (!a.Has("pdf")) return Refuse("notesprint: name --pdf NAME or --record FILE");
+    job.toPdf = true;
+    job.pdfPath = settings.pdfFileName() + ".PDF";
+    qv::PdfDevice device(ctx.ui);
+    device.SetFinishingPass([&](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui); });
+    bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
+    settings.Write(qv::StenoSettings::kFileName);
+    return ok ? 0 : 1;
+}
+
+}  // namespace qvtool

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/json.h"
+#include "common/ui.h"
+#include "notesexport/notesprint.h"
+#include "render/recording.h"
+#include "tests/notesexport/notes_fixture.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using qvtest::MakeNotes;
+
+struct Drawn {
+    int page;
+    int x, y;
+    std::string text;
+    uint32_t colour;
+};
+
+// The texts drawn on a recording, with their page and the text colour in force.
+std::vector<Drawn> DrawnTexts(const qv::RecordingDevice& device) {
+    std::vector<Drawn> out;
+    int page = 0;
+    uint32_t colour = 0;
+    for (const auto& line : device.Lines()) {
+        qv::JsonValue v;
+        if (!qv::ParseJson(line, v)) continue;
+        std::string op = v.StringOr("op", "");
+        if (op == "StartPage") ++page;
+        if (op == "SetTextColour") colour = static_cast<uint32_t>(v.IntOr("colour", 0));
+        if (op == "DrawText")
+            out.push_back({page, static_cast<int>(v.IntOr("x", 0)), static_cast<int>(v.IntOr("y", 0)),
+                           v.StringOr("text", ""), colour});
+    }
+    return out;
+}
+
+std::vector<qv::JsonValue> Ops(const qv::RecordingDevice& device, const std::string& name) {
+    std::vector<qv::JsonValue> out;
+    for (const auto& line : device.Lines()) {
+        qv::JsonValue v;
+        if (qv::ParseJson(line, v) && v.StringOr("op", "") == name) out.push_back(v);
+    }
+    return out;
+}
+
+std::vector<std::string> Strokes(int count) {
+    const char* keys[] = {"S", "T", "K", "P", "W", "H", "R", "A", "O", "E"};
+    std::vector<std::string> v;
+    for (int i = 0; i < count; ++i) v.push_back(keys[i % 10]);
+    return v;
+}
+
+TEST(NotesPrint, ComposesHeaderAndFooterLines) {
+    struct Case {
+        const char* text;
+        bool job, code;
+        int column;
+        const char* line;
+        int columnAfter;
+    };
+    const Case cases[] = {
+        {"HELLO", true, false, 20, "HELLO - SMITH       ", 20},
+        {"", true, true, 0, "SMITH - RJ", 0},
+        {"X", false, true, 2, "X - RJ", 4},
+        {"", false, false, 3, "    ", 4},
+    };
+    for (const auto& c : cases) {
+        int32_t column = c.column;
+        EXPECT_EQ(qv::ComposeNotesLine(c.text, c.job, c.code, "SMITH", "RJ", column), c.line) << c.text;
+        EXPECT_EQ(column, c.columnAfter);
+    }
+    std::string header = "HELLO - SMITH       ";
+    qv::PlacePageNumber(header, "   3", 20);
+    EXPECT_EQ(header, "HELLO - SMITH      3");
+    std::string footer = "Certified";
+    qv::PlacePageNumber(footer, "  12", 0);
+    EXPECT_EQ(footer, "  12ified");
+    std::string empty;
+    qv::PlacePageNumber(empty, "   1", 0);
+    EXPECT_EQ(empty, "   1");
+}
+
+struct PrintedRun {
+    qv::RecordingDevice device;
+    qv::StenoSettings settings;
+    qv::ScriptedUserInterface ui;
+    bool ok = false;
+};
+
+void PrintRun(PrintedRun& run, const qv::NoteFile& notes, int columns, bool toPdf) {
+    run.settings.setColumns(columns);
+    run.settings.setPrintFontFace("Courier New");
+    run.settings.setHeaderText("HEAD");
+    run.settings.setHeaderPageColumn(20);
+    qv::NotesPrintJob job;
+    job.notes = &notes;
+    job.jobName = notes.jobName;
+    job.reporterCode = "RJ";
+    job.toPdf = toPdf;
+    job.pdfPath = toPdf ? "/tmp/unused.PDF" : "";
+    run.ok = qv::PrintNotes(run.device, job, run.settings, run.ui);
+}
+
+TEST(NotesPrint, FillsColumnsTopToBottomAndPagesInTurn) {
+    qv::NoteFile notes = MakeNotes(Strokes(400));
+    PrintedRun run;
+    PrintRun(run, notes, 3, false);
+    ASSERT_TRUE(run.ok);
+    auto texts = DrawnTexts(run.device);
+    // Header, strokes, footer per page; the strokes are the 24-column texts.
+    std::vector<Drawn> strokes;
+    for (const auto& t : texts)
+        if (t.text.size() == 24) strokes.push_back(t);
+    ASSERT_EQ(strokes.size(), 400u);
+    int perColumn = 0;
+    while (perColumn < static_cast<int>(strokes.size()) && strokes[perColumn].x == strokes[0].x &&
+           strokes[perColumn].page == 1)
+        ++perColumn;
+    ASSERT_GT(perColumn, 10);
+    // Column 2 starts at record `perColumn`, 28 characters to the right, at the top.
+    EXPECT_EQ(strokes[perColumn].y, strokes[0].y);
+    EXPECT_GT(strokes[perColumn].x, strokes[0].x);
+    EXPECT_EQ(strokes[perColumn].text, qv::RenderStroke(notes.records[perColumn].stroke));
+    // Page 2 starts with the record after three full columns.
+    EXPECT_EQ(strokes[3 * perColumn].page, 2);
+    EXPECT_EQ(strokes[3 * perColumn - 1].page, 1);
+    int pages = static_cast<int>(Ops(run.device, "StartPage").size());
+    EXPECT_EQ(pages, (400 + 3 * perColumn - 1) / (3 * perColumn));
+    // The last page keeps its column rules though it runs out of records.
+    auto lines = Ops(run.device, "LineTo");
+    EXPECT_EQ(static_cast<int>(lines.size()), pages * (2 + 2 * 3));
+    // Header with the page number ending in column 20, footer with it at the start.
+    std::vector<std::string> headers, footers;
+    for (const auto& t : texts) {
+        if (t.text.rfind("HEAD", 0) == 0) headers.push_back(t.text);
+        else if (t.text.size() != 24) footers.push_back(t.text);
+    }
+    ASSERT_EQ(static_cast<int>(headers.size()), pages);
+    EXPECT_EQ(headers[1], "HEAD               2");
+    EXPECT_EQ(footers[1], "   2");
+    EXPECT_EQ(run.ui.shown.back().text, "The note file has been printed.");
+    EXPECT_EQ(run.ui.shown.back().caption, "Notes Printed - Quorvanta");
+}
+
+TEST(NotesPrint, FontSizeFollowsTheNumberOfColumns) {
+    qv::NoteFile notes = MakeNotes(Strokes(5));
+    for (int columns : {1, 2, 3, 5}) {
+        PrintedRun run;
+        PrintRun(run, notes, columns, false);
+        auto fonts = Ops(run.device, "CreateFont");
+        // The header font first, the body font last (a fitted font is searched for).
+        ASSERT_GE(fonts.size(), 2u) << columns;
+        // 14 points at 600 dpi: a character height of 117 device units.
+        EXPECT_EQ(fonts[0].IntOr("height", 0), -117);
+        const qv::JsonValue& body = fonts.back();
+        if (columns <= 2) {
+            EXPECT_EQ(fonts.size(), 2u);
+            EXPECT_EQ(body.IntOr("height", 0), -117) << columns;
+        } else {
+            // Fitted: columns x 28 characters fill the page width.
+            EXPECT_NE(body.IntOr("height", 0), -117) << columns;
+            qv::PageMeasures m = run.device.PageSize();
+            qv::RecordingDevice probe;
+            int id = probe.CreateFont({static_cast<int>(body.IntOr("height", 0)), 0, 400, false, false, false,
+                                       0, qv::kFixedPitch, "Courier New"});
+            probe.SelectFont(id);
+            int cw = probe.GetTextMetrics().aveCharWidth;
+            EXPECT_LE(columns * 28 * cw, m.physicalWidth - 2 * m.marginLeft) << columns;
+            EXPECT_GT(columns * 28 * cw * 12 / 10, m.physicalWidth - 2 * m.marginLeft) << columns;
+        }
+    }
+}
+
+TEST(NotesPrint, DeletedRecordsAreRedInPdfOnlyAndMarkedSectionPrintsAlone) {
+    qv::NoteFile notes = MakeNotes(Strokes(30));
+    notes.records[12].flags = qv::kNoteDeleted;
+    notes.markBegin = 10;
+    notes.markEnd = 14;
+    for (bool pdf : {false, true}) {
+        PrintedRun run;
+        PrintRun(run, notes, 2, pdf);
+        std::vector<Drawn> strokes;
+        for (const auto& t : DrawnTexts(run.device))
+            if (t.text.size() == 24) strokes.push_back(t);
+        ASSERT_EQ(strokes.size(), 5u);
+        EXPECT_EQ(strokes[0].text, qv::RenderStroke(notes.records[10].stroke));
+        EXPECT_EQ(strokes[2].colour, pdf ? 0x0000FFu : 0u);
+        EXPECT_EQ(strokes[1].colour, 0u);
+        EXPECT_EQ(Ops(run.device, "StartPage").size(), 1u);
+        EXPECT_EQ(run.ui.shown.back().text,
+                  pdf ? "The note file has been converted to PDF." : "The note file has been printed.");
+    }
+}
+
+TEST(NotesPrintDialog, OpeningAndConfirmingStoreTheSettings) {
+    qvtest::TempDir dir;
+    qv::StenoSettings settings;
+    settings.Load(dir / "STENO.ATF");
+    qv::NotesPrintDialogModel dlg;
+    dlg.Open(settings, "SMITH", true, {"Quorvanta PDF Printer", "office"}, "office");
+    EXPECT_TRUE(dlg.exportToPdf);
+    EXPECT_TRUE(dlg.PdfNameEnabled());
+    EXPECT_EQ(dlg.pdfFileName, "SMITH");
+    EXPECT_EQ(dlg.columns, "3");
+    EXPECT_EQ(dlg.printer, "office");
+    EXPECT_EQ(dlg.fontFace, "Courier New");
+    dlg.header = "Deposition of Maria Delgado";
+    dlg.headerPageColumn = "60";
+    dlg.columns = "4";
+    dlg.headerJobName = true;
+    EXPECT_EQ(dlg.Confirm(settings, dir / "STENO.ATF"), "Quorvanta PDF Converter");
+    qv::StenoSettings back;
+    ASSERT_EQ(back.Load(dir / "STENO.ATF"), 570);
+    EXPECT_EQ(back.headerText(), "Deposition of Maria Delgado");
+    EXPECT_EQ(back.headerPageColumn(), 60);
+    EXPECT_EQ(back.columns(), 4);
+    EXPECT_EQ(back.headerJobName(), 1);
+    EXPECT_EQ(back.exportToPdf(), 1);
+    EXPECT_EQ(back.pdfFileName(), "SMITH");
+
+    qv::NotesPrintDialogModel print;
+    print.Open(back, "SMITH", false, {"office"}, "office");
+    EXPECT_FALSE(print.exportToPdf);
+    EXPECT_FALSE(print.PdfNameEnabled());
+    EXPECT_EQ(print.Confirm(back, dir / "STENO.ATF"), "office");
+}
+
+TEST(FontChooser, ListsFixedPitchFacesAndSelectsTheCurrentOne) {
+    auto faces = qv::FixedPitchFaces();
+    ASSERT_FALSE(faces.empty());
+    EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end()));
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Liberation Mono"), faces.end());
+    EXPECT_EQ(std::find(faces.begin(), faces.end(), "Liberation Sans"), faces.end());
+    qv::FontChooserModel chooser;
+    chooser.Open(faces, "Liberation Mono");
+    ASSERT_GE(chooser.selected, 0);
+    EXPECT_EQ(chooser.faces[static_cast<size_t>(chooser.selected)], "Liberation Mono");
+    chooser.Open(faces, "liberation mono");
+    EXPECT_EQ(chooser.selected, -1);
+    EXPECT_EQ(qv::FontChooserModel::Confirm(std::string(40, 'x')).size(), 31u);
+}
+
+}  // namespace
