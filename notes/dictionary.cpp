@@ -284,7 +284,7 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
         std::string oldName = JoinPath(dir, StemOf(path) + ".old");
         UnloadBlockDictionary(dict);
         if (!ReplaceFile(temp, converted)) return false;
-        std::remove(oldName.c_str());
+        std::remove(ResolveFileName(oldName).c_str());
         if (std::rename(path.c_str(), oldName.c_str()) != 0 || std::rename(temp.c_str(), path.c_str()) != 0)
             return false;
         dict.converted = !isJob;
