@@ -13,14 +13,19 @@ int CmdLines(Context&, const std::vector<std::string>&);
 int CmdPages(Context&, const std::vector<std::string>&);
 int CmdVolumes(Context&, const std::vector<std::string>&);
 int CmdRender(Context&, const std::vector<std::string>&);
+int CmdOutline(Context&, const std::vector<std::string>&);
+int CmdNotes(Context&, const std::vector<std::string>&);
+int CmdDict(Context&, const std::vector<std::string>&);
+int CmdTranslate(Context&, const std::vector<std::string>&);
 int CmdTimes(Context&, const std::vector<std::string>&);
 int CmdBreaks(Context&, const std::vector<std::string>&);
 int CmdPlay(Context&, const std::vector<std::string>&);
+int CmdRtfCre(Context&, const std::vector<std::string>&);
+int CmdNotesPrint(Context&, const std::vector<std::string>&);
 int CmdPrinters(Context&, const std::vector<std::string>&);
 int CmdEncrypt(Context&, const std::vector<std::string>&);
 int CmdSign(Context&, const std::vector<std::string>&);
-int CmdRtfCre(Context&, const std::vector<std::string>&);
-int CmdNotesPrint(Context&, const std::vector<std::string>&);
+int CmdIndex(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -37,15 +42,20 @@ const Command kCommands[] = {
     {"pages", qvtool::CmdPages, "pages TEXT [--program velmar|tessalin] | pages --all"},
     {"volumes", qvtool::CmdVolumes, "volumes FILE [--inf FILE]"},
     {"render", qvtool::CmdRender, "render OPS.jsonl OUT.pdf"},
+    {"outline", qvtool::CmdOutline, "outline TYPED"},
+    {"notes", qvtool::CmdNotes, "notes FILE.NOT [--inf FILE]"},
+    {"dict", qvtool::CmdDict, "dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]"},
+    {"translate", qvtool::CmdTranslate, "translate FILE.NOT --per FILE [--job FILE] [--inf FILE]"},
     {"times", qvtool::CmdTimes, "times FILE.NOT"},
     {"breaks", qvtool::CmdBreaks, "breaks FILE.NOT [--per FILE] [--set-break MINUTES]"},
     {"play", qvtool::CmdPlay, "play FILE.NOT --stroke N [--snippet] [--seconds S]"},
-    {"printers", qvtool::CmdPrinters, "printers"},
-    {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]"},
-    {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]"},
     {"rtfcre", qvtool::CmdRtfCre, "rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]"},
     {"notesprint", qvtool::CmdNotesPrint,
      "notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] [--footer TEXT] [--record FILE]"},
+    {"printers", qvtool::CmdPrinters, "printers"},
+    {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]"},
+    {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]"},
+    {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage]"},
 };
 
 int Usage() {
