@@ -1,0 +1,83 @@
+// Code tags both ways: <xHH> and <0DDD> to bytes, bytes of 0x80 and above to <0DDD>.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "transcript/codetags.h"
+
+namespace {
+
+TEST(CodeTags, DecodeOneTag) {
+    struct {
+        std::string text;
+        int length;
+        int value;
+    } cases[] = {
+        {"<x41>", 5, 0x41},   {"<X4f>rest", 5, 0x4F}, {"<x4g>", 5, 0x40},  // a non-digit counts 0
+        {"<0065>", 6, 65},    {"<0300>", 6, 300 % 256}, {"<0128>", 6, 128},
+        {"\xBCx41>", 5, 0x41},  // the high bit of '<' is ignored
+        {"<x4", 0, -1},       {"<0065", 0, -1},       {"x41>", 0, -1},     {"<y41>", 0, -1},
+        {"<1065>", 0, -1},    {"", 0, -1},
+    };
+    for (const auto& c : cases) {
+        uint8_t v = 0xEE;
+        EXPECT_EQ(qv::DecodeCodeTag(c.text, v), c.length) << c.text;
+        if (c.length) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(CodeTags, DecodeCopyStopsAtTheDestinationSize) {
+    char out[8];
+    std::string src = "<x41><x42><x43>";
+    EXPECT_EQ(qv::DecodeCodeTags(out, 3, src.data(), src.size()), 2);
+    EXPECT_STREQ(out, "AB");
+    EXPECT_EQ(qv::DecodeCodeTags(out, sizeof out, src.data(), src.size()), 3);
+    EXPECT_STREQ(out, "ABC");
+    // A tag cut short by the source length is copied as it stands.
+    EXPECT_EQ(qv::DecodeCodeTags(out, sizeof out, src.data(), 4), 4);
+    EXPECT_STREQ(out, "<x41");
+}
+
+TEST(CodeTags, EncodeWritesHighBytesAsDecimalTags) {
+    char out[32];
+    std::string src = "Caf\xE9 \x80";
+    EXPECT_EQ(qv::EncodeCodeTags(out, sizeof out, src.data(), src.size()), 16);
+    EXPECT_STREQ(out, "Caf<0233> <0128>");
+    // A tag that would reach the destination size is not written and ends the copy.
+    EXPECT_EQ(qv::EncodeCodeTags(out, 7, "\x80", 1), 6);
+    EXPECT_EQ(qv::EncodeCodeTags(out, 6, "\x80" "a", 2), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(qv::EncodeCodeTags(out, 8, "ab\xE9", 3), 2);
+    EXPECT_STREQ(out, "ab");
+    // Plain bytes fill up to destSize - 1.
+    EXPECT_EQ(qv::EncodeCodeTags(out, 3, "abc", 3), 2);
+    EXPECT_STREQ(out, "ab");
+}
+
+TEST(CodeTags, EncodeThenDecodeGivesEveryByteBack) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != '<') all += static_cast<char>(b);
+    std::string encoded = qv::EncodeCodeTags(all);
+    for (char c : encoded) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+    EXPECT_EQ(qv::DecodeCodeTags(encoded), all);
+
+    std::vector<char> buf(encoded.size() + 1);
+    EXPECT_EQ(qv::EncodeCodeTags(buf.data(), buf.size(), all.data(), all.size()), static_cast<int>(encoded.size()));
+    EXPECT_EQ(std::string(buf.data()), encoded);
+}
+
+TEST(CodeTags, InPlaceDecodingLooksAgainAtTheDecodedByte) {
+    char line[32];
+    std::strcpy(line, "<x3C>x41> and <0065><x4");
+    qv::DecodeCodeTagsInPlace(line);
+    EXPECT_STREQ(line, "A and A<x4");
+    // The copying form does not look again.
+    EXPECT_EQ(qv::DecodeCodeTags("<x3C>x41>"), "<x41>");
+}
+
+}  // namespace
