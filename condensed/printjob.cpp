@@ -142,12 +142,14 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
 
     // 1. Start of the run.
     composer.StartRun();
+    std::string pdfBase = options.pdfName;
+    if (!pdfBase.empty() && pdfBase[0] != '/') pdfBase = JoinPath(ctx.workDirectory, pdfBase);
     if (options.pdf && ctx.converter) {
-        ctx.pdfPath = CondensedPdfPath(options.pdfName);
+        ctx.pdfPath = CondensedPdfPath(pdfBase);
         ConfigurePdfConverter(*ctx.converter, options.pdfName, 0, false,
                               (options.legalPaper ? kRequestLegal : 0) | (options.landscape ? kRequestLandscape : 0));
     } else if (options.pdf) {
-        ctx.pdfPath = CondensedPdfPath(options.pdfName);
+        ctx.pdfPath = CondensedPdfPath(pdfBase);
     }
 
     // The line-length pass.

@@ -10,8 +10,11 @@ int TessalinSettings::EffectivePagesPerSide() const {
         case '4': return 4;
         case '6': return 6;
         case 'N': return 4;
-        default: return 0;
+        default: break;
     }
+    // The older layout value (4 when the file was missing or held 0).
+    int former = formerLayout();
+    return (former == 2 || former == 4 || former == 6 || former == 8) ? former : 0;
 }
 
 bool TessalinSettings::FormerLayoutHasNotes() const { return pagesPerSide() == 0 && formerPagesPerSide() == 'N'; }

@@ -82,7 +82,8 @@ struct TessalinSettings : SettingsImage<1039> {
     static constexpr size_t kFontQuestionAnswerOffset = 1010;
 
     // Pages per side the print options dialog preselects: offset 957 when set, else
-    // the former value at 106 ('N' means 4 with notes). 0 when neither says.
+    // the former value at 106 ('N' means 4 with notes), else the layout value at 339.
+    // 0 when none says.
     int EffectivePagesPerSide() const;
     // True when the former value asks for notes ('N' at 106 while 957 is 0).
     bool FormerLayoutHasNotes() const;

@@ -63,12 +63,12 @@ std::string MakeTranscript(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) {
         out += l;
         out += "\r\n";
-        std::string c = first ? " RC=RJONES" : "";
-        c.resize(31, ' ');
+        std::string c(31, ' ');
         char t[16];
         std::snprintf(t, sizeof t, "%02d:%02d:%02d", 9 + seconds / 3600, (seconds / 60) % 60, seconds % 60);
         c += t;
         c += " 0000";
+        if (first) c += " RC=RJONES";  // the reporter code ends its line
         out += c + "\r\n";
         seconds += 5;
         first = false;

@@ -40,6 +40,14 @@ TEST(TessalinSettings, MissingFileGetsFormerLayoutFourAndNoNotes) {
     EXPECT_EQ(s.withNotes(), 0);
 }
 
+TEST(TessalinSettings, MissingFileOffersFourPagesFromTheLayoutValue) {
+    qvtest::TempDir dir;
+    qv::TessalinSettings s;
+    s.Load(dir / "tessalin.atf");
+    EXPECT_EQ(s.EffectivePagesPerSide(), 4);
+    EXPECT_FALSE(s.FormerLayoutHasNotes());
+}
+
 TEST(TessalinSettings, ZeroFormerLayoutBecomesFourAndTheRestIsKept) {
     qvtest::TempDir dir;
     qv::TessalinSettings w;
@@ -60,6 +68,7 @@ TEST(TessalinSettings, PagesPerSideFallsBackToTheFormerValue) {
         int pages;
         bool notes;
     } cases[] = {{8, 'N', 8, false}, {0, '2', 2, false}, {0, '6', 6, false}, {0, 'N', 4, true}, {0, 0, 0, false}};
+    // (the layout value at 339 is 0 here; a loaded file has it at least 4)
     for (const auto& c : cases) {
         qv::TessalinSettings s;
         s.setPagesPerSide(c.stored);

@@ -1,0 +1,189 @@
+#include "condensed/printflow.h"
+
+#include <cstdio>
+
+#include "common/files.h"
+#include "common/infofile.h"
+#include "common/ui.h"
+#include "condensed/prnfile.h"
+#include "render/printdevice.h"
+#include "render/printers.h"
+#include "transcript/pages.h"
+#include "transcript/reader.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kErrorCaption = " Error ";
+
+std::string JobNameOf(const std::string& path) {
+    std::string name = FileNameOf(path);
+    size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::unique_ptr<PrintDevice> TessalinHost::CreateDevice(const std::string& printer, const PageSettings& settings,
+                                                        UserInterface& ui) {
+    return CreateDeviceForPrinter(printer, settings, ui);
+}
+
+void StartTessalin(TessalinProgram& program) {
+    program.settings.Load(JoinPath(program.currentDirectory, TessalinSettings::kFileName));
+    program.edit.Read(JoinPath(program.currentDirectory, EditSettings::kFileName));
+}
+
+PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
+    const std::string& dir = p.currentDirectory;
+    std::string path;
+    // 1. The transcript.
+    if (p.commandLine.hasJob) {
+        path = p.commandLine.job;
+    } else {
+        std::string currentJob, code;
+        FindCurrentJob(dir, currentJob, code);
+        if (!code.empty()) p.reporterCode = code;
+        std::string filter = p.settings.lastFileType() == 'P'
+                                 ? "Print Files (*.prn)|*.prn|Work Files (*.wrk)|*.wrk|All Files (*.*)|*.*"
+                                 : "Work Files (*.wrk)|*.wrk|Print Files (*.prn)|*.prn|All Files (*.*)|*.*";
+        std::string initial = currentJob.empty() ? std::string() : JoinPath(dir, currentJob);
+        path = ui.ChooseOpenFile(" Job to Print ", filter, initial);
+        if (path.empty()) return PrepareOutcome::Cancelled;
+    }
+    path = ResolveFileName(path);
+
+    // 2. Settings.
+    p.settings.Load(JoinPath(dir, TessalinSettings::kFileName));
+
+    // 3. The legacy printer hands the job to the 16-bit program.
+    if (p.settings.legacyPrinter() == 1) {
+        if (!StartProcess(JoinPath(DataDirectory(), "tessalin16.exe"), {"job=" + path}))
+            ui.Tell("Error", "Can't execute tessalin16", Icon::Error);
+        return PrepareOutcome::EndProgram;
+    }
+
+    bool printFile = PrintFileReader::IsPrintFileName(path);
+    // The transcript's own reporter code goes into QUORVANT.DAT with the job, so the
+    // editing program's current job keeps its reporter.
+    std::string code;
+    if (!printFile && ReadReporterCode(path, code)) p.reporterCode = code;
+
+    // 4. The current job.
+    CondensedJob& job = p.job;
+    job = CondensedJob{};
+    job.transcriptPath = path;
+    job.jobName = JobNameOf(path);
+    StoreCurrentJob(dir, job.jobName, p.reporterCode);
+
+    // 5. Print file or transcript.
+    job.printFile = printFile;
+    p.settings.setLastFileType(printFile ? 'P' : ' ');
+
+    // 6. The information record.
+    if (printFile) {
+        InitInfoRecord(job.info);
+    } else {
+        if (code.empty()) {
+            ui.Tell(kErrorCaption, " File did not contain a reporter code ", Icon::Error);
+            return PrepareOutcome::Stopped;
+        }
+        if (!OpenInfoFile(dir.empty() ? std::string() : JoinPath(dir, ""), code, job.info, ui)) {
+            ui.Tell(kErrorCaption, " Reporter information file not found ", Icon::Error);
+            return PrepareOutcome::Stopped;
+        }
+    }
+
+    // 7. The transcript opens.
+    TranscriptReader reader;
+    bool open = false;
+    if (printFile) {
+        PrintFileReader prn;
+        open = prn.Open(path);
+    } else {
+        reader.fileName = path;
+        reader.options = OPT_DOT_COMMANDS;
+        reader.info = &job.info;
+        open = OpenTranscript(reader);
+    }
+    if (!open) {
+        ui.Tell(kErrorCaption, " File not found ", Icon::Error);
+        return PrepareOutcome::Stopped;
+    }
+
+    // 8. The information file of the job.
+    bool infoFound = false;
+    if (!printFile && !p.reporterCode.empty()) {
+        infoFound = LoadReporterInfo(path, p.reporterCode, job.info, ui);
+        if (!infoFound) {
+            ui.Tell("Quorvanta - Tessalin", "No Information File", Icon::Information);
+            p.reporterCode.clear();
+        }
+        if (job.info.indexColumns() < 1) job.info.setIndexColumns(6);
+    }
+
+    // 9. Volumes.
+    if (printFile) {
+        job.volumes = VolumeTable{};
+        job.volumes.count = 1;
+    } else {
+        InfoRecord scratch = job.info;
+        reader.info = &scratch;
+        BuildVolumeTable(reader, infoFound, job.volumes);
+        CloseTranscript(reader);
+    }
+    p.timeAdjust = job.volumes.timeAdjust != 0 ? job.volumes.timeAdjust : p.edit.timeStampAdjust();
+    return PrepareOutcome::Ready;
+}
+
+FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInterface& ui, bool* printed) {
+    if (printed) *printed = false;
+    for (;;) {
+        PrepareOutcome prep = PrepareTessalinJob(p, ui);
+        if (prep == PrepareOutcome::Cancelled) return p.commandLine.hasJob ? FlowOutcome::EndProgram : FlowOutcome::WindowStays;
+        if (prep == PrepareOutcome::Stopped) return FlowOutcome::WindowStays;
+        if (prep == PrepareOutcome::EndProgram) return FlowOutcome::EndProgram;
+
+        // 10. The print options dialog, with the stored PDF name cleared.
+        p.settings.setPdfName("");
+        PrintOptionsDialog dialog;
+        PrintOptionsDialog::Setup setup;
+        setup.settingsFile = JoinPath(p.currentDirectory, TessalinSettings::kFileName);
+        setup.jobName = p.job.jobName;
+        setup.info = &p.job.info;
+        setup.volumes = &p.job.volumes;
+        setup.pdfAtStart = p.commandLine.pdfAtStart;
+        setup.timeAdjust = p.timeAdjust;
+        setup.currentDirectory = p.currentDirectory;
+        setup.printers = p.printers;
+        dialog.Open(setup, p.settings, p.memory, ui);
+        CondensedOptions options;
+        if (!host.RunPrintOptions(dialog, options, p.converter)) return FlowOutcome::EndProgram;
+        p.job.volumes.chosenVolume = dialog.chosenVolume();
+
+        // The device for the printer.
+        PageSettings settings = p.memory.pageSettings ? *p.memory.pageSettings : PageSettings{};
+        std::unique_ptr<PrintDevice> device = host.CreateDevice(dialog.printerName(), settings, ui);
+        if (!device) return FlowOutcome::EndProgram;
+
+        // 11. The run.
+        CondensedRunContext ctx;
+        ctx.device = device.get();
+        ctx.ui = &ui;
+        ctx.progress = host.Progress();
+        ctx.converter = options.pdf ? &p.converter : nullptr;
+        ctx.workDirectory = p.currentDirectory;
+        bool ok = RunCondensedJob(p.job, options, ctx);
+        host.RunEnded(*device, ok);
+        if (printed) *printed = ok;
+        if (ok && !p.commandLine.hasJob && p.settings.askPrintAnother() != 0) {
+            Answer a = ui.Ask("Success", "File successfully printed.\nAny more files to print?", Buttons::YesNo,
+                              Answer::No, Icon::Question);
+            if (a == Answer::Yes) continue;
+        }
+        return FlowOutcome::EndProgram;
+    }
+}
+
+}  // namespace qv

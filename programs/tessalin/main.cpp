@@ -1,0 +1,79 @@
+// tessalin: prints a court transcript condensed (2, 4, 6 or 8 pages on a side) with
+// its word index, to a printer or a PDF file. Until the windows exist it always runs
+// as with --batch.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ui.h"
+#include "condensed/batch.h"
+#include "condensed/commandline.h"
+#include "condensed/printflow.h"
+#include "render/pdfdevice.h"
+#include "render/printers.h"
+#include "render/recording.h"
+
+namespace {
+
+// The batch front end: the print options dialog is confirmed with its initial values
+// and the command line's options; --record draws on the recording device.
+class BatchHost : public qv::TessalinHost {
+public:
+    explicit BatchHost(const qv::TessalinCommandLine& commandLine) : commandLine_(commandLine) {}
+
+    bool RunPrintOptions(qv::PrintOptionsDialog& dialog, qv::CondensedOptions& options,
+                         qv::PdfConverter& converter) override {
+        std::string error;
+        if (!qv::ApplyBatchOptions(dialog, commandLine_.options, error)) {
+            std::fprintf(stderr, "tessalin: %s\n", error.c_str());
+            return false;
+        }
+        return dialog.Ok(options, converter);
+    }
+
+    std::unique_ptr<qv::PrintDevice> CreateDevice(const std::string& printer, const qv::PageSettings& settings,
+                                                  qv::UserInterface& ui) override {
+        if (commandLine_.recordFile.empty()) return TessalinHost::CreateDevice(printer, settings, ui);
+        qv::PageMeasures m = qv::IsPdfPrinterName(printer) ? qv::PdfPageMeasures(settings.PdfRequests())
+                                                           : qv::PrinterPageMeasures(printer, settings);
+        return std::make_unique<qv::RecordingDevice>(m);
+    }
+
+    void RunEnded(qv::PrintDevice& device, bool) override {
+        if (commandLine_.recordFile.empty()) return;
+        auto* recording = dynamic_cast<qv::RecordingDevice*>(&device);
+        if (recording && !recording->Save(commandLine_.recordFile))
+            std::fprintf(stderr, "tessalin: cannot write %s\n", commandLine_.recordFile.c_str());
+    }
+
+private:
+    const qv::TessalinCommandLine& commandLine_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    qv::TessalinProgram program;
+    std::string error;
+    if (!qv::ParseTessalinCommandLine(words, program.commandLine, error)) {
+        std::fprintf(stderr, "tessalin: %s\n(tessalin --help lists the options)\n", error.c_str());
+        return 2;
+    }
+    if (program.commandLine.help) {
+        std::fputs(qv::TessalinHelpText().c_str(), stdout);
+        return 0;
+    }
+    qv::StartTessalin(program);
+    if (program.commandLine.noPost) {
+        // The window would now wait for its menu; without windows there is nothing to do.
+        std::fprintf(stderr, "tessalin: nopost: the print command was not started\n");
+        return 0;
+    }
+    qv::ConsoleUserInterface ui;
+    BatchHost host(program.commandLine);
+    bool printed = false;
+    qv::RunTessalinPrintFlow(program, host, ui, &printed);
+    return printed ? 0 : 1;
+}

@@ -1,0 +1,434 @@
+// The print options dialog model and the print flow.
+#include <gtest/gtest.h>
+
+#include "common/files.h"
+#include "condensed/batch.h"
+#include "condensed/printflow.h"
+#include "condensed/printoptions.h"
+#include "render/pdfdevice.h"
+#include "render/recording.h"
+#include "tests/condensed/condensed_testing.h"
+
+namespace {
+
+using D = qv::PrintOptionsDialog;
+
+qv::PrinterChoice Printers() {
+    qv::PrinterChoice pc;
+    pc.names = {"Office Laser", qv::kPdfPrinterName};
+    pc.selected = 1;
+    return pc;
+}
+
+struct DialogFixture {
+    qvtest::TempDir dir;
+    qv::InfoRecord info;
+    qv::VolumeTable volumes;
+    qv::TessalinSettings settings;
+    qv::PrintOptionsMemory memory;
+    qv::ScriptedUserInterface ui;
+    qv::PdfConverter converter;
+    D dialog;
+    D::Setup setup;
+
+    DialogFixture() {
+        qv::InitInfoRecord(info);
+        volumes.count = 1;
+        volumes.first[0] = 1;
+        volumes.last[0] = 40;
+        setup.settingsFile = dir / "tessalin.atf";
+        setup.jobName = "SMITH";
+        setup.info = &info;
+        setup.volumes = &volumes;
+        setup.currentDirectory = dir.path();
+        setup.printers = Printers();
+    }
+    void Open() { dialog.Open(setup, settings, memory, ui); }
+};
+
+TEST(PrintOptionsDialog, MissingSettingsFileGivesTheDefaults) {
+    DialogFixture f;
+    f.setup.printers->selected = 0;
+    f.Open();
+    D& d = f.dialog;
+    EXPECT_TRUE(d.Checked(D::kWithIndex));
+    EXPECT_FALSE(d.Checked(D::kDoubleSided));
+    EXPECT_FALSE(d.Control(D::kDontPrintReverse).enabled);
+    EXPECT_EQ(d.Control(D::kPagesPerSide).SelectedText(), "4");
+    EXPECT_FALSE(d.Checked(D::kWithNotes));
+    EXPECT_EQ(d.Text(D::kCopies), "1");
+    EXPECT_EQ(d.focus, D::kCopies);
+    EXPECT_FALSE(d.Checked(D::kRoughDraft));
+    EXPECT_FALSE(d.Checked(D::kExportPdf));
+    EXPECT_FALSE(d.Control(D::kPdfName).enabled);
+    EXPECT_EQ(d.Text(D::kPdfName), "SMITH");
+    EXPECT_EQ(d.Text(D::kJobName), "SMITH");
+    EXPECT_TRUE(d.Checked(D::kAll));
+    EXPECT_FALSE(d.Control(D::kVolumes).enabled);
+    EXPECT_FALSE(d.Control(D::kTimeStamps).enabled);  // no SMITH.tim
+    EXPECT_FALSE(d.Control(D::kRedacted).enabled);
+    EXPECT_FALSE(d.Control(D::kBeginPage).enabled);
+    EXPECT_EQ(d.Text(D::kBeginPage), "0");
+    EXPECT_TRUE(d.Checked(D::kBindNone));
+    EXPECT_TRUE(d.Checked(D::kLeftToRight));
+}
+
+TEST(PrintOptionsDialog, StoredValuesAndTheFormerLayout) {
+    DialogFixture f;
+    qv::TessalinSettings s;
+    s.setFormerPagesPerSide('N');  // 4 pages with notes, the older form
+    s.setHeaderText("");
+    s.setFooterText("stored footer");
+    s.setUseInfoFooter(1);
+    s.setAddSuffix(1);
+    s.setJobSuffix("-C");
+    s.setRoughDraft(1);
+    s.setPageOrder('T');
+    s.setBindAt('L');
+    s.setWordIndex('O');
+    s.Save(f.setup.settingsFile);
+    f.info.SetText(2816, 128, "DEFAULT HEADER");
+    f.info.SetText(2944, 128, "info footer");
+    f.volumes.hasRedacted = true;
+    f.dir.Write("smith.TIM", "x");
+    f.setup.pdfAtStart = true;
+    f.setup.timeAdjust = -12;
+    f.Open();
+    D& d = f.dialog;
+    EXPECT_EQ(d.Control(D::kPagesPerSide).SelectedText(), "4");
+    EXPECT_TRUE(d.Checked(D::kWithNotes));
+    EXPECT_EQ(d.Text(D::kHeader), "DEFAULT HEADER");
+    EXPECT_EQ(d.Text(D::kFooter), "info footer");
+    EXPECT_FALSE(d.Checked(D::kRoughDraft));
+    EXPECT_TRUE(d.Checked(D::kExportPdf));
+    EXPECT_EQ(d.Text(D::kPdfName), "SMITH-C");
+    EXPECT_EQ(d.focus, D::kPdfName);
+    EXPECT_FALSE(d.Control(D::kCopies).enabled);
+    EXPECT_TRUE(d.Checked(D::kTopToBottom));
+    EXPECT_TRUE(d.Checked(D::kBindLeft));
+    EXPECT_TRUE(d.Checked(D::kIndexOnly));
+    EXPECT_TRUE(d.Control(D::kBeginPage).enabled);
+    EXPECT_TRUE(d.Control(D::kRedacted).enabled);
+    EXPECT_TRUE(d.Checked(D::kRedacted));
+    EXPECT_TRUE(d.Control(D::kTimeStamps).enabled);  // found without regard to case
+    EXPECT_FALSE(d.Control(D::kAdjustment).visible);
+    d.Click(D::kTimeStamps);
+    EXPECT_TRUE(d.Control(D::kAdjustment).visible);
+    EXPECT_EQ(d.Text(D::kAdjustment), "-12");
+
+    d.Click(D::kUseInfoFooter);  // off: the stored footer comes back
+    EXPECT_EQ(d.Text(D::kFooter), "stored footer");
+    d.Click(D::kUseInfoFooter);
+    EXPECT_EQ(d.Text(D::kFooter), "info footer");
+}
+
+TEST(PrintOptionsDialog, ControlsFollowEachOther) {
+    DialogFixture f;
+    f.setup.printers->selected = 0;
+    f.Open();
+    D& d = f.dialog;
+    d.Type(D::kCopies, "3");
+    d.Click(D::kExportPdf);
+    EXPECT_TRUE(d.Control(D::kPdfName).enabled);
+    EXPECT_TRUE(d.Control(D::kDigitallySign).enabled);
+    EXPECT_TRUE(d.Control(D::kPdfOptions).enabled);
+    EXPECT_FALSE(d.Control(D::kCopies).enabled);
+    EXPECT_EQ(d.Text(D::kCopies), "1");
+    EXPECT_EQ(d.focus, D::kPdfName);
+    d.Click(D::kExportPdf);
+    EXPECT_TRUE(d.Control(D::kCopies).enabled);
+    EXPECT_FALSE(d.Control(D::kPdfName).enabled);
+
+    d.Click(D::kDoubleSided);
+    EXPECT_TRUE(d.Control(D::kDontPrintReverse).enabled);
+    d.Click(D::kDontPrintReverse);
+    d.Click(D::kDoubleSided);
+    EXPECT_FALSE(d.Checked(D::kDontPrintReverse));
+    EXPECT_FALSE(d.Control(D::kDontPrintReverse).enabled);
+
+    d.Click(D::kIndexOnly);
+    EXPECT_TRUE(d.Control(D::kBeginPage).enabled);
+    EXPECT_EQ(d.focus, D::kBeginPage);
+    d.Click(D::kWithoutIndex);
+    EXPECT_FALSE(d.Control(D::kBeginPage).enabled);
+    EXPECT_FALSE(d.Checked(D::kIndexOnly));
+
+    d.Type(D::kPageText, "4-7");
+    EXPECT_TRUE(d.Checked(D::kPages));
+    EXPECT_FALSE(d.Checked(D::kAll));
+    d.Type(D::kHeader, std::string(90, 'h'));
+    EXPECT_EQ(d.Text(D::kHeader).size(), 81u);
+    d.Type(D::kJobName, std::string(30, 'j'));
+    EXPECT_EQ(d.Text(D::kJobName).size(), 25u);
+
+    qv::TessalinSettings prefs;
+    prefs.setDefaultToPdf(1);
+    d.AfterPreferences(prefs);
+    EXPECT_TRUE(d.Checked(D::kExportPdf));
+    EXPECT_FALSE(d.Control(D::kCopies).enabled);
+}
+
+TEST(PrintOptionsDialog, OkStoresTheSettingsAndGivesTheRunItsOptions) {
+    DialogFixture f;
+    f.volumes.hasRedacted = true;
+    f.Open();
+    D& d = f.dialog;
+    d.Click(D::kExportPdf);  // on (the PDF printer is selected anyway)
+    d.Type(D::kPdfName, "out.smith.pdf");
+    d.Type(D::kHeader, std::string(81, 'H'));
+    d.Control(D::kPagesPerSide).selected = 3;
+    d.Click(D::kTopToBottom);
+    d.Click(D::kBindTop);
+    d.Click(D::kWithNotes);
+    d.Click(D::kLandscape);
+    d.Click(D::kLegalPaper);
+    d.Click(D::kRoughDraft);
+    d.Click(D::kRedacted);  // unchecked: redacted text prints as asterisks
+    d.Click(D::kRemoveHeaderText);
+    d.Type(D::kPageText, "7,2-3");
+    qv::CondensedOptions o;
+    ASSERT_TRUE(d.Ok(o, f.converter)) << (f.ui.shown.empty() ? "" : f.ui.shown.back().text);
+    EXPECT_TRUE(o.pdf);
+    EXPECT_EQ(o.pdfName, "out");
+    EXPECT_EQ(o.pagesPerSide, 8);
+    EXPECT_EQ(o.order, qv::PageOrder::TopToBottom);
+    EXPECT_EQ(o.bind, qv::BindAt::Top);
+    EXPECT_TRUE(o.withNotes);
+    EXPECT_TRUE(o.roughDraft);
+    EXPECT_FALSE(o.printRedacted);
+    EXPECT_TRUE(o.removeHeaderText);
+    EXPECT_EQ(o.copies, 1);
+    ASSERT_EQ(o.selection.count, 2);
+    EXPECT_EQ(o.selection.beginPage[0], 2);
+    EXPECT_EQ(o.selection.endPage[0], 3);
+    EXPECT_EQ(o.headerText.size(), 80u);
+    EXPECT_EQ(d.printerName(), qv::kPdfPrinterName);
+    EXPECT_TRUE(f.converter.active);
+    EXPECT_TRUE(f.converter.landscape());
+    EXPECT_TRUE(f.converter.legal());
+    EXPECT_EQ(f.memory.requests, 0xC0u);
+
+    qv::TessalinSettings written;
+    ASSERT_TRUE(written.Load(f.setup.settingsFile));
+    EXPECT_EQ(written.pagesPerSide(), 8);
+    EXPECT_EQ(written.formerPagesPerSide(), 'N');
+    EXPECT_EQ(written.pdfName(), "out");
+    EXPECT_EQ(written.roughDraft(), 0);  // stored after the file was written
+    EXPECT_EQ(f.settings.roughDraft(), 1);
+    EXPECT_EQ(written.pageOrder(), 'T');
+    EXPECT_EQ(written.bindAt(), 'T');
+    EXPECT_EQ(written.withNotes(), 1);
+    EXPECT_EQ(written.exportToPdf(), 1);
+    EXPECT_EQ(written.headerText().size(), 80u);
+}
+
+TEST(PrintOptionsDialog, OkRefusalsKeepTheDialogOpen) {
+    {
+        DialogFixture f;
+        f.Open();
+        f.dialog.Click(D::kPages);
+        qv::CondensedOptions o;
+        EXPECT_FALSE(f.dialog.Ok(o, f.converter));
+        EXPECT_TRUE(f.ui.Saw(" No page numbers entered "));
+        EXPECT_EQ(f.dialog.focus, D::kPageText);
+    }
+    {
+        DialogFixture f;
+        f.Open();
+        f.dialog.Type(D::kPageText, "35-60");  // beyond the transcript's pages 1-40
+        f.ui.answers = {qv::Answer::No};
+        qv::CondensedOptions o;
+        EXPECT_FALSE(f.dialog.Ok(o, f.converter));
+        ASSERT_FALSE(f.ui.shown.empty());
+        EXPECT_EQ(f.ui.shown[0].caption, "Quorvanta - Wrong Page Numbers");
+    }
+    {
+        DialogFixture f;
+        f.Open();
+        f.dialog.Click(D::kDigitallySign);
+        qv::CondensedOptions o;
+        EXPECT_FALSE(f.dialog.Ok(o, f.converter));
+        EXPECT_TRUE(f.ui.Saw("You must click on the Digital Options button\nand enter your digital signature name."));
+        qv::EsignSettings es;
+        es.SetText(0, 61, "Rita Jones");
+        es.Save(f.dir / "esign.atf");
+        EXPECT_TRUE(f.dialog.Ok(o, f.converter));
+        EXPECT_TRUE(o.digitallySign);
+    }
+}
+
+TEST(PrintOptionsDialog, ThePdfPrinterGivesPdfOutputWithoutTheCheckBox) {
+    DialogFixture f;
+    f.Open();
+    ASSERT_FALSE(f.dialog.Checked(D::kExportPdf));
+    qv::CondensedOptions o;
+    ASSERT_TRUE(f.dialog.Ok(o, f.converter));
+    EXPECT_TRUE(o.pdf);
+    EXPECT_TRUE(f.dialog.pdfOutput());
+}
+
+TEST(PrintOptionsDialog, FontChangeGoesToTheRecordInMemoryOnly) {
+    DialogFixture f;
+    f.Open();
+    ASSERT_TRUE(f.dialog.FontsQuestion().has_value());
+    EXPECT_EQ(f.dialog.FontsQuestion()->caption, "Quorvanta - Change Font");
+    EXPECT_TRUE(f.dialog.FixedFontsOnly());
+    f.dialog.ApplyFont("Lucida Console", "Bold", 85);
+    EXPECT_EQ(f.info.font(8).face, "Lucida Console");
+    EXPECT_EQ(f.info.font(8).points, 8);
+    f.settings.setFontQuestionAnswer(1);
+    EXPECT_FALSE(f.dialog.FontsQuestion().has_value());
+}
+
+TEST(BatchOptions, ApplyToTheDialog) {
+    DialogFixture f;
+    f.volumes.count = 2;
+    f.volumes.first[1] = 1;
+    f.volumes.last[1] = 10;
+    f.Open();
+    qv::TessalinBatchOptions b;
+    b.pagesPerSide = 6;
+    b.pageOrder = 'T';
+    b.wordIndex = 'O';
+    b.beginPageNumber = 120;
+    b.volume = 2;
+    b.pdfName = "vol2";
+    b.pdf = true;
+    std::string err;
+    ASSERT_TRUE(qv::ApplyBatchOptions(f.dialog, b, err)) << err;
+    qv::CondensedOptions o;
+    ASSERT_TRUE(f.dialog.Ok(o, f.converter));
+    EXPECT_EQ(o.pagesPerSide, 6);
+    EXPECT_EQ(o.order, qv::PageOrder::TopToBottom);
+    EXPECT_EQ(o.wordIndex, 'O');
+    EXPECT_EQ(o.beginPageNumber, 120);
+    EXPECT_EQ(o.pdfName, "vol2");
+    EXPECT_EQ(f.dialog.chosenVolume(), 2);
+
+    qv::TessalinBatchOptions bad;
+    bad.printer = "No Such Printer";
+    EXPECT_FALSE(qv::ApplyBatchOptions(f.dialog, bad, err));
+    qv::TessalinBatchOptions ts;
+    ts.timeStamps = true;  // no SMITH.tim
+    EXPECT_FALSE(qv::ApplyBatchOptions(f.dialog, ts, err));
+}
+
+// ---------------------------------------------------------------------------------
+// The print flow.
+
+class TestHost : public qv::TessalinHost {
+public:
+    bool confirm = true;
+    int runs = 0;
+    bool RunPrintOptions(D& dialog, qv::CondensedOptions& options, qv::PdfConverter& converter) override {
+        if (!confirm) return false;
+        dialog.Type(D::kPdfName, "flow" + std::to_string(runs));
+        return dialog.Ok(options, converter);
+    }
+    std::unique_ptr<qv::PrintDevice> CreateDevice(const std::string&, const qv::PageSettings&,
+                                                  qv::UserInterface& ui) override {
+        ++runs;
+        return std::make_unique<qv::PdfDevice>(ui, 0u, ctest::Fonts());
+    }
+};
+
+struct FlowFixture {
+    qvtest::TempDir dir;
+    qv::TessalinProgram program;
+    qv::ScriptedUserInterface ui;
+    TestHost host;
+    FlowFixture() {
+        program.currentDirectory = dir.path();
+        program.printers = Printers();
+        qv::InfoRecord info;
+        qv::InitInfoRecord(info);
+        dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+        dir.Write("SMITH.WRK", ctest::MakeTranscript(ctest::NumberedPages(2)));
+        qv::StartTessalin(program);
+    }
+};
+
+TEST(TessalinFlow, JobFromTheCommandLinePrintsAndRecordsTheCurrentJob) {
+    FlowFixture f;
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "smith.wrk";  // found without regard to case
+    bool printed = false;
+    EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed), qv::FlowOutcome::EndProgram);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(qv::FileExists(f.dir / "flow0.PDF"));
+    std::string job, code;
+    qv::FindCurrentJob(f.dir.path(), job, code);
+    EXPECT_EQ(job, "SMITH");
+    EXPECT_EQ(code, "RJONES");
+    EXPECT_TRUE(f.ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_FALSE(f.ui.Saw("File successfully printed.\nAny more files to print?"));  // job= ends the program
+}
+
+TEST(TessalinFlow, FileDialogAndPrintAnother) {
+    FlowFixture f;
+    f.dir.Write("QUORVANT.DAT", "smith.wrk rjones\r\n");
+    f.program.settings.setAskPrintAnother(1);
+    f.program.settings.Save(f.dir / "tessalin.atf");
+    f.ui.fileChoices = {f.dir / "SMITH.WRK", f.dir / "SMITH.WRK"};
+    f.ui.answers = {qv::Answer::No, qv::Answer::Yes, qv::Answer::No, qv::Answer::No};  // view, more, view, more
+    EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), qv::FlowOutcome::EndProgram);
+    EXPECT_EQ(f.host.runs, 2);
+    ASSERT_EQ(f.ui.fileRequests.size(), 2u);
+    EXPECT_EQ(f.ui.fileRequests[0], " Job to Print ");
+
+    FlowFixture g;
+    // Cancel in the file dialog: nothing is said, the window stays.
+    EXPECT_EQ(qv::RunTessalinPrintFlow(g.program, g.host, g.ui), qv::FlowOutcome::WindowStays);
+    EXPECT_TRUE(g.ui.shown.empty());
+}
+
+TEST(TessalinFlow, MessagesBeforeTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(FlowFixture&)> setup;
+        const char* text;
+        qv::FlowOutcome outcome;
+    } cases[] = {
+        {"no reporter code",
+         [](FlowFixture& f) {
+             f.dir.Write("PLAIN.WRK", "text\r\ncompanion\r\n");
+             f.program.commandLine.job = f.dir / "PLAIN.WRK";
+         },
+         " File did not contain a reporter code ", qv::FlowOutcome::WindowStays},
+        {"no information file here",
+         [](FlowFixture& f) {
+             std::remove((f.dir / "RJONES.INF").c_str());
+             f.program.commandLine.job = f.dir / "SMITH.WRK";
+         },
+         " Reporter information file not found ", qv::FlowOutcome::WindowStays},
+        {"print file missing",
+         [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.PRN"; }, " File not found ",
+         qv::FlowOutcome::WindowStays},
+        {"legacy printer",
+         [](FlowFixture& f) {
+             f.program.settings.setLegacyPrinter(1);
+             f.program.settings.Save(f.dir / "tessalin.atf");
+             f.program.commandLine.job = f.dir / "SMITH.WRK";
+         },
+         "Can't execute tessalin16", qv::FlowOutcome::EndProgram},
+    };
+    for (const auto& c : cases) {
+        FlowFixture f;
+        f.program.commandLine.hasJob = true;
+        c.setup(f);
+        EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), c.outcome) << c.name;
+        EXPECT_TRUE(f.ui.Saw(c.text)) << c.name;
+        EXPECT_EQ(f.host.runs, 0) << c.name;
+    }
+}
+
+TEST(TessalinFlow, CancelInTheDialogEndsTheProgram) {
+    FlowFixture f;
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    f.host.confirm = false;
+    EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), qv::FlowOutcome::EndProgram);
+    EXPECT_EQ(f.host.runs, 0);
+}
+
+}  // namespace
