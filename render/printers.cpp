@@ -255,7 +255,8 @@ std::optional<PrinterInfo> GetPrinterInfo(const std::string& name, UserInterface
     p.location = Utf8ToCp1252(d.Option("printer-location"));
     p.driver = Utf8ToCp1252(d.Option("printer-make-and-model"));
     p.description = Utf8ToCp1252(d.Option("printer-info"));
-    p.isDefault = d.dest()->is_default != 0;
+    std::string def;
+    p.isDefault = d.dest()->is_default != 0 || (GetDefaultPrinterName(def) && def == name);
     return p;
 }
 
