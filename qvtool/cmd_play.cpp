@@ -60,7 +60,7 @@ int CmdPlay(Context& ctx, const std::vector<std::string>& words) {
     // The main loop of a window, reduced to the sound: wait for "buffer done" and refill.
     qv::BufferDoneEvent e;
     while (player.Streaming()) {
-        if (player.doneQueue().WaitTake(e, 100)) audio.BufferDone(e);
+        if (player.doneQueue().WaitTake(e, 10)) audio.BufferDone(e);
         if (device.PlayedBytes() >= limit) {
             audio.Stop();
             break;
