@@ -1,0 +1,333 @@
+// The end of a PDF job, the converter connection's settings, the certificate
+// setting, the print-progress logic, the utility library, and qvtool's encrypt and
+// sign commands.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "common/settings.h"
+#include "common/ui.h"
+#include "render/finishing.h"
+#include "render/progress.h"
+#include "render/utillib.h"
+#include "tests/render/finishing_support.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+std::string PdfSig(const std::string& pdf, const std::string& password = "") {
+    std::string out, err;
+    std::vector<std::string> args;
+    if (!password.empty()) args = {"-upw", password};
+    args.push_back(pdf);
+    fintest::Run("pdfsig", args, out, err);
+    return out + err;
+}
+
+std::string ShowEncryption(const std::string& pdf, const std::string& password) {
+    std::string out, err;
+    fintest::Run("qpdf", {"--show-encryption", "--password=" + password, pdf}, out, err);
+    return out + err;
+}
+
+qv::EsignSettings Esign(const std::string& name, int onlyWithPassword, const std::string& password) {
+    qv::EsignSettings e;
+    e.SetText(0, 61, name);
+    e.SetText(61, 61, "CSR No. 1234");
+    e.SetText(122, 61, "County of Sacramento");
+    e.SetI32(183, onlyWithPassword);
+    e.SetI32(187, 1);
+    e.SetI32(191, 1);
+    e.setOpenPassword(password);
+    return e;
+}
+
+// Runs with PATH pointing at an empty directory, so no desktop viewer can start.
+class NoViewer {
+public:
+    explicit NoViewer(const std::string& emptyDir) {
+        const char* p = std::getenv("PATH");
+        old_ = p ? p : "";
+        ::setenv("PATH", emptyDir.c_str(), 1);
+    }
+    ~NoViewer() { ::setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+TEST(PdfConverter, FirstCallSetsThePageLaterCallsTheFileAndAbsentNameEnds) {
+    qv::PdfConverter c;
+    EXPECT_TRUE(qv::ConfigurePdfConverter(c, std::string(), 0x100, false, 0xC0));
+    EXPECT_TRUE(c.active);
+    EXPECT_EQ(c.printerName, "Quorvanta PDF Printer");
+    EXPECT_EQ(c.resolution, 1200);
+    EXPECT_EQ(c.paperSize, 5);
+    EXPECT_EQ(c.orientation, 2);
+    EXPECT_EQ(c.horizontalMargin, 0);
+    EXPECT_EQ(c.fileNameOptions, 0x00200013u) << "extra options only with a file name";
+    EXPECT_EQ(c.defaultFileName, "");
+
+    // Reconfiguring keeps paper and orientation; the name and options change.
+    EXPECT_TRUE(qv::ConfigurePdfConverter(c, std::string("SMITH"), 0x100, true, 0));
+    EXPECT_EQ(c.paperSize, 5);
+    EXPECT_EQ(c.orientation, 2);
+    EXPECT_EQ(c.fileNameOptions, 0x08200113u);
+    EXPECT_TRUE(c.append());
+    EXPECT_EQ(c.defaultFileName, "SMITH");
+
+    EXPECT_FALSE(qv::ConfigurePdfConverter(c, std::nullopt, 0, false, 0));
+    EXPECT_FALSE(c.active);
+
+    // A new connection starts from the requests again, and the notes viewer's name.
+    EXPECT_TRUE(qv::ConfigurePdfConverter(c, std::string(), 0, false, 0, "Quorvanta PDF Converter"));
+    EXPECT_EQ(c.paperSize, 1);
+    EXPECT_EQ(c.orientation, 1);
+    EXPECT_EQ(c.printerName, "Quorvanta PDF Converter");
+    EXPECT_TRUE(qv::IsPdfPrinterName(c.printerName));
+    EXPECT_FALSE(qv::IsPdfPrinterName("Laser"));
+}
+
+TEST(CertificateSetting, KeptBesideEsignWithRelativePathsFromThere) {
+    qvtest::TempDir dir;
+    EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), "");
+    ASSERT_TRUE(qv::WriteCertificateSetting(dir.path(), "certs/me.p12"));
+    EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), dir / "certs/me.p12");
+    ASSERT_TRUE(qv::WriteCertificateSetting(dir.path(), "/abs/me.p12"));
+    EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), "/abs/me.p12");
+    EXPECT_FALSE(qv::WriteCertificateSetting(dir.path(), "two\nlines"));
+    EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), "/abs/me.p12");
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "esign.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+class PdfJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"pdfsig", "qpdf"})
+            if (!fintest::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed";
+        pdf = dir / "SMITH.PDF";
+        fintest::MakePdf(pdf, 2);
+        job.pdfPath = pdf;
+        job.settingsDirectory = dir.path();
+        job.askCertificatePassword = [] { return std::optional<std::string>("pw"); };
+        ASSERT_TRUE(qv::ConfigurePdfConverter(converter, std::string("SMITH"), 0, false, 0));
+    }
+    qvtest::TempDir dir;
+    std::string pdf;
+    qv::PdfJobEnd job;
+    qv::PdfConverter converter;
+};
+
+TEST_F(PdfJob, EncryptsSignsEndsTheConnectionAndAsksToView) {
+    ASSERT_EQ(Esign("Pat Reporter", 1, "open-pw").Save(dir / "esign.atf"), 423);
+    ASSERT_TRUE(fintest::MakeCertificate(dir / "me.p12", "Pat Reporter", "pw"));
+    ASSERT_TRUE(qv::WriteCertificateSetting(dir.path(), "me.p12"));
+    job.sign = true;
+    job.signatureLineSeen = true;
+    job.placement = {2, 1440, 1440, 4320, 480};
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::FinishPdfJob(job, converter, ui)) << (ui.shown.empty() ? "" : ui.shown[0].text);
+    EXPECT_FALSE(converter.active);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].question);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - View PDF?");
+    EXPECT_EQ(ui.shown[0].text, "Do you wish to view the PDF file? ");
+    EXPECT_EQ(ui.shown[0].buttons, qv::Buttons::YesNo);
+    EXPECT_EQ(ui.shown[0].answer, qv::Answer::No) << "No is the default";
+
+    EXPECT_NE(ShowEncryption(pdf, "open-pw").find("P = -44\n"), std::string::npos);
+    std::string sig = PdfSig(pdf, "open-pw");
+    EXPECT_NE(sig.find("Signature Validation: Signature is Valid."), std::string::npos) << sig;
+}
+
+TEST_F(PdfJob, WithoutEsLineTellsAndLeavesTheFileUnsigned) {
+    // No esign.atf: "encrypt only with a password" and no password, so no encryption.
+    job.sign = true;
+    job.signatureLineSeen = false;
+    job.askToView = false;
+    qv::ScriptedUserInterface ui;
+    EXPECT_TRUE(qv::FinishPdfJob(job, converter, ui));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - No .ES");
+    EXPECT_EQ(ui.shown[0].text, "Digital Signature box was checked,\nbut no .es dot command was found.");
+    EXPECT_EQ(ui.shown[0].icon, qv::Icon::Information);
+    EXPECT_NE(ShowEncryption(pdf, "").find("File is not encrypted"), std::string::npos);
+    EXPECT_NE(PdfSig(pdf).find("does not contain any signatures"), std::string::npos);
+    std::string out, err;
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0);
+}
+
+TEST_F(PdfJob, SigningFailureIsReportedAndTheFileStaysFinished) {
+    ASSERT_EQ(Esign("Pat Reporter", 0, "").Save(dir / "esign.atf"), 423);
+    job.sign = true;
+    job.signatureLineSeen = true;
+    job.askToView = false;
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::FinishPdfJob(job, converter, ui));  // no certificate chosen
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - Digital Signature Error");
+    EXPECT_FALSE(converter.active);
+    // Encrypted (always-encrypt, empty password), unsigned.
+    EXPECT_NE(ShowEncryption(pdf, "").find("P = -44\n"), std::string::npos);
+}
+
+TEST_F(PdfJob, ViewAnswerYesWithoutViewerIsReported) {
+    job.askToView = true;
+    qv::ScriptedUserInterface ui;
+    ui.answers.push_back(qv::Answer::Yes);
+    NoViewer noViewer(dir / "home");
+    EXPECT_TRUE(qv::FinishPdfJob(job, converter, ui));
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].caption, "Quorvanta - View PDF?");
+    EXPECT_FALSE(ui.shown[1].question);
+}
+
+TEST(PrintProgressLogic, TextsAbortFlagAndMainWindow) {
+    std::vector<bool> window;
+    qv::PrintProgress p(qv::PrintProgress::kFullPageCaption, [&](bool on) { window.push_back(on); });
+    EXPECT_EQ(p.caption(), "VELMAR");
+    p.Begin("/jobs/SMITH.TRN");
+    EXPECT_TRUE(p.open());
+    EXPECT_FALSE(p.aborted());
+    EXPECT_EQ(window, std::vector<bool>{false});
+    EXPECT_EQ(p.pathText(), "/jobs/SMITH.TRN");
+    p.ShowCopy(2, 10);
+    EXPECT_EQ(p.copyText(), "  2 of  10");
+    p.ShowPage(1);
+    EXPECT_EQ(p.pageText(), "    1");
+    for (long page = 2; page <= 9; ++page) EXPECT_EQ(p.PagePrinted(page), page == 5);
+    EXPECT_EQ(p.pageText(), "    5");
+    EXPECT_TRUE(p.PagePrinted(123455));
+    EXPECT_EQ(p.pageText(), "123455");
+
+    // The abort procedure pumps until nothing is pending; the Cancel button's
+    // command sets the flag, enables the window and closes the dialog.
+    int pending = 3;
+    auto pump = [&] {
+        if (pending == 0) return false;
+        if (--pending == 1) p.Command();
+        return true;
+    };
+    std::function<bool()> proc = p.MakeAbortProcedure(pump);
+    EXPECT_FALSE(proc());
+    EXPECT_EQ(pending, 1) << "stops pumping once the flag is set";
+    EXPECT_TRUE(p.aborted());
+    EXPECT_FALSE(p.open());
+    EXPECT_EQ(window, (std::vector<bool>{false, true}));
+    p.End();
+    EXPECT_EQ(window.size(), 2u) << "a closed dialog does not enable twice";
+
+    // A new job clears the flag; with nothing pending the procedure goes on.
+    p.Begin("/jobs/JONES.TRN");
+    EXPECT_TRUE(p.AbortProcedure([] { return false; }));
+    p.End();
+    EXPECT_EQ(window, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(qv::PrintProgress(qv::PrintProgress::kCondensedCaption).caption(), "Tessaline");
+}
+
+TEST(UtilityLibrary, QuestionAskedAndAnswerRemembered) {
+    qvtest::TempDir dir;
+    qv::SettingsImage<736> print;
+    print.SetI32(12, 77);
+    qv::QuestionRecord r = qv::QuestionRecord::For(print, 696, dir / "print.atf", "Change the fonts?");
+    EXPECT_FALSE(r.Answered());
+    qv::BuiltInUtilityLibrary lib(dir.path());
+    qv::ScriptedUserInterface ui;
+    ui.answers = {qv::Answer::No};
+    EXPECT_FALSE(lib.AskQuestion(r, ui));
+    EXPECT_TRUE(lib.AskQuestion(r, ui)) << "Yes is the default";
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - Change Font");
+    EXPECT_EQ(ui.shown[0].text, "Change the fonts?");
+    EXPECT_EQ(ui.shown[0].buttons, qv::Buttons::YesNo);
+
+    ASSERT_TRUE(qv::BuiltInUtilityLibrary::RememberAnswer(r));
+    EXPECT_TRUE(r.Answered());
+    EXPECT_EQ(print.I32(696), 1);
+    qv::SettingsImage<736> back;
+    ASSERT_EQ(back.Read(dir / "print.atf"), 736);
+    EXPECT_EQ(back.bytes, print.bytes);
+
+    // Texts longer than the record's fields are cut to them.
+    r.caption = std::string(60, 'C');
+    r.question = std::string(400, 'Q');
+    lib.AskQuestion(r, ui);
+    EXPECT_EQ(ui.shown.back().caption.size(), 40u);
+    EXPECT_EQ(ui.shown.back().text.size(), 299u);
+    EXPECT_EQ(lib.LookUpDefinition("plaintiff"), "");
+}
+
+TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "esign.atf", std::string(423, '\0'));
+    ::chmod((dir / "esign.atf").c_str(), 0644);
+    int calls = 0;
+    qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert) {
+        ++calls;
+        e.SetText(0, 61, "Pat Reporter");
+        e.setOpenPassword("new-secret");
+        cert = "me.p12";
+        return calls == 1;  // the second time the user cancels
+    });
+    qv::ScriptedUserInterface ui;
+    lib.EditSignatureSettings(ui);
+    qv::EsignSettings e;
+    ASSERT_TRUE(e.Load(dir / "esign.atf"));
+    EXPECT_EQ(e.signerName(), "Pat Reporter");
+    EXPECT_EQ(e.openPassword(), "new-secret");
+    EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), dir / "me.p12");
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "esign.atf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf").size(), 423u);
+
+    std::string before = qvtest::ReadFile(dir / "esign.atf");
+    qv::WriteCertificateSetting(dir.path(), "/other.p12");
+    lib.EditSignatureSettings(ui);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf"), before);
+    EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), "/other.p12");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(Qvtool, EncryptAndSignFiles) {
+    if (!fintest::HaveProgram("pdfsig") || !fintest::HaveProgram("qpdf")) GTEST_SKIP();
+    qvtest::TempDir dir;
+    std::string pdf = dir / "job.pdf";
+    fintest::MakePdf(pdf, 2);
+    ASSERT_EQ(Esign("Pat Reporter", 1, "s3cret").Save(dir / "esign.atf"), 423);
+    ASSERT_TRUE(fintest::MakeCertificate(dir / "me.p12", "Pat Reporter", "cert-pw"));
+    std::string out, err;
+    // The current directory's esign.atf.
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"encrypt", "job.pdf"}, out, err, "", dir.path()), 0) << err;
+    EXPECT_NE(ShowEncryption(pdf, "s3cret").find("P = -44\n"), std::string::npos);
+
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
+                                 {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320"},
+                                 out, err, "cert-pw\n"),
+              1);
+    EXPECT_NE(err.find("rectangle"), std::string::npos) << err;
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
+                                 {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320,480",
+                                  "--esign", dir / "esign.atf"},
+                                 out, err, "wrong\n"),
+              1);
+    EXPECT_NE(err.find("The password of the signing certificate is not correct."), std::string::npos) << err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool",
+                                 {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320,480",
+                                  "--esign", dir / "esign.atf"},
+                                 out, err, "cert-pw\n"),
+              0)
+        << err;
+    EXPECT_EQ(err.find("cert-pw"), std::string::npos) << "the password is never echoed";
+    std::string sig = PdfSig(pdf, "s3cret");
+    EXPECT_NE(sig.find("Signer Certificate Common Name: Pat Reporter"), std::string::npos) << sig;
+    EXPECT_NE(sig.find("Signature Validation: Signature is Valid."), std::string::npos) << sig;
+
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"encrypt", dir / "missing.pdf"}, out, err), 1);
+}
+
+}  // namespace
