@@ -112,6 +112,9 @@ bool Write(const std::string& path, const std::string& bytes) { return qv::Repla
 
 }  // namespace
 
+// SMITH.WAV, SMITH.TIM and SMITH.AVS (recording.cpp); run after SMITH.NOT is written.
+bool WriteSampleRecording(const std::string& dir);
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: makesample DIRECTORY\n");
@@ -150,5 +153,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makesample: cannot write into %s\n", dir.c_str());
         return 1;
     }
+    if (!WriteSampleRecording(dir)) return 1;
     return 0;
 }
