@@ -12,3 +12,6 @@ mkdir -p "$OUT"
 "$BUILD"/samples/makesample "$OUT/sample"
 cd "$OUT/sample"
 "../../$BUILD/qvtool/qvtool" lines SMITH.WRK
+# The sample printed condensed, 4 transcript pages on a side, with its word index.
+"../../$BUILD/programs/tessalin/tessalin" --batch job=SMITH.WRK --pdf-name SMITH-condensed --pages-per-side 4
+echo "condensed: $OUT/sample/SMITH-condensed.PDF"
