@@ -9,6 +9,12 @@ namespace {
 
 constexpr size_t kShownWordLength = 16;
 
+std::string Format(const char* format, long a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a);
+    return buf;
+}
+
 std::string Format(const char* format, int a, int b) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, a, b);
@@ -57,7 +63,8 @@ void WordIndexListing::LoadWord(const WordEntry& entry) {
     word.kind = ListingItemKind::Word;
     word.bucket = entry.bucket;
     word.word = std::string(entry.word.substr(0, kShownWordLength));
-    word.text = word.word + " ";
+    word.text = word.word;
+    word.text += ' ';
     pending_.push_back(std::move(word));
 
     // The condensed printer marks a word that occurred once; the full-page printer a
@@ -67,7 +74,7 @@ void WordIndexListing::LoadWord(const WordEntry& entry) {
     ListingItem count;
     count.kind = ListingItemKind::CountMark;
     count.bucket = entry.bucket;
-    count.text = single ? std::string("-") : "[" + std::to_string(entry.count) + "]";
+    count.text = single ? std::string("-") : Format("[%ld]", static_cast<long>(entry.count));
     pending_.push_back(std::move(count));
 
     int previousVolume = 0;
@@ -77,7 +84,7 @@ void WordIndexListing::LoadWord(const WordEntry& entry) {
             ListingItem mark;
             mark.kind = ListingItemKind::VolumeMark;
             mark.bucket = entry.bucket;
-            mark.text = " Vol. " + std::to_string(r.volume) + " -";
+            mark.text = Format(" Vol. %ld -", r.volume);
             mark.reference = r;
             pending_.push_back(std::move(mark));
         }

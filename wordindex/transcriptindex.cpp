@@ -1,0 +1,59 @@
+#include "wordindex/transcriptindex.h"
+
+#include "common/infofile.h"
+#include "transcript/reader.h"
+
+namespace qv {
+
+namespace {
+
+void Prepare(TranscriptReader& reader, const std::string& path, InfoRecord& info, uint8_t options) {
+    reader.fileName = path;
+    reader.openMode = PRINT_OPEN_MODE;
+    reader.bufferSize = PRINT_BUFFER_SIZE;
+    reader.bufferStart = nullptr;
+    reader.options = options;
+    reader.options2 = PRINT_OPTIONS2;
+    reader.info = &info;
+    reader.footerTable = nullptr;
+}
+
+}  // namespace
+
+int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, int runningVolume) {
+    if (volumes.count >= 2 && !volumes.hasLabel) return runningVolume;
+    return reader.volumeNumber;
+}
+
+bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
+                     VolumeTable& volumes) {
+    // The volume pass: dot commands and page counting only.
+    {
+        InfoRecord passInfo = info;
+        TranscriptReader reader;
+        Prepare(reader, path, passInfo, OPT_DOT_COMMANDS);
+        if (!OpenTranscript(reader)) return false;
+        BuildVolumeTable(reader, infoFound, volumes);
+        CloseTranscript(reader);
+    }
+    // The print run over all pages.
+    InfoRecord runInfo = info;
+    TranscriptReader reader;
+    uint8_t options = PRINT_OPTIONS;
+    if (runInfo.printUpperCase() == 'Y') options |= OPT_UPPER;
+    Prepare(reader, path, runInfo, options);
+    if (!OpenTranscript(reader)) return false;
+    PageSelection all;
+    SelectAllPages(all);
+    PrintWalkHooks hooks;
+    hooks.deliver = [&](TranscriptReader& r, int volume) {
+        if (r.dotCode[0] == '\0')
+            index.IndexLine(r.currentLine, IndexedVolume(r, volumes, volume), r.pageNumber, r.lineNumber);
+        return true;
+    };
+    WalkPrintRun(reader, all, volumes, hooks);
+    CloseTranscript(reader);
+    return true;
+}
+
+}  // namespace qv
