@@ -112,6 +112,9 @@ bool Write(const std::string& path, const std::string& bytes) { return qv::Repla
 
 }  // namespace
 
+// SMITH.NOT, RJONES.PER and SMITH.JOB (samplenotes.cpp).
+bool WriteSampleNotes(const std::string& dir);
+
 // SMITH.WAV, SMITH.TIM and SMITH.AVS (recording.cpp); run after SMITH.NOT is written.
 bool WriteSampleRecording(const std::string& dir);
 
@@ -151,6 +154,10 @@ int main(int argc, char** argv) {
               Write(qv::JoinPath(dir, "common.wds"), common);
     if (!ok) {
         std::fprintf(stderr, "makesample: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    if (!WriteSampleNotes(dir)) {
+        std::fprintf(stderr, "makesample: cannot write the notes into %s\n", dir.c_str());
         return 1;
     }
     if (!WriteSampleRecording(dir)) return 1;

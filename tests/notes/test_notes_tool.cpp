@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/json.h"
 #include "notesfixtures.h"
 #include "tests/support/testsupport.h"
 
@@ -136,6 +137,32 @@ TEST(NotesTool, Translate) {
     ASSERT_EQ(personalOnly.size(), 5u);
     EXPECT_EQ(personalOnly[1], "{\"i\":2,\"n\":1,\"text\":\"see\",\"job\":false}");
     Tool({"translate", dir / "SMITH.NOT"}, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NotesTool, SampleJobTranslatesToTheTranscriptsWords) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    qvtest::RunProgram("samples/makesample", {dir.path()}, out, err);
+    ASSERT_TRUE(qv::FileExists(dir / "SMITH.NOT")) << err;
+    auto lines = Tool({"translate", dir / "SMITH.NOT", "--per", dir / "RJONES.PER", "--job", dir / "SMITH.JOB"});
+    std::string text;
+    int fromJob = 0;
+    for (const auto& l : lines) {
+        qv::JsonValue v;
+        ASSERT_TRUE(qv::ParseJson(l, v)) << l;
+        if (!text.empty()) text += ' ';
+        text += v.StringOr("text", "");
+        if (const auto* j = v.Find("job"); j && j->boolean) ++fromJob;
+    }
+    EXPECT_NE(text.find("Q. please state your full name for the record . A. Maria Elena Delgado ."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("At the Acme Freight terminal in Carson City ."), std::string::npos) << text;
+    EXPECT_NE(text.find("[THRAOE] [*]"), std::string::npos) << text;
+    EXPECT_EQ(fromJob, 3);  // Maria, Elena, Acme
 }
 
 }  // namespace
