@@ -258,14 +258,52 @@ void WordIndex::LoadCommonWords(const std::string& path) {
 // ---------------------------------------------------------------------------------------
 // Lookup and insertion
 
+uint32_t WordIndex::HashOf(Table table, std::string_view word) {
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(table);
+    for (unsigned char c : word) h = (h ^ c) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+WordIndex::KnownWord* WordIndex::Lookup(Table table, std::string_view word, uint32_t hash) {
+    if (known_.empty()) return nullptr;
+    size_t mask = known_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        KnownWord& k = known_[i];
+        if (!k.used) return nullptr;
+        if (k.hash == hash && k.table == table) {
+            const uint8_t* stored = At(k.node) + kNodeWord;
+            if (std::memcmp(stored, word.data(), word.size()) == 0 && stored[word.size()] == 0) return &k;
+        }
+    }
+}
+
+void WordIndex::Remember(Table table, std::string_view word, Addr node, Addr lastReference) {
+    if ((knownCount_ + 1) * 4 > known_.size() * 3) {
+        std::vector<KnownWord> old(known_.empty() ? 1024 : known_.size() * 2);
+        old.swap(known_);  // known_ is now the larger, empty table
+        size_t mask = known_.size() - 1;
+        for (const KnownWord& k : old) {
+            if (!k.used) continue;
+            size_t i = k.hash & mask;
+            while (known_[i].used) i = (i + 1) & mask;
+            known_[i] = k;
+        }
+    }
+    uint32_t hash = HashOf(table, word);
+    size_t mask = known_.size() - 1;
+    size_t i = hash & mask;
+    while (known_[i].used) i = (i + 1) & mask;
+    known_[i] = KnownWord{hash, 1, static_cast<uint8_t>(table), node, lastReference};
+    ++knownCount_;
+}
+
 WordIndex::Found WordIndex::Find(Table table, int bucket, const std::string& word, bool wantPosition) {
     Found f;
     if (lookup_ == WordIndexLookup::Tables) {
-        auto hit = known_[table].find(word);
-        if (hit != known_[table].end()) {
+        if (KnownWord* hit = Lookup(table, word, HashOf(table, word))) {
             f.present = true;
-            f.node = hit->second.node;
-            f.known = &hit->second;
+            f.node = hit->node;
+            f.known = hit;
             return f;
         }
         if (!wantPosition) return f;
@@ -321,7 +359,7 @@ bool WordIndex::AddWord(Table table, const std::string& word, uint8_t flags, con
         }
         if (lookup_ == WordIndexLookup::Tables) {
             std::string_view key = WordOf(node);
-            known_[table].emplace(key, KnownWord{node, ref});
+            Remember(table, key, node, ref);
             ordered_[table][bucket].emplace(key, node);
         }
         if (table == kIndex) ++wordsAdded_;
@@ -396,7 +434,8 @@ void WordIndex::FinishWordIndex() {
         }
     }
     // The words changed their bytes; the lookup tables are no longer valid.
-    for (auto& table : known_) table.clear();
+    known_.clear();
+    knownCount_ = 0;
     for (auto& table : ordered_)
         for (auto& bucket : table) bucket.clear();
 }
@@ -451,7 +490,8 @@ void WordIndex::FreeWordIndex() {
     wordsAdded_ = 0;
     extraReferences_ = 0;
     commonWords_ = 0;
-    for (auto& table : known_) table.clear();
+    known_.clear();
+    knownCount_ = 0;
     for (auto& table : ordered_)
         for (auto& bucket : table) bucket.clear();
     wordCursor_ = Addr{};

@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -127,7 +126,12 @@ private:
         bool operator==(const Addr&) const = default;
     };
     enum Table { kCommon = 0, kIndex = 1 };
+    // One word of the lookup table: which list it is in, its node and its last
+    // reference (so that adding a reference needs no walk of the chain).
     struct KnownWord {
+        uint32_t hash = 0;
+        uint8_t used = 0;
+        uint8_t table = 0;
         Addr node;
         Addr lastReference;
     };
@@ -142,6 +146,9 @@ private:
     void LoadCommonWords(const std::string& path);
     bool AddWord(Table table, const std::string& word, uint8_t flags, const WordReference* reference);
     Found Find(Table table, int bucket, const std::string& word, bool wantPosition = true);
+    static uint32_t HashOf(Table table, std::string_view word);
+    KnownWord* Lookup(Table table, std::string_view word, uint32_t hash);
+    void Remember(Table table, std::string_view word, Addr node, Addr lastReference);
     bool NewBlock();
     bool Room(uint32_t bytes);
 
@@ -166,11 +173,12 @@ private:
     uint32_t extraReferences_ = 0;
     uint32_t commonWords_ = 0;
 
-    // Lookup tables (WordIndexLookup::Tables): every word of a table by its text (the
-    // keys point into the blocks, which never move), and each bucket's words in order
-    // to find where a new word goes (string_view compares bytes as unsigned, the lists'
-    // order).
-    std::unordered_map<std::string_view, KnownWord> known_[2];
+    // Lookup tables (WordIndexLookup::Tables): every word of both lists in one open
+    // hash table (the words themselves are read from their nodes), and each bucket's
+    // words in order to find where a new word goes (the keys point into the blocks,
+    // which never move; string_view compares bytes as unsigned, the lists' order).
+    std::vector<KnownWord> known_;
+    size_t knownCount_ = 0;
     std::map<std::string_view, Addr> ordered_[2][kBucketCount];
 
     // Iteration cursors.
