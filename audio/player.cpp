@@ -35,7 +35,9 @@ bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
         // The recording cannot be parsed: offer to leave it alone for a backup.
         if (ui_.Ask(kCorruptWavCaption, kCorruptWavText, Buttons::YesNo, Answer::Yes, Icon::Error) == Answer::Yes)
             ui_.Tell(kDeviceMessageCaption, kInvalidFileText, Icon::Warning);
-    } else if (layout.hasFormat) {
+    } else if (layout.hasFormat || !layout.format.raw.empty()) {
+        // A format chunk too short to describe anything is refused like any format the
+        // device cannot take.
         ok = OpenDevice();
     }
     if (!ok) {

@@ -264,6 +264,14 @@ TEST(SoundPlayerOpen, FailuresAndTheirMessages) {
         EXPECT_NE(rig.ui.shown[0].text.find("PCM"), std::string::npos);
     }
     {
+        // A format chunk too short to hold a format.
+        Rig rig;
+        EXPECT_FALSE(rig.Open(Riff(Chunk("fmt ", FmtBody(kFmt).substr(0, 8)) + Chunk("data", Pattern(10))), "", avs));
+        ASSERT_EQ(rig.ui.shown.size(), 1u);
+        EXPECT_EQ(rig.ui.shown[0].caption, qv::kSoundFormatCaption);
+        EXPECT_EQ(rig.out.opens, 0);
+    }
+    {
         Rig rig;
         rig.out.devices = 0;
         EXPECT_FALSE(rig.Open(Wav(kFmt, Pattern(100)), "", avs));
