@@ -145,19 +145,34 @@ void BM_Listing(benchmark::State& state) {
     ix.InitWordIndexWithCommonFile(c.commonFile);
     for (const auto& l : c.lines) ix.IndexLine(l.text, 1, l.page, l.line);
     ix.FinishWordIndex();
+    // As the page composers read it: item by item, each mark and reference placed by
+    // the line-breaking rule with a fixed-pitch measure (10 units a character, columns
+    // of 20 characters).
     bool breakLines = state.range(0) != 0;
-    qv::ListingMeasure measure;
-    measure.width = [](const qv::ListingItem& i) { return static_cast<int>(i.text.size()) * 10; };
-    measure.averageWidth = [](const qv::ListingItem&) { return 10; };
     size_t items = 0;
     size_t lines = 0;
     for (auto _ : state) {
-        auto all = qv::ListingItems(ix, {qv::ListingStyle::Condensed, 1, qv::ListingLinks::PageLine});
-        items = all.size();
-        if (breakLines) lines = qv::BreakListingLines(all, measure, 200).size();
-        benchmark::DoNotOptimize(all.data());
+        qv::WordIndexListing listing(ix, {qv::ListingStyle::Condensed, 1, qv::ListingLinks::PageLine});
+        qv::ListingLineBreaker breaker(200);
+        qv::ListingItem item;
+        items = 0;
+        lines = 0;
+        while (listing.Next(item)) {
+            ++items;
+            if (!breakLines) continue;
+            int width = static_cast<int>(item.text.size()) * 10;
+            switch (item.kind) {
+                case qv::ListingItemKind::Heading: ++lines; break;
+                case qv::ListingItemKind::Word: breaker.StartEntry(width); break;
+                case qv::ListingItemKind::WordEnd: ++lines; break;
+                default: lines += breaker.Place(width, 10) ? 1 : 0; break;
+            }
+        }
+        benchmark::DoNotOptimize(lines);
     }
     state.counters["items"] = static_cast<double>(items);
+    state.counters["items_per_s"] =
+        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
     if (breakLines) state.counters["column_lines"] = static_cast<double>(lines);
     state.counters["distinct_words"] = ix.wordsAdded();
 }
