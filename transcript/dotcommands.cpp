@@ -35,6 +35,9 @@ int32_t LeadingNumber(const char* s) {
     return static_cast<int32_t>(negative ? -v : v);
 }
 
+// Counters step on without overflowing on absurd command arguments.
+inline int32_t Next(int32_t v) { return v == INT32_MAX ? v : v + 1; }
+
 bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 bool IsOn(const TranscriptReader& r) { return StartsWith(r.dotArgument, "ON"); }
 bool IsOff(const TranscriptReader& r) { return StartsWith(r.dotArgument, "OFF"); }
@@ -194,7 +197,7 @@ void CountTextLine(TranscriptReader& r) {
     if (r.options & OPT_QUESTION_NUMBERING) {
         if (MatchesPattern(r.currentLine, r.questionPattern) ||
             MatchesPattern(r.currentLine, r.questionPatternPlain)) {
-            ++r.questionNumber;
+            r.questionNumber = Next(r.questionNumber);
             r.lineFlags |= LF_QUESTION;
         } else {
             r.lineFlags &= static_cast<uint8_t>(~LF_QUESTION);
@@ -206,7 +209,7 @@ void CountTextLine(TranscriptReader& r) {
         r.lineFlags &= static_cast<uint8_t>(~LF_NO_PAGE_NUMBER);
     if (r.lineNumber > linesPerPage || (r.state & STATE_BREAK_PENDING)) {
         bool pending = (r.state & STATE_BREAK_PENDING) != 0;
-        ++r.pageNumber;
+        r.pageNumber = Next(r.pageNumber);
         r.lineNumber = static_cast<int16_t>(r.firstLineNumber + ((r.modeFlags & MODE_FIRST_LINE) ? 1 : 0));
         if (r.pendingPageNumber != 0) {
             r.pageNumber = r.pendingPageNumber;
@@ -277,7 +280,7 @@ void ApplyCommand(TranscriptReader& r) {
             r.formatState &= static_cast<uint8_t>(~FMT_NO_LINE_NUMBERS);
         if (r.state & STATE_REAPPLY_FORMAT) r.lineFlags |= LF_LN_WHILE_PENDING;
     } else if (is("CP")) {
-        int n = r.dotArgument[0] == '\0' ? info.linesPerPage() + 1 : r.dotNumber;
+        int64_t n = r.dotArgument[0] == '\0' ? info.linesPerPage() + 1 : r.dotNumber;
         if (r.lineNumber + n > info.linesPerPage() && !(r.state & STATE_BREAK_PENDING)) {
             r.state |= STATE_BREAK_PENDING;
             r.lineFlags |= LF_END_PAGE;
@@ -298,7 +301,7 @@ void ApplyCommand(TranscriptReader& r) {
         else if (IsOn(r))
             r.options |= OPT_QUESTION_NUMBERING;
         else
-            r.questionNumber = r.dotNumber - 1;
+            r.questionNumber = r.dotNumber == INT32_MIN ? INT32_MIN : r.dotNumber - 1;
     } else if (is("TS")) {
         if (IsOff(r))
             r.modeFlags |= MODE_NO_TIME_STAMPS;

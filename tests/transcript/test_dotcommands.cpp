@@ -88,6 +88,16 @@ TEST(Counting, PendingPageNumberAppliesToTheNextPage) {
     EXPECT_EQ(run.At("p5").page, 8);
 }
 
+TEST(Counting, AbsurdArgumentsDoNotOverflow) {
+    Job run;
+    run.Read({".PN 99999999999", "a", ".PA", "b", ".CP 2147483647", ".QN 2147483647", ".QN ON", "    Q.   x?",
+              "    Q.   y?", ".QN -2147483648"});
+    EXPECT_EQ(run.At("a").page, 2147483647);
+    EXPECT_EQ(run.At("b").page, 2147483647);
+    EXPECT_EQ(run.At(".CP 2147483647").lineFlags & 0x40, 0x40);
+    EXPECT_EQ(run.At("    Q.   y?").question, 2147483647);
+}
+
 TEST(Counting, PageNumberSuppressionByPN) {
     Job run;
     run.Read({".PN OFF", "a", ".PN ON", "b"});
