@@ -7,7 +7,7 @@
 
 namespace fintest {
 
-// A letter-size PDF of `pages` pages with a line of text on each. With `navigation`
+// A letter-size PDF of `pages` pages with a mark near the top of each. With `navigation`
 // it also has an outline (an open item with a child, a closed item with a child)
 // and a link on page 1 to a named destination on the last page, as the PDF device
 // writes them.

@@ -169,7 +169,7 @@ TEST_F(SignFixture, FieldSitsOnTheRequestedPageAndRectangle) {
     EXPECT_EQ(q.getRoot().getKey("/AcroForm").getKey("/SigFlags").getIntValue(), 3);
 
     // The appearance shows inside that rectangle and nowhere else below the page's
-    // own line of text (which ends above 100 pt).
+    // own mark (which ends above 100 pt).
     Raster raster;
     ASSERT_TRUE(Render(pdf, 2, "", false, dir / "page", raster));
     Box b = DarkBox(raster, 100);

@@ -42,11 +42,10 @@ void MakePdf(const std::string& path, int pages, bool navigation) {
             cairo_tag_begin(cr, CAIRO_TAG_DEST, "name='last'");
             cairo_tag_end(cr, CAIRO_TAG_DEST);
         }
-        cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 12);
-        cairo_move_to(cr, 72, 72);
-        std::string text = "Page " + std::to_string(p);
-        cairo_show_text(cr, text.c_str());
+        // A mark per page (bars as wide as the page number) above 100 pt; no text,
+        // so the system's font caches stay out of the fixtures.
+        for (int bar = 0; bar < p; ++bar) cairo_rectangle(cr, 72 + bar * 12, 60, 8, 16);
+        cairo_fill(cr);
         cairo_show_page(cr);
     }
     cairo_destroy(cr);
