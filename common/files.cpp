@@ -152,7 +152,9 @@ bool SyncDirectoryOf(const std::string& path) {
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
     std::string tmp = TempNameBeside(path);
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 0777;
+    // An existing file keeps its permissions, but never wider than asked for: a file
+    // holding a secret (mode 0600) stays private even when it was readable before.
+    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 0777) & (mode | 0700);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return false;
     std::FILE* f = ::fdopen(fd, "wb");

@@ -96,6 +96,11 @@ TEST(SettingsFile, EsignDefaultsWhenMissingAndIsPrivateWhenWritten) {
     struct stat st{};
     ASSERT_EQ(::stat((dir / "esign.atf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
+    // An esign.atf that was readable by others becomes private when it is saved.
+    ::chmod((dir / "esign.atf").c_str(), 0644);
+    EXPECT_EQ(e.Save(dir / "esign.atf"), 423);
+    ASSERT_EQ(::stat((dir / "esign.atf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
     qv::EsignSettings back;
     EXPECT_TRUE(back.Load(dir / "esign.atf"));
     EXPECT_EQ(back.openPassword(), "secret");
