@@ -1,23 +1,130 @@
 #include "notes/notation.h"
 
+#include <algorithm>
+
 namespace qv {
 
-std::string FormatRtfCreStroke(const StenoStroke& stroke) {
-    std::string columns = RenderStroke(stroke);
-    bool vowel = false;
-    for (int c = 9; c <= 13; ++c)
-        if (columns[c] != ' ') vowel = true;
-    if (!vowel) columns[9] = '-';
-    std::string out;
-    bool number = false;
+namespace {
+
+// Where a stroke's number bar is written: appended after the keys (RTF/CRE notes), or
+// in front of them unless a digit already implies it (dictionary exchange).
+enum class NumberBarPlace { Last, FirstUnlessDigit };
+
+struct NotationRules {
+    NumberBarPlace numberBar;
+    // Without a vowel or asterisk: "-" always (notes), or only before right-hand keys.
+    bool hyphenOnlyBeforeRightKeys;
+};
+
+constexpr int kFirstVowelColumn = 9;
+constexpr int kLastVowelColumn = 13;
+constexpr int kFirstRightColumn = 14;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string FormatKeys(const StenoStroke& stroke, const NotationRules& rules) {
+    const std::string columns = RenderStroke(stroke);
+    bool vowel = false, right = false, digit = false;
     for (int c = 1; c < kStrokeColumns; ++c) {
-        char ch = columns[c];
-        if (ch == '#' || (ch >= '0' && ch <= '9')) number = true;
-        if (ch == ' ' || ch == '#') continue;
-        out.push_back(ch);
+        if (columns[c] == ' ') continue;
+        if (c >= kFirstVowelColumn && c <= kLastVowelColumn) vowel = true;
+        if (c >= kFirstRightColumn) right = true;
+        if (IsDigit(columns[c])) digit = true;
     }
-    if (number) out.push_back('#');
+    const bool number = stroke.HasNumberBar();
+    std::string out;
+    if (rules.numberBar == NumberBarPlace::FirstUnlessDigit && number && !digit) out.push_back('#');
+    for (int c = 2; c < kStrokeColumns; ++c) {
+        if (c == kFirstVowelColumn && !vowel && (right || !rules.hyphenOnlyBeforeRightKeys)) out.push_back('-');
+        if (columns[c] != ' ') out.push_back(columns[c]);
+    }
+    if (rules.numberBar == NumberBarPlace::Last && number) out.push_back('#');
     return out;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+}  // namespace
+
+std::string FormatRtfCreStroke(const StenoStroke& stroke) {
+    return FormatKeys(stroke, {NumberBarPlace::Last, false});
+}
+
+std::string FormatSteno(const StenoStroke& stroke) {
+    return FormatKeys(stroke, {NumberBarPlace::FirstUnlessDigit, true});
+}
+
+std::string FormatStenoOutline(const StenoStroke* strokes, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out.push_back('/');
+        out += FormatSteno(strokes[i]);
+    }
+    return out;
+}
+
+bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error) {
+    size_t begin = 0, end = text.size();
+    bool numberBar = false;
+    if (begin < end && text[begin] == '#') {
+        numberBar = true;
+        ++begin;
+    }
+    if (begin < end && text[end - 1] == '#') {
+        numberBar = true;
+        --end;
+    }
+    StenoStroke s;
+    int last = 1;  // the column of the key placed last; keys go after it
+    bool anyKey = false;
+    for (size_t i = begin; i < end; ++i) {
+        char c = Upper(text[i]);
+        if (c == '-') {
+            // Right-hand keys follow (after a vowel the hyphen is redundant).
+            last = std::max(last, kLastVowelColumn);
+            continue;
+        }
+        int column;
+        if (IsDigit(c)) {
+            column = static_cast<int>(kNumberTemplate.find(c));
+            numberBar = true;
+        } else {
+            size_t at = kKeyTemplate.find(c, static_cast<size_t>(last) + 1);
+            column = at == std::string_view::npos ? -1 : static_cast<int>(at);
+            if (c == '#')
+                return Fail(error, "\"#\" stands only at the start or the end of a stroke: \"" + std::string(text) + "\"");
+            if (column < 0 && kKeyTemplate.find(c, 2) == std::string_view::npos)
+                return Fail(error, "unknown key \"" + std::string(1, text[i]) + "\" in \"" + std::string(text) + "\"");
+        }
+        if (column <= last)
+            return Fail(error, "keys out of steno order in \"" + std::string(text) + "\"");
+        s.SetColumn(column);
+        last = column;
+        anyKey = true;
+    }
+    if (numberBar) s.SetColumn(1);
+    if (!anyKey && !numberBar) return Fail(error, "no key in stroke \"" + std::string(text) + "\"");
+    out = s;
+    return true;
+}
+
+bool ParseStenoOutline(std::string_view text, std::vector<StenoStroke>& out, std::string* error) {
+    out.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t slash = text.find('/', start);
+        std::string_view part = text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        StenoStroke s;
+        if (!ParseSteno(part, s, error)) return false;
+        out.push_back(s);
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
 }
 
 }  // namespace qv

@@ -1,0 +1,75 @@
+// The spell-check word lists (name + ".dct" in the data directory: "master", "medical",
+// "legal") and the SPELLDCT dialog as a plain model.
+//
+// List file: a 108-byte index (for each letter a to z two 16-bit block numbers: where
+// the words with a second letter below "m" begin and where those with a second letter
+// from "m" on begin; the first number is also the first word block; then the total
+// number of blocks at 104), then 128-byte blocks of sorted words, each ended by a
+// newline, a word running across a block boundary where it falls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+class UserInterface;
+
+inline constexpr size_t kSpellIndexSize = 108;
+inline constexpr size_t kSpellBlockSize = 128;
+inline constexpr size_t kSpellListWindow = 512;
+
+// A word list read whole.
+class SpellList {
+public:
+    // Reads `path`; false when it cannot be read or is shorter than its index.
+    bool Load(const std::string& path);
+    // The block where words starting with `lowerWord`'s first letter (and its second
+    // letter below or from "m") begin; -1 when the first character is not a to z.
+    int StartBlock(std::string_view lowerWord) const;
+    int FirstWordBlock() const;
+    int TotalBlocks() const;
+    // The first complete word of a block (between its first and second newline, the
+    // second possibly in a later block); false when the block has none.
+    bool FirstCompleteWord(int block, std::string& word) const;
+    // Every complete word of the 512 bytes from `block` on. At the first word block the
+    // start of the block counts as a word boundary.
+    std::vector<std::string> WordsFrom(int block) const;
+    // The block the list dialog shows words from for `lowerWord`: from the start block
+    // the first block whose first complete word sorts after the word (or the end), then
+    // 3 blocks back, not later than 5 blocks before the total and not before the first
+    // word block. -1 when the word has no start block.
+    int ShownBlock(std::string_view lowerWord) const;
+
+private:
+    std::string image_;
+};
+
+// The SPELLDCT dialog.
+class SpellCheckDialog {
+public:
+    std::string listName;
+    std::string word;     // the translation text as typed
+    std::string caption;  // "English: Recieve"
+    std::vector<std::string> items;
+    int selected = -1;  // the item equal to the word, or -1
+    int top = 0;        // the item scrolled to the top
+
+    // Opens name + ".dct" (the data directory first, then the shipped files). A missing
+    // list shows "Dictionary not Found" (caption "Quorvanta - Master") and the dialog
+    // is cancelled (false); so is a word that does not start with a letter a to z.
+    bool Open(const std::string& name, const std::string& typedWord, UserInterface& ui);
+    // OK or double-click on an item: the item, with the typed word's capitals carried
+    // over position by position.
+    std::string Choose(int item) const;
+};
+
+// "english" for "master", else the name, first letter upper-cased, then ": " and the word.
+std::string SpellCheckCaption(const std::string& listName, const std::string& word);
+// For each position where `typed` has an upper-case letter, that letter of `item` is
+// upper-cased (code page 1252 letters included).
+std::string CarryCapitals(std::string_view typed, std::string_view item);
+
+}  // namespace qv
