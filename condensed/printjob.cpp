@@ -197,6 +197,8 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         rep.lowestPage = composer.lowestPage();
         rep.highestPage = composer.highestPage();
         rep.tooLong = tooLong;
+        rep.signature = composer.signature();
+        rep.signatureSide = composer.SignatureSide();
     };
     fillReport();
 

@@ -50,6 +50,8 @@ struct CondensedRunReport {
     int sides = 0;
     int32_t lowestPage = 0, highestPage = 0;
     bool tooLong = false;
+    CondensedSignature signature;  // recorded at the .ES line
+    int signatureSide = 0;         // the side it goes on (1-based), 0 without .ES
 };
 
 // What the run needs from its surroundings.

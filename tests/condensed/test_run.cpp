@@ -1,0 +1,207 @@
+// The print run: cancel, time stamps, copies, signature side, PDF navigation, dot
+// command effects; on the recording device.
+#include <gtest/gtest.h>
+
+#include "tests/condensed/condensed_testing.h"
+
+namespace {
+
+using ctest::JobRun;
+using ctest::Side;
+
+class CancelAfter : public qv::CondensedProgress {
+public:
+    explicit CancelAfter(int pages) : left_(pages) {}
+    void SetPage(const std::string&) override { --left_; }
+    bool Cancelled() const override { return left_ <= 0; }
+
+private:
+    int left_;
+};
+
+TEST(CondensedRun, CancelStopsAtTheEndOfTheSelectionEntry) {
+    JobRun run;
+    CancelAfter progress(1);  // cancelled once the first entry has begun
+    run.context.progress = &progress;
+    run.options.wordIndex = 'Y';
+    EXPECT_FALSE(run.Go(ctest::NumberedPages(9)));
+    EXPECT_TRUE(run.ui.Saw(" Printing stopped by user "));
+    ASSERT_FALSE(run.ui.shown.empty());
+    EXPECT_EQ(run.ui.shown.back().caption, "Tessaline");
+    // The device dropped the job at its next page; no index pages were printed.
+    for (const Side& s : run.recording.sides)
+        for (const ctest::Op* o : s.Texts()) EXPECT_EQ(o->S("text").rfind("Page: ", 0), std::string::npos);
+}
+
+TEST(CondensedRun, TimeStampsStandAtTheCellsRightEdgeHalfALineLower) {
+    JobRun run;
+    run.options.printTimeStamps = true;
+    ASSERT_TRUE(run.Go(ctest::NumberedPages(1)));
+    const auto& g = run.report().geometry;
+    const Side& s = run.recording.sides.at(0);
+    auto stamp = s.TextsEqual("09:00:05");  // the second line's stamp
+    ASSERT_EQ(stamp.size(), 1u);
+    EXPECT_EQ(stamp[0]->I("x"), g.leftX + g.cellW - 9 * run.report().cw);
+    EXPECT_EQ(stamp[0]->I("y"), g.firstRowY + 2 * g.lineH + 2 * g.lineH + g.lineH);
+    EXPECT_TRUE(run.ui.shown.empty());
+}
+
+TEST(CondensedRun, MissingTimeStampsAreAskedAbout) {
+    for (qv::Answer answer : {qv::Answer::Ok, qv::Answer::Cancel}) {
+        JobRun run;
+        run.options.printTimeStamps = true;
+        run.ui.answers = {answer};
+        std::string path = run.dir.Write("PLAIN.TXT", "a line\r\nanother\r\n\x1A");  // unpaired: no stamps
+        qv::InitInfoRecord(run.job.info);
+        run.job.transcriptPath = path;
+        run.job.jobName = "PLAIN";
+        run.job.volumes.count = 1;
+        bool ok = qv::RunCondensedJob(run.job, run.options, run.context);
+        ASSERT_FALSE(run.ui.shown.empty());
+        EXPECT_EQ(run.ui.shown[0].text,
+                  "The file does not contain time stamp information.\nYou must first run the Time Stamp program.");
+        EXPECT_EQ(ok, answer == qv::Answer::Ok);
+    }
+}
+
+TEST(CondensedRun, CopiesRepeatTheSidesAndTheIndex) {
+    JobRun run;
+    run.options.copies = 2;
+    run.options.wordIndex = 'Y';
+    ASSERT_TRUE(run.Go({"Smith testified", "Jones objected"}));
+    ASSERT_EQ(run.recording.sides.size(), 4u);  // side, index, side, index
+    EXPECT_EQ(run.recording.sides[1].TextsEqual("Smith").size(), 1u);
+    EXPECT_EQ(run.recording.sides[3].TextsEqual("Smith").size(), 1u);
+    // Smith and testified, each once: indexed during the first copy only.
+    EXPECT_EQ(run.recording.sides[1].TextsEqual(" 1.1").size(), 2u);
+    EXPECT_EQ(run.recording.sides[3].TextsEqual(" 1.1").size(), 2u);
+}
+
+TEST(CondensedRun, SignatureGoesOnTheSideOfTheEsPage) {
+    JobRun run;
+    run.options.pdf = true;
+    run.options.pagesPerSide = 4;
+    std::vector<std::string> lines = ctest::NumberedPages(5);
+    lines.push_back("page six");
+    lines.push_back(".ES 0,20,3");
+    ASSERT_TRUE(run.Go(lines));
+    const auto& sig = run.report().signature;
+    ASSERT_TRUE(sig.seen);
+    EXPECT_EQ(run.report().signatureSide, 2);  // the sixth page stands on the second side
+    const auto& g = run.report().geometry;
+    int cellX = g.leftX + g.cellW + g.colGap;  // page 6: second cell of side 2
+    EXPECT_EQ(sig.x, (cellX + 3 * run.report().cw) * 1440 / 600);
+    EXPECT_EQ(sig.y, (g.firstRowY + 2 * g.lineH + 2 * g.lineH) * 1440 / 600);
+    EXPECT_EQ(sig.width, 20 * 144);  // tenths of an inch
+    EXPECT_EQ(sig.height, 3 * g.lineH * 1440 / 600);
+}
+
+// Bookmarks as the recording holds them: id -> (parent, text).
+std::map<int, std::pair<int, std::string>> Bookmarks(const ctest::Recording& r) {
+    std::map<int, std::pair<int, std::string>> m;
+    for (const ctest::Op& o : r.ops)
+        if (o.op == "SetBookmark") m[o.I("id")] = {o.I("parent"), o.S("text")};
+    return m;
+}
+
+int Find(const std::map<int, std::pair<int, std::string>>& m, int parent, const std::string& text) {
+    for (const auto& [id, pt] : m)
+        if (pt.first == parent && pt.second == text) return id;
+    return 0;
+}
+
+TEST(CondensedRun, PdfOutlinePagesLinesIndexAndLinks) {
+    JobRun run;
+    run.options.pdf = true;
+    run.options.wordIndex = 'Y';
+    run.dir.Write("SMITH.ait", "IW     1  2 Smith\r\nIE     1  3 Direct\r\n");
+    std::vector<std::string> lines = {"first line", "Smith takes the stand", "direct examination", ".LK https://example.com/x",
+                                      "after the link"};
+    ASSERT_TRUE(run.Go(lines));
+    auto m = Bookmarks(run.recording);
+    int pages = Find(m, 0, "Page Index");
+    ASSERT_NE(pages, 0);
+    int page1 = Find(m, pages, "1");
+    ASSERT_NE(page1, 0);
+    for (const char* line : {"1.1", "1.2", "1.3", "1.5"}) EXPECT_NE(Find(m, page1, line), 0) << line;
+    int index = Find(m, 0, "Index");
+    ASSERT_NE(index, 0);
+    EXPECT_NE(Find(m, index, "Smith"), 0);
+    EXPECT_NE(Find(m, index, "   Direct"), 0);
+    EXPECT_NE(Find(m, 0, "https://example.com/x"), 0);
+    int words = Find(m, 0, "Word Index");
+    ASSERT_NE(words, 0);
+    int s = Find(m, words, "S");
+    ASSERT_NE(s, 0);
+    EXPECT_NE(Find(m, s, "Smith "), 0);
+    // Every reference is blue and linked to its line's bookmark.
+    bool linked = false;
+    for (size_t i = 0; i + 1 < run.recording.ops.size(); ++i) {
+        const ctest::Op& o = run.recording.ops[i];
+        if (o.op == "DrawText" && o.S("text") == " 1.2" && run.recording.ops[i + 1].op == "SetHyperlink") {
+            EXPECT_EQ(run.recording.ops[i + 1].S("target"), "#1.2");
+            linked = true;
+        }
+    }
+    EXPECT_TRUE(linked);
+}
+
+TEST(CondensedRun, VolumesGetTheirBookmarksAndVolumeNamedLines) {
+    JobRun run;
+    run.options.pdf = true;
+    run.options.wordIndex = 'Y';
+    std::vector<std::string> lines = ctest::NumberedPages(2);
+    std::vector<std::string> second = ctest::NumberedPages(1);
+    lines.push_back(".PN 1");
+    lines.insert(lines.end(), second.begin(), second.end());
+    ASSERT_TRUE(run.Go(lines));
+    ASSERT_EQ(run.job.volumes.count, 2);
+    auto m = Bookmarks(run.recording);
+    int vols = Find(m, 0, "Volumes");
+    ASSERT_NE(vols, 0);
+    EXPECT_NE(Find(m, vols, "Volume 1"), 0);
+    EXPECT_NE(Find(m, vols, "Volume 2"), 0);
+    int pages = Find(m, 0, "Page Index");
+    int v2p1 = Find(m, pages, "2:1");
+    ASSERT_NE(v2p1, 0);
+    EXPECT_NE(Find(m, v2p1, "2:1.25"), 0);
+}
+
+TEST(CondensedRun, QuestionLinesPrintBoldAndHeadersWithThePageNumberBecomeTheCellHeader) {
+    JobRun run;
+    std::vector<std::string> lines = {".H2 SMITH v. ACME                                      Page #",
+                                      "    Q.   Where were you?", "    A.   At home."};
+    ASSERT_TRUE(run.Go(lines, [](qv::InfoRecord& info) {
+        info.setBoldQuestionLines('Y');
+        info.SetCh(3832, 'N');  // bold questions in every output
+    }));
+    const Side& s = run.recording.sides.at(0);
+    // The question line is drawn run by run with a bold font, the answer in one call.
+    int boldFonts = 0;
+    for (const ctest::Op& o : run.recording.ops)
+        if (o.op == "CreateFont" && o.I("weight") == 700) ++boldFonts;
+    EXPECT_GE(boldFonts, 2);  // the header font and the question's run font
+    EXPECT_EQ(s.TextsEqual("    A.   At home.").size(), 1u);
+    EXPECT_EQ(s.TextsEqual("W").size(), 1u);  // the question drawn character by character
+    // The .H2 line carries the page number, so it is the cell's header line.
+    bool header = false;
+    for (const ctest::Op* o : s.Texts())
+        if (o->S("text").find("SMITH v. ACME") != std::string::npos && o->S("text").find("Page 1") != std::string::npos)
+            header = true;
+    EXPECT_TRUE(header);
+}
+
+TEST(CondensedRun, MissingPicturesAreToldOnce) {
+    JobRun run;
+    std::vector<std::string> lines = {".LH nologo.bmp,0,10,2,0", "text", ".IM gone.bmp,2,10,3"};
+    for (int i = 0; i < 30; ++i) lines.push_back("line");
+    ASSERT_TRUE(run.Go(lines));
+    int told = 0;
+    for (const auto& m : run.ui.shown)
+        if (m.caption == "Quorvanta - File not Found") ++told;
+    // The picture inline once, the header logo once although two cells start.
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(run.ui.Saw("The file nologo.bmp cannot be found.\nUnable to print signature."));
+}
+
+}  // namespace
