@@ -84,6 +84,8 @@ FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) con
         r.width = autoWidth;
         r.charset = 0;
     } else {
+        // A reporter allowed proportional fonts gets the face chosen, not a fixed stand-in.
+        if (info_.proportionalFonts() == 'Y') r.pitch = 0;
         r.height = -FontHeightFor(f.points);
         if (Contains(f.style, "Bold")) r.weight = kFontWeightBold;
         r.italic = Contains(f.style, "Italic") || Contains(f.style, "Oblique");

@@ -204,4 +204,49 @@ TEST(CondensedRun, MissingPicturesAreToldOnce) {
     EXPECT_TRUE(run.ui.Saw("The file nologo.bmp cannot be found.\nUnable to print signature."));
 }
 
+TEST(CondensedRun, FontAutoSizeMakesTheTextFontFromTheCellWidth) {
+    JobRun run;
+    run.options.fontAutoSize = true;
+    ASSERT_TRUE(run.Go(ctest::NumberedPages(1)));
+    const auto& r = run.report();
+    int autoFonts = 0;
+    for (const ctest::Op& o : run.recording.ops)
+        if (o.op == "CreateFont" && o.I("height") == 0 && o.I("width") == r.geometry.cellW / r.maxChars) ++autoFonts;
+    EXPECT_EQ(autoFonts, 1);
+    EXPECT_EQ(r.maxChars, static_cast<int>(std::string("p1 l10 text").size()) - 1 + 4);
+}
+
+TEST(CondensedRun, ProportionalTextFontsAreSqueezedEvenly) {
+    JobRun run;
+    std::string longLine;
+    for (int i = 0; i < 22; ++i) longLine += "Wide words ";
+    ASSERT_TRUE(run.Go({"short", longLine}, [](qv::InfoRecord& info) {
+        info.setProportionalFonts('Y');
+        qv::InfoFont f = info.font(8);
+        f.face = "Arial";
+        f.points = 9;
+        info.setFont(8, f);
+    }));
+    const auto& r = run.report();
+    ASSERT_GT(r.maxWidth, r.geometry.cellW);
+    int step = (r.maxWidth - r.geometry.cellW + r.maxChars - 1) / r.maxChars;
+    const ctest::Op* shortLine = nullptr;
+    for (const ctest::Op* o : run.recording.sides.at(0).All("DrawTextAdvances"))
+        if (o->S("text") == "short") shortLine = o;
+    ASSERT_NE(shortLine, nullptr);
+    // Every advance is the character's own width less the same step.
+    qv::RecordingDevice measure(qv::RecordingDevice::DefaultMeasures(), ctest::Fonts());
+    qv::FontRequest arial;
+    arial.height = -75;  // 9 points at 600 dpi
+    arial.weight = 400;
+    arial.face = "Arial";
+    measure.SelectFont(measure.CreateFont(arial));
+    ASSERT_FALSE(measure.GetTextMetrics().fixedPitch);
+    const qv::JsonValue* adv = shortLine->v.Find("advances");
+    ASSERT_NE(adv, nullptr);
+    ASSERT_EQ(adv->items.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<int>(adv->items[i].number), measure.TextExtent(std::string(1, "short"[i])).width - step);
+}
+
 }  // namespace
