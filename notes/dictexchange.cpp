@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "common/cp1252.h"
 #include "common/files.h"
@@ -105,36 +105,35 @@ void AppendUnit(std::string& text, unsigned unit) {
 // a "<" that would read as a tag), cut on whole characters to what the kind holds.
 std::string StoredText(std::string_view text, BlockDictionaryKind kind, bool& cut) {
     std::string out;
+    out.reserve(text.size() + 8);
     size_t decoded = 0;
     cut = false;
+    const size_t decodedLimit = kind == BlockDictionaryKind::Job ? JobRecord::kMaxText : SIZE_MAX;
     for (size_t i = 0; i < text.size();) {
-        std::string piece;
         unsigned unit;
-        if (size_t n = MatchUnicodeEscape(text, i, unit)) {
-            piece.assign(text.substr(i, n));
-            i += n;
-        } else {
-            auto c = static_cast<unsigned char>(text[i]);
-            uint8_t tagValue;
-            if (c >= 0x80) {
-                char tag[8];
-                std::snprintf(tag, sizeof tag, "<0%03u>", c);
-                piece = tag;
-            } else if (c == '<' && DecodeCodeTag(text.substr(i), tagValue) > 0) {
-                piece = "<x3c>";
-            } else {
-                piece.assign(1, static_cast<char>(c));
-            }
-            ++i;
-        }
-        size_t pieceDecoded = piece[0] == '\\' ? piece.size() : 1;
-        bool fits = out.size() + piece.size() <= kMaxStoredText &&
-                    (kind != BlockDictionaryKind::Job || decoded + pieceDecoded <= JobRecord::kMaxText);
-        if (!fits) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        uint8_t tagValue;
+        size_t escape = c == '\\' ? MatchUnicodeEscape(text, i, unit) : 0;
+        // The stored piece: the escape as it stands, a code tag, "<x3c>" for a "<" that
+        // would read as a tag, or the byte itself; each counts as its decoded bytes.
+        size_t stored = escape ? escape : c >= 0x80 ? 6 : (c == '<' && DecodeCodeTag(text.substr(i), tagValue) > 0) ? 5 : 1;
+        size_t pieceDecoded = escape ? escape : 1;
+        if (out.size() + stored > kMaxStoredText || decoded + pieceDecoded > decodedLimit) {
             cut = true;
             break;
         }
-        out += piece;
+        if (escape) {
+            out.append(text.substr(i, escape));
+        } else if (stored == 6) {
+            char tag[8];
+            std::snprintf(tag, sizeof tag, "<0%03u>", c);
+            out.append(tag, 6);
+        } else if (stored == 5) {
+            out.append("<x3c>");
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+        i += escape ? escape : 1;
         decoded += pieceDecoded;
     }
     return out;
@@ -526,32 +525,40 @@ bool ReadRtfCreDictionary(std::string_view rtf, std::vector<ExchangeEntry>& out,
 
 std::string BuildBlockDictionary(const std::vector<ExchangeEntry>& entries, BlockDictionaryKind kind,
                                  ExchangeReport& report) {
-    std::map<Key, const ExchangeEntry*, std::greater<Key>> byKey;
-    for (const ExchangeEntry& e : entries) {
+    // (key, position in the input): sorted by key descending, the later entry first.
+    std::vector<std::pair<Key, size_t>> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ExchangeEntry& e = entries[i];
         Key key;
         if (!KeyOf(e.strokes, key)) {
             ++report.overEight;
             report.Note("more than 8 strokes: " + FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size())));
             continue;
         }
-        auto [it, inserted] = byKey.emplace(key, &e);
-        if (!inserted) {
-            ++report.duplicates;
-            it->second = &e;
-        }
+        order.emplace_back(key, i);
     }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
     std::string out = NewDictHeader();
-    out.reserve(kDictHeaderSize + byKey.size() * 32);
+    out.reserve(kDictHeaderSize + order.size() * 32);
     BlockPacker packer(out);
-    for (const auto& [key, e] : byKey) {
-        DictEntry d;
-        d.outline.count = static_cast<int8_t>(e->strokes.size());
-        for (size_t i = 0; i < e->strokes.size(); ++i) d.outline.strokes[i] = e->strokes[i];
+    DictEntry d;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && order[k].first == order[k - 1].first) {
+            ++report.duplicates;
+            continue;
+        }
+        const ExchangeEntry& e = entries[order[k].second];
+        d.outline = StenoOutline();
+        d.outline.count = static_cast<int8_t>(e.strokes.size());
+        for (size_t i = 0; i < e.strokes.size(); ++i) d.outline.strokes[i] = e.strokes[i];
         bool cut = false;
-        d.text = StoredText(e->text, kind, cut);
+        d.text = StoredText(e.text, kind, cut);
         if (cut) {
             ++report.cut;
-            report.Note("text cut: " + FormatStenoOutline(e->strokes.data(), static_cast<int>(e->strokes.size())));
+            report.Note("text cut: " + FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size())));
         }
         packer.Add(d);
         ++report.written;
@@ -586,7 +593,9 @@ std::string WriteJsonDictionary(const std::vector<ExchangeEntry>& entries, Excha
         }
         out += first ? "\n" : ",\n";
         first = false;
-        out += JsonQuoteUtf8(steno) + ": " + JsonQuoteUtf8(DictTextToUtf8(e.text));
+        out += JsonQuoteUtf8(steno);
+        out += ": ";
+        out += JsonQuoteUtf8(DictTextToUtf8(e.text));
         ++report.written;
     }
     out += "\n}\n";
@@ -604,7 +613,11 @@ std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, Exc
             report.Note("a stroke without keys cannot be written");
             continue;
         }
-        out += "{\\*\\cxs " + steno + "}" + RtfEscape(e.text) + "\r\n";
+        out += "{\\*\\cxs ";
+        out += steno;
+        out += '}';
+        out += RtfEscape(e.text);
+        out += "\r\n";
         ++report.written;
     }
     out += "}\r\n";

@@ -23,20 +23,22 @@ constexpr int kFirstRightColumn = 14;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string FormatKeys(const StenoStroke& stroke, const NotationRules& rules) {
-    const std::string columns = RenderStroke(stroke);
+    // The characters a rendered stroke shows (RenderStroke), without building the row.
+    const bool number = stroke.HasNumberBar();
+    const std::string_view tmpl = number ? kNumberDisplayTemplate : kKeyDisplayTemplate;
     bool vowel = false, right = false, digit = false;
-    for (int c = 1; c < kStrokeColumns; ++c) {
-        if (columns[c] == ' ') continue;
+    for (int c = 2; c < kStrokeColumns; ++c) {
+        if (!stroke.Column(c)) continue;
         if (c >= kFirstVowelColumn && c <= kLastVowelColumn) vowel = true;
         if (c >= kFirstRightColumn) right = true;
-        if (IsDigit(columns[c])) digit = true;
+        if (IsDigit(tmpl[c])) digit = true;
     }
-    const bool number = stroke.HasNumberBar();
     std::string out;
+    out.reserve(kStrokeColumns);
     if (rules.numberBar == NumberBarPlace::FirstUnlessDigit && number && !digit) out.push_back('#');
     for (int c = 2; c < kStrokeColumns; ++c) {
         if (c == kFirstVowelColumn && !vowel && (right || !rules.hyphenOnlyBeforeRightKeys)) out.push_back('-');
-        if (columns[c] != ' ') out.push_back(columns[c]);
+        if (stroke.Column(c)) out.push_back(tmpl[c]);
     }
     if (rules.numberBar == NumberBarPlace::Last && number) out.push_back('#');
     return out;

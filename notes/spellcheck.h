@@ -5,7 +5,9 @@
 // the words with a second letter below "m" begin and where those with a second letter
 // from "m" on begin; the first number is also the first word block; then the total
 // number of blocks at 104), then 128-byte blocks of sorted words, each ended by a
-// newline, a word running across a block boundary where it falls.
+// newline, a word running across a block boundary where it falls. The dialog shows at
+// most the blocks up to 2 before the total, so the total counts one empty block after
+// the last block of words.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,8 @@ int CmdRender(Context&, const std::vector<std::string>&);
 int CmdOutline(Context&, const std::vector<std::string>&);
 int CmdNotes(Context&, const std::vector<std::string>&);
 int CmdDict(Context&, const std::vector<std::string>&);
+int CmdDictImport(Context&, const std::vector<std::string>&);
+int CmdDictExport(Context&, const std::vector<std::string>&);
 int CmdTranslate(Context&, const std::vector<std::string>&);
 int CmdTimes(Context&, const std::vector<std::string>&);
 int CmdBreaks(Context&, const std::vector<std::string>&);
@@ -45,6 +47,8 @@ const Command kCommands[] = {
     {"outline", qvtool::CmdOutline, "outline TYPED"},
     {"notes", qvtool::CmdNotes, "notes FILE.NOT [--inf FILE]"},
     {"dict", qvtool::CmdDict, "dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]"},
+    {"dict-import", qvtool::CmdDictImport, "dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]"},
+    {"dict-export", qvtool::CmdDictExport, "dict-export IN OUT.(rtf|json) [--replace]"},
     {"translate", qvtool::CmdTranslate, "translate FILE.NOT --per FILE [--job FILE] [--inf FILE]"},
     {"times", qvtool::CmdTimes, "times FILE.NOT"},
     {"breaks", qvtool::CmdBreaks, "breaks FILE.NOT [--per FILE] [--set-break MINUTES]"},

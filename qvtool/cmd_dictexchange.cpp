@@ -1,0 +1,41 @@
+// qvtool dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]
+// qvtool dict-export IN OUT.(rtf|json) [--replace]
+// Moves dictionaries between this suite's block dictionaries and the exchange formats
+// of other steno software (RTF/CRE and JSON). Prints one JSON line with how many
+// entries were read, written and skipped, and why. An existing output is replaced only
+// with --replace.
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "notes/dictexchange.h"
+#include "qvtool/tool.h"
+
+namespace qvtool {
+
+namespace {
+
+int Run(Context& ctx, const std::vector<std::string>& words, bool import) {
+    const char* usage = import ? "usage: qvtool dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]"
+                               : "usage: qvtool dict-export IN OUT.(rtf|json) [--replace]";
+    Args a;
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 2) return Refuse(usage);
+    const std::string& in = a.positional[0];
+    const std::string& out = a.positional[1];
+    if (qv::FileExists(qv::ResolveFileName(out)) && !a.Has("replace"))
+        return Refuse(out + " exists; add --replace to replace it");
+    qv::ExchangeReport report;
+    std::string error;
+    bool ok = import ? qv::ImportDictionary(in, out, report, error)
+                     : qv::ExportDictionary(in, out, report, error, ctx.ui);
+    if (!ok) return Refuse(error);
+    PrintLine(report.Json());
+    return 0;
+}
+
+}  // namespace
+
+int CmdDictImport(Context& ctx, const std::vector<std::string>& words) { return Run(ctx, words, true); }
+int CmdDictExport(Context& ctx, const std::vector<std::string>& words) { return Run(ctx, words, false); }
+
+}  // namespace qvtool
