@@ -12,6 +12,8 @@ PACKAGES=(
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev sox
   unrtf
+  # The open steno dictionary (assets/main.json) for the dictionary exchange check.
+  plover
 )
 
 missing=()
