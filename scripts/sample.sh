@@ -12,6 +12,9 @@ mkdir -p "$OUT"
 "$BUILD"/samples/makesample "$OUT/sample"
 cd "$OUT/sample"
 "../../$BUILD/qvtool/qvtool" lines SMITH.WRK
+# The main job: the sample printed full-page to PDF, with its word index.
+"../../$BUILD/programs/velmar/velmar" --batch job=SMITH.WRK /PDF --word-index-pdf
+echo "full page: $OUT/sample/SMITH.pdf"
 # The sample printed condensed, 4 transcript pages on a side, with its word index.
 "../../$BUILD/programs/tessalin/tessalin" --batch job=SMITH.WRK --pdf-name SMITH-condensed --pages-per-side 4
 echo "condensed: $OUT/sample/SMITH-condensed.PDF"
