@@ -155,9 +155,15 @@ bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterfa
         }
     }
     try {
+        // Read from memory: parsing a file through stdio seeks for every object.
+        std::string original;
+        if (!ReadWholeFile(path, original)) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be read.", Icon::Error);
+            return false;
+        }
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str());
+        pdf.processMemoryFile(path.c_str(), original.data(), original.size());
         if (pdf.isEncrypted()) {
             ui.Tell(kPdfErrorCaption, "The PDF file " + path + " is already encrypted.", Icon::Error);
             return false;
