@@ -1,0 +1,127 @@
+// Dictionary maintenance speed against the open steno project's dictionary (Debian's
+// plover package, /usr/share/plover/assets/main.json, 147,424 entries):
+//  - BM_ImportOpenStenoDictionary: JSON dictionary to a personal dictionary file.
+//  - BM_BatchUpdate1000: the personal dictionary batch update at Close with 1,000
+//    queued entries (changes, new outlines and removals) merged into it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/ui.h"
+#include "notes/batchfile.h"
+#include "notes/batchupdate.h"
+#include "notes/dictexchange.h"
+
+namespace {
+
+constexpr const char* kMainJson = "/usr/share/plover/assets/main.json";
+constexpr int kQueued = 1000;
+
+std::string MakeTempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    return ::mkdtemp(buf.data());
+}
+
+struct TempDir {
+    std::string path = MakeTempDir();
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void BM_ImportOpenStenoDictionary(benchmark::State& state) {
+    if (!qv::FileExists(kMainJson)) {
+        state.SkipWithError("main.json is not installed (Debian package plover)");
+        return;
+    }
+    TempDir dir;
+    const std::string out = qv::JoinPath(dir.path, "MAIN.PER");
+    int64_t entries = 0;
+    for (auto _ : state) {
+        qv::ExchangeReport report;
+        std::string error;
+        if (!qv::ImportDictionary(kMainJson, out, report, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        entries = report.written;
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["entries/s"] = benchmark::Counter(static_cast<double>(entries) * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportOpenStenoDictionary)->Unit(benchmark::kMillisecond);
+
+void BM_BatchUpdate1000(benchmark::State& state) {
+    if (!qv::FileExists(kMainJson)) {
+        state.SkipWithError("main.json is not installed (Debian package plover)");
+        return;
+    }
+    TempDir dir;
+    const std::string name = qv::JoinPath(dir.path, "RJONES");
+    qv::ExchangeReport report;
+    std::string error;
+    if (!qv::ImportDictionary(kMainJson, name + ".PER", report, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::string personal;
+    qv::ReadWholeFile(name + ".PER", personal);
+    qv::BlockDictionary dict;
+    dict.fileName = name + ".PER";
+    qv::ScriptedUserInterface ui;
+    qv::LoadBlockDictionary(dict, ui);
+    std::vector<qv::StenoOutline> outlines;
+    dict.ForEachEntry([&](const qv::DictEntryView& v) { outlines.push_back(v.Outline()); });
+    qv::UnloadBlockDictionary(dict);
+
+    // A third changed, a third new (an existing outline with one more stroke), a third
+    // removed, spread over the whole dictionary.
+    std::mt19937 rng(20261215);
+    std::vector<qv::JobRecord> queued;
+    for (int i = 0; i < kQueued; ++i) {
+        qv::StenoOutline o = outlines[rng() % outlines.size()];
+        qv::JobRecord r;
+        std::string text = "queued " + std::to_string(i);
+        if (i % 3 == 1 && o.count < 8) o.strokes[o.count++] = qv::StenoStroke::Of(0x00, 0x08, 0x01);
+        if (i % 3 == 2) text = "REMOVE";
+        r.setOutline(o);
+        r.setText(text);
+        r.setFlags(qv::JobRecord::kUpdatePersonal);
+        r.setBatchSlot(1);
+        r.setForPersonal(1);
+        queued.push_back(r);
+    }
+
+    int64_t merged = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qv::ReplaceFile(name + ".PER", personal);
+        std::remove((name + ".BTH").c_str());
+        {
+            qv::BatchFile batch;
+            batch.Open(name + ".BTH");
+            for (const auto& r : queued) batch.Append(r);
+        }
+        state.ResumeTiming();
+        qv::MergeCounts counts;
+        if (!qv::RunPersonalBatchUpdate(name, counts, ui)) {
+            state.SkipWithError("the batch update failed");
+            return;
+        }
+        merged = counts.added + counts.changed + counts.removed;
+    }
+    state.counters["dictionary"] = static_cast<double>(outlines.size());
+    state.counters["merged"] = static_cast<double>(merged);
+}
+BENCHMARK(BM_BatchUpdate1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
