@@ -10,6 +10,7 @@
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
 #include "render/pdfdevice.h"
+#include "render/printers.h"
 #include "render/recording.h"
 
 namespace qv {
@@ -53,31 +54,45 @@ int BatchHost::RunPreferences(PreferencesDialog& dialog) {
     return dialog.result;
 }
 
-std::vector<std::string> BatchHost::Printers() {
-    std::vector<std::string> names;
-    names.push_back(kPdfPrinterName);
-    return names;
-}
+std::vector<std::string> BatchHost::Printers() { return EnumeratePrinters(); }
 
-std::string BatchHost::DefaultPrinter() { return std::string(); }
+std::string BatchHost::DefaultPrinter() {
+    std::string name;
+    return GetDefaultPrinterName(name) ? name : std::string();
+}
 
 std::string BatchHost::PrinterPort(const std::string& name) {
-    return name == kPdfPrinterName ? std::string("PDF file") : std::string();
+    if (name.empty()) return std::string();
+    std::optional<PrinterInfo> info = GetPrinterInfo(name, ui_);
+    return info ? info->where() : std::string();
 }
 
-std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& request, std::string& error) {
-    PageMeasures measures = request.pdf ? PdfPageMeasures(request.requests) : RecordingDevice::DefaultMeasures();
-    if (!request.pdf && (request.requests & 0x40)) {
-        // Legal paper: 14 inches.
-        measures.physicalHeight = 14 * measures.dpiY;
-        measures.printableHeight = measures.physicalHeight - 2 * measures.marginTop;
+std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& request) {
+    std::unique_ptr<PrintDevice> device;
+    if (request.pdf || !commandLine_.recordFile.empty()) {
+        // The PDF device's page (widened for right-side time stamps), or, for a
+        // recording, the page of a 600-dpi printer.
+        PageMeasures measures;
+        if (request.pdf) {
+            measures = PdfPageMeasures(request.requests);
+        } else {
+            measures = RecordingDevice::DefaultMeasures();
+            if (request.requests & kRequestLegal) {
+                measures.physicalHeight = 14 * measures.dpiY;
+                measures.printableHeight = measures.physicalHeight - 2 * measures.marginTop;
+            }
+        }
+        measures.physicalWidth += request.extraWidth;
+        if (!commandLine_.recordFile.empty())
+            return std::make_unique<SavedRecording>(measures, fonts_, commandLine_.recordFile, ui_);
+        return std::make_unique<PdfDevice>(ui_, measures, fonts_);
     }
-    measures.physicalWidth += request.extraWidth;
-    if (!commandLine_.recordFile.empty())
-        return std::make_unique<SavedRecording>(measures, fonts_, commandLine_.recordFile, ui_);
-    if (request.pdf) return std::make_unique<PdfDevice>(ui_, measures, fonts_);
-    error = "No printer named \"" + request.printerName + "\" is available.";
-    return nullptr;
+    std::optional<PageSettings> settings = GetPageSettings(request.printerName, ui_);
+    if (settings) device = CreateDeviceForPrinter(request.printerName, ApplyPageSettings(*settings, request.requests),
+                                                  ui_, fonts_);
+    else ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
+    if (!device) ShowLastError(ui_, "CreateDC Error");
+    return device;
 }
 
 std::optional<std::string> BatchHost::AskCertificatePassword() {

@@ -29,7 +29,7 @@ public:
     bool ConfirmFontChange(PrintSettings&, const std::string&, const std::string&) override { return false; }
     bool ChooseFont(InfoFont&, bool) override { return false; }
     void Help(uint32_t) override {}
-    std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request, std::string& error) override;
+    std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) override;
     void ShowProgress(const PrintProgress&) override {}
     void CloseProgress() override {}
     bool AbortRequested() override { return false; }

@@ -121,8 +121,9 @@ public:
     virtual bool ChooseFont(InfoFont& font, bool fixedPitchOnly) = 0;
     virtual void Help(uint32_t context) = 0;
 
-    // Makes the output device; null when it cannot be made (the reason in `error`).
-    virtual std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request, std::string& error) = 0;
+    // Makes the output device; null when it cannot be made (the user has been told:
+    // "Error returned from CreateDC" and the reason under "CreateDC Error").
+    virtual std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) = 0;
     // The progress dialog: shown, updated, closed; AbortRequested is polled while
     // pages are made (a window layer pumps its messages there).
     virtual void ShowProgress(const PrintProgress& progress) = 0;

@@ -316,12 +316,8 @@ bool PrintOptionsDialog::Ok() {
     request.requests = run_.requests;
     if (run_.pdf && run_.timeStamps == TimeStampSide::Right)
         request.extraWidth = RightTimeStampWidening(job_.info, run_.requests, ui_);
-    std::string error;
-    run_.device = host_.CreateOutput(request, error);
+    run_.device = host_.CreateOutput(request);
     if (!run_.device) {
-        ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
-        ui_.Tell("CreateDC Error", error.empty() ? std::string("The output device could not be created.") : error,
-                 Icon::Information);
         result = 0;
         return true;
     }

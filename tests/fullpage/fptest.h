@@ -94,7 +94,7 @@ public:
         return true;
     }
     void Help(uint32_t c) override { helpContexts.push_back(c); }
-    std::unique_ptr<qv::PrintDevice> CreateOutput(const qv::OutputRequest& r, std::string&) override {
+    std::unique_ptr<qv::PrintDevice> CreateOutput(const qv::OutputRequest& r) override {
         outputs.push_back(r);
         if (realPdf && r.pdf) {
             qv::PageMeasures m = qv::PdfPageMeasures(r.requests);
