@@ -122,4 +122,11 @@ int RunUsageUpdate(BlockDictionary& personal, const std::string& directory, User
     return processed;
 }
 
+bool LoadPersonalDictionary(BlockDictionary& personal, const std::string& noteDirectory, UserInterface& ui,
+                            const UsageProgress& progress) {
+    if (!LoadBlockDictionary(personal, ui)) return false;
+    if (personal.converted) RunUsageUpdate(personal, noteDirectory, ui, progress);
+    return true;
+}
+
 }  // namespace qv

@@ -42,4 +42,10 @@ void AddNoteFileUsage(BlockDictionary& personal, const std::string& noteImage, i
 int RunUsageUpdate(BlockDictionary& personal, const std::string& directory, UserInterface& ui,
                    const UsageProgress& progress = nullptr);
 
+// Loads the personal dictionary (`personal.fileName` set); when the load converted an
+// older file, runs the usage update over the note files of `noteDirectory`. False when
+// nothing was loaded.
+bool LoadPersonalDictionary(BlockDictionary& personal, const std::string& noteDirectory, UserInterface& ui,
+                            const UsageProgress& progress = nullptr);
+
 }  // namespace qv

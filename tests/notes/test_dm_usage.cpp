@@ -116,4 +116,58 @@ TEST(UsageUpdate, DayOfANoteFile) {
     ::tzset();
 }
 
+// An old-format personal dictionary: a 256-byte header "V3", 256-byte blocks of
+// entries (count, carried byte, strokes, text length, text), 0 ending a block.
+std::string OldPersonal(const std::vector<std::pair<qv::StenoOutline, std::string>>& entries) {
+    std::string img(256, '\0');
+    img[0] = 'V';
+    img[1] = '3';
+    std::string block;
+    for (const auto& [o, text] : entries) {
+        block.push_back(static_cast<char>(o.count));
+        block.push_back('\0');
+        for (int i = 0; i < o.count; ++i)
+            block.append(reinterpret_cast<const char*>(o.strokes[i].bytes), 3);
+        block.push_back(static_cast<char>(text.size()));
+        block += text;
+    }
+    block.resize(256, '\0');
+    return img + block;
+}
+
+TEST(UsageUpdate, RunsWhenLoadingConvertedAnOldPersonalDictionary) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    dir.Write("RJONES.PER", OldPersonal({{Outline({"A", "PW"}), "ab"}, {Outline({"A"}), "a"}}));
+    dir.Write("JOB1.NOT", notestest::NoteImage({St("A"), St("PW"), St("A")}));
+    qv::BlockDictionary personal;
+    personal.fileName = dir / "RJONES.PER";
+    ASSERT_TRUE(qv::LoadPersonalDictionary(personal, dir.path(), ui));
+    EXPECT_TRUE(personal.converted);
+    EXPECT_TRUE(qv::FileExists(dir / "RJONES.old"));
+    EXPECT_TRUE(ui.Saw("Personal dictionary updated with usage.\n\n1 Note files processed."));
+    // In memory and on disk alike.
+    for (const auto& c : {dmtest::ReadDictionaryFile(dir / "RJONES.PER")}) {
+        ASSERT_TRUE(c.whole);
+        ASSERT_EQ(c.entries.size(), 2u);
+        EXPECT_EQ(c.entries[0].usage, 1);
+        EXPECT_EQ(c.entries[1].usage, 1);
+    }
+    qv::LookupQuery q;
+    q.Clear();
+    q.count = 1;
+    q.strokes[0] = St("A");
+    ASSERT_TRUE(qv::Lookup(personal, q));
+    qv::DictEntryView v;
+    ASSERT_TRUE(qv::ReadDictEntry(personal.image.data(), static_cast<size_t>(q.entry[0]), personal.image.size(), v));
+    EXPECT_EQ(v.usage, 1);
+
+    // A dictionary in the current format loads without the update.
+    qv::ScriptedUserInterface quiet;
+    qv::BlockDictionary again;
+    again.fileName = dir / "RJONES.PER";
+    ASSERT_TRUE(qv::LoadPersonalDictionary(again, dir.path(), quiet));
+    EXPECT_TRUE(quiet.shown.empty());
+}
+
 }  // namespace
