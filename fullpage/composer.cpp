@@ -579,8 +579,8 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
             if (!pageOpen_) return;
             p.y = y_ + arg(7) * m_.halfLine / 2;
             if (opt_.pdf && !text(5).empty()) dev_.SetBookmark(0, text(5));
-            DrawBitmapFile(p.file, p.x, p.y, p.width, p.height);
-            if (arg(4) == 0 && lastLine_ < info_.linesPerPage()) y_ = p.y + p.height;
+            int drawn = DrawBitmapFile(p.file, p.x, p.y, p.width, p.height);
+            if (arg(4) == 0 && lastLine_ < info_.linesPerPage()) y_ = p.y + drawn;
         }
     } else if (code == "ES") {
         SignatureCommand(reader);
@@ -604,7 +604,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     }
 }
 
-void PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {
+int PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {
     std::string path = ResolveFileName(file);
     Bitmap picture;
     auto cached = pictureSizes_.find(path);
@@ -617,11 +617,11 @@ void PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int wid
             char text[600];
             std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", file.c_str());
             ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
-            return;
+            return 0;
         }
         if (!LoadBitmapFile(path, picture)) {
             ui_.Tell("Error", "StretchDIBits Failed");
-            return;
+            return 0;
         }
         pw = picture.width;
         ph = picture.height;
@@ -630,7 +630,11 @@ void PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int wid
     int w = width ? width : pw;
     int h = height ? height : ph;
     int top = y < 0 ? -y - h : y;
-    if (!dev_.DrawBitmap(x, top, w, h, path)) ui_.Tell("Error", "StretchDIBits Failed");
+    if (!dev_.DrawBitmap(x, top, w, h, path)) {
+        ui_.Tell("Error", "StretchDIBits Failed");
+        return 0;
+    }
+    return h;
 }
 
 }  // namespace qv

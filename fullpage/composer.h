@@ -162,8 +162,9 @@ public:
     int32_t lastPageNumber() const { return lastPageNumber_; }
 
     // Draws a .bmp file (width/height 0: the picture's own; negative y: the picture's
-    // bottom edge at -y). Missing file: a message, nothing drawn.
-    void DrawBitmapFile(const std::string& file, int x, int y, int width, int height);
+    // bottom edge at -y). Missing file: a message, nothing drawn. Returns the height
+    // drawn (0 when nothing was).
+    int DrawBitmapFile(const std::string& file, int x, int y, int width, int height);
 
 
 private:

@@ -62,7 +62,8 @@ public:
     int optionsShown = 0;
     bool lastOptionsExportPdf = false;
     bool cancelOptions = false;
-    bool realPdf = false;  // PDF output through the real PDF device (to a file)
+    bool realPdf = false;      // PDF output through the real PDF device (to a file)
+    bool pdfMeasures = false;  // PDF output recorded on the PDF device's page
 
     int RunPrintOptions(qv::PrintOptionsDialog& d) override {
         ++optionsShown;
@@ -101,7 +102,7 @@ public:
             m.physicalWidth += r.extraWidth;
             return std::make_unique<qv::PdfDevice>(ui_, m, fonts_);
         }
-        qv::PageMeasures m = measures;
+        qv::PageMeasures m = (pdfMeasures && r.pdf) ? qv::PdfPageMeasures(r.requests) : measures;
         m.physicalWidth += r.extraWidth;
         return std::make_unique<CapturedRecording>(m, fonts_, &recording);
     }

@@ -8,6 +8,7 @@
 
 #include "fptest.h"
 #include "fullpage/composer.h"
+#include "render/bitmap.h"
 
 namespace {
 
@@ -455,6 +456,77 @@ TEST(Layout, VolumePageTagsAndConfidentialReplacementInPdf) {
     EXPECT_NE(job.rec.Find("Confidential Information"), nullptr);
     EXPECT_NE(job.rec.Find("SEALED"), nullptr);
     EXPECT_NE(job.rec.Find("public"), nullptr);
+}
+
+TEST(Layout, PdfSheetWidenedForRightTimeStamps) {
+    Job job;
+    job.info.setTextWidth(70);
+    job.info.setTimeStampRightGap(2);
+    job.dir.Write("job.tim", "t");
+    job.host.pdfMeasures = true;
+    job.host.options.pdf = true;
+    job.host.options.timeStamps = qv::TimeStampSide::Right;
+    job.Print({"First line"}, "job.WRK", {"09:15:01"});
+    ASSERT_EQ(job.host.outputs.size(), 1u);
+    int extra = job.host.outputs[0].extraWidth;
+    EXPECT_GT(extra, 0);
+    qv::PageMeasures letter = qv::PdfPageMeasures(0);
+    qv::PageMeasures recorded;
+    ASSERT_TRUE(qv::RecordedPageMeasures(qvtest::ReadFile(job.dir / "none") + job.host.recording[0] + "\n", recorded));
+    EXPECT_EQ(recorded.physicalWidth, letter.physicalWidth + extra);
+    EXPECT_EQ(recorded.printableWidth, letter.printableWidth);  // the layout keeps its measures
+    const Drawn* stamp = job.rec.Find("09:15:01");
+    ASSERT_NE(stamp, nullptr);
+    // At 1200 dpi: 13 prefix + 70 text + 2 gap columns of 120; the stamp ends on the sheet.
+    EXPECT_EQ(stamp->x, 85 * 120);
+    EXPECT_GE(stamp->x, letter.physicalWidth);
+    EXPECT_LE(stamp->x + 8 * 120, recorded.physicalWidth);
+    // Left-side stamps and printer output keep the sheet as it is.
+    Job left;
+    left.dir.Write("job.tim", "t");
+    left.host.options.pdf = true;
+    left.host.options.timeStamps = qv::TimeStampSide::Left;
+    left.Print({"First line"}, "job.WRK", {"09:15:01"});
+    EXPECT_EQ(left.host.outputs[0].extraWidth, 0);
+}
+
+TEST(Layout, PositionedPictures) {
+    Job job;
+    qv::Bitmap picture;
+    picture.width = 40;
+    picture.height = 20;
+    picture.pixels.assign(800, 0xFF000000u);
+    job.dir.Write("logo.bmp", qv::EncodeBitmap(picture, 24));
+    job.Print({".LH logo.bmp,2,0,0,4", ".LF logo.bmp,2,30,3,0", "Text", ".IM logo.bmp,1,0,0,0", "After", ".PA",
+               "Second page"});
+    std::vector<qv::JsonValue> draws;
+    for (const std::string& line : job.host.recording) {
+        qv::JsonValue v;
+        if (qv::ParseJson(line, v) && v.StringOr("op", "") == "DrawBitmap") draws.push_back(v);
+    }
+    // Every page started after .LF and .LH draws the footer and then the header
+    // picture; .IM draws once where it stands.
+    ASSERT_EQ(draws.size(), 5u);
+    const Drawn* text = job.rec.Find("Text");
+    // .IM: x after 8 + 1 + 3 + 2 columns, at the line's y, the picture's own size; with
+    // argument 4 = 0 it takes the room of its height.
+    EXPECT_EQ(draws[2].IntOr("x", -1), 14 * 60);
+    EXPECT_EQ(draws[2].IntOr("width", -1), 40);
+    EXPECT_EQ(draws[2].IntOr("y", -1), text->y + 200);
+    EXPECT_EQ(job.rec.Find("After")->y, text->y + 200 + 20);
+    for (int k : {0, 3}) {
+        // .LF: 30 columns wide, 3 half-lines high, bottom edge at the printable foot.
+        EXPECT_EQ(draws[k].IntOr("x", -1), 15 * 60);
+        EXPECT_EQ(draws[k].IntOr("width", -1), 30 * 60);
+        EXPECT_EQ(draws[k].IntOr("height", -1), 300);
+        EXPECT_EQ(draws[k].IntOr("y", -1), 6600 - 300 - 300);
+    }
+    for (int k : {1, 4}) {
+        // .LH: a quarter of 4 half-lines from the top, the picture's own size.
+        EXPECT_EQ(draws[k].IntOr("x", -1), 15 * 60);
+        EXPECT_EQ(draws[k].IntOr("y", -1), 100);
+        EXPECT_EQ(draws[k].IntOr("height", -1), 20);
+    }
 }
 
 TEST(Layout, PicturesFromDotCommands) {
