@@ -297,7 +297,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
             composer.FinishPage(r);
             return !device.Cancelled();
         };
-        PrintWalkResult walked = WalkPrintRun(pass, selection, job.volumes, walk);
+        WalkPrintRun(pass, selection, job.volumes, walk);
         if (composer.PageOpen() && !device.Cancelled()) composer.FinishPage(pass);
         int32_t lastPage = pass.atEnd ? pass.pageNumber : pass.pageNumber - 1;
         CloseTranscript(pass);
@@ -305,7 +305,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
             host.CloseProgress();
             return 0;
         }
-        if (device.Cancelled() || (!walked.completed && device.Cancelled())) {
+        if (device.Cancelled()) {
             stopped = true;
             break;
         }
@@ -374,7 +374,8 @@ AfterPrint PrintCommand(VelmarProgram& program) {
     bool previousPdf = false;
     for (size_t i = 0; i < names.size(); ++i) {
         JobState job;
-        job.transcriptPath = names[i];
+        // The reporter's files are found without regard to case.
+        job.transcriptPath = ResolveFileName(names[i]);
         job.jobName = JobNameOf(names[i]);
         job.fromCommandLine = cl.hasJob;
         job.multipleSelection = multiple;

@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     for (const Line& l : Transcript()) {
         wrk += l.text;
         wrk += l.soft ? std::string(1, kSoft) + "\n" : std::string("\r\n");
-        // The reporter code runs to the line end, so its companion line holds nothing else.
-        wrk += first ? std::string(" RC=RJONES") : Companion(seconds, "");
+        // The reporter code runs to the line end, so it closes its companion line.
+        wrk += Companion(seconds, "") + (first ? " RC=RJONES" : "");
         wrk += "\r\n";
         first = false;
         seconds += 7;
