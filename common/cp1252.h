@@ -12,6 +12,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 // The code point a 1252 byte stands for.
 char32_t Cp1252ToCodePoint(unsigned char byte);
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // The 1252 byte for a code point, or -1 when 1252 has none.
 int CodePointToCp1252(char32_t cp);
 
