@@ -101,9 +101,11 @@ bool CopyToTrash(const std::string& path, std::string* trashedName) {
     if (ec || !FileExists(absolute)) return false;
     const std::string trash = TrashDirectory();
     const std::string files = JoinPath(trash, "files"), info = JoinPath(trash, "info");
+    // A trash made here is the user's own (mode 0700); an existing one is left as it is.
+    const bool made = !fs::exists(trash, ec);
     fs::create_directories(files, ec);
     fs::create_directories(info, ec);
-    ::chmod(trash.c_str(), 0700);
+    if (made) ::chmod(trash.c_str(), 0700);
     std::string name;
     if (!ReserveName(info, FileNameOf(absolute), absolute, name)) return false;
     const std::string target = JoinPath(files, name);
