@@ -85,10 +85,10 @@ std::vector<Line> Transcript() {
         add(std::string(kA) + p[1]);
         if (++n == 3) {
             // A question that wraps: the soft return carries the bold text on.
-            add(std::string(kQ) + "Let me show you what has been marked as " + kBold + "Exhibit 4" + kBold +
-                    ". Do you",
+            add(std::string(kQ) + "Let me show you what is marked as " + kBold + "Exhibit 4" + kBold +
+                    ". Do",
                 true);
-            add("recognise it?");
+            add("you recognise it?");
             add(std::string(kA) + "Yes, that is the " + kUnderline + "maintenance log" + kUnderline +
                 " for the yard.");
         }
