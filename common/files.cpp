@@ -129,6 +129,30 @@ bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
     return true;
 }
 
+bool ReadFullyAt(int fd, void* data, size_t n, int64_t at) {
+    auto* p = static_cast<uint8_t*>(data);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, static_cast<off_t>(at));
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+        at += r;
+    }
+    return true;
+}
+
+bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+        at += w;
+    }
+    return true;
+}
+
 namespace {
 
 std::string TempNameBeside(const std::string& path) {

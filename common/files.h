@@ -40,6 +40,11 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 // Reads a whole file (up to maxBytes). False when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
 
+// Reads or writes exactly `n` bytes at a byte offset of an open file descriptor,
+// however many calls it takes. False on an error or an early end of file.
+bool ReadFullyAt(int fd, void* data, size_t n, int64_t at);
+bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at);
+
 // Replaces `path` whole: writes a temporary file beside it, flushes it to disk and
 // renames it over the original, so a crash leaves either the old or the new file.
 // A read-only original is replaced all the same. `mode` applies to a new file.

@@ -12,32 +12,6 @@
 
 namespace qv {
 
-namespace {
-
-bool WriteAll(int fd, const uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, p, n, at);
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-        at += w;
-    }
-    return true;
-}
-
-bool ReadAll(int fd, uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t r = ::pread(fd, p, n, at);
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<size_t>(r);
-        at += r;
-    }
-    return true;
-}
-
-}  // namespace
-
 BatchFile::~BatchFile() { Close(); }
 
 std::array<uint8_t, BatchFile::kHeaderSize> BatchFile::HeaderImage() const {
@@ -124,17 +98,17 @@ bool BatchFile::ReadHeader() {
 bool BatchFile::WriteHeader() {
     if (fd_ < 0) return false;
     auto h = HeaderImage();
-    return WriteAll(fd_, h.data(), h.size(), 0);
+    return WriteFullyAt(fd_, h.data(), h.size(), 0);
 }
 
 bool BatchFile::ReadRecord(int64_t slot, JobRecord& record) const {
     if (fd_ < 0 || slot < 1) return false;
-    return ReadAll(fd_, record.bytes.data(), JobRecord::kSize, static_cast<off_t>(slot * JobRecord::kSize));
+    return ReadFullyAt(fd_, record.bytes.data(), JobRecord::kSize, static_cast<off_t>(slot * JobRecord::kSize));
 }
 
 bool BatchFile::WriteRecord(int64_t slot, const JobRecord& record) {
     if (fd_ < 0 || slot < 1) return false;
-    return WriteAll(fd_, record.bytes.data(), JobRecord::kSize, static_cast<off_t>(slot * JobRecord::kSize));
+    return WriteFullyAt(fd_, record.bytes.data(), JobRecord::kSize, static_cast<off_t>(slot * JobRecord::kSize));
 }
 
 bool BatchFile::Append(const JobRecord& record) {

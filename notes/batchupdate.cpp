@@ -45,28 +45,6 @@ private:
     std::string path_;
 };
 
-bool ReadAt(int fd, uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t r = ::pread(fd, p, n, at);
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<size_t>(r);
-        at += r;
-    }
-    return true;
-}
-
-bool WriteAt(int fd, const uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, p, n, at);
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-        at += w;
-    }
-    return true;
-}
-
 // Stores a taken record under its strokes: an existing key's record is overwritten.
 void StoreTaken(KeyedFile& file, const uint8_t* record132, UserInterface& ui) {
     const uint8_t* key = record132 + 5;
@@ -97,14 +75,14 @@ bool MarkProcessed(const std::string& path, int64_t slots) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     std::vector<uint8_t> records(static_cast<size_t>(std::max<int64_t>(slots - 1, 0)) * JobRecord::kSize);
-    bool ok = ReadAt(fd, records.data(), records.size(), static_cast<off_t>(JobRecord::kSize));
+    bool ok = ReadFullyAt(fd, records.data(), records.size(), static_cast<off_t>(JobRecord::kSize));
     for (size_t at = 0; ok && at < records.size(); at += JobRecord::kSize) {
         JobRecord r;
         std::memcpy(r.bytes.data(), &records[at], JobRecord::kSize);
         if (!BatchRecordIsMarked(r)) continue;
         r.setBatchSlot(-1);
         r.setFlags(static_cast<uint8_t>(r.flags() | JobRecord::kProcessed));
-        ok = WriteAt(fd, r.bytes.data(), JobRecord::kSize, static_cast<off_t>(JobRecord::kSize + at));
+        ok = WriteFullyAt(fd, r.bytes.data(), JobRecord::kSize, static_cast<off_t>(JobRecord::kSize + at));
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;

@@ -5,8 +5,6 @@
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
 #include <openssl/x509.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,8 +14,8 @@
 #include <stdexcept>
 
 #include "tests/render/finishing_support.h"
+#include "tests/support/testsupport.h"
 
-extern char** environ;
 
 namespace fintest {
 
@@ -53,46 +51,9 @@ void MakePdf(const std::string& path, int pages, bool navigation) {
     cairo_surface_destroy(surface);
 }
 
-namespace {
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
-
 int Run(const std::string& program, const std::vector<std::string>& args, std::string& out, std::string& err,
         const std::string& stdinText) {
-    namespace fs = std::filesystem;
-    std::string base = (fs::temp_directory_path() / ("fintest-" + std::to_string(::getpid()))).string();
-    std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
-    {
-        std::ofstream in(inPath, std::ios::binary);
-        in << stdinText;
-    }
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) throw std::runtime_error("cannot start " + program);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    out = Slurp(outPath);
-    err = Slurp(errPath);
-    std::remove(inPath.c_str());
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return qvtest::RunProgram(program, args, out, err, stdinText);
 }
 
 bool HaveProgram(const std::string& program) {

@@ -65,8 +65,11 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 int RunProgram(const std::string& relativeProgram, const std::vector<std::string>& args, std::string& out,
                std::string& err, const std::string& stdinText, const std::string& workDir) {
-    std::string program =
-        relativeProgram.rfind("/", 0) == 0 ? relativeProgram : std::string(QV_TEST_BINARY_DIR) + "/" + relativeProgram;
+    // An absolute path as it is; a bare name from PATH; anything else below the build directory.
+    bool onPath = relativeProgram.find('/') == std::string::npos;
+    std::string program = onPath || relativeProgram.rfind("/", 0) == 0
+                              ? relativeProgram
+                              : std::string(QV_TEST_BINARY_DIR) + "/" + relativeProgram;
     fs::path dir = fs::temp_directory_path();
     std::string outPath = (dir / ("qvrun-out-" + std::to_string(::getpid()))).string();
     std::string errPath = outPath + ".err";
@@ -88,7 +91,8 @@ int RunProgram(const std::string& relativeProgram, const std::vector<std::string
         fs::current_path(workDir);
     }
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = onPath ? ::posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ)
+                    : ::posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
     if (!oldCwd.empty()) fs::current_path(oldCwd);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) throw std::runtime_error("cannot start " + program);

@@ -30,7 +30,7 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 
 // Runs a built program (path relative to the build directory, e.g. "qvtool/qvtool",
-// or an absolute path such as "/usr/bin/pdftotext")
+// an absolute path such as "/usr/bin/pdftotext", or a bare name found on PATH)
 // with arguments, no shell. Returns its exit code; stdout and stderr are captured.
 int RunProgram(const std::string& relativeProgram, const std::vector<std::string>& args, std::string& out,
                std::string& err, const std::string& stdinText = "", const std::string& workDir = "");
