@@ -185,21 +185,19 @@ void CondensedComposer::FinishLayout() {
     maxChars_ += 4;
 
     InfoFont h = info_.font(6), f = info_.font(9), t = info_.font(8);
-    FontRequest hr;
-    hr.face = h.face;
-    hr.height = -FontHeightFor(h.points);
-    hr.weight = Contains(h.style, "Bold") ? kFontWeightBold : kFontWeightNormal;
-    hr.italic = Contains(h.style, "Italic") || Contains(h.style, "Oblique");
-    hr.pitch = kFixedPitch;
-    header_ = MakeFont(hr);
+    // Header and footer fonts: the entry's face, size and style, fixed pitch.
+    auto entryRequest = [&](const InfoFont& entry) {
+        FontRequest r;
+        r.face = entry.face;
+        r.height = -FontHeightFor(entry.points);
+        r.weight = Contains(entry.style, "Bold") ? kFontWeightBold : kFontWeightNormal;
+        r.italic = Contains(entry.style, "Italic") || Contains(entry.style, "Oblique");
+        r.pitch = kFixedPitch;
+        return r;
+    };
+    header_ = MakeFont(entryRequest(h));
     headerColour_ = h.colour;
-    FontRequest fr;
-    fr.face = f.face;
-    fr.height = -FontHeightFor(f.points);
-    fr.weight = Contains(f.style, "Bold") ? kFontWeightBold : kFontWeightNormal;
-    fr.italic = Contains(f.style, "Italic") || Contains(f.style, "Oblique");
-    fr.pitch = kFixedPitch;
-    footer_ = MakeFont(fr);
+    footer_ = MakeFont(entryRequest(f));
     footerColour_ = f.colour;
     FontRequest tr;
     tr.face = t.face;
