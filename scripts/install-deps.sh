@@ -10,7 +10,10 @@ PACKAGES=(
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-liberation2
   libqpdf-dev qpdf poppler-utils
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
-  libsdl2-dev sox
+  libsdl2-dev libsndfile1-dev sox
+  # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
+  qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
+  ccache
   unrtf
   # The open steno dictionary (assets/main.json) for the dictionary exchange check.
   plover
