@@ -9,6 +9,7 @@
 #include "common/ui.h"
 #include "condensed/prnfile.h"
 #include "render/finishing.h"
+#include "render/pdfdevice.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
@@ -310,6 +311,9 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         progress.SetPage(Printf("%5ld", composer.highestPage()));
         if (progress.Cancelled() || dev.Cancelled()) cancelled = true;
     }
+    // The PDF device writes its file finished: encrypted by esign.atf as it is written.
+    auto* pdfDevice = options.pdf ? dynamic_cast<PdfDevice*>(&dev) : nullptr;
+    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(ctx.workDirectory));
     bool ended = dev.EndDocument();
     fillReport();
 
@@ -317,6 +321,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         PdfJobEnd end;
         end.pdfPath = ctx.pdfPath;
         end.settingsDirectory = ctx.workDirectory;
+        end.writtenFinished = pdfDevice != nullptr;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = composer.signature().seen;
         end.placement.page = std::max(1, composer.SignatureSide());

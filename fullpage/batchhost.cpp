@@ -17,15 +17,19 @@ namespace qv {
 
 namespace {
 
-// A recording that is written to its file when the document ends.
+// A recording streamed to a replacement of its file, which takes the file's place
+// when the document ends.
 class SavedRecording : public RecordingDevice {
 public:
     SavedRecording(const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts, std::string path,
                    UserInterface& ui)
-        : RecordingDevice(measures, std::move(fonts)), path_(std::move(path)), ui_(ui) {}
+        : RecordingDevice(measures, std::move(fonts)), path_(std::move(path)), ui_(ui) {
+        // Each operation goes to the file as it is made: memory stays bounded by a page.
+        opened_ = StreamTo(path_);
+    }
     bool EndDocument() override {
         bool ok = RecordingDevice::EndDocument();
-        if (!Save(path_)) {
+        if (!opened_ || !FinishStream()) {
             ui_.Tell("Quorvanta - Error", "The recording " + path_ + " could not be written.", Icon::Error);
             return false;
         }
@@ -35,6 +39,7 @@ public:
 private:
     std::string path_;
     UserInterface& ui_;
+    bool opened_ = false;
 };
 
 }  // namespace

@@ -19,12 +19,6 @@ std::string Format2(const char* format, long a, long b) {
     return buf;
 }
 
-std::string Format3(const char* format, long a, long b, long c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
-
 bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
 
 }  // namespace
@@ -42,8 +36,7 @@ std::string PageComposer::VolumePageTitle(int32_t page) const {
 }
 
 std::string PageComposer::LineTitle(int32_t page, int line) const {
-    if (severalVolumesTogether()) return Format3("%ld:%ld.%ld", titleVolume_, page, line);
-    return Format2("%ld:%ld", page, line);
+    return LineBookmarkTitle(ListingStyle::FullPage, titleVolume_, page, line, severalVolumesTogether());
 }
 
 void PageComposer::DocumentStartBookmarks() {

@@ -10,6 +10,8 @@
 #include "fullpage/composer.h"
 #include "fullpage/pagelog.h"
 #include "fullpage/printoptions.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
 #include "transcript/reader.h"
@@ -331,6 +333,9 @@ int PrintJob(VelmarProgram& program, JobState& job) {
 
     // End of the job.
     bool ended = false;
+    // The PDF device writes its file finished: encrypted by esign.atf as it is written.
+    auto* pdfDevice = run.pdf ? dynamic_cast<PdfDevice*>(&device) : nullptr;
+    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(""));
     if (started) ended = device.EndDocument();
     composer.Release();
     index.reset();
@@ -341,6 +346,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         if (started && ended && run.pdf) {
             PdfJobEnd end;
             end.pdfPath = pdfPath;
+            end.writtenFinished = pdfDevice != nullptr;
             end.sign = run.digitallySign;
             end.signatureLineSeen = composer.signature().seen;
             const SignatureLine& s = composer.signature();

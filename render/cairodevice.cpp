@@ -21,23 +21,6 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A value inside a cairo tag attribute string ('...' with \ escapes).
-std::string QuoteAttribute(const std::string& utf8) {
-    std::string out = "'";
-    for (char c : utf8) {
-        if (c == '\'' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
-
-std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
-}
-
 }  // namespace
 
 std::string DestinationName(const std::string& text) {
@@ -94,11 +77,12 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     documentName_ = name;
     outputFile_ = outputFile;
     pagesEnded_ = 0;
-    bookmarks_.clear();
+    nav_.clear();
     destinations_.clear();
     pending_.clear();
     double widthPt = measures_.physicalWidth * 72.0 / measures_.dpiX;
     double heightPt = measures_.physicalHeight * 72.0 / measures_.dpiY;
+    nav_.pageHeight = heightPt;
     surface_ = cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, widthPt, heightPt);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         Discard();
@@ -123,7 +107,7 @@ bool CairoDevice::StartPage() {
     cairo_identity_matrix(cr_);
     cairo_scale(cr_, 72.0 / measures_.dpiX, 72.0 / measures_.dpiY);
     cairo_translate(cr_, measures_.marginLeft, measures_.marginTop);
-    for (const auto& d : pending_) PlaceDestination(d.name, d.yPoints);
+    for (size_t d : pending_) nav_.destinations[d].page = pagesEnded_;
     pending_.clear();
     return true;
 }
@@ -153,6 +137,9 @@ bool CairoDevice::EndDocument() {
         return false;
     }
     if (pageOpen_) EndPage();
+    // Destinations set after the last page land on it.
+    for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
+    pending_.clear();
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);
@@ -353,45 +340,39 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     return true;
 }
 
-void CairoDevice::PlaceDestination(const std::string& name, double yPoints) {
-    // cairo takes a destination's position in points from the page's top-left,
-    // whatever the transformation.
-    std::string attributes = "name=" + QuoteAttribute(name) + " x=0 y=" + Number(std::max(0.0, yPoints));
-    cairo_tag_begin(cr_, CAIRO_TAG_DEST, attributes.c_str());
-    cairo_tag_end(cr_, CAIRO_TAG_DEST);
-}
-
 int CairoDevice::SetBookmark(int parent, const std::string& text) {
     if (!navigation_ || !surface_) return 0;
-    if (parent != 0 && !bookmarks_.count(parent)) parent = 0;  // cairo rejects an unknown parent
+    if (parent < 0 || parent > static_cast<int>(nav_.outline.size())) parent = 0;
     // The first bookmark of a text names the destination links go to; later ones
     // get names of their own ("--" never occurs in an encoded text).
     std::string name = DestinationName(text);
     for (int n = 2; destinations_.count(name); ++n) name = DestinationName(text) + "--" + std::to_string(n);
     destinations_.insert(name);
-    double y = pageOpen_ && haveLastText_ ? lastTextTop_ : PointsY(0);
-    if (pageOpen_) PlaceDestination(name, y);
-    else pending_.push_back({name, PointsY(0)});
-    std::string title = Cp1252ToUtf8(text);
-    std::string link = "dest=" + QuoteAttribute(name);
-    int id = cairo_pdf_surface_add_outline(surface_, parent, title.c_str(), link.c_str(),
-                                           static_cast<cairo_pdf_outline_flags_t>(0));
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return 0;
-    bookmarks_.insert(id);
-    return id;
+    PdfNavigation::Destination d;
+    d.name = name;
+    d.page = pagesEnded_;
+    d.top = static_cast<float>(std::max(0.0, pageOpen_ && haveLastText_ ? lastTextTop_ : PointsY(0)));
+    if (!pageOpen_) pending_.push_back(nav_.destinations.size());
+    nav_.destinations.push_back(std::move(d));
+    nav_.outline.push_back({parent, text, name});
+    return static_cast<int>(nav_.outline.size());
 }
 
 bool CairoDevice::SetHyperlink(const std::string& target) {
     if (!navigation_ || !Drawing() || !haveLastText_ || target.empty()) return false;
-    std::string attributes;
-    if (target[0] == '#') attributes = "dest=" + QuoteAttribute(DestinationName(target.substr(1)));
-    else attributes = "uri=" + QuoteAttribute(Cp1252ToUtf8(target));
-    // Link rectangles are read in points from the page's top-left, untransformed.
-    double left = PointsX(lastTextX_), top = PointsY(lastTextY_);
-    double w = lastTextWidth_ * 72.0 / measures_.dpiX, h = lastTextHeight_ * 72.0 / measures_.dpiY;
-    attributes += " rect=[" + Number(left) + " " + Number(top) + " " + Number(w) + " " + Number(h) + "]";
-    cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
-    cairo_tag_end(cr_, CAIRO_TAG_LINK);
+    PdfNavigation::Link l;
+    l.page = pagesEnded_;
+    l.left = static_cast<float>(PointsX(lastTextX_));
+    l.top = static_cast<float>(PointsY(lastTextY_));
+    l.width = static_cast<float>(lastTextWidth_ * 72.0 / measures_.dpiX);
+    l.height = static_cast<float>(lastTextHeight_ * 72.0 / measures_.dpiY);
+    if (target[0] == '#') {
+        l.target = DestinationName(target.substr(1));
+    } else {
+        l.target = Cp1252ToUtf8(target);
+        l.uri = true;
+    }
+    nav_.links.push_back(std::move(l));
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/ui.h"
 #include "render/fonts.h"
+#include "render/pdfnavigation.h"
 #include "render/printdevice.h"
 
 typedef struct _cairo cairo_t;
@@ -67,8 +68,10 @@ public:
     int DocumentsStarted() const { return documentsStarted_; }
 
 protected:
-    // Bookmarks, named destinations and links are written only when enabled.
+    // Bookmarks, named destinations and links are kept only when enabled; they are
+    // collected as records (Navigation) for the subclass to write with the pages.
     void EnableNavigation() { navigation_ = true; }
+    const PdfNavigation& Navigation() const { return nav_; }
     // Receives the finished PDF document at EndDocument; its result is EndDocument's.
     virtual bool Deliver(std::string&& pdf) = 0;
     const std::string& DocumentName() const { return documentName_; }
@@ -80,16 +83,10 @@ private:
         int width = 0;
         Colour colour = 0;
     };
-    struct PendingDestination {
-        std::string name;
-        double yPoints = 0;
-    };
-
     void Discard();
     void BeginDrawing() { pageHasContent_ = true; }
     void SetColour(Colour c);
     cairo_font_face_t* FaceFor(const Font& font);
-    void PlaceDestination(const std::string& name, double yPoints);
     double PointsX(double deviceX) const;
     double PointsY(double deviceY) const;
     bool Drawing() const { return cr_ != nullptr && pageOpen_ && !Cancelled(); }
@@ -119,9 +116,9 @@ private:
     int penX_ = 0, penY_ = 0;
 
     bool navigation_ = false;
-    std::set<int> bookmarks_;                 // outline ids handed out
+    PdfNavigation nav_;                       // destinations, links and outline so far
     std::set<std::string> destinations_;      // destination names defined
-    std::vector<PendingDestination> pending_; // bookmarks set between pages
+    std::vector<size_t> pending_;             // destinations set between pages
     bool haveLastText_ = false;               // the text drawn last on this page
     int lastTextX_ = 0, lastTextY_ = 0, lastTextWidth_ = 0, lastTextHeight_ = 0;
     double lastTextTop_ = 0;                  // in points, for bookmarks

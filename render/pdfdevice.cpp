@@ -1,6 +1,7 @@
 #include "render/pdfdevice.h"
 
 #include "common/files.h"
+#include "render/pdfnavigation.h"
 
 namespace qv {
 
@@ -40,10 +41,10 @@ bool PdfDevice::StartDocument(const std::string& name, const std::string& output
 
 bool PdfDevice::Deliver(std::string&& pdf) {
     const std::string& path = OutputFile();
-    if (!ReplaceFile(path, pdf)) {
-        ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written.", Icon::Error);
-        return false;
-    }
+    bool ok = WriteFinishedPdf(pdf, Navigation(), security_, path, ui());
+    pdf.clear();
+    pdf.shrink_to_fit();
+    if (!ok) return false;
     return finishing_ ? finishing_(path) : true;
 }
 

@@ -15,6 +15,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
   ccache
   unrtf
+  # The peer of the PDF benchmark (bench/bench_pdf_scale): enscript | ps2pdf.
+  enscript ghostscript
   # The open steno dictionary (assets/main.json) for the dictionary exchange check.
   plover
 )

@@ -21,12 +21,6 @@ std::string Format(const char* format, int a, int b) {
     return buf;
 }
 
-std::string Format(const char* format, int a, int b, int c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
-
 }  // namespace
 
 char HeadingChar(int bucket) {
@@ -45,13 +39,8 @@ std::string WordIndexListing::ReferenceText(const WordReference& r, bool last) c
 }
 
 std::string WordIndexListing::LinkText(const WordReference& r) const {
-    switch (options_.links) {
-        case ListingLinks::None: return {};
-        case ListingLinks::PageLine:
-            return Format(options_.style == ListingStyle::Condensed ? "#%d.%d" : "#%d:%d", r.page, r.line);
-        case ListingLinks::VolumePageLine: return Format("#%d:%d.%d", r.volume, r.page, r.line);
-    }
-    return {};
+    if (options_.links == ListingLinks::None) return {};
+    return LineLinkTarget(options_.style, r.volume, r.page, r.line, options_.links == ListingLinks::VolumePageLine);
 }
 
 // Queues the items of one word: entry, count mark, volume marks and references, end.

@@ -37,13 +37,17 @@ public:
         if (commandLine_.recordFile.empty()) return TessalinHost::CreateDevice(printer, settings, ui);
         qv::PageMeasures m = qv::IsPdfPrinterName(printer) ? qv::PdfPageMeasures(settings.PdfRequests())
                                                            : qv::PrinterPageMeasures(printer, settings);
-        return std::make_unique<qv::RecordingDevice>(m);
+        // Each operation goes to the file as it is made: memory stays bounded by a page.
+        auto recording = std::make_unique<qv::RecordingDevice>(m);
+        if (!recording->StreamTo(commandLine_.recordFile))
+            std::fprintf(stderr, "tessalin: cannot write %s\n", commandLine_.recordFile.c_str());
+        return recording;
     }
 
     void RunEnded(qv::PrintDevice& device, bool) override {
         if (commandLine_.recordFile.empty()) return;
         auto* recording = dynamic_cast<qv::RecordingDevice*>(&device);
-        if (recording && !recording->Save(commandLine_.recordFile))
+        if (recording && recording->Streaming() && !recording->FinishStream())
             std::fprintf(stderr, "tessalin: cannot write %s\n", commandLine_.recordFile.c_str());
     }
 
