@@ -321,7 +321,9 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         PdfJobEnd end;
         end.pdfPath = ctx.pdfPath;
         end.settingsDirectory = ctx.workDirectory;
-        end.writtenFinished = pdfDevice != nullptr;
+        // Nothing to rewrite: the PDF device wrote its file finished, and any other
+        // device (a recording) wrote no PDF file (an older file of that name is left alone).
+        end.writtenFinished = true;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = composer.signature().seen;
         end.placement.page = std::max(1, composer.SignatureSide());

@@ -346,7 +346,9 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         if (started && ended && run.pdf) {
             PdfJobEnd end;
             end.pdfPath = pdfPath;
-            end.writtenFinished = pdfDevice != nullptr;
+            // Nothing to rewrite: the PDF device wrote its file finished, and any other
+            // device (a recording) wrote no PDF file (an older file of that name is left alone).
+            end.writtenFinished = true;
             end.sign = run.digitallySign;
             end.signatureLineSeen = composer.signature().seen;
             const SignatureLine& s = composer.signature();

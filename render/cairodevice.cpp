@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -57,6 +58,9 @@ CairoDevice::~CairoDevice() {
 }
 
 void CairoDevice::Discard() {
+    run_.glyphs.clear();
+    run_.backgrounds.clear();
+    run_.right = INT_MIN;
     if (cr_) cairo_destroy(cr_);
     cr_ = nullptr;
     if (surface_) {
@@ -114,6 +118,7 @@ bool CairoDevice::StartPage() {
 
 bool CairoDevice::EndPage() {
     if (!cr_ || !pageOpen_) return false;
+    FlushTextRun();
     if (Cancelled()) return false;
     // A page with nothing drawn would lose its destinations: give it a speck of
     // white paper.
@@ -203,52 +208,87 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     if (!Drawing()) return;
     const Font& font = fonts_.Current();
     const TextMetrics& m = font.Metrics();
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(text.size());
-    double pen = x;
     const double baseline = static_cast<double>(y) + m.ascent;
+    cairo_font_face_t* face = FaceFor(font);
+    // A text that continues the run being collected (same font, colour, background
+    // and baseline, to the right of it) joins it: a line of index references becomes
+    // one glyph run instead of one per reference. Underlined or struck-out text is
+    // drawn on its own.
+    const bool plain = !m.underline && !m.strikeout;
+    if (!run_.glyphs.empty() || !run_.backgrounds.empty()) {
+        bool joins = plain && run_.face == face && run_.emWidth == font.EmWidth() &&
+                     run_.emHeight == font.EmHeight() && run_.colour == textColour_ &&
+                     run_.transparent == transparent_ && run_.baseline == baseline && run_.top == y &&
+                     run_.height == m.height && x >= run_.right;
+        if (!joins) FlushTextRun();
+    }
+    double pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         cairo_glyph_t g;
         g.index = font.Glyph(c);
         g.x = pen;
         g.y = baseline;
-        if (g.index != 0 || c >= 0x20) glyphs.push_back(g);
+        if (face && (g.index != 0 || c >= 0x20)) run_.glyphs.push_back(g);
         pen += i < advances.size() ? advances[i] : font.Advance(c);
     }
     const int width = static_cast<int>(std::lround(pen - x));
     BeginDrawing();
-    cairo_save(cr_);
-    if (!transparent_ && width > 0) {  // the opaque background of the text cell
-        cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_rectangle(cr_, x, y, width, m.height);
-        cairo_fill(cr_);
+    run_.face = face;
+    run_.emWidth = font.EmWidth();
+    run_.emHeight = font.EmHeight();
+    run_.colour = textColour_;
+    run_.transparent = transparent_;
+    run_.baseline = baseline;
+    run_.top = y;
+    run_.height = m.height;
+    run_.right = std::max(run_.right, x + std::max(0, width));
+    if (!transparent_ && width > 0) run_.backgrounds.push_back({x, width});  // the opaque text cell
+    if (!plain) {
+        FlushTextRun();
+        cairo_save(cr_);
+        SetColour(textColour_);
+        if (m.underline && width > 0) {
+            cairo_rectangle(cr_, x, baseline + font.UnderlineOffset(), width, font.UnderlineThickness());
+            cairo_fill(cr_);
+        }
+        if (m.strikeout && width > 0) {
+            cairo_rectangle(cr_, x, baseline - font.StrikeoutOffset(), width, font.StrikeoutThickness());
+            cairo_fill(cr_);
+        }
+        cairo_restore(cr_);
     }
-    SetColour(textColour_);
-    cairo_font_face_t* face = FaceFor(font);
-    if (face && !glyphs.empty()) {
-        cairo_set_font_face(cr_, face);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, font.EmWidth(), font.EmHeight());
-        cairo_set_font_matrix(cr_, &matrix);
-        cairo_set_font_options(cr_, fontOptions_);
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
-    }
-    if (m.underline && width > 0) {
-        cairo_rectangle(cr_, x, baseline + font.UnderlineOffset(), width, font.UnderlineThickness());
-        cairo_fill(cr_);
-    }
-    if (m.strikeout && width > 0) {
-        cairo_rectangle(cr_, x, baseline - font.StrikeoutOffset(), width, font.StrikeoutThickness());
-        cairo_fill(cr_);
-    }
-    cairo_restore(cr_);
     haveLastText_ = true;
     lastTextX_ = x;
     lastTextY_ = y;
     lastTextWidth_ = width;
     lastTextHeight_ = m.height;
     lastTextTop_ = PointsY(y);
+}
+
+void CairoDevice::FlushTextRun() {
+    if (run_.glyphs.empty() && run_.backgrounds.empty()) return;
+    if (cr_) {
+        cairo_save(cr_);
+        if (!run_.backgrounds.empty()) {
+            cairo_set_source_rgb(cr_, 1, 1, 1);
+            for (const auto& [left, width] : run_.backgrounds) cairo_rectangle(cr_, left, run_.top, width, run_.height);
+            cairo_fill(cr_);
+        }
+        if (run_.face && !run_.glyphs.empty()) {
+            SetColour(run_.colour);
+            cairo_set_font_face(cr_, run_.face);
+            cairo_matrix_t matrix;
+            cairo_matrix_init_scale(&matrix, run_.emWidth, run_.emHeight);
+            cairo_set_font_matrix(cr_, &matrix);
+            cairo_set_font_options(cr_, fontOptions_);
+            cairo_show_glyphs(cr_, run_.glyphs.data(), static_cast<int>(run_.glyphs.size()));
+        }
+        cairo_restore(cr_);
+    }
+    run_.glyphs.clear();
+    run_.backgrounds.clear();
+    run_.right = INT_MIN;
 }
 
 Colour CairoDevice::SetTextColour(Colour colour) {
@@ -284,6 +324,7 @@ void CairoDevice::MoveTo(int x, int y) {
 
 void CairoDevice::LineTo(int x, int y) {
     if (Drawing()) {
+        FlushTextRun();
         Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
         BeginDrawing();
         cairo_save(cr_);
@@ -301,6 +342,7 @@ void CairoDevice::LineTo(int x, int y) {
 
 void CairoDevice::Rectangle(int left, int top, int right, int bottom) {
     if (!Drawing()) return;
+    FlushTextRun();
     Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
     BeginDrawing();
     cairo_save(cr_);
@@ -316,6 +358,7 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     Bitmap bitmap;
     if (!LoadBitmapFile(picture, bitmap)) return false;
     if (!Drawing() || width <= 0 || height <= 0) return true;
+    FlushTextRun();
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);

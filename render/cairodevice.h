@@ -8,6 +8,9 @@
 // what a layout measured is exactly what is printed; fonts are embedded as subsets.
 #pragma once
 
+#include <cairo.h>
+
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,10 +22,6 @@
 #include "render/pdfnavigation.h"
 #include "render/printdevice.h"
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_font_face cairo_font_face_t;
-typedef struct _cairo_font_options cairo_font_options_t;
 
 namespace qv {
 
@@ -83,6 +82,19 @@ private:
         int width = 0;
         Colour colour = 0;
     };
+    // Text collected into one glyph run (see DrawTextAdvances).
+    struct TextRun {
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<std::pair<int, int>> backgrounds;  // opaque cells: left, width
+        cairo_font_face_t* face = nullptr;
+        double emWidth = 0, emHeight = 0, baseline = 0;
+        Colour colour = 0;
+        bool transparent = false;
+        int top = 0, height = 0;
+        int right = INT_MIN;  // where the run's last text ends
+    };
+    void FlushTextRun();
+
     void Discard();
     void BeginDrawing() { pageHasContent_ = true; }
     void SetColour(Colour c);
@@ -115,6 +127,7 @@ private:
     int selectedPen_ = 0;
     int penX_ = 0, penY_ = 0;
 
+    TextRun run_;
     bool navigation_ = false;
     PdfNavigation nav_;                       // destinations, links and outline so far
     std::set<std::string> destinations_;      // destination names defined

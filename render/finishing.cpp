@@ -221,6 +221,9 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
         QPDFWriter w(pdf);
         w.setOutputPipeline(&sink);
         w.setObjectStreamMode(qpdf_o_generate);
+        // The drawn streams are compressed already: copied as they are, not inflated
+        // and compressed again.
+        w.setDecodeLevel(qpdf_dl_none);
         if (security.encrypt) w.copyEncryptionParameters(seed);
         w.write();
     } catch (const std::exception& e) {

@@ -1,15 +1,17 @@
 #include "render/pdfnavigation.h"
 
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <stdexcept>
+
+#include <zlib.h>
 
 #include "common/files.h"
 #include "render/pdfcrypt.h"
@@ -26,14 +28,23 @@ constexpr size_t kObjectsPerStream = 200;
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
+// A coordinate to two decimals without trailing zeros (written for every link, so
+// without printf's general formatting).
 std::string Number(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0" || s.empty()) s = "0";
-    return s;
+    long long hundredths = std::llround(v * 100);
+    std::string out;
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    out += std::to_string(hundredths / 100);
+    int fraction = static_cast<int>(hundredths % 100);
+    if (fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+    }
+    return out == "-0" ? "0" : out;
 }
 
 // A literal string of raw bytes.
@@ -56,12 +67,17 @@ std::string Literal(const std::string& bytes) {
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
 
+// zlib's level 3: nearly the size of its default at a fraction of the time (the
+// navigation objects are many and alike).
+constexpr int kObjectStreamCompression = 3;
+
 std::string Deflate(const std::string& data) {
-    std::string out;
-    Pl_String sink("object stream", nullptr, out);
-    Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
-    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    flate.finish();
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), kObjectStreamCompression) != Z_OK)
+        throw std::runtime_error("the object streams could not be compressed");
+    out.resize(size);
     return out;
 }
 
@@ -375,7 +391,6 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                     std::string body = "<</Type/Annot/Subtype/Link/Rect[" + Number(l.left) + " " +
                                        Number(top - l.height) + " " + Number(l.left + l.width) + " " + Number(top) +
                                        "]/Border[0 0 0]";
-                    if (page >= 0 && page < static_cast<int>(pages.size())) body += "/P " + pageRefs[static_cast<size_t>(page)];
                     if (l.uri) body += "/A<</S/URI/URI" + Literal(l.target) + ">>";
                     else body += "/Dest" + Literal(l.target);
                     body += ">>";
@@ -383,9 +398,6 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                     annots += Ref(num) + " ";
                 }
                 if (page >= 0 && page < static_cast<int>(pages.size())) {
-                    // The page's annotations are an array object of its own, so that a
-                    // reader looking for pages (or a signature added later) does not meet
-                    // a reference to every link.
                     QPDFObjectHandle pageObject = pages[static_cast<size_t>(page)];
                     QPDFObjectHandle old = pageObject.getKey("/Annots");
                     std::string list = "[";
@@ -393,11 +405,8 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                         for (int k = 0; k < old.getArrayNItems(); ++k) list += old.getArrayItem(k).unparse() + " ";
                     list += annots;
                     list.back() = ']';
-                    const int arrayNum = w.Reserve();
-                    w.Put(kLinks, arrayNum, list);
                     // The rewritten document numbers every object with generation 0.
-                    w.Put(kPages, pageObject.getObjectID(),
-                          "<<" + Entries(pageObject, {"/Annots"}) + "/Annots " + Ref(arrayNum) + ">>");
+                    w.Put(kPages, pageObject.getObjectID(), "<<" + Entries(pageObject, {"/Annots"}) + "/Annots" + list + ">>");
                 }
                 at = end;
             }

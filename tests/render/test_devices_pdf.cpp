@@ -93,8 +93,6 @@ std::vector<std::vector<Link>> Links(const qvtest::TempDir& dir, const std::stri
         std::vector<Link> links;
         const qv::JsonValue* dict = object(page.StringOr("object", ""));
         const qv::JsonValue* annots = dict ? dict->Find("/Annots") : nullptr;
-        // The array may be an object of its own ("12 0 R").
-        if (annots && annots->type == qv::JsonValue::Type::String) annots = object(annots->string);
         for (size_t i = 0; annots && i < annots->items.size(); ++i) {
             const qv::JsonValue* a = object(annots->items[i].string);
             if (!a || a->StringOr("/Subtype", "") != "/Link") continue;
