@@ -27,11 +27,11 @@ int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, in
 
 bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
                      VolumeTable& volumes) {
-    // The volume pass: dot commands and page counting only.
+    // The volume pass, reading the lines as the print run does.
     {
         InfoRecord passInfo = info;
         TranscriptReader reader;
-        Prepare(reader, path, passInfo, OPT_DOT_COMMANDS);
+        Prepare(reader, path, passInfo, PRINT_OPTIONS);
         if (!OpenTranscript(reader)) return false;
         BuildVolumeTable(reader, infoFound, volumes);
         CloseTranscript(reader);
