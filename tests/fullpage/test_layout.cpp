@@ -572,6 +572,20 @@ TEST(Layout, RedactionsWrittenAsTagsOrHighBytesAreMaskedOnThePageAndInTheIndex) 
     }
 }
 
+TEST(Layout, RedactionsAreMaskedWithoutAnInformationFileToo) {
+    Job job;
+    job.host.options.printRedacted = false;
+    // The reporter code names an information file that is not there: the job goes on
+    // with the built-in layout.
+    job.dir.Write("job.txt", "\r\n. RC=NOFILE\r\nThe code is \x0B" "4417\x0B today.\r\n");
+    fptest::PrintWithHost(job.dir, "job.txt", job.host, job.ui);
+    job.rec = fptest::Parse(job.host.recording);
+    EXPECT_TRUE(job.ui.Saw("No Information File"));
+    ASSERT_EQ(job.rec.pages, 1);
+    EXPECT_EQ(AllTextLower(job.rec).find("4417"), std::string::npos);
+    EXPECT_NE(job.rec.Find("The code is **** today."), nullptr);
+}
+
 TEST(Layout, FormatTagsPrintAsTheirAttributesAndMarkersVanish) {
     Job job;
     job.Print({"<at>MR. SMITH:  A <bo>bold<bo> and <ul>firm<ul> <in>answer <zz>."});
