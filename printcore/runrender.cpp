@@ -120,11 +120,4 @@ int RenderRuns(PrintDevice& dev, const std::string& textIn, const std::vector<ui
     return cx;
 }
 
-std::string IndexedText(const std::string& scanned, const std::vector<uint16_t>& bits) {
-    std::string out = scanned;
-    for (size_t i = 0; i < out.size() && i < bits.size(); ++i)
-        if (bits[i] & ATTR_REDACTED) out[i] = '*';
-    return out;
-}
-
 }  // namespace qv

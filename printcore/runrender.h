@@ -39,9 +39,4 @@ struct RunStyle {
 int RenderRuns(PrintDevice& device, const std::string& text, const std::vector<uint16_t>& bits,
                const std::vector<int>& advances, int x, int y, const RunStyle& style);
 
-// The text of a printed line as the word index collects it: the scanned text (control
-// codes removed, quotes formatted) with every redacted character as '*', so that a
-// masked passage never reaches the index.
-std::string IndexedText(const std::string& scanned, const std::vector<uint16_t>& bits);
-
 }  // namespace qv
