@@ -103,8 +103,10 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     PrintSettings& settings = program.settings;
 
     // 1. The transcript.
+    // The pre-pass reads every line as the print pass will (tags decoded, high bits
+    // stripped), so that it finds the same pages and the same redactions.
     TranscriptReader reader;
-    if (!OpenForReading(reader, job, job.info, OPT_DOT_COMMANDS, 0, nullptr)) {
+    if (!OpenForReading(reader, job, job.info, PRINT_OPTIONS, PRINT_OPTIONS2, nullptr)) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
         return 0;
     }
@@ -120,7 +122,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     VolumePassHooks hooks;
     hooks.line = [&job](const TranscriptReader& r, int volume) {
         if (std::strcmp(r.dotCode, "VL") == 0) job.hasVolumeLabel = true;
-        if (std::strchr(r.currentLine, 11)) job.hasRedacted = true;
+        if (LineHoldsRedaction(r)) job.hasRedacted = true;
         if (r.dotCode[0] == 0 && !r.atEnd && (r.options2 & OPT2_CO_MODE)) {
             job.hasConfidential = true;
             NoteConfidentialLine(job, std::clamp(volume, 0, VOLUME_MAX - 1), r.pageNumber, r.lineNumber);

@@ -59,7 +59,8 @@ const Command kCommands[] = {
     {"printers", qvtool::CmdPrinters, "printers"},
     {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]"},
     {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]"},
-    {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage]"},
+    {"index", qvtool::CmdIndex,
+     "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]"},
 };
 
 int Usage() {
