@@ -17,4 +17,4 @@ mkdir -p out/package
 deb=$(ls out/package/quorvanta_*.deb | head -n 1)
 echo "built $deb"
 dpkg-deb -f "$deb" Package Version Depends
-lintian --suppress-tags-from-file dist/lintian-overrides.txt "$deb" || true
+lintian --fail-on error,warning "$deb"
