@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
+#include "printcore/pdfoutput.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
 #include "render/printdevice.h"
@@ -119,8 +120,7 @@ std::string TooLongLogLine(int32_t page, int line, int length) {
 }
 
 std::string CondensedPdfPath(const std::string& pdfName) {
-    std::string path = ResolveFileName(pdfName + ".PDF");
-    return path;
+    return PdfOutputPath(pdfName);
 }
 
 bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, CondensedRunContext& ctx) {
@@ -311,19 +311,22 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         progress.SetPage(Printf("%5ld", composer.highestPage()));
         if (progress.Cancelled() || dev.Cancelled()) cancelled = true;
     }
+    // A document that could not be ended (a PDF file not written, a job the printer
+    // refused) or finished (encrypted, signed) is not printed; the failure was told.
     // The PDF device writes its file finished: encrypted by esign.atf as it is written.
     auto* pdfDevice = options.pdf ? dynamic_cast<PdfDevice*>(&dev) : nullptr;
     if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(ctx.workDirectory));
     bool ended = dev.EndDocument();
     fillReport();
+    bool finished = ended;
 
-    if (options.pdf && ended && !cancelled && !stopped && ctx.converter) {
+    // A recording (--record) writes no PDF file: there is nothing to finish.
+    if (options.pdf && ended && !cancelled && !stopped && ctx.converter && dev.WritesOutputFile()) {
         PdfJobEnd end;
         end.pdfPath = ctx.pdfPath;
         end.settingsDirectory = ctx.workDirectory;
-        // Nothing to rewrite: the PDF device wrote its file finished, and any other
-        // device (a recording) wrote no PDF file (an older file of that name is left alone).
-        end.writtenFinished = true;
+        // The PDF device wrote its file finished (encrypted as it was written): no rewrite.
+        end.writtenFinished = pdfDevice != nullptr;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = composer.signature().seen;
         end.placement.page = std::max(1, composer.SignatureSide());
@@ -333,15 +336,17 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         end.placement.height = composer.signature().height;
         end.askToView = !options.dontAskToViewPdf;
         end.askCertificatePassword = ctx.askCertificatePassword;
-        FinishPdfJob(end, *ctx.converter, ui);
+        finished = FinishPdfJob(end, *ctx.converter, ui);
     }
+    // The converter connection ends with the run, finished or not.
+    if (ctx.converter && ctx.converter->active) ConfigurePdfConverter(*ctx.converter, std::nullopt, 0, false, 0);
     index.reset();
     if (cancelled) {
         ui.Tell("Tessaline", " Printing stopped by user ", Icon::Information);
         return false;
     }
     progress.Close();
-    return !stopped;
+    return !stopped && finished;
 }
 
 }  // namespace qv
