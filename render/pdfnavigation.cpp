@@ -25,6 +25,10 @@ constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
 // Objects per object stream: large enough to compress well, small enough that a
 // reader resolving one object does not parse thousands.
 constexpr size_t kObjectsPerStream = 200;
+// Page objects per object stream.
+constexpr size_t kPagesPerStream = 8;
+// The object streams being filled at once (UpdateWriter::Put).
+enum Group { kPages = 0, kLinks = 1, kOther = 2 };
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
@@ -123,7 +127,9 @@ public:
         b.offsets.push_back(b.body.size());
         b.body += body;
         b.body += '\n';
-        if (b.numbers.size() >= kObjectsPerStream) Flush(b);
+        // Pages go in small streams: a reader looking up one page (to sign it) then
+        // reads few others and the links they carry.
+        if (b.numbers.size() >= (group == kPages ? kPagesPerStream : kObjectsPerStream)) Flush(b);
     }
 
     void FlushAll() {
@@ -217,7 +223,6 @@ private:
     std::vector<XrefEntry> entries_;
 };
 
-enum Group { kPages = 0, kLinks = 1, kOther = 2 };
 
 // A dictionary's entries as PDF text, leaving out `skip` keys. Strings come out as
 // plain text, which is right inside an object stream (the stream is encrypted whole).

@@ -451,6 +451,33 @@ struct Update {
     }
 };
 
+// Page `n` (1-based) of the page tree, found through the /Count of each node so
+// that only the nodes on the way are read (a long document's other pages, and the
+// links they carry, stay unread). Null when there is no such page.
+QPDFObjectHandle FindPage(QPDFObjectHandle node, int n) {
+    std::set<QPDFObjGen> seen;
+    while (n >= 1 && node.isDictionary()) {
+        if (node.isIndirect() && !seen.insert(node.getObjGen()).second) break;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) return n == 1 ? node : QPDFObjectHandle::newNull();
+        QPDFObjectHandle next;
+        for (int i = 0; i < kids.getArrayNItems(); ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            QPDFObjectHandle count = kid.isDictionary() && kid.getKey("/Kids").isArray() ? kid.getKey("/Count")
+                                                                                        : QPDFObjectHandle::newInteger(1);
+            long long pagesBelow = count.isInteger() ? count.getIntValue() : 0;
+            if (n <= pagesBelow) {
+                next = kid;
+                break;
+            }
+            n -= static_cast<int>(pagesBelow);
+        }
+        if (!next.isInitialized()) break;
+        node = next;
+    }
+    return QPDFObjectHandle::newNull();
+}
+
 std::string UniqueFieldName(QPDFObjectHandle fields) {
     std::set<std::string> names;
     if (fields.isArray())
@@ -535,16 +562,15 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
         }
         Writer writer(crypt);
 
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (request.placement.page < 1 || request.placement.page > static_cast<int>(pages.size())) {
+        QPDFObjectHandle pageObject = FindPage(pdf.getRoot().getKey("/Pages"), request.placement.page);
+        if (!pageObject.isDictionary()) {
             ui.Tell(kSignCaption,
                     "The PDF file has no page " + std::to_string(request.placement.page) +
                         " to place the signature on.",
                     Icon::Information);
             return false;
         }
-        QPDFPageObjectHelper page = pages[static_cast<size_t>(request.placement.page - 1)];
-        QPDFObjectHandle pageObject = page.getObjectHandle();
+        QPDFPageObjectHelper page(pageObject);
         double llx = 0, lly = 0, urx = 612, ury = 792;
         QPDFObjectHandle box = page.getMediaBox();
         if (box.isRectangle()) {

@@ -93,7 +93,8 @@ TEST(IndexLinks, EveryReferenceOfATwoVolumeJobLandsOnItsLine) {
         settings.Write();
     }
     fptest::PrintWithHost(dir, "job.txt", host, ui);
-    const std::string pdfPath = dir / "twovolumes.pdf";
+    // The PDF name with its extension in whatever case the program gives it.
+    const std::string pdfPath = qv::ResolveFileName(dir / "twovolumes.pdf");
     std::string told;
     for (const auto& m : ui.shown) told += m.caption + ": " + m.text + "\n";
     ASSERT_TRUE(qv::FileExists(pdfPath)) << told;
