@@ -284,9 +284,10 @@ int main(int argc, char** argv) {
                 std::vector<std::string> args = {velmar, "job=job.txt", "/PDF", "--batch", "--pdf-name", "velmar"};
                 args.push_back(v.index ? "--word-index-pdf" : "--no-word-index-pdf");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
-                std::filesystem::remove(dir + "/velmar.pdf");
+                std::filesystem::remove(qv::ResolveFileName(dir + "/velmar.pdf"));
                 Measure m = Run({args}, dir, "");
-                row("velmar", v.name, pages, m, dir + "/velmar.pdf", dir);
+                // The extension's case is the program's.
+                row("velmar", v.name, pages, m, qv::ResolveFileName(dir + "/velmar.pdf"), dir);
             }
             if (only.find("tessalin") != std::string::npos) {
                 std::vector<std::string> args = {tessalin, "--batch", "--pdf", "--pdf-name",
@@ -294,11 +295,9 @@ int main(int argc, char** argv) {
                 args.push_back(v.index ? "with" : "without");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
                 args.push_back("job=job.txt");  // the rest of the command line is the file
-                std::filesystem::remove(dir + "/tessalin.pdf");
-                std::filesystem::remove(dir + "/tessalin.PDF");
+                std::filesystem::remove(qv::ResolveFileName(dir + "/tessalin.pdf"));
                 Measure m = Run({args}, dir, "");
-                std::string file = qv::FileExists(dir + "/tessalin.PDF") ? dir + "/tessalin.PDF" : dir + "/tessalin.pdf";
-                row("tessalin (4 a side)", v.name, pages, m, file, dir);
+                row("tessalin (4 a side)", v.name, pages, m, qv::ResolveFileName(dir + "/tessalin.pdf"), dir);
             }
         }
         if (!keep) std::filesystem::remove_all(dir);
