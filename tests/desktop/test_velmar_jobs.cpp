@@ -140,7 +140,7 @@ TEST(VelmarJobs, SeveralFilesPrintInOrderAndPdfCarriesOver) {
     ASSERT_EQ(t.host->outputs.size(), 3u);
     for (const auto& o : t.host->outputs) EXPECT_TRUE(o.pdf);
     for (const char* pdf : {"CHARLIE.pdf", "ALPHA.pdf", "BRAVO.pdf"})
-        EXPECT_TRUE(qv::FileExists(t.dir / pdf)) << pdf;
+        EXPECT_TRUE(qv::FileExists(qv::ResolveFileName(t.dir / pdf))) << pdf;
 }
 
 TEST(VelmarJobs, CancelInTheFileDialogLeavesTheProgramIdle) {
