@@ -134,6 +134,8 @@ public:
     std::vector<RowView> Rows();
     // What changed since the last call; the window redraws that.
     PaneUpdate TakeUpdate();
+    // The rows as the last update left them (what the window draws).
+    const std::vector<RowView>& PaintedRows() const { return painted_; }
     // Asks for a full repaint at the next update (font or layout changes).
     void Invalidate() { fullRepaint_ = true; }
 
