@@ -19,7 +19,8 @@ Layout ComputeLayout(const LayoutInput& in) {
     l.fkeyTop = in.height - 5 - l.fkeyHeight;
     l.fkeyLeft = W;
     l.fkeyWidth = std::max(0, in.width - W);
-    l.bottomLimit = in.functionKeys ? l.fkeyTop + 10 : in.height;
+    // The rows end clear of the function-key bar, leaving room for the rule under them.
+    l.bottomLimit = in.functionKeys ? l.fkeyTop - 4 : in.height;
 
     int space = l.bottomLimit - l.y0;
     int n = space / H - 1;

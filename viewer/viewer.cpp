@@ -679,8 +679,19 @@ void NotesViewer::Wheel(int steps) {
 
 void NotesViewer::Translate() {
     if (!open_) return;
-    if (translation_) translator_.TranslateRange(notes_, top_, bottom(), top_, rowTexts_);
-    else rowTexts_.Clear();
+    if (!translation_) {
+        rowTexts_.Clear();
+        return;
+    }
+    // The bottom rows' outlines may reach past the window: look up to seven strokes
+    // further so that the last row shows what the whole outline means.
+    int last = bottom();
+    for (int strokes = 0; last < notes_.LastStroke() && strokes < StenoOutline::kMaxStrokes - 1;) {
+        ++last;
+        const NoteRecord& rec = notes_.records[static_cast<size_t>(last)];
+        if (!rec.IsDeleted() && !rec.IsStenoMark()) ++strokes;
+    }
+    translator_.TranslateRange(notes_, top_, last, top_, rowTexts_);
 }
 
 RowView NotesViewer::ComposeRow(int row) const {

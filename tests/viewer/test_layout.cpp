@@ -18,10 +18,11 @@ TEST(Layout, WorkedExample) {
     EXPECT_EQ(l.top, 0);
     EXPECT_EQ(l.header2, 20);
     EXPECT_EQ(l.y0, 50);
-    // The bar: 2H high, ending 5 pixels above the bottom; rows stop 10 below its top.
+    // The bar: 2H high, ending 5 pixels above the bottom; rows stop clear of it.
     EXPECT_EQ(l.fkeyTop, 600 - 5 - 40);
-    EXPECT_EQ(l.bottomLimit, 565);
-    EXPECT_EQ(l.rows, (565 - 50) / 20 - 1);
+    EXPECT_EQ(l.bottomLimit, 551);
+    EXPECT_EQ(l.rows, (551 - 50) / 20 - 1);
+    EXPECT_LE(l.ruleBottomY, l.fkeyTop);
     EXPECT_EQ(l.xTime, 12);
     EXPECT_EQ(l.xNumber, 120);
     EXPECT_EQ(l.xStrokeNumber, 108);

@@ -293,3 +293,22 @@ TEST(Panes, MenuHelpIsPaddedTo120Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Panes, TheBottomRowShowsAnOutlineThatReachesPastTheWindow) {
+    ViewerFixture f;
+    f.WritePersonal();
+    std::vector<qv::StenoStroke> s;
+    for (int i = 0; i < 9; ++i) s.push_back(St("TKOG"));
+    s.push_back(St("KAT"));  // record 9, the bottom row of ten
+    s.push_back(St("-L"));
+    s.push_back(St("TKOG"));
+    f.WriteNotes(s);
+    ASSERT_TRUE(f.Open());
+    auto rows = f.v().Rows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[9].translation, "cattle");
+}
+
+}  // namespace
