@@ -1,7 +1,6 @@
 // steno: shows a job's steno notes beside their translation. It starts by asking for a
 // note file in the current directory.
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,7 +8,6 @@
 #include "desktop/startup.h"
 #include "programs/steno/notespane.h"
 #include "programs/steno/stenowindow.h"
-#include "viewer/commands.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -28,8 +26,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("steno");
     steno::InstallNotesPaneAccessibility();
     steno::StenoWindow window(std::filesystem::current_path().string());
-    window.show();
-    // The program starts by asking for a note file.
-    QTimer::singleShot(0, &window, [&window] { window.Run(qv::viewer::kCmdOpen); });
+    window.StartProgram();
     return app.exec();
 }

@@ -209,6 +209,11 @@ void StenoWindow::MenuHovered(int command) {
     else pane_->SetIdleText(help);
 }
 
+void StenoWindow::StartProgram() {
+    show();
+    QTimer::singleShot(0, this, [this] { Run(kCmdOpen); });
+}
+
 void StenoWindow::Run(int command) {
     viewer_->Run(command);
     Sync();

@@ -48,6 +48,9 @@ public:
     QAction* toolAction(int command) const;
     QMenu* soundMenu() const { return soundMenu_; }
 
+    // Shows the window and posts the Open command: the program starts by asking for a
+    // note file.
+    void StartProgram();
     // Runs a command and shows the outcome.
     void Run(int command);
     // Brings menus, tool bar, status bar, title and pane up to date with the model.
