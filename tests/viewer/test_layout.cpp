@@ -105,3 +105,20 @@ TEST(Commands, TablesMatchTheShell) {
 }
 
 }  // namespace
+
+#include "common/settings.h"
+#include "notes/choosejobdict.h"
+
+namespace {
+
+// Every help context the viewer opens has a page of its own.
+TEST(Commands, EveryHelpContextHasItsPage) {
+    for (uint32_t context : {kHelpContextIndex, kHelpContextMain, kHelpContextPreferences, qv::kChooseJobDictHelpContext}) {
+        std::string page = qv::HelpPageFor(kHelpFile, context);
+        ASSERT_FALSE(page.empty()) << context;
+        std::string expected = "/" + std::to_string(context) + ".html";
+        EXPECT_EQ(page.substr(page.size() - expected.size()), expected) << page;
+    }
+}
+
+}  // namespace
