@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
+#include "desktop/fontchooser.h"
 #include "desktop/qtui.h"
 #include "notes/choosejobdict.h"
 #include "notesexport/notesprint.h"
@@ -309,26 +309,11 @@ bool QtViewerDialogs::Preferences(PreferencesModel& model) {
 }
 
 bool QtViewerDialogs::ChooseDisplayFont(std::string& face) {
-    qv::FontChooserModel chooser;
-    chooser.Open(qv::FixedPitchFaces(), face);
-    QDialog d(parent_);
-    d.setObjectName("CHOOSEFONT");
-    d.setWindowTitle("Choose Font");
-    auto* layout = new QVBoxLayout(&d);
-    auto* list = new QListWidget(&d);
-    list->setObjectName("Faces");
-    list->setAccessibleName("Font");
-    for (const auto& f : chooser.faces) list->addItem(Q(f));
-    if (chooser.selected >= 0) list->setCurrentRow(chooser.selected);
-    layout->addWidget(new QLabel("&Font:", &d));
-    layout->addWidget(list);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-    layout->addWidget(box);
-    if (d.exec() != QDialog::Accepted || !list->currentItem()) return false;
-    face = qv::FontChooserModel::Confirm(qv::ToCp1252(list->currentItem()->text()));
+    qv::InfoFont font;
+    font.face = face;
+    font.points = 12;
+    if (!qv::ChooseInfoFont(parent_, font, true)) return false;
+    face = qv::FontChooserModel::Confirm(font.face);
     return !face.empty();
 }
 

@@ -111,13 +111,20 @@ TEST(Commands, TablesMatchTheShell) {
 
 namespace {
 
-// Every help context the viewer opens has a page of its own.
+// Every help context the viewer opens is mapped to its page.
 TEST(Commands, EveryHelpContextHasItsPage) {
-    for (uint32_t context : {kHelpContextIndex, kHelpContextMain, kHelpContextPreferences, qv::kChooseJobDictHelpContext}) {
-        std::string page = qv::HelpPageFor(kHelpFile, context);
-        ASSERT_FALSE(page.empty()) << context;
-        std::string expected = "/" + std::to_string(context) + ".html";
-        EXPECT_EQ(page.substr(page.size() - expected.size()), expected) << page;
+    struct Case {
+        uint32_t context;
+        const char* page;
+    } cases[] = {
+        {kHelpContextIndex, "/help/steno/index.html"},
+        {kHelpContextMain, "/help/steno/notes-window.html"},
+        {kHelpContextPreferences, "/help/steno/options.html"},
+        {qv::kChooseJobDictHelpContext, "/help/steno/job-dictionary.html"},
+    };
+    for (const Case& c : cases) {
+        std::string page = qv::HelpPageFor(kHelpFile, c.context);
+        EXPECT_NE(page.find(c.page), std::string::npos) << c.context << ": " << page;
     }
 }
 

@@ -6,12 +6,16 @@
 set -euo pipefail
 STENO=$1
 MAKESAMPLE=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+# Sanitizer builds: leaks inside the desktop's system libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$HERE/../../desktop/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 WORK=$(mktemp -d)
 trap 'kill "$PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 "$MAKESAMPLE" "$WORK/sample"
 cd "$WORK/sample"
-export XDG_RUNTIME_DIR="$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home" QVHOME="$WORK/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME"
 "$STENO" >"$WORK/steno.log" 2>&1 &
 PID=$!
 
