@@ -229,3 +229,46 @@ TEST(StenoWindow, RowsAreReadableByScreenReaders) {
 }
 
 }  // namespace
+
+namespace {
+
+// With SDL's silent "dummy" device the recording really streams: the device thread
+// posts buffer-done events that the window handles on its own thread, and Play, Stop
+// and Escape follow the playing state.
+TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    steno::StenoWindow window(dir.path());  // the SDL output
+    window.show();
+    qvtest::WhenModal([&](QWidget* w) {
+        qvtest::WhenModal([](QWidget* choose) { choose->findChild<QPushButton*>("OK")->click(); });
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        fd->selectFile(QString::fromStdString(dir / "SMITH.NOT"));
+        QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+    });
+    window.Run(kCmdOpen);
+    ASSERT_TRUE(window.viewer().noteFileOpen());
+    if (!window.viewer().audio().hasSound()) GTEST_SKIP() << "no SDL audio driver here";
+    EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
+    EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
+    QTest::keyClick(window.pane(), Qt::Key_Down);
+    QTest::keyClick(window.pane(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window.viewer().audio().player().playing());
+    EXPECT_TRUE(window.toolAction(kCmdStopPlay)->isEnabled());
+    EXPECT_FALSE(window.toolAction(kCmdPlay)->isEnabled());
+    EXPECT_EQ(window.viewer().audio().player().strokeIndex(), 1);
+    // Buffers finish on the device thread and are refilled here.
+    uint64_t queued = window.viewer().audio().player().queuedBytes();
+    for (int i = 0; i < 150 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
+    EXPECT_GT(window.viewer().audio().player().queuedBytes(), queued);
+    QTest::keyClick(window.pane(), Qt::Key_Escape);
+    EXPECT_FALSE(window.viewer().audio().player().playing());
+    EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
+    EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
+    window.Run(kCmdClose);
+}
+
+}  // namespace
