@@ -16,6 +16,8 @@ PACKAGES=(
   # The steno tool bar's icons.
   adwaita-icon-theme
   ccache
+  # Installation checks: manual pages from --help, desktop entries, file types, packages.
+  help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
   # The open steno dictionary (assets/main.json) for the dictionary exchange check.
   plover
