@@ -64,6 +64,7 @@ public:
         d.Ok(s, *ui);
         return true;
     }
+    bool AddToJobDictionary(qv::JobDictDialog&) override { return false; }
     bool Preferences(qv::viewer::PreferencesModel&) override { return false; }
     bool ChooseDisplayFont(std::string&) override { return false; }
     void ShowNoteFileInfo(const qv::NoteFileInfo&) override {}

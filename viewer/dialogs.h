@@ -10,6 +10,7 @@
 
 #include "common/settings.h"
 #include "notes/choosejobdict.h"
+#include "notes/jobdictdialog.h"
 #include "notes/notefile.h"
 
 namespace qv {
@@ -88,6 +89,9 @@ public:
     // OK (after the model's Ok), false on Cancel.
     virtual bool ChooseJobDictionary(ChooseJobDictionaryDialog& dialog, JobDictionaryState& state,
                                      JobDatabase& job) = 0;
+    // "Add to Job Dictionary" for the strokes the digit keys took: true on OK (the
+    // model then holds the text and the check box).
+    virtual bool AddToJobDictionary(JobDictDialog& model) = 0;
     // "Options": true on OK (the model then holds the values).
     virtual bool Preferences(PreferencesModel& model) = 0;
     // The font chooser for the display font; true when a face was chosen.

@@ -8,6 +8,7 @@
 #include "audio/timetexts.h"
 #include "common/files.h"
 #include "common/ui.h"
+#include "notes/addstrokes.h"
 #include "notes/batchupdate.h"
 #include "notesexport/rtfcre.h"
 
@@ -145,7 +146,7 @@ bool NotesViewer::LoadJob(const std::string& notePath) {
         }
     }
 
-    char mode = loadRun_.ModeForLoad(infoLoaded_ ? info_.Ch(kInfoCorrectionModeOffset) : '0');
+    char mode = infoLoaded_ ? info_.Ch(kInfoCorrectionModeOffset) : '0';
     if (!LoadNoteFile(notes_, directory, jobName, mode, ui_)) {
         UnloadBlockDictionary(personal_);
         CloseFailedOpen();
@@ -254,8 +255,7 @@ void NotesViewer::Run(int command) {
         }
     }
     if (command >= kKeyDigit1 && command <= kKeyDigit8) {
-        // The job dictionary dialog belongs to dictionary maintenance; the strokes are
-        // taken here so the keys already follow the caret.
+        AddToJobDictionary(command - kKeyDigit1 + 1);
         return;
     }
     switch (command) {
@@ -392,6 +392,20 @@ void NotesViewer::Fonts() {
     settings_.SetText(kDisplayFont, 32, face.substr(0, 31));
     SaveSettings();
     fullRepaint_ = true;
+}
+
+void NotesViewer::AddToJobDictionary(int digit) {
+    JobRecord record;
+    if (!TakeStrokesForJobDictionary(notes_, caret_, digit, record)) return;
+    JobDictDialog dialog;
+    dialog.Open(record, personal_.loaded ? &personal_ : nullptr, jobDb_, translator_.ignoreNumberBar,
+                settings_.addToPersonalByDefault() != 0);
+    if (!dialogs_.AddToJobDictionary(dialog)) return;
+    if (dialog.Ok(jobDb_, batch_, settings_.updatePersonalDictionary() != 0, jobState_, ui_) ==
+        JobDictDialog::Outcome::Cancelled)
+        return;
+    fullRepaint_ = true;
+    if (HomeSearchAfterAdding(translation_, fastEdit_)) NextHomeStop();
 }
 
 void NotesViewer::ShowBreakTimes() {

@@ -190,6 +190,7 @@ private:
     void Fonts();
     void SaveSettings();
     void ShowBreakTimes();
+    void AddToJobDictionary(int digit);
 
     // Window movement.
     void Clamp();
@@ -237,7 +238,6 @@ private:
     bool translation_ = true;
     bool fastEdit_ = false;
     std::string infoDirectory_;
-    NoteLoadRun loadRun_;
     NoteFile notes_;
     InfoRecord info_;
     bool infoLoaded_ = false;

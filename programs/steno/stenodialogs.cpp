@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -238,6 +239,54 @@ bool QtViewerDialogs::ChooseJobDictionary(qv::ChooseJobDictionaryDialog& model, 
     });
     if (d.exec() != QDialog::Accepted) return false;
     model.Ok(state, ui_);
+    return true;
+}
+
+bool QtViewerDialogs::AddToJobDictionary(qv::JobDictDialog& model) {
+    QDialog d(parent_);
+    d.setObjectName("JOBDICTDLG");
+    d.setWindowTitle("Add to Job Dictionary");
+    auto* layout = new QVBoxLayout(&d);
+    auto* strokes = new QListWidget(&d);
+    strokes->setObjectName("Strokes");
+    strokes->setAccessibleName("Strokes");
+    strokes->setFont(CourierNew(14));
+    for (const auto& st : model.strokes) strokes->addItem(QString::fromLatin1(st.c_str()));
+    strokes->setEnabled(false);
+    strokes->setMaximumHeight(QFontMetrics(strokes->font()).lineSpacing() * 9);
+    layout->addWidget(strokes);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel("&Translation:", &d);
+    auto* edit = new QLineEdit(Q(model.translation), &d);
+    edit->setObjectName("Translation");
+    edit->setMaxLength(static_cast<int>(qv::kTranslationEditLimit));
+    label->setBuddy(edit);
+    row->addWidget(label);
+    row->addWidget(edit, 1);
+    layout->addLayout(row);
+    auto* info1 = new QLabel(Q(model.info1), &d);
+    auto* info2 = new QLabel(Q(model.info2), &d);
+    info1->setObjectName("Info1");
+    info2->setObjectName("Info2");
+    layout->addWidget(info1);
+    layout->addWidget(info2);
+    auto* personal = new QCheckBox(qv::kAddToPersonalLabel, &d);
+    personal->setObjectName("AddToPersonal");
+    personal->setChecked(model.addToPersonal);
+    layout->addWidget(personal);
+    auto* box = new QDialogButtonBox(&d);
+    Button(box, "OK", QDialogButtonBox::AcceptRole, "OK")->setDefault(true);
+    Button(box, "Cancel", QDialogButtonBox::RejectRole, "Cancel");
+    QPushButton* help = Button(box, "Help", QDialogButtonBox::HelpRole, "Help");
+    QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, [&] { Help(qv::kJobDictHelpContext); });
+    layout->addWidget(box);
+    edit->selectAll();
+    edit->setFocus();
+    if (d.exec() != QDialog::Accepted) return false;
+    model.translation = qv::ToCp1252(edit->text());
+    model.addToPersonal = personal->isChecked();
     return true;
 }
 

@@ -66,6 +66,7 @@ public:
 
     bool ChooseJobDictionary(qv::ChooseJobDictionaryDialog& dialog, qv::JobDictionaryState& state,
                              qv::JobDatabase& job) override;
+    bool AddToJobDictionary(qv::JobDictDialog& model) override;
     bool Preferences(qv::viewer::PreferencesModel& model) override;
     bool ChooseDisplayFont(std::string& face) override;
     void ShowNoteFileInfo(const qv::NoteFileInfo& info) override;

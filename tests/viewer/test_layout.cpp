@@ -108,6 +108,7 @@ TEST(Commands, TablesMatchTheShell) {
 
 #include "common/settings.h"
 #include "notes/choosejobdict.h"
+#include "notes/jobdictdialog.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST(Commands, EveryHelpContextHasItsPage) {
         {kHelpContextMain, "/help/steno/notes-window.html"},
         {kHelpContextPreferences, "/help/steno/options.html"},
         {qv::kChooseJobDictHelpContext, "/help/steno/job-dictionary.html"},
+        {qv::kJobDictHelpContext, "/help/steno/index.html#dictionaries"},
     };
     for (const Case& c : cases) {
         std::string page = qv::HelpPageFor(kHelpFile, c.context);

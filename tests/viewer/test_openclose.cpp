@@ -242,3 +242,45 @@ TEST(Commands, HelpContextsAndDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DigitKeys, AddTheStrokesUpToTheCaretToTheJobDictionary) {
+    ViewerFixture f;
+    f.WritePersonal();
+    f.WriteNotes({St("KAT"), St("STPH"), St("TKOG"), St("STPH"), St("-T"), St("TKOG")});
+    ASSERT_TRUE(f.Open());
+    f.Key(Key::Down);
+    EXPECT_EQ(f.v().Rows()[1].translation, "[STPH-]");
+    // "1" takes the caret stroke; OK stores it in the job database.
+    f.dialogs.jobDictTexts.push_back("question");
+    f.Key('1');
+    EXPECT_EQ(f.dialogs.shown.back(), "JOBDICTDLG");
+    auto rows = f.v().Rows();
+    EXPECT_EQ(rows[1].translation, "question");
+    EXPECT_EQ(rows[1].translationColour, kBlue);
+    EXPECT_EQ(rows[3].translation, "question");
+    EXPECT_TRUE(f.v().jobState().changed);
+    // "2" at record 2 takes records 1 and 2; with Fast Edit and translation on, the
+    // Home search runs at once (no untranslate is left: the message).
+    f.v().settings().SetI32(56, 1);
+    f.Key('o', true);
+    f.Key('f');
+    ASSERT_TRUE(f.v().fastEdit());
+    f.Key(Key::Down);
+    f.dialogs.jobDictTexts.push_back("question dog");
+    f.Key('2');
+    EXPECT_EQ(f.v().Rows()[1].translation, "question dog");
+    EXPECT_EQ(f.ui.shown.back().text, kNoMoreHomeStopsText);
+    // Cancel changes nothing; a digit larger than the strokes up to the caret does nothing.
+    size_t shown = f.dialogs.shown.size();
+    f.Key(Key::Up, true);
+    f.Key('3');
+    EXPECT_EQ(f.dialogs.shown.size(), shown);
+    // Close writes the job dictionary, which the next Open translates with.
+    f.v().Run(kCmdClose);
+    ASSERT_TRUE(f.Open());
+    EXPECT_EQ(f.v().Rows()[3].translation, "question");
+}
+
+}  // namespace

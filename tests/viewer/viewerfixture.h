@@ -41,6 +41,19 @@ public:
         dialog.Ok(state, *ui);
         return true;
     }
+    std::deque<std::string> jobDictTexts;  // OK with each text in turn ("" = Cancel)
+    bool addToPersonal = false;
+    bool AddToJobDictionary(qv::JobDictDialog& model) override {
+        shown.push_back("JOBDICTDLG");
+        if (jobDictTexts.empty() || jobDictTexts.front().empty()) {
+            if (!jobDictTexts.empty()) jobDictTexts.pop_front();
+            return false;
+        }
+        model.translation = jobDictTexts.front();
+        model.addToPersonal = addToPersonal;
+        jobDictTexts.pop_front();
+        return true;
+    }
     bool Preferences(qv::viewer::PreferencesModel& model) override {
         shown.push_back("STENOOPTIONS");
         if (!preferences) return false;
