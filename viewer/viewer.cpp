@@ -74,7 +74,13 @@ void NotesViewer::Open() {
     if (open_) Close();
     std::string lastJob, lastCode;
     FindCurrentJob(currentDirectory_, lastJob, lastCode);
-    std::string initial = lastJob.empty() ? std::string() : JoinPath(currentDirectory_, lastJob + ".not");
+    // The last job pre-fills the name: its note file when it is there.
+    std::string lastStem = lastJob.substr(0, lastJob.find('.'));
+    std::string initial;
+    if (!lastStem.empty()) {
+        initial = ResolveFileName(JoinPath(currentDirectory_, lastStem + ".not"));
+        if (!FileExists(initial)) initial = lastStem;
+    }
     std::string path = ui_.ChooseOpenFile("Open Note File", "Note Files (*.not)|*.not", initial);
     if (path.empty()) return;
     LoadJob(path);

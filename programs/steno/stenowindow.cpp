@@ -154,6 +154,11 @@ void StenoWindow::BuildMenus() {
         QMenu* menu = menuBar()->addMenu(Q(m.title));
         menu->setObjectName(QString(Q(m.title)).remove('&'));
         if (m.title == "S&ound") soundMenu_ = menu;
+        // The menu help goes when the menu closes.
+        QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+            status_[0]->clear();
+            pane_->SetIdleText(QString());
+        });
         fill(menu, m.items);
     }
     for (int cmd : {kCmdViewTranslation, kCmdViewTimeStamps, kCmdViewAvsync, kCmdViewToolBar, kCmdViewFunctionKeys,

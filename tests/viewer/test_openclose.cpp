@@ -93,6 +93,7 @@ TEST(Open, RecordsTheJobAndFillsTheWindow) {
     // The file dialog starts at the last job the next time.
     f.ui.fileChoices.push_back("");
     f.v().Run(kCmdOpen);
+    ASSERT_EQ(f.ui.fileRequests.size(), 2u);
     // Open while open closed the first job before asking.
     EXPECT_FALSE(f.v().noteFileOpen());
     EXPECT_FALSE(qv::FileExists(f.dir / "JOB.d$$"));
