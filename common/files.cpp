@@ -59,6 +59,14 @@ std::string InstalledShareDirectory() {
     return QV_SHARE_DIR;
 }
 
+bool EnterDirectoryOfFile(std::string& path) {
+    std::string directory = DirectoryOf(path);
+    if (directory.empty()) return true;
+    if (::chdir(directory.c_str()) != 0) return false;
+    path = FileNameOf(path);
+    return true;
+}
+
 std::string FindInstalledFile(const std::string& relativeName) {
     for (const std::string& base :
          {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {

@@ -19,6 +19,11 @@ std::string DataDirectory();
 // running program was installed to, else the configured install directory.
 std::string InstalledShareDirectory();
 
+// A program started with a file works in that file's directory, as when the editing
+// program starts it in the job directory: changes there and leaves `path` as the bare
+// file name. False (nothing changed) when the directory cannot be entered.
+bool EnterDirectoryOfFile(std::string& path);
+
 // A read-only file the suite ships (help, common.wds, spell lists): the data
 // directory first, then the installed share directory, then the source tree's share/.
 // Empty when none has it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/ui.h"
 #include "desktop/startup.h"
 #include "fullpage/batchhost.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     if (commandLine.help) {
         std::fputs(qv::VelmarHelpText().c_str(), stdout);
         return 0;
+    }
+    if (commandLine.jobFromFile && !qv::EnterDirectoryOfFile(commandLine.job)) {
+        std::fprintf(stderr, "velmar: cannot change to the directory of %s\n", commandLine.job.c_str());
+        return 2;
     }
     // Options of the batch front end take the place of the dialogs, so they mean a
     // run without windows.

@@ -2,6 +2,8 @@
 // independent readers (poppler's pdftotext and pdfinfo, qpdf).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -249,6 +251,23 @@ TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
     EXPECT_NE(recording.find("\"op\":\"PageSize\""), std::string::npos);
     EXPECT_NE(recording.find("second volume text"), std::string::npos);
     EXPECT_FALSE(qv::FileExists(dir / "two.PDF.bak"));
+}
+
+TEST(VelmarProgram, ATranscriptNamedOnItsOwnPrintsInItsDirectory) {
+    // A file manager passes the transcript as one bare argument and starts the program
+    // elsewhere: the job's files are found, and the PDF lands, beside the transcript.
+    qvtest::TempDir dir;
+    std::string job = dir / "my job";
+    std::string elsewhere = dir / "elsewhere";
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {job}, out, err), 0) << err;
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"--batch", "--pdf", job + "/SMITH.WRK"}, out, err, "",
+                                 elsewhere),
+              0)
+        << err;
+    EXPECT_TRUE(qv::FileExists(job + "/SMITH.PDF")) << err;
+    EXPECT_FALSE(qv::FileExists(elsewhere + "/SMITH.PDF"));
 }
 
 }  // namespace
