@@ -307,19 +307,23 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
         break;
     }
 
+    auto failed = [&](const std::string& path) {
+        ui.Tell("Quorvanta - Mark Notes", "The marked notes could not be written to " + path + ".", Icon::Error);
+        return false;
+    };
     std::string records;
     for (int i = begin; i <= end; ++i) AppendRecordBytes(records, notes.records[static_cast<size_t>(i)]);
 
     size_t position = kNoteHeaderSize;
     if (append) {
         std::string existing;
-        if (!ReadWholeFile(target, existing) || existing.size() <= kNoteHeaderSize) return false;
+        if (!ReadWholeFile(target, existing) || existing.size() <= kNoteHeaderSize) return failed(target);
         position = AppendPosition(existing);
-        if (!ReplaceFile(target, Overlay(existing, position, records))) return false;
+        if (!ReplaceFile(target, Overlay(existing, position, records))) return failed(target);
     } else {
         std::string image(reinterpret_cast<const char*>(notes.header.data()), kNoteHeaderSize);
         image += records;
-        if (!ReplaceFile(target, image)) return false;
+        if (!ReplaceFile(target, image)) return failed(target);
     }
 
     if (times.timeStamps.size() > kNoteHeaderSize) {
@@ -327,21 +331,24 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
         std::string timPath = ResolveFileName(JoinPath(notes.directory, base + ".tim"));
         if (append) {
             std::string existing;
-            if (ReadWholeFile(timPath, existing)) ReplaceFile(timPath, Overlay(existing, position, stamps));
+            if (ReadWholeFile(timPath, existing) && !ReplaceFile(timPath, Overlay(existing, position, stamps)))
+                return failed(timPath);
         } else {
             std::string image(times.timeStamps.substr(0, kNoteHeaderSize));
             image += stamps;
-            ReplaceFile(timPath, image);
+            if (!ReplaceFile(timPath, image)) return failed(timPath);
         }
     }
     if (!append) {
         if (times.avsync.size() > kNoteHeaderSize) {
             std::string image(times.avsync.substr(0, kNoteHeaderSize));
             image += TimeRecords(times.avsync, begin, end);
-            ReplaceFile(ResolveFileName(JoinPath(notes.directory, base + ".avs")), image);
+            std::string avsPath = ResolveFileName(JoinPath(notes.directory, base + ".avs"));
+            if (!ReplaceFile(avsPath, image)) return failed(avsPath);
         }
         std::string wav = notes.CompanionPath(".wav");
-        if (FileExists(wav)) CopyWholeFile(wav, ResolveFileName(JoinPath(notes.directory, base + ".wav")));
+        std::string wavCopy = ResolveFileName(JoinPath(notes.directory, base + ".wav"));
+        if (FileExists(wav) && !CopyWholeFile(wav, wavCopy)) return failed(wavCopy);
     }
     StoreCurrentJob(notes.directory, base, notes.reporterCode);
     return true;

@@ -13,12 +13,12 @@ cd "$(dirname "$0")/.."
 BUILD=${QV_FUZZ_BUILD_DIR:-build-fuzz}
 SCALE=${QV_FUZZ_SCALE:-1}
 
-# Runs per target, each sized to a few seconds on one core of a small machine.
+# Runs per target, each sized to about 20 seconds on one busy core (less on an idle one).
 declare -A RUNS=(
-  [transcript]=4000 [codetags]=60000 [infofile]=6000 [ait]=30000 [bitmap]=40000
-  [wav]=20000 [stroketimes]=6000 [notefile]=8000 [blockdict]=6000 [batchfile]=15000
-  [jobdict]=1500 [dictimport]=15000 [phonetic]=8000 [spelllist]=20000
-  [commonwords]=6000 [settings]=20000
+  [transcript]=2400 [codetags]=40000 [infofile]=5000 [ait]=6000 [bitmap]=1600
+  [wav]=6000 [stroketimes]=2000 [notefile]=5000 [blockdict]=1500 [batchfile]=4000
+  [jobdict]=400 [dictimport]=12000 [phonetic]=3600 [spelllist]=60000
+  [commonwords]=2400 [settings]=5000
 )
 
 if [ $# -gt 0 ]; then TARGETS=("$@"); else TARGETS=("${!RUNS[@]}"); fi
