@@ -161,13 +161,15 @@ namespace {
 // leftovers of a writer that died from the file of one still at work.
 constexpr const char* kTempSuffix = ".tmp";
 
-std::string TempNameBeside(const std::string& path) {
+std::string TempNameOf(const std::string& path) {
     std::random_device rd;
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".~%ld-%08x%s", static_cast<long>(::getpid()), static_cast<unsigned>(rd()),
                   kTempSuffix);
     return path + suffix;
 }
+
+}  // namespace
 
 // Removes the temporary files earlier replacements of `path` left behind when their
 // process died before the rename (a crash, a kill, a power cut): those whose process is
@@ -201,6 +203,10 @@ void RemoveStaleTemporaries(const std::string& path) {
     ::closedir(d);
 }
 
+std::string TemporaryPathBeside(const std::string& path) { return TempNameOf(path); }
+
+namespace {
+
 bool SyncDirectoryOf(const std::string& path) {
     std::string dir = DirectoryOf(path);
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -214,7 +220,7 @@ bool SyncDirectoryOf(const std::string& path) {
 
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
     RemoveStaleTemporaries(path);
-    std::string tmp = TempNameBeside(path);
+    std::string tmp = TempNameOf(path);
     struct stat st{};
     // An existing file keeps its permissions, but never wider than asked for: a file
     // holding a secret (mode 0600) stays private even when it was readable before.
@@ -239,6 +245,12 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE
         return false;
     }
     SyncDirectoryOf(path);
+    return true;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncDirectoryOf(to);
     return true;
 }
 

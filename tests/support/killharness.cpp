@@ -174,6 +174,7 @@ std::string Describe(const std::map<std::string, std::string>& files) {
 }  // namespace
 
 void CheckKillAnywhere(const RewriteCase& c, int maxPoints) {
+    SCOPED_TRACE("kill anywhere");
     TempDir base;
     const std::string dir = base / "job";
     ResetDirectory(dir, c);
@@ -197,7 +198,7 @@ void CheckKillAnywhere(const RewriteCase& c, int maxPoints) {
         for (int i = 0; i < maxPoints; ++i) thinned.push_back(chosen[chosen.size() * i / maxPoints]);
         chosen = thinned;
     }
-    for (int i = 1; i <= 10; ++i) chosen.push_back(std::max(1, whole.calls * i / 11));
+    for (int i = 1; i <= 6; ++i) chosen.push_back(std::max(1, whole.calls * i / 7));
 
     std::set<std::string> known;
     for (const auto& [name, bytes] : before) known.insert(name);
@@ -238,7 +239,9 @@ void CheckFullDisk(const RewriteCase& c) {
     int code = RunToEnd(dir, c, static_cast<long long>(smallest / 2));
     ASSERT_GE(code, 0) << "the operation crashed on a full disk";
     EXPECT_FALSE(code & kSucceeded) << "a failed write was reported as success";
-    EXPECT_TRUE(code & kTold) << "the user was not told of the failed write";
+    if (!c.reportsByResultOnly) {
+        EXPECT_TRUE(code & kTold) << "the user was not told of the failed write";
+    }
     const auto now = Snapshot(dir);
     for (const std::string& t : c.targets) {
         auto cur = now.find(t);

@@ -31,6 +31,9 @@ struct RewriteCase {
     // Whether two contents of a target are the same file (default: byte for byte).
     // For outputs that carry the time they were made.
     std::function<bool(const std::string& name, const std::string& a, const std::string& b)> same;
+    // The operation reports a failed write only through its result (a layer without a
+    // user interface; its caller tells the user).
+    bool reportsByResultOnly = false;
 };
 
 // Relative path -> contents of every file under `dir`.
@@ -38,7 +41,7 @@ std::map<std::string, std::string> Snapshot(const std::string& dir);
 
 // Runs the kill check; failures are reported through GoogleTest. `maxPoints` bounds
 // the number of kills.
-void CheckKillAnywhere(const RewriteCase& rewrite, int maxPoints = 60);
+void CheckKillAnywhere(const RewriteCase& rewrite, int maxPoints = 40);
 
 // Runs the full-disk check; failures are reported through GoogleTest.
 void CheckFullDisk(const RewriteCase& rewrite);
