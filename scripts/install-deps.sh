@@ -14,6 +14,9 @@ PACKAGES=(
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
   ccache
+  # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
+  # recommends (and --no-install-recommends skips).
+  clang libclang-rt-14-dev
   unrtf
   # The open steno dictionary (assets/main.json) for the dictionary exchange check.
   plover
