@@ -17,6 +17,8 @@ PACKAGES=(
   # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
   # recommends (and --no-install-recommends skips).
   clang libclang-rt-14-dev
+  # Installation checks: manual pages from --help, desktop entries, file types, packages.
+  help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
   # The open steno dictionary (assets/main.json) for the dictionary exchange check.
   plover
