@@ -1,8 +1,8 @@
 // The note file (.NOT) loaded with each correction mode, then what the notes viewer
 // reads from it: the file's information, the reporter code and the image written back.
 //
-// Input: one byte choosing the correction mode ('0' to '4', by its value modulo 5) and
-// whether the notes viewer loaded before; the rest is the file.
+// Input: one byte choosing the correction mode ('0' to '4', by its value modulo 5);
+// the rest is the file.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,10 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);
-    const uint8_t choice = in.Byte();
-    qv::NoteLoadRun run;
-    run.loadedBefore = (choice & 0x80) != 0;
-    const char mode = run.ModeForLoad(static_cast<char>('0' + (choice & 0x7F) % 5));
+    const char mode = static_cast<char>('0' + in.Byte() % 5);
     const std::string_view image = in.Rest();
     qvfuzz::WriteScratchFile("NOTES.NOT", image);
 

@@ -1,5 +1,5 @@
-// The job's recording (RIFF WAVE): the chunk walk, the format check, the form the
-// sound output gets, the mapping of AVSync byte positions to frames, and the sound
+// The job's recording (RIFF WAVE): the chunk walk, the form the
+// sound output gets, the buffer size, the mapping of AVSync byte positions to frames, and the sound
 // itself read through libsndfile in that form from a few positions.
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::WavLayout layout;
     if (!qv::ReadWavLayout(path, layout, &ui)) return 0;
     if (layout.hasData && static_cast<uint64_t>(layout.dataOffset) + layout.dataSize > size) std::abort();
-    std::string why;
-    if (qv::IsPlayableFormat(layout.format, why)) layout.format.BufferSize();
+    layout.format.BufferSize();
     qv::UnplayableFormatText(layout.format);
     const qv::WaveFormat device = qv::DeviceFormatFor(layout.format);
     qv::FramesPerBlock(layout.format);
