@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -229,12 +230,56 @@ bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at) {
 
 namespace {
 
-std::string TempNameBeside(const std::string& path) {
+// The temporary file of a replacement: the target's name, ".~", the writer's process
+// id, "-", a random number and ".tmp". The process id lets a later writer tell the
+// leftovers of a writer that died from the file of one still at work.
+constexpr const char* kTempSuffix = ".tmp";
+
+std::string TempNameOf(const std::string& path) {
     std::random_device rd;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".~%08x.tmp", static_cast<unsigned>(rd()));
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".~%ld-%08x%s", static_cast<long>(::getpid()), static_cast<unsigned>(rd()),
+                  kTempSuffix);
     return path + suffix;
 }
+
+}  // namespace
+
+// Removes the temporary files earlier replacements of `path` left behind when their
+// process died before the rename (a crash, a kill, a power cut): those whose process is
+// gone. The temporaries of a writer still running are left alone.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = FileNameOf(path) + ".~";
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+            name.substr(name.size() - 4) != kTempSuffix)
+            continue;
+        std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        size_t dash = middle.find('-');
+        if (dash == std::string_view::npos || dash == 0) continue;
+        long pid = 0;
+        bool digits = true;
+        for (char c : middle.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100000000) {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink(JoinPath(dir, std::string(name)).c_str());
+    }
+    ::closedir(d);
+}
+
+std::string TemporaryPathBeside(const std::string& path) { return TempNameOf(path); }
+
+namespace {
 
 bool SyncDirectoryOf(const std::string& path) {
     std::string dir = DirectoryOf(path);
@@ -248,7 +293,8 @@ bool SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
-    std::string tmp = TempNameBeside(path);
+    RemoveStaleTemporaries(path);
+    std::string tmp = TempNameOf(path);
     struct stat st{};
     // An existing file keeps its permissions, but never wider than asked for: a file
     // holding a secret (mode 0600) stays private even when it was readable before.
@@ -273,6 +319,12 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE
         return false;
     }
     SyncDirectoryOf(path);
+    return true;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncDirectoryOf(to);
     return true;
 }
 

@@ -16,6 +16,9 @@ PACKAGES=(
   # The steno tool bar's icons.
   adwaita-icon-theme
   ccache
+  # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
+  # recommends (and --no-install-recommends skips).
+  clang libclang-rt-14-dev
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
