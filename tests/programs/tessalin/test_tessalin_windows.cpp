@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -396,7 +397,8 @@ TEST(PrintOptionsWindow, PreferencesOkSetsExportToPdf) {
         EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
         Click(prefs->Widget(qv::PreferencesDialog::kAddSuffix));
         EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
-        EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->hasFocus());
+        EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         QTest::keyClicks(prefs->Widget(qv::PreferencesDialog::kSuffix), "-condensed-copy");
         EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kAskAppend)->isVisible());
         QTest::keyClick(prefs, Qt::Key_Return);
@@ -727,13 +729,9 @@ TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
     ASSERT_TRUE(qv::FileExists(f.dir / "SECOND.PDF"));
     std::string second;
     ASSERT_EQ(qvtest::RunProgram("/usr/bin/pdftotext", {"-layout", f.dir / "SECOND.PDF", "-"}, second, err), 0);
-    // The index's entry for the word: its heading line in the listing.
+    // An index entry: the word, then its count in brackets or a dash, then a page.line.
     auto indexHasFreight = [](const std::string& text) {
-        size_t at = text.find("WORD INDEX");
-        if (at == std::string::npos) at = 0;
-        std::string tail = text.substr(at);
-        for (auto& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return tail.find("freight") != std::string::npos;
+        return std::regex_search(text, std::regex(R"(Freight (\[[0-9]+\] |- )[0-9]+\.[0-9]+)"));
     };
     EXPECT_TRUE(indexHasFreight(first));
     EXPECT_FALSE(indexHasFreight(second));
