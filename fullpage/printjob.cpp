@@ -366,9 +366,10 @@ AfterPrint PrintCommand(VelmarProgram& program) {
     } else {
         std::string job, code;
         FindCurrentJob("", job, code);
-        std::string chosen = ui.ChooseOpenFile(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
-        if (chosen.empty()) return AfterPrint::Idle;
-        names.push_back(chosen);
+        // Several files may be chosen together; they print in the order chosen.
+        names = ui.ChooseOpenFiles(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
+        if (names.empty()) return AfterPrint::Idle;
+        multiple = names.size() > 1;
     }
 
     bool previousPdf = false;
