@@ -13,7 +13,7 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
-#include "programs/tessalin/qtext.h"
+#include "desktop/qtui.h"
 
 namespace tessalin {
 
@@ -33,7 +33,7 @@ InsertWordWindow::InsertWordWindow(qv::CommonWordList& list, qv::UserInterface& 
 }
 
 void InsertWordWindow::accept() {
-    std::string word = FromQ(edit_->text());
+    std::string word = qv::ToCp1252(edit_->text());
     if (word.empty()) {  // nothing typed: as if cancelled
         reject();
         return;
@@ -79,7 +79,7 @@ EditCommonWordsWindow::EditCommonWordsWindow(qv::UserInterface& ui, const std::s
 
 void EditCommonWordsWindow::Fill(int current) {
     listWidget_->clear();
-    for (const auto& w : list_.words()) listWidget_->addItem(ToQ(w));
+    for (const auto& w : list_.words()) listWidget_->addItem(qv::FromCp1252(w));
     if (listWidget_->count() > 0)
         listWidget_->setCurrentRow(std::clamp(current, 0, listWidget_->count() - 1));
 }

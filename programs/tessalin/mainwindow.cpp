@@ -17,7 +17,7 @@
 #include "condensed/setupdialogs.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/printoptionswindow.h"
-#include "programs/tessalin/qtext.h"
+#include "desktop/qtui.h"
 #include "programs/tessalin/smalldialogs.h"
 
 namespace tessalin {
@@ -155,7 +155,7 @@ QAction* TessalinWindow::Action(int command) const {
 }
 
 void TessalinWindow::ShowHelpLine(int command) {
-    QString text = ToQ(CommandHelpString(command)).left(kHelpLineWidth);
+    QString text = qv::FromCp1252(CommandHelpString(command)).left(kHelpLineWidth);
     if (text == helpLine_) return;
     helpLine_ = text;
     centralWidget()->update();

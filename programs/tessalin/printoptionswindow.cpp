@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui.h"
-#include "programs/tessalin/qtext.h"
+#include "desktop/qtui.h"
 #include "programs/tessalin/services.h"
 #include "programs/tessalin/smalldialogs.h"
 
@@ -59,7 +59,7 @@ void PrintOptionsWindow::Build() {
         auto* w = new QLineEdit;
         widgets_[id] = w;
         connect(w, &QLineEdit::textEdited, this, [this, id](const QString& t) {
-            b_.model->Type(id, FromQ(t));
+            b_.model->Type(id, qv::ToCp1252(t));
             SyncFromModel();
         });
         return w;
@@ -229,11 +229,11 @@ void PrintOptionsWindow::SyncFromModel() {
             button->setChecked(c.checked);
         } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
             line->setMaxLength(c.maxTyped ? static_cast<int>(c.maxTyped) : 32767);
-            QString text = ToQ(c.text);
+            QString text = qv::FromCp1252(c.text);
             if (line->text() != text) line->setText(text);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             QStringList items;
-            for (const auto& item : c.items) items << ToQ(item);
+            for (const auto& item : c.items) items << qv::FromCp1252(item);
             QStringList shown;
             for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
             if (items != shown) {
@@ -242,7 +242,7 @@ void PrintOptionsWindow::SyncFromModel() {
             }
             combo->setCurrentIndex(c.selected);
         } else if (auto* text = qobject_cast<QLabel*>(w); text && id == D::kWhere) {
-            text->setText(ToQ(c.text));
+            text->setText(qv::FromCp1252(c.text));
         }
     }
     if (m.focus != 0) {

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
-#include "programs/tessalin/qtext.h"
+#include "desktop/qtui.h"
 #include "programs/tessalin/services.h"
 
 namespace tessalin {
@@ -60,7 +60,7 @@ PreferencesWindow::PreferencesWindow(qv::PreferencesDialog& model, QWidget* pare
     auto* suffix = new QLineEdit;
     suffix->setMaxLength(static_cast<int>(P::kSuffixMaxTyped));
     widgets_[P::kSuffix] = suffix;
-    connect(suffix, &QLineEdit::textEdited, this, [this](const QString& t) { m_.SetSuffix(FromQ(t)); });
+    connect(suffix, &QLineEdit::textEdited, this, [this](const QString& t) { m_.SetSuffix(qv::ToCp1252(t)); });
     suffixRow->addWidget(addSuffix);
     suffixRow->addWidget(suffix);
     layout->addLayout(suffixRow);
@@ -88,7 +88,7 @@ void PreferencesWindow::Sync() {
     static_cast<QCheckBox*>(widgets_[P::kAskPrintAnother])->setChecked(m_.askPrintAnother);
     static_cast<QCheckBox*>(widgets_[P::kAddSuffix])->setChecked(m_.addSuffix);
     auto* suffix = static_cast<QLineEdit*>(widgets_[P::kSuffix]);
-    if (suffix->text() != ToQ(m_.suffix)) suffix->setText(ToQ(m_.suffix));
+    if (suffix->text() != qv::FromCp1252(m_.suffix)) suffix->setText(qv::FromCp1252(m_.suffix));
     suffix->setEnabled(m_.suffixEnabled);
     if (m_.focus != 0) {
         if (QWidget* w = Widget(m_.focus)) w->setFocus(Qt::OtherFocusReason);
@@ -154,7 +154,7 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     QLineEdit* boxDark = line(S::kBoxDarkness, 1);
     boxDark->setEnabled(false);
     QLineEdit* vertical = line(S::kVerticalAdjust, 2);
-    connect(vertical, &QLineEdit::textEdited, this, [this](const QString& t) { m_.SetVerticalAdjust(FromQ(t)); });
+    connect(vertical, &QLineEdit::textEdited, this, [this](const QString& t) { m_.SetVerticalAdjust(qv::ToCp1252(t)); });
     form->addRow(QStringLiteral("Print Darkness of Text:"), textDark);
     form->addRow(QStringLiteral("Print Darkness of Boxes and Lines:"), boxDark);
     form->addRow(QStringLiteral("Vertical Adjustment:"), vertical);
@@ -183,7 +183,7 @@ QWidget* PrintSetupWindow::Widget(int id) const {
 
 void PrintSetupWindow::Sync() {
     using S = qv::PrintSetupDialog;
-    auto set = [&](int id, const std::string& text) { static_cast<QLineEdit*>(widgets_[id])->setText(ToQ(text)); };
+    auto set = [&](int id, const std::string& text) { static_cast<QLineEdit*>(widgets_[id])->setText(qv::FromCp1252(text)); };
     set(S::kHeaderFace, m_.header.face);
     set(S::kHeaderSize, m_.header.size);
     set(S::kHeaderStyle, m_.header.style);

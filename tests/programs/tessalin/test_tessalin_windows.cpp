@@ -26,11 +26,13 @@
 #include "condensed/printflow.h"
 #include "condensed/printoptions.h"
 #include "programs/tessalin/commonwordswindow.h"
+#include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
 #include "programs/tessalin/printoptionswindow.h"
 #include "programs/tessalin/services.h"
 #include "programs/tessalin/smalldialogs.h"
 #include "render/printers.h"
+#include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -60,14 +62,9 @@ struct ScriptedServices : tessalin::DesktopServices {
     }
 };
 
-// Runs `step` on the modal dialog that opens next (after the event loop picks it up).
+// Runs `step` on the modal dialog that opens next, once it has the focus.
 void OnNextModal(std::function<void(QWidget*)> step) {
-    QTimer::singleShot(0, [step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            OnNextModal(step);  // not up yet
-            return;
-        }
+    qvtest::WhenModal([step](QWidget* modal) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         step(modal);
     });
@@ -397,8 +394,7 @@ TEST(PrintOptionsWindow, PreferencesOkSetsExportToPdf) {
         EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
         Click(prefs->Widget(qv::PreferencesDialog::kAddSuffix));
         EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
-        EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->hasFocus())
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(prefs->focusWidget(), prefs->Widget(qv::PreferencesDialog::kSuffix));
         QTest::keyClicks(prefs->Widget(qv::PreferencesDialog::kSuffix), "-condensed-copy");
         EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kAskAppend)->isVisible());
         QTest::keyClick(prefs, Qt::Key_Return);
@@ -589,7 +585,20 @@ TEST(CommonWordEditor, InstalledListIsWrittenToTheDataDirectory) {
 
 // The main window.
 
+struct MainFixture;
+
+// The real status dialog, watched: what it showed while the run drew its pages.
+struct WatchedProgress : tessalin::QtCondensedProgress {
+    WatchedProgress(QWidget* main, MainFixture& f) : QtCondensedProgress(main), f_(f) {}
+    void SetPage(const std::string& text) override;
+    MainFixture& f_;
+};
+
 struct MainFixture {
+    // Seen while a page was reported: the dialog's caption, the main window disabled.
+    QString progressCaption;
+    bool mainDisabledDuringRun = false;
+    int pagesReported = 0;
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     ScriptedServices services;
@@ -602,12 +611,23 @@ struct MainFixture {
         pc.names = {qv::kPdfPrinterName};
         pc.selected = 0;
         program.printers = pc;
-        window = std::make_unique<tessalin::TessalinWindow>(program, ui, &services);
+        window = std::make_unique<tessalin::TessalinWindow>(program, ui, &services, [this](QWidget* main) {
+            return std::make_unique<WatchedProgress>(main, *this);
+        });
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
     }
 };
+
+void WatchedProgress::SetPage(const std::string& text) {
+    QtCondensedProgress::SetPage(text);
+    if (qv::PrintAbortDlg* d = Dialog(); d && d->isVisible()) {
+        f_.progressCaption = d->windowTitle();
+        ++f_.pagesReported;
+    }
+    if (f_.window && !f_.window->isEnabled()) f_.mainDisabledDuringRun = true;
+}
 
 TEST(TessalinWindow, TitleMenusAndKeys) {
     MainFixture f;
@@ -702,6 +722,9 @@ TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
     printOnce("FIRST");
     ASSERT_TRUE(qv::FileExists(f.dir / "FIRST.PDF")) << (f.ui.shown.empty() ? "" : f.ui.shown.back().text);
     EXPECT_TRUE(f.window->printed());
+    EXPECT_EQ(f.progressCaption, "Tessaline");
+    EXPECT_GT(f.pagesReported, 0);
+    EXPECT_TRUE(f.mainDisabledDuringRun);
     std::string first;
     ASSERT_EQ(qvtest::RunProgram("/usr/bin/pdftotext", {"-layout", f.dir / "FIRST.PDF", "-"}, first, err), 0);
     EXPECT_NE(first.find("FREIGHT"), std::string::npos);
@@ -739,15 +762,3 @@ TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Headless: the platform must be chosen before the application is built, and test
-    // discovery runs this binary without CTest's environment.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::string runtime = "/tmp/qv-tessalin-test-" + std::to_string(::getuid());
-    ::mkdir(runtime.c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", runtime.c_str());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
