@@ -762,3 +762,28 @@ TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every help context the windows use opens its own page of the tessalin help.
+TEST(TessalinHelp, EveryContextHasItsPage) {
+    qvtest::TempDir dir;  // a private data directory: the installed pages are found
+    const std::pair<uint32_t, const char*> contexts[] = {
+        {1, "index.html"},
+        {qv::PrintOptionsDialog::kHelpContext, "print-options.html#top"},
+        {tessalin::EditCommonWordsWindow::kHelpContext, "common-words.html#top"},
+        {qv::PrintSetupDialog::kHelpContext, "print-setup.html#top"},
+        {qv::PreferencesDialog::kHelpContext, "preferences.html#top"},
+    };
+    for (const auto& [context, page] : contexts) {
+        std::string url = qv::HelpPageFor("tessalin.chm", context);
+        std::string tail = std::string("/help/tessalin/") + page;
+        ASSERT_GE(url.size(), tail.size()) << context;
+        EXPECT_EQ(url.substr(url.size() - tail.size()), tail) << context;
+        std::string file = url.substr(std::string("file://").size());
+        file = file.substr(0, file.find('#'));
+        EXPECT_TRUE(qv::FileExists(file)) << file;
+    }
+}
+
+}  // namespace
