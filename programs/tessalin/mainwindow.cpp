@@ -113,6 +113,7 @@ TessalinWindow::TessalinWindow(qv::TessalinProgram& program, qv::UserInterface& 
     setObjectName(QStringLiteral("TESSALIN"));
     setCentralWidget(new ClientArea(helpLine_));
     BuildMenus();
+    resize(480, 300);
     qv::StartTessalin(program_);
 }
 
@@ -137,6 +138,8 @@ void TessalinWindow::BuildMenus() {
     add(edit, kCmdPreferences, "&Preferences");
     add(edit, kCmdEditCommonWords, "&Edit Common Words");
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    // The line is blanked when a menu closes.
+    for (QMenu* m : {file, edit, help}) connect(m, &QMenu::aboutToHide, this, [this] { ShowHelpLine(0); });
     add(help, kCmdHelp, "&Help", {QKeySequence(Qt::Key_F1)});
     add(help, kCmdAbout, "&About Tessalin");
 
