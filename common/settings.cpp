@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "common/infofile.h"
 
 namespace qv {
 
@@ -48,6 +49,7 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
             while (next + len < kCurrentJobSize && data[next + len] != 0) ++len;
             reporterCode.assign(reinterpret_cast<const char*>(data + next), len);
         }
+        if (!IsReporterCodeFileName(reporterCode)) reporterCode.clear();
         return;
     }
     size_t pos = 0;
@@ -64,6 +66,7 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
         if (w == 0)
             while (pos < kCurrentJobSize && data[pos] < '!' && pos < n) ++pos;
     }
+    if (!IsReporterCodeFileName(reporterCode)) reporterCode.clear();
 }
 
 void StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode) {

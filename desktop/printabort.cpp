@@ -38,6 +38,8 @@ PrintAbortDlg::PrintAbortDlg(QWidget* parent, const QString& caption) : QDialog(
     page_ = new QLabel(this);
     page_->setObjectName(QStringLiteral("page"));
     counters->addWidget(page_, 1, 1);
+    counters->setColumnStretch(2, 1);
+    counters->setHorizontalSpacing(12);
     layout->addLayout(counters);
 
     auto* buttons = new QHBoxLayout;

@@ -56,6 +56,7 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     auto* exportPdf = Named(new QCheckBox(QStringLiteral("Export to PD&F"), outputBox), "exportPdf");
     auto* pdfName = Named(new QLineEdit(outputBox), "pdfName");
     pdfName->setMaxLength(259);
+    pdfName->setMinimumWidth(220);
     auto* sign = Named(new QCheckBox(QStringLiteral("Digitally Sign"), outputBox), "digitallySign");
     auto* pdfOptions = Named(new QPushButton(QStringLiteral("PDF Options"), outputBox), "pdfOptions");
     auto* preferences = Named(new QPushButton(QStringLiteral("Preferences"), outputBox), "preferences");
@@ -78,6 +79,7 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     auto* pages = Named(new QRadioButton(QStringLiteral("&Pages"), rangeBox), "pages");
     auto* pageText = Named(new QLineEdit(rangeBox), "pageText");
     auto* volume = Named(new QComboBox(rangeBox), "volume");
+    volume->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* volumeLabel = new QLabel(QStringLiteral("&Volume(s):"), rangeBox);
     volumeLabel->setBuddy(volume);
     auto* copies = Named(new QLineEdit(rangeBox), "copies");

@@ -11,7 +11,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "desktop/fontchooser.h"
+#include "desktop/printerprops.h"
+#include "programs/velmar/preferencesdlg.h"
 #include "programs/velmar/printoptionsdlg.h"
+#include <QFontComboBox>
+#include <QMessageBox>
+#include <QSpinBox>
 #include "tests/desktop/velmartest.h"
 #include "tests/support/qttest.h"
 
@@ -241,6 +247,29 @@ TEST(PrintOptionsDlg, TypingPagesSelectsPagesAndOkPrintsThem) {
     EXPECT_EQ(t.run.selection.endPage[0], 5);
 }
 
+TEST(PrintOptionsDlg, ThePdfNameLosesItsExtensionButKeepsItsFolder) {
+    struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"SMITH.pdf", "SMITH"},
+                 {"/jobs/2024.05/SMITH-cert.final.pdf", "/jobs/2024.05/SMITH-cert"},
+                 {"out/NAME", "out/NAME"},
+                 {"", "SMITH"}};
+    for (const auto& c : cases) {
+        Fixture t;
+        t.Open(true);
+        QLineEdit* name = t.Get<QLineEdit>(D::kPdfName);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, c.typed);
+        t.Click(D::kOk);
+        EXPECT_EQ(t.dlg->result(), 1) << c.typed;
+        EXPECT_EQ(t.run.pdfName, c.stored) << c.typed;
+        EXPECT_EQ(t.settings.pdfName(), c.stored) << c.typed;
+    }
+}
+
 TEST(PrintOptionsDlg, UncheckingDuplexUnchecksDontPrintReverse) {
     Fixture t;
     t.settings.setDuplex(1);
@@ -312,6 +341,86 @@ TEST(PrintOptionsDlg, SigningWithoutANameIsRefused) {
     EXPECT_EQ(seen.title, QStringLiteral("Quorvanta - No Sign Name"));
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_TRUE(t.dlg->isVisible());
+}
+
+TEST(PrintOptionsDlg, PropertiesOfThePdfPrinterChangeItsPage) {
+    Fixture t;
+    t.Open();
+    QComboBox* printer = t.Get<QComboBox>(D::kPrinter);
+    printer->setFocus();
+    QTest::keyClick(printer, Qt::Key_Down);  // the PDF printer
+    bool shown = false;
+    qvtest::WhenModal([&](QWidget* w) {
+        auto* props = dynamic_cast<qv::PrinterPropertiesDialog*>(w);
+        ASSERT_NE(props, nullptr);
+        shown = true;
+        QComboBox* media = props->Box("media");
+        ASSERT_NE(media, nullptr);
+        media->setFocus();
+        QTest::keyClick(media, Qt::Key_Down);  // legal
+        QTest::keyClick(props, Qt::Key_Return);
+    });
+    t.Click(D::kProperties);
+    ASSERT_TRUE(shown);
+    t.Click(D::kOk);
+    ASSERT_EQ(t.host.outputs.size(), 1u);
+    EXPECT_TRUE(t.host.outputs[0].pdf);
+    EXPECT_TRUE(t.host.outputs[0].requests & qv::kRequestLegal);
+    EXPECT_FALSE(t.host.outputs[0].requests & qv::kRequestLandscape);
+}
+
+TEST(PrintOptionsDlg, FontsAsksOnceThenChangesTheTextFontForThisJob) {
+    Fixture t;
+    t.Open();
+    qv::InfoFont before = t.job.info.font(2);
+    // The question, answered Yes with "don't ask again", then the chooser at 10 points.
+    qvtest::WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quorvanta - Change Font"));
+        QTest::mouseClick(box->checkBox(), Qt::LeftButton, Qt::NoModifier, QPoint(4, box->checkBox()->height() / 2));
+        qvtest::WhenModal([](QWidget* w2) {
+            auto* chooser = dynamic_cast<qv::FontChooser*>(w2);
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->face->fontFilters(), QFontComboBox::MonospacedFonts);
+            chooser->size->setValue(10);
+            chooser->accept();
+        });
+        box->button(QMessageBox::Yes)->click();
+    });
+    t.Click(D::kFonts);
+    qv::InfoFont after = t.job.info.font(2);
+    EXPECT_EQ(after.points, 10);
+    EXPECT_EQ(after.colour, before.colour);
+    qv::PrintSettings saved;
+    ASSERT_EQ(saved.Read(), 736) << "the answer is saved in print.atf";
+    EXPECT_EQ(saved.fontQuestionAnswered(), 1);
+    EXPECT_EQ(t.settings.fontQuestionAnswered(), 1);
+    // Next time the chooser comes at once.
+    qvtest::WhenModal([](QWidget* w) {
+        auto* chooser = dynamic_cast<qv::FontChooser*>(w);
+        ASSERT_NE(chooser, nullptr) << "no second question";
+        chooser->reject();
+    });
+    t.Click(D::kFonts);
+    EXPECT_EQ(t.job.info.font(2).points, 10) << "Cancel keeps the font";
+}
+
+TEST(PrintOptionsDlg, PreferencesOkSetsExportToPdfFromTheDefault) {
+    Fixture t;
+    t.Open();
+    ASSERT_FALSE(t.IsChecked(D::kExportPdf));
+    qvtest::WhenModal([](QWidget* w) {
+        auto* prefs = dynamic_cast<qv::PreferencesDlg*>(w);
+        ASSERT_NE(prefs, nullptr);
+        QWidget* def = prefs->Widget(qv::PreferencesDialog::kDefaultToPdf);
+        QTest::mouseClick(def, Qt::LeftButton, Qt::NoModifier, QPoint(4, def->height() / 2));
+        QTest::mouseClick(prefs->Widget(qv::PreferencesDialog::kOk), Qt::LeftButton);
+    });
+    t.Click(D::kPreferences);
+    EXPECT_TRUE(t.IsChecked(D::kExportPdf));
+    EXPECT_FALSE(t.IsEnabled(D::kCopies)) << "the posted PDF command ran";
+    EXPECT_EQ(t.dlg->focusWidget(), t.dlg->Widget(D::kPdfName));
 }
 
 }  // namespace

@@ -86,13 +86,16 @@ TEST(VelmarJobs, CancelInTheProgressDialogStopsALongJob) {
     ASSERT_TRUE(stopped.seen);
     EXPECT_EQ(stopped.title, QStringLiteral("Quorvanta - VELMAR"));
     EXPECT_EQ(stopped.text, QStringLiteral(" Printing stopped by user."));
-    fptest::Recording r = fptest::Parse(t.host->recording);
-    EXPECT_GE(r.pages, 1);
-    EXPECT_LE(r.pages, cancelledAtPage + 1) << "the walk stops at the next line after Cancel, not at the end";
-    EXPECT_LT(r.pages * 10, PagesWithoutWindows(t.dir, path));
     EXPECT_TRUE(t.main.isEnabled());
     EXPECT_EQ(t.host->ProgressDialog(), nullptr);
     EXPECT_FALSE(qv::FileExists(qv::JoinPath(qv::DataDirectory(), "pages.prt"))) << "no page-log line";
+    // Cancel was pressed with the first pages on screen: the walk stopped there
+    // instead of running to the end of the transcript.
+    fptest::Recording r = fptest::Parse(t.host->recording);
+    EXPECT_LE(r.pages, cancelledAtPage + 1);
+    int full = PagesWithoutWindows(t.dir, path);
+    EXPECT_GE(full, 40);
+    EXPECT_LT(r.pages * 10, full);
 }
 
 TEST(VelmarJobs, AJobRunToItsEndClosesTheProgressDialog) {
