@@ -689,6 +689,37 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     EXPECT_EQ(s.textDarkness(), 4);  // 0 or less is stored as 4
 }
 
+TEST(TessalinWindow, FailuresBeforeTheDialogLeaveTheWindowUp) {
+    MainFixture f;
+    auto& w = f.Open();
+    f.dir.Write("PLAIN.WRK", "no reporter code here\r\n");
+    f.ui.fileChoices = {f.dir / "PLAIN.WRK"};
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(f.ui.Saw(" File did not contain a reporter code "));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.printed());
+}
+
+TEST(TessalinWindow, StartedWithAJobEndsAfterCancel) {
+    MainFixture f;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {f.dir.path()}, out, err), 0) << err;
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    auto& w = f.Open();
+    bool sawOptions = false;
+    OnNextModal([&](QWidget* modal) {
+        sawOptions = dynamic_cast<tessalin::PrintOptionsWindow*>(modal) != nullptr;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    w.PostStartCommand();  // the print command posted to itself
+    for (int i = 0; i < 500 && w.isVisible(); ++i) QTest::qWait(20);  // until the flow has run
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(sawOptions);
+    EXPECT_TRUE(f.ui.fileRequests.empty());  // no file dialog with "job="
+    EXPECT_FALSE(qv::FileExists(f.dir / "SMITH.PDF"));
+}
+
 // The sample job printed through the dialogs; the common word list edited in between
 // decides what the next index leaves out.
 TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
@@ -696,9 +727,19 @@ TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("samples/makesample", {f.dir.path()}, out, err), 0) << err;
     // The word index reads common.wds from the working directory.
-    char old[4096];
-    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(::chdir(f.dir.path().c_str()), 0);
+    struct WorkIn {
+        std::string old;
+        explicit WorkIn(const std::string& dir) {
+            char buffer[4096];
+            if (::getcwd(buffer, sizeof buffer)) old = buffer;
+            EXPECT_EQ(::chdir(dir.c_str()), 0);
+        }
+        ~WorkIn() {
+            if (!old.empty()) {
+                EXPECT_EQ(::chdir(old.c_str()), 0);
+            }
+        }
+    } workIn(f.dir.path());
     f.Open();
 
     auto printOnce = [&](const std::string& pdfName) {
@@ -758,7 +799,6 @@ TEST(TessalinWindow, SampleJobPrintsToPdfAndTheEditedListShapesTheIndex) {
     };
     EXPECT_TRUE(indexHasFreight(first));
     EXPECT_FALSE(indexHasFreight(second));
-    ASSERT_EQ(::chdir(old), 0);
 }
 
 }  // namespace
