@@ -382,7 +382,7 @@ TEST(Messages, SigningWithoutAnEsLineIsReported) {
     job.host.options.digitallySign = true;
     job.host.options.pdfName = "signed";
     job.Print({"text"});
-    EXPECT_TRUE(qv::FileExists(job.dir / "signed.pdf"));
+    EXPECT_TRUE(qv::FileExists(job.dir / "signed.PDF"));
     EXPECT_TRUE(job.ui.Saw("Digital Signature box was checked,\nbut no .es dot command was found."));
     EXPECT_TRUE(job.ui.Saw("Do you wish to view the PDF file? "));
 }
