@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/ui.h"
 #include "condensed/batch.h"
 #include "condensed/commandline.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     if (program.commandLine.help) {
         std::fputs(qv::TessalinHelpText().c_str(), stdout);
         return 0;
+    }
+    if (program.commandLine.jobFromFile && !qv::EnterDirectoryOfFile(program.commandLine.job)) {
+        std::fprintf(stderr, "tessalin: cannot change to the directory of %s\n", program.commandLine.job.c_str());
+        return 2;
     }
     if (program.commandLine.batch || !program.commandLine.recordFile.empty()) {
         qv::StartTessalin(program);
