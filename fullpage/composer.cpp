@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "common/ui.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int kMaxBlanksAfterNumber = 11;
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-std::string Format(const char* format, long a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
-}
 
 // The text with the control characters 1 to 31 removed.
 std::string WithoutControls(const std::string& s) {
@@ -283,7 +278,7 @@ void PageComposer::PlaceTextLine(TranscriptReader& reader) {
 
 std::string PageComposer::NumberPrefix(int lineNumber, bool blank) const {
     std::string p(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
-    p += blank ? std::string("  ") : Format("%2ld", lineNumber);
+    p += blank ? std::string("  ") : StringPrintf("%2d", lineNumber);
     return p;
 }
 
@@ -598,7 +593,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     } else if (code == "VL") {
         if (opt_.pdf) {
             std::string title = text(1);
-            if (title.empty()) title = Format("Volume %ld", reader.dotNumber);
+            if (title.empty()) title = StringPrintf("Volume %d", reader.dotNumber);
             dev_.SetBookmark(rootVolumes_, title);
         }
     }
