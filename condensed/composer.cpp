@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "common/files.h"
 #include "common/format.h"
@@ -63,9 +64,11 @@ CondensedComposer::~CondensedComposer() {
 // Fonts.
 
 int CondensedComposer::FontHeightFor(int points) const {
-    // points × dpiY ÷ 72, rounded.
-    long v = static_cast<long>(points) * dpiY_;
-    return static_cast<int>((v + 36) / 72);
+    // points × dpiY ÷ 72, rounded; held within the int range for a damaged
+    // information file's sizes.
+    long long v = static_cast<long long>(points) * dpiY_;
+    return static_cast<int>(std::clamp<long long>((v + 36) / 72, std::numeric_limits<int>::min() + 1,
+                                                  std::numeric_limits<int>::max()));
 }
 
 FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "fptest.h"
 #include "fullpage/composer.h"
@@ -534,6 +535,26 @@ TEST(Layout, PicturesFromDotCommands) {
     job.Print({"Text", ".IM missing.bmp,1,2,3,0", "After"});
     EXPECT_TRUE(job.ui.Saw("The file missing.bmp cannot be found.\nUnable to print signature."));
     EXPECT_TRUE(job.rec.pictures.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged information file with absurd font sizes in every slot: the job prints (the
+// fonts are made at their largest size) without any measure overflowing.
+TEST(Layout, AbsurdFontSizesOfADamagedInformationFilePrint) {
+    for (int32_t points : {std::numeric_limits<int32_t>::max(), 1 << 30}) {
+        SCOPED_TRACE(points);
+        Job job;
+        job.info.setHeaderText(1, "Caption");
+        for (int k = 0; k < qv::InfoRecord::kFontCount; ++k)
+            job.info.setFont(k, {points, std::numeric_limits<int32_t>::min(), "Bold", "Arial", true, 0});
+        job.Print({"Text of the first line", "Q. A question?"});
+        EXPECT_NE(job.rec.Find("Text of the first line"), nullptr);
+        EXPECT_NE(job.rec.Find("A question?"), nullptr);
+        EXPECT_NE(job.rec.Find("Caption"), nullptr);
+    }
 }
 
 }  // namespace
