@@ -56,7 +56,8 @@ bool IsFillerStroke(const StenoStroke& s);
 // last record that is not filler; -1 when every record is filler or there is none.
 int LastStrokeIndex(std::string_view fileImage);
 
-// The reporter code in a header: bytes 0..59 with trailing characters below "!" dropped.
+// The reporter code in a header: bytes 0..59 with trailing characters below "!" dropped;
+// empty when what is left is no file name (IsReporterCodeFileName).
 std::string ReporterCodeFromHeader(const uint8_t* header);
 
 class NoteFile {
@@ -116,6 +117,8 @@ using DuplicateNoteQuestion = std::function<DuplicateNoteChoice(const std::strin
 
 // "Write Marked": writes the marked section as a new note file (or appends it to one),
 // with its time stamps, AVSync times and sound; records the new job in QUORVANT.DAT.
+// A file that cannot be written is named in a message ("Quorvanta - Write Marked
+// Error") and the result is false; QUORVANT.DAT then stays as it was.
 bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, UserInterface& ui,
                       const DuplicateNoteQuestion& askDuplicate);
 

@@ -11,8 +11,6 @@
 
 namespace qvtool {
 
-bool LoadToolInfoFile(Context& ctx, const std::string& path, qv::InfoRecord& record);
-
 int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {}) || a.positional.size() != 1 || !a.Has("per"))
