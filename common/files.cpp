@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -334,33 +333,81 @@ bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mo
         mode);
 }
 
+namespace {
+
+// The file a program name stands for: a name with a slash as it is, else the first
+// executable of that name on PATH (empty when there is none).
+std::string ResolveProgram(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool StartProcess(const std::string& program, const std::vector<std::string>& args) {
+    // Everything the children need is prepared here: after fork they only call
+    // functions that are safe in a child of a threaded process.
+    const std::string file = ResolveProgram(program);
+    if (file.empty()) return false;
     std::vector<std::string> all;
     all.push_back(program);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // Double fork through posix_spawn is not available; reap the child from a
-    // short-lived waiter instead so no zombie is left behind.
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int rc = program.find('/') == std::string::npos
-                 ? ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                 : ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    // posix_spawn reports exec failure as exit 127 on glibc; look briefly.
-    int status = 0;
-    for (int i = 0; i < 20; ++i) {
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
-        if (r < 0) break;
-        ::usleep(5000);
+    int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull < 0) return false;
+    // The exec's outcome comes back through a pipe closed by a successful exec.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        ::close(devNull);
+        return false;
     }
-    return true;
+    // A double fork: the middle child starts the program and exits at once, so the
+    // program is never our child and nobody has to wait for it (no zombie is left,
+    // however long it runs).
+    pid_t middle = ::fork();
+    if (middle < 0) {
+        ::close(devNull);
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (middle == 0) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(devNull, 0);
+            ::execv(file.c_str(), argv.data());
+            int error = errno;
+            ssize_t written = ::write(report[1], &error, sizeof error);
+            (void)written;
+            ::_exit(127);
+        }
+        ::_exit(child < 0 ? 1 : 0);
+    }
+    ::close(devNull);
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return started && n == 0;
 }
 
 bool OpenWithDesktop(const std::string& pathOrUrl) { return StartProcess("xdg-open", {pathOrUrl}); }

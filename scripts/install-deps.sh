@@ -22,8 +22,6 @@ PACKAGES=(
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
-  # The open steno dictionary (assets/main.json) for the dictionary exchange check.
-  plover
 )
 
 missing=()
@@ -40,3 +38,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The open steno dictionary (Plover's main.json) for the real-size dictionary checks:
+# taken from the package without installing the application and its GUI dependencies.
+# Without it those checks skip and say why.
+"$(dirname "$0")/fetch-plover-dictionary.sh" || echo "Plover's main.json is not available; the real-size dictionary checks will skip."

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "common/cp1252.h"
@@ -75,3 +79,40 @@ TEST(Files, PathPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+// True when this process has no child at all (neither running nor a zombie).
+bool HasNoChildren() {
+    int status = 0;
+    return ::waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+}  // namespace
+
+TEST(StartProcess, LeavesNoChildBehindHoweverLongTheProgramRuns) {
+    ASSERT_TRUE(HasNoChildren());
+    // Outlives any short look at it, then ends while nobody here waits for it.
+    ASSERT_TRUE(qv::StartProcess("sleep", {"0.3"}));
+    EXPECT_TRUE(HasNoChildren());
+    ::usleep(500 * 1000);
+    EXPECT_TRUE(HasNoChildren());
+    // One that ends at once.
+    ASSERT_TRUE(qv::StartProcess("/bin/true", {}));
+    ::usleep(100 * 1000);
+    EXPECT_TRUE(HasNoChildren());
+}
+
+TEST(StartProcess, ProgramsThatCannotStartAreTold) {
+    qvtest::TempDir dir;
+    dir.Write("not-executable", "#!/bin/sh\n");
+    EXPECT_FALSE(qv::StartProcess("/nonexistent/program", {}));
+    EXPECT_FALSE(qv::StartProcess("no-such-program-on-path-anywhere", {}));
+    EXPECT_FALSE(qv::StartProcess(dir / "not-executable", {}));
+    EXPECT_TRUE(HasNoChildren());
+    // Arguments reach the program as given (no shell).
+    const std::string out = dir / "out.txt";
+    ASSERT_TRUE(qv::StartProcess("/usr/bin/touch", {out}));
+    for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i) ::usleep(10 * 1000);
+    EXPECT_TRUE(std::filesystem::exists(out));
+}

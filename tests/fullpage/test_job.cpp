@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <set>
 
@@ -180,13 +181,20 @@ TEST(IndexPages, CountsReferencesVolumesAndLinks) {
     ASSERT_NE(walker, nullptr);
     std::vector<std::string> walkerItems = after(walker);
     EXPECT_NE(std::find(walkerItems.begin(), walkerItems.end(), " Vol. 2 -"), walkerItems.end());
-    // Every reference is a link to a line bookmark of that title.
+    // Every reference is a link to the bookmark of its own line: the volume it stands in,
+    // then the page and line its text shows.
     ASSERT_FALSE(job.rec.links.empty());
+    std::set<std::string> targets;
     for (const auto& l : job.rec.links) {
-        ASSERT_EQ(l.target[0], '#');
+        int page = 0, line = 0;
+        ASSERT_EQ(std::sscanf(l.text.c_str(), " %d:%d", &page, &line), 2) << l.text;
+        const std::string pageLine = std::to_string(page) + "." + std::to_string(line);
+        EXPECT_TRUE(l.target == "#1:" + pageLine || l.target == "#2:" + pageLine) << l.text << " -> " << l.target;
         EXPECT_NE(job.rec.FindMark(l.target.substr(1)), nullptr) << l.target;
-        EXPECT_EQ(l.target, "#" + std::to_string(l.target[1] - '0') + l.target.substr(2));
+        targets.insert(l.target);
     }
+    // Volume 1: page 1 lines 1 to 3, page 2 line 1; volume 2: page 1 line 1.
+    EXPECT_EQ(targets, (std::set<std::string>{"#1:1.1", "#1:1.2", "#1:1.3", "#1:2.1", "#2:1.1"}));
     EXPECT_NE(job.rec.FindMark("2:1.1"), nullptr);  // volume 2, page 1, line 1
     EXPECT_NE(job.rec.FindMark("Volumes"), nullptr);
     EXPECT_NE(job.rec.FindMark("Volume 2"), nullptr);
