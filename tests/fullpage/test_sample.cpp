@@ -92,7 +92,7 @@ protected:
                                     out, err, "", job_);
         ASSERT_EQ(rc, 0) << err;
         err_ = err;
-        pdf_ = job_ + "/SMITH.pdf";
+        pdf_ = job_ + "/SMITH.PDF";
         ASSERT_TRUE(qv::FileExists(pdf_)) << err;
         text_ = Tool({"pdftotext", "-layout", pdf_, "-"}, job_);
         ASSERT_FALSE(text_.empty()) << "pdftotext is needed (poppler-utils)";
@@ -226,7 +226,7 @@ TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"job=two.txt", "--pdf"}, out, err, "", dir.path()), 0)
         << err;
-    std::string json = Tool({"qpdf", "--json", "--json-key=outlines", dir / "two.pdf"}, dir.path());
+    std::string json = Tool({"qpdf", "--json", "--json-key=outlines", dir / "two.PDF"}, dir.path());
     qv::JsonValue v;
     ASSERT_TRUE(qv::ParseJson(json, v)) << json.substr(0, 300);
     const qv::JsonValue* volumes = nullptr;
@@ -248,7 +248,7 @@ TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
     std::string recording = qvtest::ReadFile(dir / "two.jsonl");
     EXPECT_NE(recording.find("\"op\":\"PageSize\""), std::string::npos);
     EXPECT_NE(recording.find("second volume text"), std::string::npos);
-    EXPECT_FALSE(qv::FileExists(dir / "two.pdf.bak"));
+    EXPECT_FALSE(qv::FileExists(dir / "two.PDF.bak"));
 }
 
 }  // namespace
