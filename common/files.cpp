@@ -45,8 +45,23 @@ std::string DataDirectory() {
     return dir;
 }
 
+std::string InstalledShareDirectory() {
+#ifdef __linux__
+    // <prefix>/bin/program -> <prefix>/share/quorvanta, so a relocated install finds
+    // its own files.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path share = exe.parent_path().parent_path() / "share" / "quorvanta";
+        if (fs::is_directory(share, ec)) return share.string();
+    }
+#endif
+    return QV_SHARE_DIR;
+}
+
 std::string FindInstalledFile(const std::string& relativeName) {
-    for (const std::string& base : {DataDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {
+    for (const std::string& base :
+         {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {
         if (base.empty()) continue;
         std::string p = ResolveFileName(JoinPath(base, relativeName));
         if (FileExists(p)) return p;

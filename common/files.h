@@ -15,6 +15,10 @@ namespace qv {
 // first use. Always ends without a slash.
 std::string DataDirectory();
 
+// The read-only files of this installation: share/quorvanta under the prefix the
+// running program was installed to, else the configured install directory.
+std::string InstalledShareDirectory();
+
 // A read-only file the suite ships (help, common.wds, spell lists): the data
 // directory first, then the installed share directory, then the source tree's share/.
 // Empty when none has it.

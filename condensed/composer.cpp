@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/ui.h"
+#include "printcore/runrender.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
 #include "transcript/codetags.h"
@@ -61,7 +62,7 @@ CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, cons
 }
 
 CondensedComposer::~CondensedComposer() {
-    for (RunFont* f : {&text_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_}) Release(*f);
+    for (RunFont* f : {&text_, &small_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_}) Release(*f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -116,7 +117,16 @@ void CondensedComposer::MakeTextFont() {
         else
             autoWidth = (W_ / std::max(1, ColumnsFor(opt_.pagesPerSide, opt_.order))) / std::max<int>(1, info_.textWidth());
     }
-    text_ = MakeFont(TextFontRequest(opt_.fontAutoSize, autoWidth));
+    FontRequest request = TextFontRequest(opt_.fontAutoSize, autoWidth);
+    text_ = MakeFont(request);
+    // Sub- and superscripts: the text font three points smaller (in proportion when
+    // the font is made from the cell width).
+    Release(small_);
+    const int points = info_.font(8).points > 0 ? info_.font(8).points : 12;
+    const int smaller = std::max(1, points - 3);
+    if (request.height != 0) request.height = -FontHeightFor(smaller);
+    if (request.width != 0) request.width = std::max(1, request.width * smaller / points);
+    small_ = MakeFont(request);
     dev_.SelectFont(text_.id);
     cw_ = text_.tm.aveCharWidth;
     lh0_ = text_.tm.height;
@@ -259,6 +269,7 @@ void CondensedComposer::StartCopy(int copyIndex) {
     sideOpen_ = false;
     attrs_ = AttributeState{};
     layout_ = HeaderFooterLayout{};
+    pendingPictures_.clear();
     pageIndexRoot_ = pageBookmark_ = volumesRoot_ = wordIndexRoot_ = 0;
     documentStarted_ = false;
     pendingVolume_ = 0;
@@ -300,7 +311,13 @@ void CondensedComposer::NavigationAtDrawingPoint() {
 }
 
 void CondensedComposer::SkipLine(TranscriptReader& reader) {
-    if (reader.dotCode[0] != 0) return;
+    if (reader.dotCode[0] != 0) {
+        // A picture read before the first selected page belongs to the page that
+        // follows it: it waits; a skipped text line shows that page is not printed.
+        if (std::strcmp(reader.dotCode, "IM") == 0) InlinePictureCommand(reader);
+        return;
+    }
+    pendingPictures_.clear();
     std::string text = reader.currentLine;
     ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
     EndAttributeLine(attrs_, reader.softReturn != 0);
@@ -405,6 +422,33 @@ void CondensedComposer::DrawBitmapOrTell(int x, int y, int width, int height, co
     dev_.DrawBitmap(x, top, width, height, path);
 }
 
+void CondensedComposer::InlinePictureCommand(const TranscriptReader& reader) {
+    if (opt_.roughDraft || opt_.IndexOnly()) return;
+    auto value = [&](int k) { return reader.argCount > k ? reader.argValues[k] : 0; };
+    if (value(6) != 0 && !opt_.pdf) return;
+    InlinePicture pic;
+    pic.picture = reader.args[0];
+    pic.column = value(1);
+    pic.width = value(2);
+    pic.height = value(3);
+    pic.halfLines = reader.argValues[7];
+    if (reader.argCount > 5) pic.bookmark = reader.args[5];
+    // At the top of a page (first line, or after a page end) its cell is not open yet:
+    // the picture waits for that cell and is drawn below the cell's header line.
+    if (!cellOpen_) {
+        pendingPictures_.push_back(pic);
+        return;
+    }
+    DrawInlinePicture(pic);
+}
+
+void CondensedComposer::DrawInlinePicture(const InlinePicture& pic) {
+    int x = (pic.column + 3) * cw_ + x_;
+    int y = y_ + (pic.halfLines * g_.lineH) / 2;
+    DrawBitmapOrTell(x, y, pic.width * cw_, pic.height * g_.lineH, pic.picture);
+    if (opt_.pdf && !pic.bookmark.empty()) dev_.SetBookmark(0, pic.bookmark);
+}
+
 void CondensedComposer::DrawLogos() {
     if (opt_.roughDraft || logosDrawn_) return;
     for (Logo* l : {&logoHeader_, &logoFooter_}) {
@@ -467,6 +511,12 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
         if (!first.empty()) DrawFitted(x_ + 3 * cw_, y_, first, nullptr);
         y_ += 2 * g_.lineH;
         lastLine_ = 1;
+    }
+
+    {
+        std::vector<InlinePicture> waiting;
+        waiting.swap(pendingPictures_);
+        for (const InlinePicture& pic : waiting) DrawInlinePicture(pic);
     }
 
     if (opt_.order == PageOrder::TopToBottom)
@@ -584,35 +634,6 @@ void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, Word
     uint8_t fs = reader.formatState;
     bool second = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
 
-    if (copy_ == 0 && opt_.wordIndex != 'N' && index) {
-        // Redacted passages stay out of the index unless they are printed as text.
-        std::string words = reader.currentLine;
-        if (!opt_.printRedacted) {
-            bool in = false;
-            for (char& c : words) {
-                if (c == CODE_REDACT) in = !in;
-                else if (in) c = ' ';
-            }
-        }
-        index->IndexLine(words, lineVolume, reader.pageNumber, reader.lineNumber);
-    }
-
-    std::string text = reader.currentLine;
-    if (opt_.IndexOnly() || !cellOpen_) {
-        ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
-        return;
-    }
-
-    bool blank = (fs & FMT_NO_LINE_NUMBERS) || second;
-    DrawPrefix(reader.lineNumber, blank);
-    if (!second) lastLine_ = reader.lineNumber;
-
-    if (opt_.pdf && !second) {
-        if (opt_.wordIndex == 'Y')
-            dev_.SetBookmark(pageBookmark_, LineBookmarkName(reader.pageNumber, reader.lineNumber, lineVolume));
-        if (aitBookmarks_) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
-    }
-
     // Question and answer emphasis.
     std::string codes;
     if (StartsWith(reader.currentLine, reader.questionPattern) ||
@@ -624,12 +645,28 @@ void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, Word
         if (info_.boldAnswerLines() == 'Y' && StyleAllowed(3)) codes += CODE_BOLD;
         if (info_.answerColour() != 0 && StyleAllowed(4)) codes += CODE_ANSWER_COLOUR;
     }
-    text = codes + text;
-    text = ReplaceVolumeTags(text, volumes_);
+    std::string text = ReplaceVolumeTags(codes + reader.currentLine, volumes_);
 
     std::vector<uint16_t> bits = ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
     // Emphasis codes put in front of the line hold for this line only.
     for (char c : codes) attrs_.carried ^= AttributeOfCode(static_cast<unsigned char>(c));
+
+    // The word index collects the text as it is printed, redactions masked.
+    if (copy_ == 0 && opt_.wordIndex != 'N' && index)
+        index->IndexLine(IndexedText(text, bits), lineVolume, reader.pageNumber, reader.lineNumber);
+
+    if (opt_.IndexOnly() || !cellOpen_) return;
+
+    bool blank = (fs & FMT_NO_LINE_NUMBERS) || second;
+    DrawPrefix(reader.lineNumber, blank);
+    if (!second) lastLine_ = reader.lineNumber;
+
+    if (opt_.pdf && !second) {
+        if (opt_.wordIndex == 'Y')
+            dev_.SetBookmark(pageBookmark_, LineBookmarkName(reader.pageNumber, reader.lineNumber, lineVolume));
+        if (aitBookmarks_) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
+    }
+
     DrawFitted(x_ + 3 * cw_, y_, text, &bits);
     y_ += g_.lineH;
     if (LinePrintsTimeStamp(reader, timeStamps_))
@@ -675,7 +712,7 @@ void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::ve
     std::vector<uint16_t> bits;
     if (bitsIn) bits = *bitsIn;
     if (bits.size() != text.size()) bits.assign(text.size(), 0);
-    MaskRedacted(text, bits);
+    MaskRedacted(text, bits);  // before the fitting measures the characters
     // Leading blanks dropped by the fitting take their attributes with them.
     size_t before = text.size();
     std::vector<int> adv = Advances(text);
@@ -684,48 +721,26 @@ void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::ve
         dev_.DrawTextAdvances(x, y, text, adv);
         return;
     }
-    int pos = x;
-    for (const AttributeRun& run : SplitAttributeRuns(bits)) {
-        int font = 0;
-        if (run.bits & (ATTR_BOLD | ATTR_ITALIC | ATTR_UNDERLINE)) {
-            FontRequest r = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
-            if (run.bits & ATTR_BOLD) r.weight = info_.textWeight() >= 5 ? kFontWeightHeavy : kFontWeightBold;
-            if (run.bits & ATTR_ITALIC) r.italic = true;
-            if (run.bits & ATTR_UNDERLINE) r.underline = true;
-            font = dev_.CreateFont(r);
-            dev_.SelectFont(font);
-        }
-        int shift = 0;
-        int half = lh0_ / 2;
-        if (run.bits & ATTR_SUBSCRIPT) shift = half;
-        if (run.bits & ATTR_SUPERSCRIPT) shift = -(half - half / 2);
-        Colour old = 0;
-        bool coloured = false;
-        if (run.bits & ATTR_QUESTION_COLOUR) {
-            old = dev_.SetTextColour(info_.questionColour());
-            coloured = true;
-        } else if (run.bits & ATTR_ANSWER_COLOUR) {
-            old = dev_.SetTextColour(info_.answerColour());
-            coloured = true;
-        }
-        for (size_t i = run.begin; i < run.end; ++i) {
-            if (bits[i] & ATTR_LONG_DASH) {
-                int prev = dev_.SelectPen(dashPen_);
-                int yy = y + shift + lh0_ / 2;
-                dev_.MoveTo(pos + maxCw_ / 5, yy);
-                dev_.LineTo(pos + 2 * maxCw_ - maxCw_ / 4, yy);
-                dev_.SelectPen(prev);
-            } else if (text[i] != ' ') {
-                dev_.DrawText(pos, y + shift, std::string(1, text[i]));
-            }
-            pos += adv[i];
-        }
-        if (coloured) dev_.SetTextColour(old);
-        if (font) {
-            dev_.SelectFont(text_.id);
-            dev_.DeleteFont(font);
-        }
-    }
+    RenderRuns(dev_, text, bits, adv, x, y, RunStyleOfLine());
+}
+
+RunStyle CondensedComposer::RunStyleOfLine() const {
+    RunStyle style;
+    style.textFont = text_.id;
+    style.smallFont = small_.id;
+    style.runFont = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
+    style.boldWeight = info_.textWeight() >= 5 ? kFontWeightHeavy : kFontWeightBold;
+    // PDF output always uses bold and underlined fonts; printer output follows the
+    // information file.
+    style.boldByFont = opt_.pdf || info_.boldByFont() == 'Y';
+    style.underlineByFont = opt_.pdf || info_.underlineByFont() == 'Y';
+    style.overstrikeBold = !opt_.pdf;
+    style.overstrikeSteps = dpiX_ / 150;
+    style.dashPen = dashPen_;
+    style.metrics = text_.tm;
+    style.questionColour = info_.questionColour();
+    style.answerColour = info_.answerColour();
+    return style;
 }
 
 void CondensedComposer::DotEffect(TranscriptReader& reader) {
@@ -771,12 +786,7 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         if (opt_.pdf && opt_.digitallySign && picture && canDraw)
             DrawBitmapOrTell(value(1) * cw_ + x_, -(y_ + 50), value(1) * cw_, value(2) * g_.lineH, signaturePicture_);
     } else if (code == "IM") {
-        if (opt_.roughDraft || !canDraw) return;
-        if (value(6) != 0 && !opt_.pdf) return;
-        int x = (value(1) + 3) * cw_ + x_;
-        int y = y_ + (reader.argValues[7] * g_.lineH) / 2;
-        DrawBitmapOrTell(x, y, value(2) * cw_, value(3) * g_.lineH, reader.args[0]);
-        if (opt_.pdf && reader.argCount > 5 && reader.args[5][0] != 0) dev_.SetBookmark(0, reader.args[5]);
+        InlinePictureCommand(reader);
     } else if (code == "LH" || code == "LF") {
         if (opt_.roughDraft) return;
         Logo& l = code == "LH" ? logoHeader_ : logoFooter_;

@@ -16,6 +16,7 @@
 
 #include "common/infofile.h"
 #include "condensed/geometry.h"
+#include "printcore/runrender.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/attributes.h"
@@ -184,6 +185,16 @@ private:
     void DrawHeaderLine(TranscriptReader& reader);
     void DrawPrefix(int number, bool blank);
     void DrawLogos();
+    // An .IM picture: drawn in its cell where it stands, or, before its cell is open,
+    // at the top of that cell.
+    struct InlinePicture {
+        std::string picture;
+        int column = 0, width = 0, height = 0;  // in character widths and line units
+        int halfLines = 0;                     // drawn this many half-lines below the current y
+        std::string bookmark;                  // PDF: a top-level bookmark
+    };
+    void InlinePictureCommand(const TranscriptReader& reader);
+    void DrawInlinePicture(const InlinePicture& picture);
     // PDF: the bookmarks that wait for a page to point at.
     void NavigationAtDrawingPoint();
     AttributeScanOptions ScanOptions() const;
@@ -192,6 +203,7 @@ private:
     void DotEffect(TranscriptReader& reader);
     void PrintTextLine(TranscriptReader& reader, int volume, WordIndex* index);
     void DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bits);
+    RunStyle RunStyleOfLine() const;
     std::vector<int> Advances(std::string& text) const;
     void DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture);
     std::string LineBookmarkName(int32_t page, int line, int volume) const;
@@ -221,7 +233,7 @@ private:
     int maxWidth_ = 0;
     int32_t leftX_ = 0;  // the left edge of front sides (.PO may move it)
 
-    RunFont text_, header_, footer_, heading_, indexBold_, indexRegular_, link_;
+    RunFont text_, small_, header_, footer_, heading_, indexBold_, indexRegular_, link_;
     int dashPen_ = 0, boxPen_ = 0;
     CharWidths widths_;
     Colour headerColour_ = 0, footerColour_ = 0;
@@ -253,6 +265,7 @@ private:
     std::string cpText_;
     bool cpAsked_ = false;
     Logo logoHeader_, logoFooter_;
+    std::vector<InlinePicture> pendingPictures_;  // .IM met while no cell was open
     std::string signaturePicture_;
     CondensedSignature signature_;
 

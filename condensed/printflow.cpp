@@ -103,7 +103,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         open = prn.Open(path);
     } else {
         reader.fileName = path;
-        reader.options = OPT_DOT_COMMANDS;
+        SetPrePassOptions(reader);  // the lines as the print pass reads them
         reader.info = &job.info;
         open = OpenTranscript(reader);
     }

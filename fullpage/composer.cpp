@@ -240,6 +240,8 @@ void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) 
     layout_ = HeaderFooterLayout{};
     pageBookmark_ = 0;
     rootVolumes_ = 0;
+    pendingPictures_.clear();
+    pictureLines_ = 0;
 }
 
 void PageComposer::BeginEntry(TranscriptReader& reader) {
@@ -249,7 +251,13 @@ void PageComposer::BeginEntry(TranscriptReader& reader) {
 }
 
 void PageComposer::SkipLine(TranscriptReader& reader) {
-    if (reader.dotCode[0] != 0) return;
+    if (reader.dotCode[0] != 0) {
+        // A picture read before the first selected page belongs to the page that
+        // follows it: it waits; a skipped text line shows that page is not printed.
+        if (std::strcmp(reader.dotCode, "IM") == 0) InlinePictureCommand(reader);
+        return;
+    }
+    pendingPictures_.clear();
     std::string text = Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE);
     TagScan(text, true, reader.previousSoftReturn != 0);
     EndAttributeLine(tags_, reader.softReturn != 0);
@@ -465,6 +473,12 @@ void PageComposer::StartPage(TranscriptReader& reader) {
     cpContinuation_ = false;
     ++pagesOutput_;
     lastLine_ = 0;
+    pictureLines_ = 0;
+    if (!indexMode_) {
+        std::vector<InlinePicture> waiting;
+        waiting.swap(pendingPictures_);
+        for (const InlinePicture& pic : waiting) DrawInlinePicture(pic);
+    }
 }
 
 void PageComposer::DrawFirstLine(TranscriptReader& reader) {
@@ -496,10 +510,11 @@ void PageComposer::FinishPage(TranscriptReader& reader) {
     const uint8_t fs = lastFormat_;
     const bool halfGiven = (fs & FMT_SINGLE_SPACING) && (fs & FMT_SINGLE_FIRST_GIVEN);
     if (!indexMode_) {
-        int lpp = info_.linesPerPage();
-        if (lastLine_ < lpp) {
+        const int lpp = info_.linesPerPage();
+        const int numbered = lpp - pictureLines_;  // the lines pictures took are not numbered
+        if (lastLine_ < numbered) {
             if (halfGiven) y_ += m_.halfLine;
-            for (int n = lastLine_ + 1; n <= lpp; ++n) {
+            for (int n = lastLine_ + 1; n <= numbered; ++n) {
                 std::string line = NumberPrefix(n, fs & FMT_NO_LINE_NUMBERS);
                 if (cpContinuation_) {
                     line.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0,
@@ -575,12 +590,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
             p.y = arg(4) * m_.halfLine / 4;
             headerPicture_ = p;
         } else {
-            if (reader.argCount >= 7 && arg(6) == 1 && !opt_.pdf) return;
-            if (!pageOpen_) return;
-            p.y = y_ + arg(7) * m_.halfLine / 2;
-            if (opt_.pdf && !text(5).empty()) dev_.SetBookmark(0, text(5));
-            int drawn = DrawBitmapFile(p.file, p.x, p.y, p.width, p.height);
-            if (arg(4) == 0 && lastLine_ < info_.linesPerPage()) y_ = p.y + drawn;
+            InlinePictureCommand(reader);
         }
     } else if (code == "ES") {
         SignatureCommand(reader);
@@ -602,6 +612,46 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
             dev_.SetBookmark(rootVolumes_, title);
         }
     }
+}
+
+void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
+    if (opt_.roughDraft) return;
+    auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
+    if (reader.argCount >= 7 && arg(6) == 1 && !opt_.pdf) return;
+    const int unit = m_.columnUnit();
+    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber);
+    InlinePicture pic;
+    pic.picture.file = reader.argCount >= 1 ? Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE) : std::string();
+    pic.picture.x = (numberColumn_ + arg(1) + blanksAfter + 2) * unit;
+    pic.picture.width = reader.argCount >= 3 ? arg(2) * unit : 0;
+    pic.picture.height = reader.argCount >= 4 ? arg(3) * m_.halfLine : 0;
+    pic.halfLines = arg(7);
+    pic.takesLine = arg(4) == 0;
+    if (reader.argCount >= 6) pic.bookmark = Bounded(reader.args[5], TRANSCRIPT_LINE_SIZE);
+    // At the top of a page (first line, or after a page end) no page is open yet: the
+    // picture waits for its page and is drawn below that page's header.
+    if (!pageOpen_) {
+        pendingPictures_.push_back(pic);
+        return;
+    }
+    DrawInlinePicture(pic);
+}
+
+void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
+    PositionedPicture p = pic.picture;
+    p.y = y_ + pic.halfLines * m_.halfLine / 2;
+    if (opt_.pdf && !pic.bookmark.empty()) dev_.SetBookmark(0, pic.bookmark);
+    int drawn = DrawBitmapFile(p.file, p.x, p.y, p.width, p.height);
+    const int room = info_.linesPerPage() - lastLine_ - pictureLines_;
+    if (!pic.takesLine || room <= 0) return;
+    // The picture takes the room of its height in place of the numbered lines it
+    // covers: the page is filled with that many fewer numbered lines, so that it keeps
+    // its length and its footer stays in place.
+    const int before = y_;
+    y_ = p.y + drawn;
+    const int pitch = 2 * m_.halfLine;
+    if (drawn <= 0 || pitch <= 0) return;
+    pictureLines_ += std::min(room, std::max(1, (y_ - before + pitch - 1) / pitch));
 }
 
 int PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {

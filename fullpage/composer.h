@@ -168,7 +168,6 @@ public:
 
 
 private:
-    struct RunFonts;
 
     // 4.2
     void StartPage(TranscriptReader& reader);
@@ -181,6 +180,16 @@ private:
     std::string PageNumberText(int32_t page, uint8_t modeFlags, int column) const;
     void DrawFrame();
     void DrawFirstLine(TranscriptReader& reader);
+    // An .IM picture: drawn where it stands, or, before its page is open, at the top
+    // of that page.
+    struct InlinePicture {
+        PositionedPicture picture;  // y is set when drawn
+        int halfLines = 0;          // drawn this many half-lines below the current y
+        bool takesLine = false;     // the picture takes the room of its height
+        std::string bookmark;       // PDF: a top-level bookmark
+    };
+    void InlinePictureCommand(const TranscriptReader& reader);
+    void DrawInlinePicture(const InlinePicture& picture);
 
     int CreateSlotFont(int slot);
     int CreateTextLikeFont(int points, int weight, bool italic, bool underline, const std::string& face);
@@ -229,11 +238,13 @@ private:
     bool cpContinuation_ = false;
     std::string cpText_;
     HeaderFooterLayout layout_;
+    std::vector<InlinePicture> pendingPictures_;  // .IM met while no page was open
 
     // page state
     bool pageOpen_ = false;
     int y_ = 0;
     int lastLine_ = 0;
+    int pictureLines_ = 0;  // numbered lines of this page whose room pictures took
     uint8_t pageFormat_ = 0, pageMode_ = 0;
     uint8_t lastFormat_ = 0;  // formatState of the last line handled
     int32_t pageNumber_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fullpage/composer.h"
+#include "printcore/runrender.h"
 #include "wordindex/wordindex.h"
 
 namespace qv {
@@ -123,9 +124,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
 
     // The word index collects the text as it is printed.
     if (collectIndex_ && !linkLine) {
-        std::string printed = text;
-        for (size_t i = 0; i < printed.size() && i < attrs.size(); ++i)
-            if (attrs[i] & ATTR_REDACTED) printed[i] = '*';
+        std::string printed = IndexedText(text, attrs);
         int volume = volumes && volumes->hasLabel ? reader.volumeNumber : runningVolume_;
         collectIndex_->IndexLine(printed, volume, reader.pageNumber, reader.lineNumber);
     }
@@ -170,107 +169,27 @@ void PageComposer::RunRender(const std::string& text, const std::vector<uint16_t
         return;
     }
 
+    // Attributed text: the shared run renderer, at the advances measured above (with
+    // the character extra space), drawn without further extra space.
     dev_.SetTextCharacterExtra(0);
     extraNow_ = 0;
-    const TextMetrics tm = dev_.GetTextMetrics();
-    const FontRequest base = [&] {
-        FontRequest r;
-        InfoFont f = info_.font(2);
-        r.height = -MulDiv(f.points > 0 ? f.points : 12, m_.dpiY, 72);
-        r.face = f.face.empty() ? "Courier New" : f.face;
-        return r;
-    }();
-    const bool boldByFont = info_.boldByFont() == 'Y';
-    const bool underlineByFont = info_.underlineByFont() == 'Y';
-    int runFont = 0;
-    int cx = x;
-    std::string shown = text;
-    std::vector<uint16_t> bitsShown = attrs;
-    MaskRedacted(shown, bitsShown);
-    for (const AttributeRun& r : SplitAttributeRuns(bitsShown, ATTR_LINK | 0x0002)) {
-        const size_t i = r.begin;
-        const std::string run = shown.substr(r.begin, r.end - r.begin);
-        const uint16_t bits = r.bits;
-        // The font of the run.
-        if (bits) {
-            FontRequest fr = base;
-            fr.weight = info_.fullPageTextWeight() * 100;
-            if (fr.weight <= 0) fr.weight = kFontWeightNormal;
-            fr.italic = (bits & ATTR_ITALIC) != 0;
-            fr.underline = (bits & ATTR_UNDERLINE) && underlineByFont;
-            if ((bits & ATTR_BOLD) && boldByFont) fr.weight = kFontWeightHeavy;
-            int font = dev_.CreateFont(fr);
-            dev_.SelectFont(font);
-            if (runFont) dev_.DeleteFont(runFont);
-            runFont = font;
-        } else {
-            dev_.SelectFont(textFont_);
-        }
-        int shift = 0;
-        const int h = tm.height / 2;
-        if (bits & ATTR_SUBSCRIPT) {
-            dev_.SelectFont(smallFont_);
-            shift = h;
-        } else if (bits & ATTR_SUPERSCRIPT) {
-            dev_.SelectFont(smallFont_);
-            shift = -(h - h / 2);
-        }
-        bool coloured = false;
-        Colour previous = 0;
-        if (bits & ATTR_QUESTION_COLOUR) {
-            previous = dev_.SetTextColour(info_.fpQuestionColour());
-            coloured = true;
-        } else if (bits & ATTR_ANSWER_COLOUR) {
-            previous = dev_.SetTextColour(info_.fpAnswerColour());
-            coloured = true;
-        }
-        // The run, character by character at the measured advances; a long dash is a
-        // drawn line over its two blanks.
-        const int startX = cx;
-        auto drawRun = [&](int dx, int dy) {
-            int px = startX + dx;
-            size_t k = 0;
-            while (k < run.size()) {
-                size_t seg = k;
-                std::vector<int> advances;
-                int segX = px;
-                while (seg < run.size() && !(bitsShown[i + seg] & ATTR_LONG_DASH)) {
-                    advances.push_back(widths[i + seg]);
-                    px += widths[i + seg];
-                    ++seg;
-                }
-                if (seg > k) dev_.DrawTextAdvances(segX, y + shift + dy, run.substr(k, seg - k), advances);
-                if (seg < run.size()) {
-                    if (dx == 0 && dy == 0) {
-                        int ly = y + tm.height / 2;
-                        int prevPen = dev_.SelectPen(dashPen_);
-                        dev_.MoveTo(px + tm.maxCharWidth / 5, ly);
-                        dev_.LineTo(px + 2 * tm.maxCharWidth - tm.maxCharWidth / 4, ly);
-                        dev_.SelectPen(prevPen);
-                    }
-                    px += widths[i + seg];
-                    ++seg;
-                }
-                k = seg;
-            }
-            return px;
-        };
-        cx = drawRun(0, 0);
-        if ((bits & ATTR_BOLD) && !boldByFont && !opt_.pdf) {
-            for (int k = 1; k <= m_.dpiX / 150; ++k)
-                for (int dy = -1; dy <= 1; ++dy) drawRun(k, dy);
-        }
-        if ((bits & ATTR_UNDERLINE) && !underlineByFont) {
-            int ly = y + tm.height - tm.descent / 2 - 2;
-            int prevPen = dev_.SelectPen(dashPen_);
-            dev_.MoveTo(startX, ly);
-            dev_.LineTo(cx, ly);
-            dev_.SelectPen(prevPen);
-        }
-        if (coloured) dev_.SetTextColour(previous);
-    }
-    dev_.SelectFont(textFont_);
-    if (runFont) dev_.DeleteFont(runFont);
+    RunStyle style;
+    style.textFont = textFont_;
+    style.smallFont = smallFont_;
+    InfoFont f = info_.font(2);
+    style.runFont.height = -MulDiv(f.points > 0 ? f.points : 12, m_.dpiY, 72);
+    style.runFont.face = f.face.empty() ? "Courier New" : f.face;
+    style.runFont.weight = info_.fullPageTextWeight() * 100;
+    style.boldWeight = kFontWeightHeavy;
+    style.boldByFont = info_.boldByFont() == 'Y';
+    style.underlineByFont = info_.underlineByFont() == 'Y';
+    style.overstrikeBold = !opt_.pdf;
+    style.overstrikeSteps = m_.dpiX / 150;
+    style.dashPen = dashPen_;
+    style.metrics = dev_.GetTextMetrics();
+    style.questionColour = info_.fpQuestionColour();
+    style.answerColour = info_.fpAnswerColour();
+    RenderRuns(dev_, text, attrs, widths, x, y, style);
 }
 
 }  // namespace qv

@@ -104,8 +104,10 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     PrintSettings& settings = program.settings;
 
     // 1. The transcript.
+    // The pre-pass reads every line as the print pass will (tags decoded, high bits
+    // stripped), so that it finds the same pages and the same redactions.
     TranscriptReader reader;
-    if (!OpenForReading(reader, job, job.info, OPT_DOT_COMMANDS, 0, nullptr)) {
+    if (!OpenForReading(reader, job, job.info, PRINT_OPTIONS, PRINT_OPTIONS2, nullptr)) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
         return 0;
     }
@@ -121,7 +123,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     VolumePassHooks hooks;
     hooks.line = [&job](const TranscriptReader& r, int volume) {
         if (std::strcmp(r.dotCode, "VL") == 0) job.hasVolumeLabel = true;
-        if (std::strchr(r.currentLine, 11)) job.hasRedacted = true;
+        if (LineHoldsRedaction(r)) job.hasRedacted = true;
         if (r.dotCode[0] == 0 && !r.atEnd && (r.options2 & OPT2_CO_MODE)) {
             job.hasConfidential = true;
             NoteConfidentialLine(job, std::clamp(volume, 0, VOLUME_MAX - 1), r.pageNumber, r.lineNumber);
@@ -374,9 +376,10 @@ AfterPrint PrintCommand(VelmarProgram& program) {
     } else {
         std::string job, code;
         FindCurrentJob("", job, code);
-        std::string chosen = ui.ChooseOpenFile(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
-        if (chosen.empty()) return AfterPrint::Idle;
-        names.push_back(chosen);
+        // Several files may be chosen together; they print in the order chosen.
+        names = ui.ChooseOpenFiles(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
+        if (names.empty()) return AfterPrint::Idle;
+        multiple = names.size() > 1;
     }
 
     bool previousPdf = false;

@@ -89,14 +89,6 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-char NoteLoadRun::ModeForLoad(char infoMode) {
-    if (loadedBefore) return infoMode;
-    loadedBefore = true;
-    if (infoMode == '3') return '1';
-    if (infoMode == '4') return '2';
-    return infoMode;
-}
-
 bool IsCorrectionStroke(const StenoStroke& s, char mode) {
     if (s == kStar) return true;
     return (mode == '3' || mode == '4') && s == kNumberStar;

@@ -1,8 +1,9 @@
-// qvtool index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage]
+// qvtool index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]
 //
 // Builds the word index of a transcript as a print run over all pages does and prints
 // its listing as text: each heading as a line of its one character, each word as one
 // line with its count mark, volume marks and references as the index pages draw them.
+// Redacted passages are masked as the print programs mask them, unless --print-redacted.
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace qvtool {
 
 namespace {
 
-const char kUsage[] = "usage: qvtool index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage]";
+const char kUsage[] =
+    "usage: qvtool index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]";
 
 // The record the print programs use when no information file is found.
 void NoInfoFileRecord(qv::InfoRecord& r) {
@@ -42,7 +44,7 @@ void NoInfoFileRecord(qv::InfoRecord& r) {
 
 int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return Refuse(kUsage);
+    if (!a.Parse(words, {"print-redacted"}) || a.positional.size() != 1) return Refuse(kUsage);
     for (const auto& [name, value] : a.options)
         if (name != "inf" && name != "common" && name != "style") return Refuse(kUsage);
 
@@ -85,7 +87,7 @@ int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
     if (!ready) return Refuse(" No memory (RAM) available for word index ");
 
     qv::VolumeTable volumes;
-    if (!qv::IndexTranscript(transcript, info, infoFound, index, volumes))
+    if (!qv::IndexTranscript(transcript, info, infoFound, index, volumes, a.Has("print-redacted")))
         return Refuse("cannot open transcript " + a.positional[0]);
     index.FinishWordIndex();
     options.volumeCount = volumes.count;

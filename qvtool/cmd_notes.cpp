@@ -43,10 +43,9 @@ int CmdNotes(Context& ctx, const std::vector<std::string>& words) {
         if (!LoadToolInfoFile(ctx, a.Get("inf"), info)) return Refuse("cannot load information file " + a.Get("inf"));
         mode = info.Ch(qv::kInfoCorrectionModeOffset);
     }
-    qv::NoteLoadRun run;
     std::string path = a.positional[0];
     qv::NoteFile notes;
-    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), run.ModeForLoad(mode), ctx.ui)) return 1;
+    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), mode, ctx.ui)) return 1;
     qv::NoteFileInfo info = qv::GetNoteFileInfo(notes, false, false);
     PrintLine(qv::JsonObject()
                   .Str("reporter", info.reporterCode)

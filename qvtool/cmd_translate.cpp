@@ -26,9 +26,8 @@ int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     std::string path = a.positional[0];
     std::string directory = qv::DirectoryOf(path);
     std::string job = qv::StemOf(path);
-    qv::NoteLoadRun run;
     qv::NoteFile notes;
-    if (!qv::LoadNoteFile(notes, directory, job, run.ModeForLoad(mode), ctx.ui)) return 1;
+    if (!qv::LoadNoteFile(notes, directory, job, mode, ctx.ui)) return 1;
 
     qv::BlockDictionary personal;
     personal.fileName = a.Get("per");

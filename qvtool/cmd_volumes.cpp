@@ -20,13 +20,12 @@ int CmdVolumes(Context& ctx, const std::vector<std::string>& words) {
     std::string error;
     if (!LoadToolInfoRecord(ctx, a, info, error)) return Refuse(error);
 
-    // The pre-pass reads with dot commands only, as the full-page printer's does.
+    // The pre-pass reads the lines as the print programs' print pass does.
     qv::TranscriptReader r;
     r.fileName = a.positional[0];
     r.openMode = qv::PRINT_OPEN_MODE;
     r.bufferSize = qv::PRINT_BUFFER_SIZE;
-    r.options = qv::OPT_DOT_COMMANDS;
-    r.options2 = 0;
+    qv::SetPrePassOptions(r);
     r.info = &info;
     if (!qv::OpenTranscript(r)) return Refuse("cannot open transcript " + r.fileName);
     qv::VolumeTable t;

@@ -108,4 +108,11 @@ void MaskRedacted(std::string& text, std::vector<uint16_t>& bits) {
     }
 }
 
+std::string IndexedText(const std::string& scanned, const std::vector<uint16_t>& bits) {
+    std::string out = scanned;
+    for (size_t i = 0; i < out.size() && i < bits.size(); ++i)
+        if (bits[i] & ATTR_REDACTED) out[i] = '*';
+    return out;
+}
+
 }  // namespace qv

@@ -85,4 +85,9 @@ std::vector<AttributeRun> SplitAttributeRuns(const std::vector<uint16_t>& bits, 
 // Redacted characters become '*' and lose the redacted bit.
 void MaskRedacted(std::string& text, std::vector<uint16_t>& bits);
 
+// The text of a printed line as the word index collects it: the scanned text (control
+// codes removed, quotes formatted) with every redacted character as '*', so that a
+// masked passage never reaches the index.
+std::string IndexedText(const std::string& scanned, const std::vector<uint16_t>& bits);
+
 }  // namespace qv

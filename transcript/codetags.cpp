@@ -134,4 +134,57 @@ void DecodeCodeTagsInPlace(char* line) {
     }
 }
 
+int DecodeFormatTag(std::string_view text, uint8_t& value) {
+    if (text.size() < 4 || Low7(text[0]) != '<' || Low7(text[3]) != '>') return 0;
+    static constexpr struct {
+        char name[3];
+        uint8_t code;
+    } kTags[] = {
+        {"bo", 2},  {"it", 9},  {"re", 11}, {"ul", 19}, {"sp", 20}, {"sb", 22},  // attributes
+        {"at", 0},  {"cr", 0},  {"dr", 0},  {"rc", 0},  {"rd", 0},  {"vd", 0},  {"en", 0},
+        {"ed", 0},  {"pl", 0},  {"df", 0},  {"eo", 0},  {"ea", 0},  {"wi", 0},  {"in", 0},
+    };
+    const char a = Lower7(text[1]), b = Lower7(text[2]);
+    for (const auto& t : kTags) {
+        if (t.name[0] == a && t.name[1] == b) {
+            value = t.code;
+            return 4;
+        }
+    }
+    return 0;
+}
+
+void DecodeLineTagsInPlace(char* line) {
+    size_t len = std::strlen(line);
+    size_t i = 0;
+    while (i < len) {
+        if (Low7(line[i]) != '<') {
+            ++i;
+            continue;
+        }
+        std::string_view rest(line + i, len - i);
+        uint8_t v = 0;
+        int n = DecodeCodeTag(rest, v);
+        bool marker = false;
+        if (n == 0) {
+            n = DecodeFormatTag(rest, v);
+            marker = n > 0 && v == 0;
+        }
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (marker) {
+            // A marker leaves nothing behind; the search goes on at what follows it.
+            std::memmove(line + i, line + i + n, len - i - static_cast<size_t>(n) + 1);  // with the NUL
+            len -= static_cast<size_t>(n);
+            continue;
+        }
+        line[i] = static_cast<char>(v);
+        if (v == 0) return;  // a decoded NUL ends the line
+        std::memmove(line + i + 1, line + i + n, len - i - static_cast<size_t>(n) + 1);
+        len -= static_cast<size_t>(n) - 1;
+    }
+}
+
 }  // namespace qv

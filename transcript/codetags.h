@@ -29,8 +29,20 @@ int EncodeCodeTags(char* dest, size_t destSize, const char* src, size_t srcLengt
 std::string DecodeCodeTags(std::string_view src);
 std::string EncodeCodeTags(std::string_view src);
 
-// Decodes the tags of a NUL-terminated line in place, the way the reader treats the
-// current line: after a tag is replaced, the search goes on at the decoded byte.
+// Decodes the tags of a NUL-terminated line in place: after a tag is replaced, the
+// search goes on at the decoded byte.
 void DecodeCodeTagsInPlace(char* line);
+
+// Format tags: two letters in angle brackets, either case, high bits ignored. The six
+// attribute tags stand for their control codes (<bo> 2 bold, <it> 9 italic, <re> 11
+// redaction, <ul> 19 underline, <sp> 20 superscript, <sb> 22 subscript); the markers
+// <at> <cr> <dr> <rc> <rd> <vd> <en> <ed> <pl> <df> <eo> <ea> <wi> <in> print nothing.
+// Returns the tag's length (4) with its code in `value` (0 for a marker), or 0 when
+// `text` does not start with a format tag. Anything else in angle brackets is text.
+int DecodeFormatTag(std::string_view text, uint8_t& value);
+
+// The reader's tag decoding of the current line, in place: code tags become their
+// bytes, attribute tags their control codes, and markers are removed.
+void DecodeLineTagsInPlace(char* line);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ui.h"
+#include "transcript/codetags.h"
 #include "transcript/dotcommands.h"
 
 namespace qv {
@@ -108,15 +109,45 @@ void NoteTimeAdjustment(const TranscriptReader& reader, int32_t& timeAdjust) {
     if (IsDot(reader, "TS") && reader.dotNumber != 0) timeAdjust = reader.dotNumber;
 }
 
+void SetPrePassOptions(TranscriptReader& reader) {
+    reader.options = PRINT_OPTIONS;
+    reader.options2 = PRINT_OPTIONS2;
+}
+
+bool LineHoldsRedaction(const TranscriptReader& r) {
+    const size_t n = strnlen(r.currentLine, sizeof r.currentLine - 1);
+    const bool asPrinted = (r.options & OPT_STRIP_HIGH_BIT) && (r.options2 & OPT2_DECODE_TAGS);
+    if (asPrinted) return std::memchr(r.currentLine, 0x0B, n) != nullptr;
+    char line[TRANSCRIPT_LINE_SIZE];
+    std::memcpy(line, r.currentLine, n);
+    line[n] = '\0';
+    for (size_t i = 0; i < n; ++i) {
+        line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) & 0x7F);
+        if (line[i] == '\0') break;  // a stripped 0x80 ends the line, as in the reader
+    }
+    if (!(r.options2 & OPT2_DECODE_TAGS)) DecodeLineTagsInPlace(line);
+    return std::strchr(line, 0x0B) != nullptr;
+}
+
 void BuildVolumeTable(TranscriptReader& r, bool infoFound, VolumeTable& t, const VolumePassHooks* hooks) {
     t = VolumeTable{};
     t.count = 1;
-    if (!infoFound) return;
+    if (!infoFound) {
+        // No pages to count, but a redaction must still be found so that it is masked.
+        // Dot commands are left alone: they would change the caller's record.
+        const uint8_t options = r.options;
+        r.options = static_cast<uint8_t>(r.options & ~OPT_DOT_COMMANDS);
+        if (r.fileHandle)
+            while (ReadTranscriptLine(r))
+                if (LineHoldsRedaction(r)) t.hasRedacted = true;
+        r.options = options;
+        return;
+    }
     int v = 0;
     auto readNext = [&]() {
         ReadTranscriptLine(r);
         if (r.atEnd) return;
-        if (std::memchr(r.currentLine, 0x0B, std::strlen(r.currentLine))) t.hasRedacted = true;
+        if (LineHoldsRedaction(r)) t.hasRedacted = true;
     };
     auto lineHook = [&]() {
         if (!r.atEnd && hooks && hooks->line) hooks->line(r, v);

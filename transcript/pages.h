@@ -62,10 +62,18 @@ struct VolumePassHooks {
     std::function<void(int volumeIndex, int32_t firstPage)> volumeStart;
 };
 
+// How a pre-pass opens the transcript: as the print pass will read it (PRINT_OPTIONS,
+// PRINT_OPTIONS2), so that it counts the same pages and sees the same redactions.
+void SetPrePassOptions(TranscriptReader& reader);
+
+// True when the current line holds the redaction toggle as the print pass will see
+// it: high bits stripped and tags decoded, whatever options the reader was opened with.
+bool LineHoldsRedaction(const TranscriptReader& reader);
+
 // The volume pass over a freshly opened transcript (no line read yet). Clears the table
 // first. Without an information file (`infoFound` false) the table holds one volume
-// of pages 0 to 0 and the file is not read. More than ten volumes: the eleventh and
-// later ones belong to the tenth.
+// of pages 0 to 0; the lines are then read only to find redactions. More than ten
+// volumes: the eleventh and later ones belong to the tenth.
 void BuildVolumeTable(TranscriptReader& reader, bool infoFound, VolumeTable& table,
                       const VolumePassHooks* hooks = nullptr);
 

@@ -208,7 +208,7 @@ bool ReadTranscriptLine(TranscriptReader& r) {
                 r.previousSoftReturn = r.softReturn;
                 r.softReturn = before == 0x8D ? 1 : 0;
                 TransformLine(r);
-                if (r.options2 & OPT2_DECODE_TAGS) DecodeCodeTagsInPlace(r.currentLine);
+                if (r.options2 & OPT2_DECODE_TAGS) DecodeLineTagsInPlace(r.currentLine);
                 if (r.options & OPT_DOT_COMMANDS) ApplyDotCommand(r);
             }
             ++taken;

@@ -37,7 +37,7 @@ constexpr uint8_t OPT_DOT_COMMANDS = 0x80;        // interpret dot commands, cou
 
 // options2 bits.
 constexpr uint8_t OPT2_CO_MODE = 0x20;      // set and cleared by .CO
-constexpr uint8_t OPT2_DECODE_TAGS = 0x40;  // decode <xHH> and <0DDD> tags
+constexpr uint8_t OPT2_DECODE_TAGS = 0x40;  // decode <xHH> <0DDD> and format tags (<bo> ...)
 
 // How the print programs open a transcript (add OPT_UPPER for upper-case printing).
 constexpr uint8_t PRINT_OPEN_MODE = OPEN_READ_ONLY | OPEN_FAIL_IF_MISSING;

@@ -1,6 +1,7 @@
 #include "wordindex/transcriptindex.h"
 
 #include "common/infofile.h"
+#include "transcript/attributes.h"
 #include "transcript/reader.h"
 
 namespace qv {
@@ -26,12 +27,12 @@ int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, in
 }
 
 bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
-                     VolumeTable& volumes) {
-    // The volume pass: dot commands and page counting only.
+                     VolumeTable& volumes, bool printRedacted) {
+    // The volume pass, reading the lines as the print run does.
     {
         InfoRecord passInfo = info;
         TranscriptReader reader;
-        Prepare(reader, path, passInfo, OPT_DOT_COMMANDS);
+        Prepare(reader, path, passInfo, PRINT_OPTIONS);
         if (!OpenTranscript(reader)) return false;
         BuildVolumeTable(reader, infoFound, volumes);
         CloseTranscript(reader);
@@ -46,9 +47,24 @@ bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoF
     PageSelection all;
     SelectAllPages(all);
     PrintWalkHooks hooks;
+    // The index collects the text as printed: attribute codes removed, redacted
+    // passages masked unless they are printed as text.
+    AttributeState attributes;
+    AttributeScanOptions scan;
+    scan.printRedacted = printRedacted;
+    auto scanned = [&](TranscriptReader& r) {
+        std::string text = r.currentLine;
+        std::vector<uint16_t> bits = ScanAttributes(text, attributes, scan, true, r.previousSoftReturn != 0);
+        EndAttributeLine(attributes, r.softReturn != 0);
+        return IndexedText(text, bits);
+    };
+    hooks.skipped = [&](TranscriptReader& r, int) {
+        if (r.dotCode[0] == '\0') scanned(r);
+        return true;
+    };
     hooks.deliver = [&](TranscriptReader& r, int volume) {
         if (r.dotCode[0] == '\0')
-            index.IndexLine(r.currentLine, IndexedVolume(r, volumes, volume), r.pageNumber, r.lineNumber);
+            index.IndexLine(scanned(r), IndexedVolume(r, volumes, volume), r.pageNumber, r.lineNumber);
         return true;
     };
     WalkPrintRun(reader, all, volumes, hooks);

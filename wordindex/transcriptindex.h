@@ -21,9 +21,10 @@ int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, in
 // every text line of all its pages into `index` (which must be initialised). `info` is
 // the reporter's information record (each pass works on its own copy, as the print
 // programs reload it); `infoFound` tells whether it came from a file (without one the
-// volume pass leaves a single volume). `volumes` receives the volume table. False when
-// the transcript cannot be opened.
+// volume pass leaves a single volume). `volumes` receives the volume table. Each line
+// is indexed as printed: attribute codes removed and, unless `printRedacted`, redacted
+// passages masked. False when the transcript cannot be opened.
 bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
-                     VolumeTable& volumes);
+                     VolumeTable& volumes, bool printRedacted = false);
 
 }  // namespace qv

@@ -475,6 +475,18 @@ TEST(TessalinFlow, AReporterCodeThatIsAPathIsNoReporterCode) {
     }
 }
 
+TEST(TessalinFlow, ThePrePassFindsRedactionsWrittenAsTagsOrHighBytes) {
+    for (const char* line : {"a <x0b>secret<x0b>", "a <re>secret<re>", "a \x8Bsecret\x8B"}) {
+        FlowFixture f;
+        f.dir.Write("SMITH.WRK", ctest::MakeTranscript({"first line", line, "last line"}));
+        f.program.commandLine.hasJob = true;
+        f.program.commandLine.job = f.dir / "SMITH.WRK";
+        f.ui.answers = {qv::Answer::No};  // do not view the PDF
+        EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), qv::FlowOutcome::EndProgram) << line;
+        EXPECT_TRUE(f.program.job.volumes.hasRedacted) << line;
+    }
+}
+
 TEST(TessalinFlow, CancelInTheDialogEndsTheProgram) {
     FlowFixture f;
     f.program.commandLine.hasJob = true;

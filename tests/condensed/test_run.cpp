@@ -2,6 +2,12 @@
 // command effects; on the recording device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "render/bitmap.h"
 #include "tests/condensed/condensed_testing.h"
 
 namespace {
@@ -182,7 +188,13 @@ TEST(CondensedRun, QuestionLinesPrintBoldAndHeadersWithThePageNumberBecomeTheCel
         if (o.op == "CreateFont" && o.I("weight") == 700) ++boldFonts;
     EXPECT_GE(boldFonts, 2);  // the header font and the question's run font
     EXPECT_EQ(s.TextsEqual("    A.   At home.").size(), 1u);
-    EXPECT_EQ(s.TextsEqual("W").size(), 1u);  // the question drawn character by character
+    // The question is one bold run; without a bold font (the default) a printer gets
+    // it overstruck: drawn once and again at x+1..x+4, y-1..y+1.
+    std::vector<const ctest::Op*> question = s.TextsEqual("    Q.   Where were you?");
+    ASSERT_EQ(question.size(), 1u + 4 * 3);
+    EXPECT_EQ(question[0]->op, "DrawTextAdvances");
+    EXPECT_EQ(question[12]->I("x"), question[0]->I("x") + 4);
+    EXPECT_EQ(question[12]->I("y"), question[0]->I("y") + 1);
     // The .H2 line carries the page number, so it is the cell's header line.
     bool header = false;
     for (const ctest::Op* o : s.Texts())
@@ -247,6 +259,159 @@ TEST(CondensedRun, ProportionalTextFontsAreSqueezedEvenly) {
     ASSERT_EQ(adv->items.size(), 5u);
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(static_cast<int>(adv->items[i].number), measure.TextExtent(std::string(1, "short"[i])).width - step);
+}
+
+// ---- Attribute runs drawn by the shared run renderer
+
+// A drawn text with the request of the font selected when it was drawn.
+struct FontedText {
+    std::string text;
+    int x = 0, y = 0;
+    int height = 0, width = 0, weight = 0;
+    bool underline = false;
+};
+
+std::vector<FontedText> FontedTexts(const ctest::Recording& rec) {
+    std::map<int, const ctest::Op*> fonts;
+    const ctest::Op* font = nullptr;
+    std::vector<FontedText> out;
+    for (const ctest::Op& o : rec.ops) {
+        if (o.op == "CreateFont") fonts[o.I("id")] = &o;
+        if (o.op == "SelectFont") font = fonts.count(o.I("id")) ? fonts[o.I("id")] : nullptr;
+        if (o.op == "DrawText" || o.op == "DrawTextAdvances") {
+            FontedText t{o.S("text"), o.I("x"), o.I("y")};
+            if (font) {
+                t.height = font->I("height");
+                t.width = font->I("width");
+                t.weight = font->I("weight");
+                const qv::JsonValue* u = font->v.Find("underline");
+                t.underline = u && u->boolean;
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+TEST(CondensedRun, SubAndSuperscriptsAreSmallerAndShiftedLikeTheFullPageLines) {
+    JobRun run;
+    ASSERT_TRUE(run.Go({"water is H\x16" "2\x16" "O and x\x14" "2\x14 here"}));
+    std::vector<FontedText> texts = FontedTexts(run.recording);
+    const FontedText* before = nullptr;
+    std::vector<const FontedText*> twos;
+    for (const FontedText& t : texts) {
+        if (t.text == "water is H") before = &t;
+        if (t.text == "2") twos.push_back(&t);
+    }
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(twos.size(), 2u);
+    const int h = run.report().lh0 / 2;
+    EXPECT_EQ(twos[0]->y, before->y + h);            // subscript lowered by half the text height
+    EXPECT_EQ(twos[1]->y, before->y - (h - h / 2));  // superscript raised by the rest
+    for (const FontedText* t : twos) {
+        EXPECT_NE(t->height, before->height);
+        EXPECT_LT(std::abs(t->height), std::abs(before->height)) << "a smaller font";
+    }
+}
+
+TEST(CondensedRun, BoldAndUnderlineFollowTheInformationFileOnPrinters) {
+    struct Case {
+        const char* name;
+        char byFont;
+        bool pdf;
+        size_t boldCopies;
+        bool underlineFont;
+        size_t drawnLines;
+    } cases[] = {
+        {"by overstriking and a drawn line", 'N', false, 1 + 4 * 3, false, 1},
+        {"by bold and underlined fonts", 'Y', false, 1, true, 0},
+        {"PDF output uses the fonts", 'N', true, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        JobRun run;
+        run.options.pdf = c.pdf;
+        ASSERT_TRUE(run.Go({"a \x02" "bold\x02 and \x13" "firm\x13 answer"}, [&](qv::InfoRecord& info) {
+            info.setBoldByFont(c.byFont);
+            info.setUnderlineByFont(c.byFont);
+        })) << c.name;
+        std::vector<FontedText> texts = FontedTexts(run.recording);
+        const int textWeight = run.job.info.textWeight() > 0 ? run.job.info.textWeight() * 100 : 400;
+        const int boldWeight = run.job.info.textWeight() >= 5 ? 900 : 700;
+        size_t bold = 0;
+        const FontedText* firm = nullptr;
+        for (const FontedText& t : texts) {
+            if (t.text == "bold") {
+                ++bold;
+                EXPECT_EQ(t.weight, c.byFont == 'Y' || c.pdf ? boldWeight : textWeight) << c.name;
+            }
+            if (t.text == "firm") firm = &t;
+        }
+        EXPECT_EQ(bold, c.boldCopies) << c.name;
+        ASSERT_NE(firm, nullptr) << c.name;
+        EXPECT_EQ(firm->underline, c.underlineFont) << c.name;
+        size_t strokes = 0;
+        for (const ctest::Op& o : run.recording.sides.at(0).ops)
+            if (o.op == "LineTo" && o.I("y") > firm->y && o.I("y") < firm->y + run.report().lh0) ++strokes;
+        EXPECT_EQ(strokes, c.drawnLines) << c.name;
+    }
+}
+
+// ---- The word index collects the text as printed
+
+TEST(CondensedRun, IndexedWordsHaveNoAttributeBytesInside) {
+    JobRun run;
+    run.options.wordIndex = 'Y';
+    ASSERT_TRUE(run.Go({"the Titanic\x09's bell", "it was re\x13" "ally \x02loud\x02", "Titanic's crew really"}));
+    std::vector<std::string> texts;
+    bool inIndex = false;
+    for (const ctest::Side& s : run.recording.sides) {
+        for (const ctest::Op* o : s.Texts())
+            if (o->S("text").rfind("Page: ", 0) == 0) inIndex = true;
+        if (!inIndex) continue;
+        for (const ctest::Op* o : s.Texts()) {
+            std::string t = o->S("text");
+            for (char c : t) EXPECT_GE(static_cast<unsigned char>(c), 32) << "an attribute byte in " << t;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            texts.push_back(t);
+        }
+    }
+    ASSERT_FALSE(texts.empty());
+    // One entry for each word, whether or not an attribute byte stood inside it.
+    auto count = [&](const std::string& w) { return std::count(texts.begin(), texts.end(), w); };
+    EXPECT_EQ(count("titanic's"), 1);
+    EXPECT_EQ(count("really"), 1);
+    EXPECT_EQ(count("titanic"), 0);
+    EXPECT_EQ(count("re"), 0);
+    EXPECT_EQ(count("ally"), 0);
+    EXPECT_EQ(count("loud"), 1);
+}
+
+// ---- Pictures at the top of a page
+
+TEST(CondensedRun, PictureOnTheFirstLineOrAfterAPageBreakIsDrawnInItsOwnCell) {
+    JobRun run;
+    qv::Bitmap picture;
+    picture.width = 40;
+    picture.height = 20;
+    picture.pixels.assign(800, 0xFF000000u);
+    const std::string im = ".IM " + run.dir.Write("logo.bmp", qv::EncodeBitmap(picture, 24)) + ",2,10,3";
+    ASSERT_TRUE(run.Go({im, "First page", ".PA", im, "Second page"}));
+    const Side& s = run.recording.sides.at(0);
+    std::vector<const ctest::Op*> pictures = s.All("DrawBitmap");
+    ASSERT_EQ(pictures.size(), 2u);
+    const int cw = run.report().cw;
+    int k = 0;
+    for (const char* text : {"First page", "Second page"}) {
+        std::vector<const ctest::Op*> line = s.TextsEqual(text);
+        ASSERT_EQ(line.size(), 1u) << text;
+        // The text stands at cell x + 3 cw; the picture at (2 + 3) cw from the cell's x,
+        // on the first line's y, below the cell's header line.
+        EXPECT_EQ(pictures[k]->I("x"), line[0]->I("x") + 2 * cw) << text;
+        EXPECT_EQ(pictures[k]->I("y"), line[0]->I("y")) << text;
+        ++k;
+    }
+    EXPECT_NE(pictures[0]->I("x"), pictures[1]->I("x"));  // two cells side by side
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "fptest.h"
@@ -534,6 +535,164 @@ TEST(Layout, PicturesFromDotCommands) {
     job.Print({"Text", ".IM missing.bmp,1,2,3,0", "After"});
     EXPECT_TRUE(job.ui.Saw("The file missing.bmp cannot be found.\nUnable to print signature."));
     EXPECT_TRUE(job.rec.pictures.empty());
+}
+
+// ---- Redactions and format tags in every written form
+
+// Every text drawn, joined, lower-cased (the word index capitalises its words).
+std::string AllTextLower(const Recording& rec) {
+    std::string all;
+    for (const Drawn& d : rec.texts) all += d.text + "\n";
+    for (char& c : all) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return all;
+}
+
+TEST(Layout, RedactionsWrittenAsTagsOrHighBytesAreMaskedOnThePageAndInTheIndex) {
+    for (bool print : {false, true}) {
+        Job job;
+        job.host.options.printRedacted = print;
+        job.host.options.wordIndexPrint = true;
+        job.Print({"The code is <x0b>4417<x0B> today.", "The vault is in <re>Zurich<re> now.",
+                   "Her name is \x8BHelvetia\x8B here."});
+        ASSERT_GE(job.rec.pages, 2) << "transcript and word index pages";
+        std::string all = AllTextLower(job.rec);
+        for (const char* secret : {"4417", "zurich", "helvetia"}) {
+            if (print)
+                EXPECT_NE(all.find(secret), std::string::npos) << secret;
+            else
+                EXPECT_EQ(all.find(secret), std::string::npos) << secret << " printed in the clear";
+        }
+        EXPECT_EQ(all.find("<re>"), std::string::npos);
+        EXPECT_EQ(all.find("<x0b>"), std::string::npos);
+        if (!print) {
+            EXPECT_NE(job.rec.Find("The code is **** today."), nullptr);
+            EXPECT_NE(job.rec.Find("******"), nullptr);
+            EXPECT_NE(job.rec.Find("********"), nullptr);
+        }
+    }
+}
+
+TEST(Layout, RedactionsAreMaskedWithoutAnInformationFileToo) {
+    Job job;
+    job.host.options.printRedacted = false;
+    // The reporter code names an information file that is not there: the job goes on
+    // with the built-in layout.
+    job.dir.Write("job.txt", "\r\n. RC=NOFILE\r\nThe code is \x0B" "4417\x0B today.\r\n");
+    fptest::PrintWithHost(job.dir, "job.txt", job.host, job.ui);
+    job.rec = fptest::Parse(job.host.recording);
+    EXPECT_TRUE(job.ui.Saw("No Information File"));
+    ASSERT_EQ(job.rec.pages, 1);
+    EXPECT_EQ(AllTextLower(job.rec).find("4417"), std::string::npos);
+    EXPECT_NE(job.rec.Find("The code is **** today."), nullptr);
+}
+
+TEST(Layout, FormatTagsPrintAsTheirAttributesAndMarkersVanish) {
+    Job job;
+    job.Print({"<at>MR. SMITH:  A <bo>bold<bo> and <ul>firm<ul> <in>answer <zz>."});
+    std::string all = AllTextLower(job.rec);
+    for (const char* tag : {"<bo>", "<ul>", "<at>", "<in>"}) EXPECT_EQ(all.find(tag), std::string::npos) << tag;
+    EXPECT_NE(all.find("<zz>"), std::string::npos);  // not a format tag: text
+    // Bold overstruck on a printer: the run drawn 1 + 4 x 3 times; underline a drawn line.
+    int bold = 0;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text == "bold") ++bold;
+    EXPECT_EQ(bold, 13);
+    const Drawn* firm = job.rec.Find("firm");
+    const Drawn* start = job.rec.Find("MR. SMITH:  A ");
+    ASSERT_TRUE(firm && start);
+    EXPECT_EQ(start->x, 13 * 60);  // the marker took no room
+    ASSERT_EQ(job.rec.strokes.size(), 1u);
+    EXPECT_EQ(job.rec.strokes[0].x1, firm->x);
+}
+
+// ---- Pictures at the top of a page, and the room a picture takes
+
+// The pictures drawn, with the page each was drawn on.
+std::vector<std::pair<int, qv::JsonValue>> PicturesByPage(const std::vector<std::string>& recording) {
+    std::vector<std::pair<int, qv::JsonValue>> out;
+    int page = 0;
+    for (const std::string& line : recording) {
+        qv::JsonValue v;
+        if (!qv::ParseJson(line, v)) continue;
+        std::string op = v.StringOr("op", "");
+        if (op == "StartPage") ++page;
+        if (op == "DrawBitmap") out.push_back({page, v});
+    }
+    return out;
+}
+
+void WriteLogo(Job& job, int width, int height) {
+    qv::Bitmap picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<size_t>(width * height), 0xFF000000u);
+    job.dir.Write("logo.bmp", qv::EncodeBitmap(picture, 24));
+}
+
+TEST(Layout, PictureOnTheFirstLineOrAfterAPageBreakIsDrawnOnItsPage) {
+    Job job;
+    WriteLogo(job, 40, 20);
+    // Argument 4 = 1: the picture takes no room of its own.
+    job.Print({".IM logo.bmp,1,0,0,1", "First page", ".PA", ".IM logo.bmp,2,0,0,1", "Second page"});
+    ASSERT_EQ(job.rec.pages, 2);
+    auto pictures = PicturesByPage(job.host.recording);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(pictures[k].first, k + 1) << k;
+        // At the first line's place below the header, where the page's text starts.
+        EXPECT_EQ(pictures[k].second.IntOr("y", -1), kFirstLineY) << k;
+        EXPECT_EQ(pictures[k].second.IntOr("x", -1), (14 + k) * 60) << k;  // 8 + (1 + k) + 3 + 2 columns
+    }
+    EXPECT_EQ(job.rec.Find("First page")->y, kFirstLineY);
+    EXPECT_EQ(job.rec.Find("Second page")->y, kFirstLineY);
+}
+
+TEST(Layout, PictureBeforeASelectedPageIsDrawnOnlyWhenThatPageIsPrinted) {
+    for (const char* pages : {"2", "1"}) {
+        Job job;
+        WriteLogo(job, 40, 20);
+        job.host.options.pages = pages;
+        job.Print({"First page", ".PA", ".IM logo.bmp,1,0,0,1", "Second page"});
+        ASSERT_EQ(job.rec.pages, 1) << pages;
+        auto pictures = PicturesByPage(job.host.recording);
+        if (std::string(pages) == "2") {
+            ASSERT_EQ(pictures.size(), 1u);
+            EXPECT_EQ(pictures[0].first, 1);
+            EXPECT_EQ(pictures[0].second.IntOr("y", -1), kFirstLineY);
+            EXPECT_NE(job.rec.Find("Second page"), nullptr);
+        } else {
+            EXPECT_TRUE(pictures.empty()) << "page 2 is not printed";
+        }
+    }
+}
+
+TEST(Layout, PictureTakingItsRoomKeepsThePageLengthAndTheFooterInPlace) {
+    // The same page without and with a picture one line pitch high (argument 3 = 2
+    // half-lines) that takes its room (argument 4 = 0).
+    Job plain;
+    plain.info.setFooterText(1, "FOOTER LINE");
+    WriteLogo(plain, 40, 20);
+    plain.Print({"Text", "After"});
+    Job pictured;
+    pictured.info.setFooterText(1, "FOOTER LINE");
+    WriteLogo(pictured, 40, 20);
+    pictured.Print({"Text", ".IM logo.bmp,1,0,2,0", "After"});
+    ASSERT_EQ(pictured.rec.pages, 1);
+
+    const Drawn* after = pictured.rec.Find("After");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->y, kFirstLineY + 2 * kPitch);  // below the picture
+    const Drawn* footer = plain.rec.Find("FOOTER LINE");
+    const Drawn* footer2 = pictured.rec.Find("FOOTER LINE");
+    ASSERT_TRUE(footer && footer2);
+    EXPECT_EQ(footer2->y, footer->y) << "the footer slid";
+    // The numbered lines go on from the text's own numbers, one fewer for the picture.
+    auto numbered = NumberedLines(pictured.rec, 1);
+    EXPECT_EQ(numbered.size(), 24u);
+    ASSERT_TRUE(numbered.count(24));
+    EXPECT_EQ(numbered.count(25), 0u);
+    EXPECT_EQ(numbered[24]->y, NumberedLines(plain.rec, 1)[25]->y);
+    EXPECT_EQ(numbered[2]->y, after->y);
 }
 
 }  // namespace

@@ -80,4 +80,35 @@ TEST(CodeTags, InPlaceDecodingLooksAgainAtTheDecodedByte) {
     EXPECT_EQ(qv::DecodeCodeTags("<x3C>x41>"), "<x41>");
 }
 
+TEST(FormatTags, AttributeTagsBecomeTheirCodesMarkersVanishOtherTextStays) {
+    struct Case {
+        const char* line;
+        std::string decoded;
+    } cases[] = {
+        {"<bo>bold<bo> text", "\x02" "bold\x02 text"},
+        {"<it>a<it> <ul>b<ul> <sp>c<sp> <sb>d<sb>", "\x09" "a\x09 \x13" "b\x13 \x14" "c\x14 \x16" "d\x16"},
+        {"<re>secret<re>", "\x0B" "secret\x0B"},
+        {"<RE>upper case<Re>", "\x0B" "upper case\x0B"},    // after upper-case printing, or as typed
+        {"\xBCre\xBEhigh bits", "\x0B" "high bits"},         // high bits of the tag ignored
+        {"<at>MR. JONES:<in> <ex>", "MR. JONES: <ex>"},          // markers go, unknown tags stay
+        {"<at><cr><dr><rc><rd><vd><en><ed><pl><df><eo><ea><wi><in>x", "x"},
+        {"a <b> <bold> <bo <x0b>", "a <b> <bold> <bo \x0B"},    // not format tags; a code tag still decodes
+        {"<0011>code tag", "\x0B" "code tag"},
+        {"<<bo>>", "<\x02>"},
+    };
+    for (const Case& c : cases) {
+        char line[128];
+        std::strcpy(line, c.line);
+        qv::DecodeLineTagsInPlace(line);
+        EXPECT_EQ(std::string(line), c.decoded) << c.line;
+    }
+    uint8_t v = 99;
+    EXPECT_EQ(qv::DecodeFormatTag("<sb>", v), 4);
+    EXPECT_EQ(v, 22);
+    EXPECT_EQ(qv::DecodeFormatTag("<wi>", v), 4);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(qv::DecodeFormatTag("<wi", v), 0);
+    EXPECT_EQ(qv::DecodeFormatTag("<xy>", v), 0);
+}
+
 }  // namespace

@@ -506,4 +506,35 @@ TEST(PrintWalk, PositioningNotesTheTimeAdjustment) {
     EXPECT_EQ(log.printed, (Texts{"v2 p1", "v2 p2"}));
 }
 
+// A redaction written as a code tag, a format tag or a byte with the high bit set is
+// the redaction toggle the print pass sees: the pre-pass must find it too, whatever
+// options its reader was opened with, and with or without an information file.
+TEST(VolumeTable, RedactionsInEveryFormTheReaderDecodes) {
+    const char* forms[] = {"the code <x0b>4417<x0B>", "the code <0011>4417<0011>", "the code <re>4417<re>",
+                           "the code \x8B" "4417\x8B", "the code \x0B" "4417\x0B"};
+    for (const char* form : forms) {
+        for (bool infoFound : {true, false}) {
+            Transcript t({"plain line", form, "after"});
+            EXPECT_TRUE(t.Volumes(infoFound).hasRedacted) << form << (infoFound ? "" : " without information file");
+        }
+        // A reader opened with dot commands only still judges the line as printed.
+        Transcript raw({"plain line", form, "after"});
+        qvtest::SetUpPrintReader(raw.reader, raw.path, &raw.info);
+        raw.reader.options = qv::OPT_DOT_COMMANDS;
+        raw.reader.options2 = 0;
+        ASSERT_TRUE(qv::OpenTranscript(raw.reader));
+        qv::VolumeTable v;
+        qv::BuildVolumeTable(raw.reader, true, v);
+        qv::CloseTranscript(raw.reader);
+        EXPECT_TRUE(v.hasRedacted) << form << " read raw";
+    }
+    Transcript none({"no <x0c> toggle <rx> here", "<ret> is text"});
+    EXPECT_FALSE(none.Volumes().hasRedacted);
+    // The pre-pass options are the print pass's.
+    qv::TranscriptReader r;
+    qv::SetPrePassOptions(r);
+    EXPECT_EQ(r.options, qv::PRINT_OPTIONS);
+    EXPECT_EQ(r.options2, qv::PRINT_OPTIONS2);
+}
+
 }  // namespace

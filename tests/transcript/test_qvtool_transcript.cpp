@@ -104,6 +104,21 @@ TEST(ToolVolumes, ExactOutput) {
                   R"("rows":["All Volumes","Volume 1 - Pgs: 1 to 3","Volume 2 - Pgs: 1 to 2"]})"});
 }
 
+TEST(ToolVolumes, RedactionsAsTagsOrHighBytesAreFound) {
+    for (const char* line : {"a <x0b>secret<x0b>", "a <0011>secret<0011>", "a <re>secret<re>", "a \x8Bsecret\x8B"}) {
+        qvtest::TempDir dir;
+        std::string path = dir.Write("job.txt", qvtest::CrLf({"first", line, "last"}));
+        std::vector<std::string> out = Tool({"volumes", path});
+        ASSERT_EQ(out.size(), 1u) << line;
+        EXPECT_NE(out[0].find(R"("hasRedacted":true)"), std::string::npos) << line;
+    }
+    qvtest::TempDir dir;
+    std::string path = dir.Write("job.txt", qvtest::CrLf({"first", "a <x0c>form feed, no toggle", "last"}));
+    std::vector<std::string> out = Tool({"volumes", path});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NE(out[0].find(R"("hasRedacted":false)"), std::string::npos);
+}
+
 // The bundled sample job, read the way the print programs read it.
 TEST(ToolSample, SampleTranscriptPagesAndQuestions) {
     qvtest::TempDir dir;

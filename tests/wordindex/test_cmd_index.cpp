@@ -134,4 +134,24 @@ TEST_F(ToolIndex, Refusals) {
     Run({}, 1);
 }
 
+// Lines are indexed as the print programs print them: no attribute byte inside a word,
+// and redacted passages masked unless --print-redacted.
+TEST_F(ToolIndex, WordsAsPrintedWithRedactionsMasked) {
+    std::string job = dir.Write("attrs.txt", CrLf({".ZZ RC=AB", "the Titanic\x09's bell rang re\x13" "ally",
+                                                    "vault in <re>Zurich<re> and \x0B" "Geneva\x0B", "Titanic's crew"}));
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& l : lines) all += l + "\n";
+        return all;
+    };
+    std::string masked = joined(Run({job, "--inf", inf, "--common", noCommon}));
+    EXPECT_NE(masked.find("Titanic's [2] 1.1, 1.3"), std::string::npos) << masked;
+    EXPECT_NE(masked.find("really - 1.1"), std::string::npos) << masked;
+    for (const char* leak : {"Zurich", "zurich", "Geneva", "geneva", "\t", "\x13"})
+        EXPECT_EQ(masked.find(leak), std::string::npos) << leak;
+    std::string clear = joined(Run({job, "--inf", inf, "--common", noCommon, "--print-redacted"}));
+    EXPECT_NE(clear.find("Zurich - 1.2"), std::string::npos) << clear;
+    EXPECT_NE(clear.find("Geneva - 1.2"), std::string::npos) << clear;
+}
+
 }  // namespace
