@@ -13,6 +13,8 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev sox
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
+  # The steno tool bar's icons.
+  adwaita-icon-theme
   ccache
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
