@@ -94,7 +94,7 @@ protected:
                                     out, err, "", job_);
         ASSERT_EQ(rc, 0) << err;
         err_ = err;
-        pdf_ = job_ + "/SMITH.pdf";
+        pdf_ = job_ + "/SMITH.PDF";
         ASSERT_TRUE(qv::FileExists(pdf_)) << err;
         text_ = Tool({"pdftotext", "-layout", pdf_, "-"}, job_);
         ASSERT_FALSE(text_.empty()) << "pdftotext is needed (poppler-utils)";
