@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "fullpage/composer.h"
 #include "render/fonts.h"
 #include "wordindex/listing.h"
@@ -12,12 +13,6 @@
 namespace qv {
 
 namespace {
-
-std::string Format2(const char* format, long a, long b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
 
 bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
 
@@ -31,7 +26,7 @@ bool PageComposer::severalVolumesTogether() const {
 }
 
 std::string PageComposer::VolumePageTitle(int32_t page) const {
-    if (severalVolumesTogether()) return Format2("%ld:%ld", titleVolume_, page);
+    if (severalVolumesTogether()) return StringPrintf("%d:%d", titleVolume_, page);
     return std::to_string(page);
 }
 

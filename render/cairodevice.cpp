@@ -225,10 +225,7 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     double pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        cairo_glyph_t g;
-        g.index = font.Glyph(c);
-        g.x = pen;
-        g.y = baseline;
+        TextRun::Glyph g{font.Glyph(c), pen, baseline};
         if (face && (g.index != 0 || c >= 0x20)) run_.glyphs.push_back(g);
         pen += i < advances.size() ? advances[i] : font.Advance(c);
     }
@@ -282,7 +279,10 @@ void CairoDevice::FlushTextRun() {
             cairo_matrix_init_scale(&matrix, run_.emWidth, run_.emHeight);
             cairo_set_font_matrix(cr_, &matrix);
             cairo_set_font_options(cr_, fontOptions_);
-            cairo_show_glyphs(cr_, run_.glyphs.data(), static_cast<int>(run_.glyphs.size()));
+            std::vector<cairo_glyph_t> glyphs;
+            glyphs.reserve(run_.glyphs.size());
+            for (const auto& g : run_.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
+            cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
         }
         cairo_restore(cr_);
     }

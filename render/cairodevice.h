@@ -8,8 +8,6 @@
 // what a layout measured is exactly what is printed; fonts are embedded as subsets.
 #pragma once
 
-#include <cairo.h>
-
 #include <climits>
 #include <map>
 #include <memory>
@@ -22,6 +20,11 @@
 #include "render/pdfnavigation.h"
 #include "render/printdevice.h"
 
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+typedef struct _cairo_font_options cairo_font_options_t;
 
 namespace qv {
 
@@ -84,7 +87,11 @@ private:
     };
     // Text collected into one glyph run (see DrawTextAdvances).
     struct TextRun {
-        std::vector<cairo_glyph_t> glyphs;
+        struct Glyph {
+            unsigned long index;
+            double x, y;
+        };
+        std::vector<Glyph> glyphs;
         std::vector<std::pair<int, int>> backgrounds;  // opaque cells: left, width
         cairo_font_face_t* face = nullptr;
         double emWidth = 0, emHeight = 0, baseline = 0;

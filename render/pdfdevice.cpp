@@ -3,6 +3,8 @@
 #include "common/files.h"
 #include "render/pdfnavigation.h"
 
+#include <unistd.h>
+
 namespace qv {
 
 PageMeasures PdfPageMeasures(unsigned requests) {
@@ -41,11 +43,32 @@ bool PdfDevice::StartDocument(const std::string& name, const std::string& output
 
 bool PdfDevice::Deliver(std::string&& pdf) {
     const std::string& path = OutputFile();
-    bool ok = WriteFinishedPdf(pdf, Navigation(), security_, path, ui());
+    auto failed = [&]() {
+        ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written.", Icon::Error);
+        return false;
+    };
+    // The document is finished (navigation, encryption, then any further pass) under a
+    // temporary name and only then takes the place of the older file: a crash never
+    // leaves a PDF that is half finished, or not yet encrypted, under the name the user
+    // chose.
+    RemoveStaleTemporaries(path);
+    const std::string work = TemporaryPathBeside(path);
+    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui());
     pdf.clear();
     pdf.shrink_to_fit();
-    if (!ok) return false;
-    return finishing_ ? finishing_(path) : true;
+    if (!written) {
+        ::unlink(work.c_str());
+        return false;  // told
+    }
+    if (finishing_ && !finishing_(work)) {
+        ::unlink(work.c_str());
+        return false;  // the finishing pass has told the user
+    }
+    if (!RenameDurably(work, path)) {
+        ::unlink(work.c_str());
+        return failed();
+    }
+    return true;
 }
 
 }  // namespace qv

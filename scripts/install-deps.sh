@@ -13,14 +13,17 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev sox
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
+  # The steno tool bar's icons.
+  adwaita-icon-theme
   ccache
+  # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
+  # recommends (and --no-install-recommends skips).
+  clang libclang-rt-14-dev
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
   # The peer of the PDF benchmark (bench/bench_pdf_scale): enscript | ps2pdf.
   enscript ghostscript
-  # The open steno dictionary (assets/main.json) for the dictionary exchange check.
-  plover
 )
 
 missing=()
@@ -37,3 +40,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The open steno dictionary (Plover's main.json) for the real-size dictionary checks:
+# taken from the package without installing the application and its GUI dependencies.
+# Without it those checks skip and say why.
+"$(dirname "$0")/fetch-plover-dictionary.sh" || echo "Plover's main.json is not available; the real-size dictionary checks will skip."
