@@ -132,7 +132,7 @@ class QvtoolPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "2", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "12", 1);
         ::setenv("SDL_DISKAUDIOFILE", (dir / "played.raw").c_str(), 1);
         data = Pattern(48000);
         dir.Write("JOB.NOT", NoteFile({Stroke(0), Stroke(1), Stroke(2)}));

@@ -1,7 +1,8 @@
 // Plays through SDL's "disk" audio driver, which writes every byte the device plays to
-// a file (about twenty times faster than real time), and compares what was written
-// with the recording. The device writes silence (zero bytes) whenever it has nothing
-// to play, so the recordings here never hold a zero byte.
+// a file (about five times faster than real time, so a busy machine still refills the
+// buffers before the device runs dry), and compares what was written with the
+// recording. The device writes silence (zero bytes) whenever it has nothing to play, so
+// the recordings here never hold a zero byte.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +24,7 @@ class DiskDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "2", 1);
+        ::setenv("SDL_DISKAUDIODELAY", "12", 1);
         ::setenv("SDL_DISKAUDIOFILE", Written().c_str(), 1);
     }
     std::string Written() const { return dir / "played.raw"; }

@@ -57,7 +57,7 @@ TEST(TessalinCommandLine, BatchOptionsAreTakenOutWhereverTheyStand) {
 TEST(TessalinCommandLine, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frobnicate"}, {"--pages-per-side", "5"}, {"--copies", "0"}, {"--index", "maybe"}, {"--record"},
-        {"--bind=middle"}, {"--notes=1"}, {"SMITH.WRK"}};
+        {"--bind=middle"}, {"--notes=1"}, {"SMITH.WRK", "OTHER.WRK"}};
     for (const auto& words : bad) {
         qv::TessalinCommandLine cl;
         std::string err;

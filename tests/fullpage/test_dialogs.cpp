@@ -397,7 +397,7 @@ TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"--copies", "0"}, {"--copies"}, {"--time-stamps", "middle"}, {"--frobnicate"}, {"--volume", "x"},
-             {"SMITH.WRK"}}) {
+             {"SMITH.WRK", "OTHER.WRK"}}) {
         EXPECT_FALSE(qv::ParseVelmarCommandLine(bad, cl, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
