@@ -169,7 +169,8 @@ public:
 
 private:
 
-    // 4.2
+    // Page layout: opening a page, placing lines, dot commands that change the layout,
+    // header and footer blocks, the frame and the first line.
     void StartPage(TranscriptReader& reader);
     void PlaceTextLine(TranscriptReader& reader);
     void NumberedBlankLine(TranscriptReader& reader);
@@ -199,14 +200,14 @@ private:
     void DrawPrefix(const std::string& prefix, int y, bool always = false);
     int PrefixWidth(const std::string& prefix);
 
-    // 4.3
+    // One transcript line becomes ink: tags scanned into attribute runs, then drawn.
     void ComposeTextLine(TranscriptReader& reader, std::string text, bool linkLine);
     void RunRender(const std::string& text, const std::vector<uint16_t>& attrs, int x, int y,
                    const std::string& timeStamp, int timeStampX);
     std::vector<uint16_t> TagScan(std::string& text, bool carry, bool continuation);
     int CharWidth(unsigned char c) const { return charWidths_[c] + extraNow_; }
 
-    // 4.4
+    // The signature line, PDF titles and the word index columns.
     void SignatureCommand(const TranscriptReader& reader);
     std::string VolumePageTitle(int32_t page) const;
     std::string LineTitle(int32_t page, int line) const;
