@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/ui.h"
 #include "printcore/runrender.h"
+#include "printcore/signature.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
 #include "transcript/codetags.h"
@@ -769,13 +770,21 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
     } else if (code == "ES") {
         signature_.seen = true;
         signature_.cellCounter = cellCounter_;
-        signature_.x = static_cast<int>(static_cast<long>(x_ + 3 * cw_) * 1440 / std::max(1, dpiX_));
-        signature_.y = static_cast<int>(static_cast<long>(y_) * 1440 / std::max(1, dpiY_));
-        signature_.width = reader.argCount >= 2 ? reader.argValues[1] * 144 : 4320;
-        signature_.height = reader.argCount >= 3
-                                ? static_cast<int>(static_cast<long>(reader.argValues[2]) * g_.lineH * 1440 /
-                                                   std::max(1, dpiY_))
-                                : 480;
+        // Twips from the printable area's corner, truncated; the width is in tenths of
+        // an inch, the height in lines.
+        SignatureLineRequest request;
+        request.x = x_ + 3 * cw_;
+        request.y = y_;
+        request.dpiX = dpiX_;
+        request.dpiY = dpiY_;
+        if (reader.argCount >= 2) request.widthTenthsOfInch = reader.argValues[1];
+        if (reader.argCount >= 3) request.height = static_cast<long long>(reader.argValues[2]) * g_.lineH;
+        request.rounding = TwipsRounding::TowardZero;
+        const SignatureLineBox box = PlaceSignature(request);
+        signature_.x = box.x;
+        signature_.y = box.y;
+        signature_.width = box.width;
+        signature_.height = box.height;
         bool picture = !signaturePicture_.empty() && FileExists(ResolveFileName(signaturePicture_));
         if (picture) {
             signature_.width = 500;

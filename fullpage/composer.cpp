@@ -47,15 +47,6 @@ std::string WithoutMarker(const std::string& text, const char* markers) {
 
 }  // namespace
 
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    long long p = static_cast<long long>(a) * b;
-    long long half = (c > 0 ? c : -c) / 2;
-    long long q = (p + (p >= 0 ? half : -half)) / c;
-    // A result beyond the int range (a damaged information file's sizes) is held at its edge.
-    return static_cast<int>(std::clamp<long long>(q, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
-}
-
 int HundredthsOfText(const std::string& text) {
     const char* s = text.c_str();
     while (*s == ' ') ++s;

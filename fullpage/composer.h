@@ -16,6 +16,8 @@
 
 #include "common/infofile.h"
 #include "fullpage/commandline.h"
+#include "printcore/signature.h"
+#include "printcore/units.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/attributes.h"
@@ -37,8 +39,6 @@ int HalfLineFromText(const std::string& halfLineText, int dpiY);
 int HundredthsOfText(const std::string& text);
 // Page numbers in roman numerals (.RN ON).
 std::string RomanNumeral(int32_t n, bool upper);
-// MulDiv as the platform rounds it: a × b / c to the nearest integer.
-int MulDiv(int a, int b, int c);
 
 // Time stamp text of a line: "00:00:00", or columns 31..38 of its companion line when
 // that line has at least 39 characters.
