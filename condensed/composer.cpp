@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/emphasis.h"
 #include "printcore/runrender.h"
 #include "printcore/signature.h"
 #include "render/bitmap.h"
@@ -30,11 +31,6 @@ bool Contains(const std::string& s, const char* what) { return s.find(what) != s
 std::string TrimRight(std::string s) {
     while (s.size() > 1 && s.back() == ' ') s.pop_back();
     return s;
-}
-
-bool StartsWith(const char* line, const char* pattern) {
-    size_t n = std::strlen(pattern);
-    return n > 0 && std::strncmp(line, pattern, n) == 0;
 }
 
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
@@ -592,8 +588,7 @@ int CondensedComposer::SignatureSide() const {
 // Lines.
 
 bool CondensedComposer::StyleAllowed(int k) const {
-    char letter = info_.condensedStyleLetter(k);
-    return letter == 'N' || (letter == 'Y' && opt_.pdf);
+    return StyleLetterApplies(info_.condensedStyleLetter(k), opt_.pdf);
 }
 
 std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {
@@ -634,16 +629,7 @@ void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, Word
     bool second = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
 
     // Question and answer emphasis.
-    std::string codes;
-    if (StartsWith(reader.currentLine, reader.questionPattern) ||
-        StartsWith(reader.currentLine, reader.questionPatternPlain)) {
-        if (info_.boldQuestionLines() == 'Y' && StyleAllowed(1)) codes += CODE_BOLD;
-        if (info_.questionColour() != 0 && StyleAllowed(2)) codes += CODE_QUESTION_COLOUR;
-    } else if (StartsWith(reader.currentLine, reader.answerPattern) ||
-               StartsWith(reader.currentLine, reader.answerPatternPlain)) {
-        if (info_.boldAnswerLines() == 'Y' && StyleAllowed(3)) codes += CODE_BOLD;
-        if (info_.answerColour() != 0 && StyleAllowed(4)) codes += CODE_ANSWER_COLOUR;
-    }
+    const std::string codes = QaEmphasisCodes(reader.currentLine, reader, CondensedQaEmphasis(info_), opt_.pdf);
     std::string text = ReplaceVolumeTags(codes + reader.currentLine, volumes_);
 
     std::vector<uint16_t> bits = ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);

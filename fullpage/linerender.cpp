@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fullpage/composer.h"
+#include "printcore/emphasis.h"
 #include "printcore/runrender.h"
 #include "wordindex/wordindex.h"
 
@@ -13,14 +14,6 @@ namespace qv {
 namespace {
 
 constexpr int kMaxBlanksAfterNumber = 11;
-
-bool StartsWithPattern(const std::string& text, const char* pattern) {
-    size_t n = std::strlen(pattern);
-    return n > 0 && text.size() >= n && std::memcmp(text.data(), pattern, n) == 0;
-}
-
-// The style applies: letter 'N' in every output, 'Y' only in PDF output.
-bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
 
 }  // namespace
 
@@ -88,23 +81,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     int x = PrefixWidth(prefix);
 
     // Question and answer styling.
-    if (!linkLine) {
-        const bool pdf = opt_.pdf;
-        std::string codes;
-        if (StartsWithPattern(text, reader.questionPattern) || StartsWithPattern(text, reader.questionPatternPlain)) {
-            bool bold = info_.fpBoldQuestionLines() == 'Y';
-            bool colour = info_.fpQuestionColour() != 0;
-            if (bold && StyleApplies(info_.Ch(3827), pdf)) codes += CODE_BOLD;
-            if (colour && StyleApplies(info_.Ch(3828), pdf)) codes += CODE_QUESTION_COLOUR;
-        } else if (StartsWithPattern(text, reader.answerPattern) ||
-                   StartsWithPattern(text, reader.answerPatternPlain)) {
-            bool bold = info_.fpBoldAnswerLines() == 'Y';
-            bool colour = info_.fpAnswerColour() != 0;
-            if (bold && StyleApplies(info_.Ch(3829), pdf)) codes += CODE_BOLD;
-            if (colour && StyleApplies(info_.Ch(3830), pdf)) codes += CODE_ANSWER_COLOUR;
-        }
-        text.insert(0, codes);
-    }
+    if (!linkLine) text.insert(0, QaEmphasisCodes(text, reader, FullPageQaEmphasis(info_), opt_.pdf));
 
     // Volume page tags.
     if (volumes && text.find("[>") != std::string::npos) text = ReplaceVolumeTags(text, *volumes);
@@ -143,7 +120,7 @@ void PageComposer::RunRender(const std::string& text, const std::vector<uint16_t
 
     if (timeStampX >= 0) {
         dev_.SelectFont(timeFont_);
-        bool coloured = StyleApplies(info_.timeStampColourLetter(), opt_.pdf);
+        bool coloured = StyleLetterApplies(info_.timeStampColourLetter(), opt_.pdf);
         Colour previous = coloured ? dev_.SetTextColour(info_.timeStampColour()) : 0;
         dev_.DrawText(timeStampX, y, timeStamp);
         if (coloured) dev_.SetTextColour(previous);
