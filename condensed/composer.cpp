@@ -403,18 +403,7 @@ void CondensedComposer::DrawPrefix(int number, bool blank) {
 }
 
 void CondensedComposer::DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture) {
-    std::string path = ResolveFileName(picture);
-    Bitmap bmp;
-    if (!LoadBitmapFile(path, bmp)) {
-        char text[600];
-        std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", picture.c_str());
-        ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
-        return;
-    }
-    if (width == 0) width = bmp.width;
-    if (height == 0) height = bmp.height;
-    int top = y < 0 ? -y - height : y;
-    dev_.DrawBitmap(x, top, width, height, path);
+    pictures_.Draw(dev_, ui_, picture, x, y, width, height);
 }
 
 void CondensedComposer::InlinePictureCommand(const TranscriptReader& reader) {

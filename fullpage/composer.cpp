@@ -643,36 +643,7 @@ void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
 }
 
 int PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {
-    std::string path = ResolveFileName(file);
-    Bitmap picture;
-    auto cached = pictureSizes_.find(path);
-    int pw = 0, ph = 0;
-    if (cached != pictureSizes_.end()) {
-        pw = cached->second.first;
-        ph = cached->second.second;
-    } else {
-        if (!FileExists(path)) {
-            char text[600];
-            std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", file.c_str());
-            ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
-            return 0;
-        }
-        if (!LoadBitmapFile(path, picture)) {
-            ui_.Tell("Error", "StretchDIBits Failed");
-            return 0;
-        }
-        pw = picture.width;
-        ph = picture.height;
-        pictureSizes_[path] = {pw, ph};
-    }
-    int w = width ? width : pw;
-    int h = height ? height : ph;
-    int top = y < 0 ? -y - h : y;
-    if (!dev_.DrawBitmap(x, top, w, h, path)) {
-        ui_.Tell("Error", "StretchDIBits Failed");
-        return 0;
-    }
-    return h;
+    return pictures_.Draw(dev_, ui_, file, x, y, width, height);
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 
 #include "common/infofile.h"
 #include "fullpage/commandline.h"
+#include "printcore/picturecache.h"
 #include "printcore/signature.h"
 #include "printcore/units.h"
 #include "render/printdevice.h"
@@ -267,7 +268,7 @@ private:
     std::unique_ptr<AitBookmarks> aitBookmarks_;
     int rootVolumes_ = 0, rootPageIndex_ = 0, rootWordIndex_ = 0;
     int pageBookmark_ = 0;
-    std::map<std::string, std::pair<int, int>> pictureSizes_;
+    PictureCache pictures_;
 
     // word index pages
     bool indexMode_ = false;
