@@ -577,7 +577,7 @@ int CondensedComposer::SignatureSide() const {
 // Lines.
 
 bool CondensedComposer::StyleAllowed(int k) const {
-    return StyleLetterApplies(info_.condensedStyleLetter(k), opt_.pdf);
+    return StyleApplies(info_.condensedStyleLetter(k), opt_.pdf);
 }
 
 std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {

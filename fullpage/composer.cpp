@@ -1,6 +1,7 @@
 // Page layout: measures, fonts, frame, header and footer blocks, numbered lines,
 // pictures and the layout dot commands.
 #include "fullpage/composer.h"
+#include "fullpage/composerparts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +21,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int kMaxBlanksAfterNumber = 11;
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -193,7 +192,7 @@ void PageComposer::Release() {
 
 int PageComposer::RightTimeStampOverhang() const {
     int gap = info_.questionNumberGap();
-    int prefix = numberColumn_ + 2 + std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber) +
+    int prefix = numberColumn_ + 2 + BlanksAfterNumber(info_) +
                  (gap > 0 ? 5 + gap : 0);
     int count = prefix + info_.textWidth() + info_.timeStampRightGap();
     int x = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
@@ -475,7 +474,7 @@ void PageComposer::DrawFirstLine(TranscriptReader& reader) {
     std::string prefix(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
     prefix += " 1";
     if (pageFormat_ & FMT_NO_LINE_NUMBERS) prefix += "  ";
-    prefix.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber)), ' ');
+    prefix.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
     if (!AllBlank(prefix)) dev_.DrawText(0, y_, prefix);
@@ -505,9 +504,7 @@ void PageComposer::FinishPage(TranscriptReader& reader) {
             for (int n = lastLine_ + 1; n <= numbered; ++n) {
                 std::string line = NumberPrefix(n, fs & FMT_NO_LINE_NUMBERS);
                 if (cpContinuation_) {
-                    line.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0,
-                                                                     kMaxBlanksAfterNumber)),
-                                ' ');
+                    line.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
                     line += cpText_;
                 }
                 DrawPrefix(line, y_);
@@ -544,7 +541,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
     auto text = [&](int n) { return n < reader.argCount ? Bounded(reader.args[n], TRANSCRIPT_LINE_SIZE) : std::string(); };
     const int unit = m_.columnUnit();
-    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber);
+    const int blanksAfter = BlanksAfterNumber(info_);
 
     if (code == "H1" || code == "H2" || code == "H3" || code == "HE") {
         LayoutHeaderLines(layout_, info_);
@@ -607,7 +604,7 @@ void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
     if (reader.argCount >= 7 && arg(6) == 1 && !opt_.pdf) return;
     const int unit = m_.columnUnit();
-    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber);
+    const int blanksAfter = BlanksAfterNumber(info_);
     InlinePicture pic;
     pic.picture.file = reader.argCount >= 1 ? Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE) : std::string();
     pic.picture.x = (numberColumn_ + arg(1) + blanksAfter + 2) * unit;

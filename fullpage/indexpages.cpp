@@ -6,17 +6,12 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "fullpage/composer.h"
+#include "fullpage/composerparts.h"
 #include "render/fonts.h"
 #include "wordindex/listing.h"
 #include "wordindex/wordindex.h"
 
 namespace qv {
-
-namespace {
-
-bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------
 // Outline
@@ -60,7 +55,7 @@ void PageComposer::VolumeBookmark(int volume) {
 
 void PageComposer::SignatureCommand(const TranscriptReader& reader) {
     const int unit = m_.columnUnit();
-    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, 11);
+    const int blanksAfter = BlanksAfterNumber(info_);
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
     int xDevice = (numberColumn_ + reader.dotNumber + blanksAfter + 2) * unit;
     signature_.seen = true;

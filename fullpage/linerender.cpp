@@ -5,17 +5,12 @@
 #include <cstring>
 
 #include "fullpage/composer.h"
+#include "fullpage/composerparts.h"
 #include "printcore/emphasis.h"
 #include "printcore/runrender.h"
 #include "wordindex/wordindex.h"
 
 namespace qv {
-
-namespace {
-
-constexpr int kMaxBlanksAfterNumber = 11;
-
-}  // namespace
 
 std::vector<uint16_t> PageComposer::TagScan(std::string& text, bool carry, bool continuation) {
     AttributeScanOptions options;
@@ -30,7 +25,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
 
     // The prefix: line number and the blanks after it.
     std::string prefix = NumberPrefix(reader.lineNumber, (fs & FMT_NO_LINE_NUMBERS) || secondLine);
-    prefix.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber)), ' ');
+    prefix.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
 
     // The question label.
     if (reader.options & OPT_QUESTION_NUMBERING) {
@@ -120,7 +115,7 @@ void PageComposer::RunRender(const std::string& text, const std::vector<uint16_t
 
     if (timeStampX >= 0) {
         dev_.SelectFont(timeFont_);
-        bool coloured = StyleLetterApplies(info_.timeStampColourLetter(), opt_.pdf);
+        bool coloured = StyleApplies(info_.timeStampColourLetter(), opt_.pdf);
         Colour previous = coloured ? dev_.SetTextColour(info_.timeStampColour()) : 0;
         dev_.DrawText(timeStampX, y, timeStamp);
         if (coloured) dev_.SetTextColour(previous);

@@ -8,7 +8,7 @@
 
 namespace qv {
 
-bool StyleLetterApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
+bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
 
 bool StartsWithPattern(std::string_view text, const char* pattern) {
     const size_t n = std::strlen(pattern);
@@ -44,11 +44,11 @@ QaEmphasis CondensedQaEmphasis(const InfoRecord& info) {
 std::string QaEmphasisCodes(std::string_view line, const TranscriptReader& reader, const QaEmphasis& e, bool pdf) {
     std::string codes;
     if (StartsWithPattern(line, reader.questionPattern) || StartsWithPattern(line, reader.questionPatternPlain)) {
-        if (e.boldQuestions && StyleLetterApplies(e.questionBoldLetter, pdf)) codes += CODE_BOLD;
-        if (e.colourQuestions && StyleLetterApplies(e.questionColourLetter, pdf)) codes += CODE_QUESTION_COLOUR;
+        if (e.boldQuestions && StyleApplies(e.questionBoldLetter, pdf)) codes += CODE_BOLD;
+        if (e.colourQuestions && StyleApplies(e.questionColourLetter, pdf)) codes += CODE_QUESTION_COLOUR;
     } else if (StartsWithPattern(line, reader.answerPattern) || StartsWithPattern(line, reader.answerPatternPlain)) {
-        if (e.boldAnswers && StyleLetterApplies(e.answerBoldLetter, pdf)) codes += CODE_BOLD;
-        if (e.colourAnswers && StyleLetterApplies(e.answerColourLetter, pdf)) codes += CODE_ANSWER_COLOUR;
+        if (e.boldAnswers && StyleApplies(e.answerBoldLetter, pdf)) codes += CODE_BOLD;
+        if (e.colourAnswers && StyleApplies(e.answerColourLetter, pdf)) codes += CODE_ANSWER_COLOUR;
     }
     return codes;
 }

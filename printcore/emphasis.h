@@ -15,7 +15,7 @@ struct InfoRecord;
 struct TranscriptReader;
 
 // The style letter lets its emphasis into this output: 'N' every output, 'Y' PDF only.
-bool StyleLetterApplies(char letter, bool pdf);
+bool StyleApplies(char letter, bool pdf);
 
 // `text` starts with `pattern`; an empty pattern matches nothing.
 bool StartsWithPattern(std::string_view text, const char* pattern);
