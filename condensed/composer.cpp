@@ -8,7 +8,9 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/emphasis.h"
 #include "printcore/runrender.h"
+#include "printcore/signature.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
 #include "transcript/codetags.h"
@@ -29,11 +31,6 @@ bool Contains(const std::string& s, const char* what) { return s.find(what) != s
 std::string TrimRight(std::string s) {
     while (s.size() > 1 && s.back() == ' ') s.pop_back();
     return s;
-}
-
-bool StartsWith(const char* line, const char* pattern) {
-    size_t n = std::strlen(pattern);
-    return n > 0 && std::strncmp(line, pattern, n) == 0;
 }
 
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
@@ -401,18 +398,7 @@ void CondensedComposer::DrawPrefix(int number, bool blank) {
 }
 
 void CondensedComposer::DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture) {
-    std::string path = ResolveFileName(picture);
-    Bitmap bmp;
-    if (!LoadBitmapFile(path, bmp)) {
-        char text[600];
-        std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", picture.c_str());
-        ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
-        return;
-    }
-    if (width == 0) width = bmp.width;
-    if (height == 0) height = bmp.height;
-    int top = y < 0 ? -y - height : y;
-    dev_.DrawBitmap(x, top, width, height, path);
+    pictures_.Draw(dev_, ui_, picture, x, y, width, height);
 }
 
 void CondensedComposer::InlinePictureCommand(const TranscriptReader& reader) {
@@ -586,8 +572,7 @@ int CondensedComposer::SignatureSide() const {
 // Lines.
 
 bool CondensedComposer::StyleAllowed(int k) const {
-    char letter = info_.condensedStyleLetter(k);
-    return letter == 'N' || (letter == 'Y' && opt_.pdf);
+    return StyleApplies(info_.condensedStyleLetter(k), opt_.pdf);
 }
 
 std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {
@@ -628,16 +613,7 @@ void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, Word
     bool second = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
 
     // Question and answer emphasis.
-    std::string codes;
-    if (StartsWith(reader.currentLine, reader.questionPattern) ||
-        StartsWith(reader.currentLine, reader.questionPatternPlain)) {
-        if (info_.boldQuestionLines() == 'Y' && StyleAllowed(1)) codes += CODE_BOLD;
-        if (info_.questionColour() != 0 && StyleAllowed(2)) codes += CODE_QUESTION_COLOUR;
-    } else if (StartsWith(reader.currentLine, reader.answerPattern) ||
-               StartsWith(reader.currentLine, reader.answerPatternPlain)) {
-        if (info_.boldAnswerLines() == 'Y' && StyleAllowed(3)) codes += CODE_BOLD;
-        if (info_.answerColour() != 0 && StyleAllowed(4)) codes += CODE_ANSWER_COLOUR;
-    }
+    const std::string codes = QaEmphasisCodes(reader.currentLine, reader, CondensedQaEmphasis(info_), opt_.pdf);
     std::string text = ReplaceVolumeTags(codes + reader.currentLine, volumes_);
 
     std::vector<uint16_t> bits = ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
@@ -764,13 +740,21 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
     } else if (code == "ES") {
         signature_.seen = true;
         signature_.cellCounter = cellCounter_;
-        signature_.x = static_cast<int>(static_cast<long>(x_ + 3 * cw_) * 1440 / std::max(1, dpiX_));
-        signature_.y = static_cast<int>(static_cast<long>(y_) * 1440 / std::max(1, dpiY_));
-        signature_.width = reader.argCount >= 2 ? reader.argValues[1] * 144 : 4320;
-        signature_.height = reader.argCount >= 3
-                                ? static_cast<int>(static_cast<long>(reader.argValues[2]) * g_.lineH * 1440 /
-                                                   std::max(1, dpiY_))
-                                : 480;
+        // Twips from the printable area's corner, truncated; the width is in tenths of
+        // an inch, the height in lines.
+        SignatureLineRequest request;
+        request.x = x_ + 3 * cw_;
+        request.y = y_;
+        request.dpiX = dpiX_;
+        request.dpiY = dpiY_;
+        if (reader.argCount >= 2) request.widthTenthsOfInch = reader.argValues[1];
+        if (reader.argCount >= 3) request.height = static_cast<long long>(reader.argValues[2]) * g_.lineH;
+        request.rounding = TwipsRounding::TowardZero;
+        const SignatureLineBox box = PlaceSignature(request);
+        signature_.x = box.x;
+        signature_.y = box.y;
+        signature_.width = box.width;
+        signature_.height = box.height;
         bool picture = !signaturePicture_.empty() && FileExists(ResolveFileName(signaturePicture_));
         if (picture) {
             signature_.width = 500;

@@ -16,6 +16,7 @@
 
 #include "common/infofile.h"
 #include "condensed/geometry.h"
+#include "printcore/picturecache.h"
 #include "printcore/runrender.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
@@ -205,6 +206,7 @@ private:
     void DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bits);
     RunStyle RunStyleOfLine() const;
     std::vector<int> Advances(std::string& text) const;
+    // Draws a picture through the job's picture cache; a failure is told, nothing drawn.
     void DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture);
     std::string LineBookmarkName(int32_t page, int line, int volume) const;
     bool SeveralVolumesTogether() const { return volumes_.count >= 2 && volumes_.chosenVolume == 0; }
@@ -268,6 +270,7 @@ private:
     std::vector<InlinePicture> pendingPictures_;  // .IM met while no cell was open
     std::string signaturePicture_;
     CondensedSignature signature_;
+    PictureCache pictures_;  // sizes of the pictures drawn in this job
 
     // PDF navigation.
     const AitFile* ait_ = nullptr;

@@ -38,7 +38,7 @@ void StartTessalin(TessalinProgram& program) {
 PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     const std::string& dir = p.currentDirectory;
     std::string path;
-    // 1. The transcript.
+    // The transcript.
     if (p.commandLine.hasJob) {
         path = p.commandLine.job;
     } else {
@@ -54,10 +54,10 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     }
     path = ResolveFileName(path);
 
-    // 2. Settings.
+    // Settings.
     p.settings.Load(JoinPath(dir, TessalinSettings::kFileName));
 
-    // 3. The legacy printer hands the job to the 16-bit program.
+    // The legacy printer hands the job to the 16-bit program.
     if (p.settings.legacyPrinter() == 1) {
         if (!StartProcess(JoinPath(DataDirectory(), "tessalin16.exe"), {"job=" + path}))
             ui.Tell("Error", "Can't execute tessalin16", Icon::Error);
@@ -70,18 +70,18 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     std::string code;
     if (!printFile && ReadReporterCode(path, code)) p.reporterCode = code;
 
-    // 4. The current job.
+    // The current job.
     CondensedJob& job = p.job;
     job = CondensedJob{};
     job.transcriptPath = path;
     job.jobName = JobNameOf(path);
     StoreCurrentJob(dir, job.jobName, p.reporterCode);
 
-    // 5. Print file or transcript.
+    // Print file or transcript.
     job.printFile = printFile;
     p.settings.setLastFileType(printFile ? 'P' : ' ');
 
-    // 6. The information record.
+    // The information record.
     if (printFile) {
         InitInfoRecord(job.info);
     } else {
@@ -95,7 +95,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         }
     }
 
-    // 7. The transcript opens.
+    // The transcript opens.
     TranscriptReader reader;
     bool open = false;
     if (printFile) {
@@ -112,7 +112,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         return PrepareOutcome::Stopped;
     }
 
-    // 8. The information file of the job.
+    // The information file of the job.
     bool infoFound = false;
     if (!printFile && !p.reporterCode.empty()) {
         infoFound = LoadReporterInfo(path, p.reporterCode, job.info, ui);
@@ -123,7 +123,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         if (job.info.indexColumns() < 1) job.info.setIndexColumns(6);
     }
 
-    // 9. Volumes.
+    // Volumes.
     if (printFile) {
         job.volumes = VolumeTable{};
         job.volumes.count = 1;
@@ -145,7 +145,7 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
         if (prep == PrepareOutcome::Stopped) return FlowOutcome::WindowStays;
         if (prep == PrepareOutcome::EndProgram) return FlowOutcome::EndProgram;
 
-        // 10. The print options dialog, with the stored PDF name cleared.
+        // The print options dialog, with the stored PDF name cleared.
         p.settings.setPdfName("");
         PrintOptionsDialog dialog;
         PrintOptionsDialog::Setup setup;
@@ -167,7 +167,7 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
         std::unique_ptr<PrintDevice> device = host.CreateDevice(dialog.printerName(), settings, ui);
         if (!device) return FlowOutcome::EndProgram;
 
-        // 11. The run.
+        // The run.
         CondensedRunContext ctx;
         ctx.device = device.get();
         ctx.ui = &ui;

@@ -136,7 +136,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
     CondensedComposer composer(dev, info, options, job.volumes, ui);
     HeaderFooterLayout footerHolder;  // the reader's footer table during the measuring pass
 
-    // 1. Start of the run.
+    // Start of the run.
     composer.StartRun();
     std::string pdfBase = options.pdfName;
     if (!pdfBase.empty() && pdfBase[0] != '/') pdfBase = JoinPath(ctx.workDirectory, pdfBase);
@@ -198,7 +198,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
     };
     fillReport();
 
-    // 2. Document and copies.
+    // Document and copies.
     progress.Open(job.transcriptPath);
     dev.SetAbortProcedure([&progress]() { return !progress.Cancelled(); });
     std::string outputFile;

@@ -265,20 +265,20 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     UserInterface& ui = *ui_;
     CondensedOptions o;
 
-    // 1. Output.
+    // Output.
     s.setPrintToFile(Checked(kPrintToFile) ? 1 : 0);
     s.setExportToPdf(Checked(kExportPdf) ? 1 : 0);
     std::string pdfName = CutAt(Text(kPdfName), '.');
     if (pdfName.empty()) pdfName = jobNameAtOpen_;
     s.setPdfName(pdfName);
 
-    // 2. Texts.
+    // Texts.
     s.setHeaderText(Text(kHeader).substr(0, 80));
     s.setUseInfoFooter(Checked(kUseInfoFooter) ? 1 : 0);
     if (Checked(kUseInfoFooter)) controls_[kFooter].text = setup_.info->infoFooter().substr(0, 64);
     s.setFooterText(Text(kFooter));
 
-    // 3. Layout.
+    // Layout.
     unsigned requests = memory_->requests & ~(kRequestDuplex | kRequestLegal | kRequestLandscape);
     s.setDoubleSided(Checked(kDoubleSided));
     if (Checked(kDoubleSided)) requests |= kRequestDuplex;
@@ -296,7 +296,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     s.setPrintUpperCase(Checked(kUpperCase));
     s.setPrintTimeStamps(Checked(kTimeStamps) ? 1 : 0);
 
-    // 4. Pages, copies, volume.
+    // Pages, copies, volume.
     PageSelection selection;
     if (!ParsePageText(Text(kPageText), Checked(kAll), PrintProgram::Tessalin, selection, ui)) {
         focus = kPageText;
@@ -313,14 +313,14 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     memory_->selection = selection;
     memory_->copies = copies;
 
-    // 5. Redacted text.
+    // Redacted text.
     memory_->printRedacted = !(setup_.volumes->hasRedacted && !Checked(kRedacted));
 
-    // 6. Paper.
+    // Paper.
     s.setLegalPaper(Checked(kLegalPaper) ? 1 : 0);
     if (Checked(kLegalPaper)) requests |= kRequestLegal;
 
-    // 7. Printer.
+    // Printer.
     printerName_ = controls_[kPrinterName].SelectedText().substr(0, 100);
     pdfOutput_ = Checked(kExportPdf) || IsPdfPrinterName(printerName_);
     if (pdfOutput_) {
@@ -328,7 +328,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
         printerName_ = kPdfPrinterName;
     }
 
-    // 8. Signature name.
+    // Signature name.
     if (Checked(kDigitallySign) && pdfOutput_) {
         EsignSettings esign;
         esign.Load(JoinPath(setup_.currentDirectory, EsignSettings::kFileName));
@@ -341,7 +341,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     }
     s.setDigitallySign(Checked(kDigitallySign) ? 1 : 0);
 
-    // 9. The rest; the file; then what is not kept.
+    // The rest; the file; then what is not kept.
     s.setFormatQuotes(Checked(kFormatQuotes) ? 1 : 0);
     memory_->removeHeaderText = Checked(kRemoveHeaderText);
     s.setFontAutoSize(Checked(kFontAutoSize) ? 1 : 0);
@@ -353,7 +353,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     memory_->beginPageNumber = std::atoi(Text(kBeginPage).c_str());
     s.setRoughDraft(Checked(kRoughDraft) ? 1 : 0);
 
-    // 10. Device settings.
+    // Device settings.
     memory_->requests = requests;
     memory_->printer = printerName_;
     if (pdfOutput_) {

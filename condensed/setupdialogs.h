@@ -88,12 +88,12 @@ public:
     struct ShownFont {
         std::string face, size, style;
     };
-    ShownFont header, text, footer;  // 1045-1047, 1049-1051, 1053-1055
-    std::string textDarkness;        // 1034, at most one character
-    std::string boxDarkness;         // 1035, at most one character
-    bool legacyPrinter = false;      // 1038
-    std::string verticalAdjust;      // 1040, at most two characters
-    bool showFixedFontsOnly = false; // 1057
+    ShownFont header, text, footer;  // kHeaderFace.., kTextFace.., kFooterFace..
+    std::string textDarkness;        // kTextDarkness, at most one character
+    std::string boxDarkness;         // kBoxDarkness, at most one character
+    bool legacyPrinter = false;      // kLegacyPrinter
+    std::string verticalAdjust;      // kVerticalAdjust, at most two characters
+    bool showFixedFontsOnly = false; // kShowFixedFontsOnly
 
     // What the font dialog starts from when "Change" is pressed.
     FontChoice HeaderFontForDialog() const { return headerFont_; }

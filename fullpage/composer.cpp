@@ -1,6 +1,7 @@
 // Page layout: measures, fonts, frame, header and footer blocks, numbered lines,
 // pictures and the layout dot commands.
 #include "fullpage/composer.h"
+#include "fullpage/composerparts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +21,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int kMaxBlanksAfterNumber = 11;
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -46,15 +45,6 @@ std::string WithoutMarker(const std::string& text, const char* markers) {
 }
 
 }  // namespace
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    long long p = static_cast<long long>(a) * b;
-    long long half = (c > 0 ? c : -c) / 2;
-    long long q = (p + (p >= 0 ? half : -half)) / c;
-    // A result beyond the int range (a damaged information file's sizes) is held at its edge.
-    return static_cast<int>(std::clamp<long long>(q, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
-}
 
 int HundredthsOfText(const std::string& text) {
     const char* s = text.c_str();
@@ -202,7 +192,7 @@ void PageComposer::Release() {
 
 int PageComposer::RightTimeStampOverhang() const {
     int gap = info_.questionNumberGap();
-    int prefix = numberColumn_ + 2 + std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber) +
+    int prefix = numberColumn_ + 2 + BlanksAfterNumber(info_) +
                  (gap > 0 ? 5 + gap : 0);
     int count = prefix + info_.textWidth() + info_.timeStampRightGap();
     int x = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
@@ -484,7 +474,7 @@ void PageComposer::DrawFirstLine(TranscriptReader& reader) {
     std::string prefix(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
     prefix += " 1";
     if (pageFormat_ & FMT_NO_LINE_NUMBERS) prefix += "  ";
-    prefix.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber)), ' ');
+    prefix.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
     if (!AllBlank(prefix)) dev_.DrawText(0, y_, prefix);
@@ -514,9 +504,7 @@ void PageComposer::FinishPage(TranscriptReader& reader) {
             for (int n = lastLine_ + 1; n <= numbered; ++n) {
                 std::string line = NumberPrefix(n, fs & FMT_NO_LINE_NUMBERS);
                 if (cpContinuation_) {
-                    line.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0,
-                                                                     kMaxBlanksAfterNumber)),
-                                ' ');
+                    line.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
                     line += cpText_;
                 }
                 DrawPrefix(line, y_);
@@ -553,7 +541,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
     auto text = [&](int n) { return n < reader.argCount ? Bounded(reader.args[n], TRANSCRIPT_LINE_SIZE) : std::string(); };
     const int unit = m_.columnUnit();
-    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber);
+    const int blanksAfter = BlanksAfterNumber(info_);
 
     if (code == "H1" || code == "H2" || code == "H3" || code == "HE") {
         LayoutHeaderLines(layout_, info_);
@@ -616,7 +604,7 @@ void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
     if (reader.argCount >= 7 && arg(6) == 1 && !opt_.pdf) return;
     const int unit = m_.columnUnit();
-    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber);
+    const int blanksAfter = BlanksAfterNumber(info_);
     InlinePicture pic;
     pic.picture.file = reader.argCount >= 1 ? Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE) : std::string();
     pic.picture.x = (numberColumn_ + arg(1) + blanksAfter + 2) * unit;
@@ -652,36 +640,7 @@ void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
 }
 
 int PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {
-    std::string path = ResolveFileName(file);
-    Bitmap picture;
-    auto cached = pictureSizes_.find(path);
-    int pw = 0, ph = 0;
-    if (cached != pictureSizes_.end()) {
-        pw = cached->second.first;
-        ph = cached->second.second;
-    } else {
-        if (!FileExists(path)) {
-            char text[600];
-            std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", file.c_str());
-            ui_.Tell("Quorvanta - File not Found", text, Icon::Information);
-            return 0;
-        }
-        if (!LoadBitmapFile(path, picture)) {
-            ui_.Tell("Error", "StretchDIBits Failed");
-            return 0;
-        }
-        pw = picture.width;
-        ph = picture.height;
-        pictureSizes_[path] = {pw, ph};
-    }
-    int w = width ? width : pw;
-    int h = height ? height : ph;
-    int top = y < 0 ? -y - h : y;
-    if (!dev_.DrawBitmap(x, top, w, h, path)) {
-        ui_.Tell("Error", "StretchDIBits Failed");
-        return 0;
-    }
-    return h;
+    return pictures_.Draw(dev_, ui_, file, x, y, width, height);
 }
 
 }  // namespace qv

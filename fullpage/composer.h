@@ -16,6 +16,9 @@
 
 #include "common/infofile.h"
 #include "fullpage/commandline.h"
+#include "printcore/picturecache.h"
+#include "printcore/signature.h"
+#include "printcore/units.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/attributes.h"
@@ -37,8 +40,6 @@ int HalfLineFromText(const std::string& halfLineText, int dpiY);
 int HundredthsOfText(const std::string& text);
 // Page numbers in roman numerals (.RN ON).
 std::string RomanNumeral(int32_t n, bool upper);
-// MulDiv as the platform rounds it: a × b / c to the nearest integer.
-int MulDiv(int a, int b, int c);
 
 // Time stamp text of a line: "00:00:00", or columns 31..38 of its companion line when
 // that line has at least 39 characters.
@@ -169,7 +170,8 @@ public:
 
 private:
 
-    // 4.2
+    // Page layout: opening a page, placing lines, dot commands that change the layout,
+    // header and footer blocks, the frame and the first line.
     void StartPage(TranscriptReader& reader);
     void PlaceTextLine(TranscriptReader& reader);
     void NumberedBlankLine(TranscriptReader& reader);
@@ -199,14 +201,14 @@ private:
     void DrawPrefix(const std::string& prefix, int y, bool always = false);
     int PrefixWidth(const std::string& prefix);
 
-    // 4.3
+    // One transcript line becomes ink: tags scanned into attribute runs, then drawn.
     void ComposeTextLine(TranscriptReader& reader, std::string text, bool linkLine);
     void RunRender(const std::string& text, const std::vector<uint16_t>& attrs, int x, int y,
                    const std::string& timeStamp, int timeStampX);
     std::vector<uint16_t> TagScan(std::string& text, bool carry, bool continuation);
     int CharWidth(unsigned char c) const { return charWidths_[c] + extraNow_; }
 
-    // 4.4
+    // The signature line, PDF titles and the word index columns.
     void SignatureCommand(const TranscriptReader& reader);
     std::string VolumePageTitle(int32_t page) const;
     std::string LineTitle(int32_t page, int line) const;
@@ -266,7 +268,7 @@ private:
     std::unique_ptr<AitBookmarks> aitBookmarks_;
     int rootVolumes_ = 0, rootPageIndex_ = 0, rootWordIndex_ = 0;
     int pageBookmark_ = 0;
-    std::map<std::string, std::pair<int, int>> pictureSizes_;
+    PictureCache pictures_;
 
     // word index pages
     bool indexMode_ = false;

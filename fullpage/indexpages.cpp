@@ -6,17 +6,12 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "fullpage/composer.h"
+#include "fullpage/composerparts.h"
 #include "render/fonts.h"
 #include "wordindex/listing.h"
 #include "wordindex/wordindex.h"
 
 namespace qv {
-
-namespace {
-
-bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------
 // Outline
@@ -59,15 +54,27 @@ void PageComposer::VolumeBookmark(int volume) {
 
 void PageComposer::SignatureCommand(const TranscriptReader& reader) {
     const int unit = m_.columnUnit();
-    const int blanksAfter = std::clamp<int>(info_.numberColumnWidth(), 0, 11);
+    const int blanksAfter = BlanksAfterNumber(info_);
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
     int xDevice = (numberColumn_ + reader.dotNumber + blanksAfter + 2) * unit;
     signature_.seen = true;
-    // Twips from the page's top-left corner (the device's origin is the printable area).
-    signature_.x = MulDiv(xDevice + m_.physicalOffsetX, 1440, m_.dpiX);
-    signature_.y = MulDiv(y_ + m_.physicalOffsetY, 1440, m_.dpiY);
-    signature_.width = reader.argCount >= 2 ? MulDiv(arg(1) * unit, 1440, m_.dpiX) : 4320;
-    signature_.height = reader.argCount >= 3 ? MulDiv(arg(2) * m_.halfLine, 1440, m_.dpiY) : 480;
+    // Twips from the page's top-left corner (the device's origin is the printable area);
+    // the width is in columns, the height in half-lines.
+    SignatureLineRequest request;
+    request.x = xDevice;
+    request.y = y_;
+    request.marginX = m_.physicalOffsetX;
+    request.marginY = m_.physicalOffsetY;
+    request.dpiX = m_.dpiX;
+    request.dpiY = m_.dpiY;
+    if (reader.argCount >= 2) request.width = static_cast<long long>(arg(1)) * unit;
+    if (reader.argCount >= 3) request.height = static_cast<long long>(arg(2)) * m_.halfLine;
+    request.rounding = TwipsRounding::Nearest;
+    const SignatureLineBox box = PlaceSignature(request);
+    signature_.x = box.x;
+    signature_.y = box.y;
+    signature_.width = box.width;
+    signature_.height = box.height;
     signature_.page = std::max(1, pagesOutput_);
     if (opt_.pdf && opt_.digitallySign && !opt_.signaturePicture.empty() && FileExists(opt_.signaturePicture)) {
         signature_.width = 800;

@@ -89,9 +89,9 @@ struct OutputRequest {
 
 // The print-progress dialog "PrintAbortDlg" as the job fills it.
 struct PrintProgress {
-    std::string transcript;  // control 1028
-    std::string copy;        // control 1029, "%3d of %3d"
-    std::string page;        // control 1030, "%5ld"
+    std::string transcript;  // the transcript being printed
+    std::string copy;        // "%3d of %3d"
+    std::string page;        // "%5ld"
 };
 
 // The world outside the engine: a window layer implements it with real dialogs; the

@@ -5,24 +5,12 @@
 #include <cstring>
 
 #include "fullpage/composer.h"
+#include "fullpage/composerparts.h"
+#include "printcore/emphasis.h"
 #include "printcore/runrender.h"
 #include "wordindex/wordindex.h"
 
 namespace qv {
-
-namespace {
-
-constexpr int kMaxBlanksAfterNumber = 11;
-
-bool StartsWithPattern(const std::string& text, const char* pattern) {
-    size_t n = std::strlen(pattern);
-    return n > 0 && text.size() >= n && std::memcmp(text.data(), pattern, n) == 0;
-}
-
-// The style applies: letter 'N' in every output, 'Y' only in PDF output.
-bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
-
-}  // namespace
 
 std::vector<uint16_t> PageComposer::TagScan(std::string& text, bool carry, bool continuation) {
     AttributeScanOptions options;
@@ -35,11 +23,11 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     const uint8_t fs = reader.formatState;
     const bool secondLine = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
 
-    // 1. The prefix: line number and the blanks after it.
+    // The prefix: line number and the blanks after it.
     std::string prefix = NumberPrefix(reader.lineNumber, (fs & FMT_NO_LINE_NUMBERS) || secondLine);
-    prefix.append(static_cast<size_t>(std::clamp<int>(info_.numberColumnWidth(), 0, kMaxBlanksAfterNumber)), ' ');
+    prefix.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
 
-    // 2. The question label.
+    // The question label.
     if (reader.options & OPT_QUESTION_NUMBERING) {
         bool question = (reader.lineFlags & LF_QUESTION) != 0;
         std::string label = question ? std::to_string(reader.questionNumber) : std::string("     ");
@@ -59,11 +47,11 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
         labelMarker_.clear();
     }
 
-    // 3. Character extra space.
+    // Character extra space.
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
 
-    // 4. The time stamp.
+    // The time stamp.
     std::string stamp;
     int stampX = -1;
     if (opt_.timeStamps != TimeStampSide::None && !(fs & FMT_SECTIONS) && !(reader.modeFlags & MODE_NO_TIME_STAMPS) &&
@@ -77,49 +65,33 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
         }
     }
 
-    // 5. The prefix.
+    // Draw the prefix (a blank one too in a PDF, where a line bookmark points at it).
     DrawPrefix(prefix, y_, opt_.pdf);
 
-    // 6, 7. Line bookmarks for the word index links and from the .ait entries.
+    // Line bookmarks for the word index links and from the .ait entries.
     if (opt_.pdf && opt_.wordIndex) dev_.SetBookmark(pageBookmark_, LineTitle(reader.pageNumber, reader.lineNumber));
     if (aitBookmarks_ && !secondLine) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
 
-    // 8. The text starts after the prefix.
+    // The text starts after the prefix.
     int x = PrefixWidth(prefix);
 
-    // 9. Question and answer styling.
-    if (!linkLine) {
-        const bool pdf = opt_.pdf;
-        std::string codes;
-        if (StartsWithPattern(text, reader.questionPattern) || StartsWithPattern(text, reader.questionPatternPlain)) {
-            bool bold = info_.fpBoldQuestionLines() == 'Y';
-            bool colour = info_.fpQuestionColour() != 0;
-            if (bold && StyleApplies(info_.Ch(3827), pdf)) codes += CODE_BOLD;
-            if (colour && StyleApplies(info_.Ch(3828), pdf)) codes += CODE_QUESTION_COLOUR;
-        } else if (StartsWithPattern(text, reader.answerPattern) ||
-                   StartsWithPattern(text, reader.answerPatternPlain)) {
-            bool bold = info_.fpBoldAnswerLines() == 'Y';
-            bool colour = info_.fpAnswerColour() != 0;
-            if (bold && StyleApplies(info_.Ch(3829), pdf)) codes += CODE_BOLD;
-            if (colour && StyleApplies(info_.Ch(3830), pdf)) codes += CODE_ANSWER_COLOUR;
-        }
-        text.insert(0, codes);
-    }
+    // Question and answer styling.
+    if (!linkLine) text.insert(0, QaEmphasisCodes(text, reader, FullPageQaEmphasis(info_), opt_.pdf));
 
-    // 10. Volume page tags.
+    // Volume page tags.
     if (volumes && text.find("[>") != std::string::npos) text = ReplaceVolumeTags(text, *volumes);
 
-    // 11. Confidential text.
+    // Confidential text.
     if (replaceConfidential_ && (reader.options2 & OPT2_CO_MODE) && !linkLine) text = confidentialText;
 
-    // 12, 13. Attributes.
+    // Attributes.
     std::vector<uint16_t> attrs = TagScan(text, true, reader.previousSoftReturn != 0);
     if (linkLine) {
         std::fill(attrs.begin(), attrs.end(), 0);
         if (!attrs.empty()) attrs[0] = ATTR_LINK;
     }
 
-    // 14. Draw.
+    // Draw the text run by run, with the time stamp.
     RunRender(text, attrs, x, y_, stamp, stampX);
 
     // The word index collects the text as it is printed.
@@ -129,7 +101,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
         collectIndex_->IndexLine(printed, volume, reader.pageNumber, reader.lineNumber);
     }
 
-    // 15. A hard line end clears the carried attributes.
+    // A hard line end clears the carried attributes.
     if (!linkLine) EndAttributeLine(tags_, reader.softReturn != 0);
 }
 

@@ -100,7 +100,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     VelmarHost& host = program.host;
     PrintSettings& settings = program.settings;
 
-    // 1. The transcript.
+    // The transcript.
     // The pre-pass reads every line as the print pass will (tags decoded, high bits
     // stripped), so that it finds the same pages and the same redactions.
     TranscriptReader reader;
@@ -108,11 +108,11 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
         return 0;
     }
-    // 2, 3. The information file and its word-index columns.
+    // The information file and its word-index columns.
     bool infoInUse = !job.infoName.empty() && LoadJobInfo(job, ui, "No Information File.");
     if (job.info.fpIndexColumns() < 1) job.info.setFpIndexColumns(6);
 
-    // 4. The pre-pass: volumes, redacted and confidential text, .VL commands.
+    // The pre-pass: volumes, redacted and confidential text, .VL commands.
     job.volumes = VolumeTable{};
     job.hasRedacted = job.hasConfidential = job.hasVolumeLabel = false;
     std::memset(job.firstPageOdd, 0, sizeof job.firstPageOdd);
@@ -137,7 +137,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     CloseTranscript(reader);
     job.confidentialText = "Confidential Information";
 
-    // 5. The print options.
+    // The print options.
     PrintRun run;
     {
         PrintOptionsDialog dialog(settings, job, run, host, ui, program.commandLine.pdfAtStart);
@@ -151,14 +151,14 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     // Every copy starts from the information file as the dialog left it.
     const InfoRecord pristineInfo = job.info;
 
-    // 7. The PDF file.
+    // The PDF file.
     std::string pdfPath;
     if (run.pdf) {
         pdfPath = PdfOutputPath(run.pdfName);
         ConfigurePdfConverter(run.converter, run.pdfName, 0, false, run.requests);
     }
 
-    // 8. Fonts, pens, measures and the progress dialog.
+    // Fonts, pens, measures and the progress dialog.
     ComposerOptions co;
     co.pdf = run.pdf;
     co.roughDraft = run.roughDraft;
@@ -168,7 +168,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     co.duplex = run.duplex;
     co.digitallySign = run.digitallySign;
     co.signaturePicture = ResolveFileName("esign.bmp");
-    // 11. The word index.
+    // The word index.
     bool wordIndexWanted =
         run.pdf ? settings.wordIndexPdf() == 'Y' : settings.wordIndexPrint() == 'Y';
     co.wordIndex = wordIndexWanted;
@@ -180,7 +180,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     host.ShowProgress(progress);
     device.SetAbortProcedure([&host] { return !host.AbortRequested(); });
 
-    // 9. The document.
+    // The document.
     std::string documentOutput;
     if (run.printToFile) documentOutput = job.jobName + ".prn";
     if (run.pdf) {
@@ -189,7 +189,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         settings.setCopies(1);
     }
 
-    // 10. The bookmark source file.
+    // The bookmark source file.
     AitFile ait;
     if (run.pdf) ait = ReadAitFile(job.jobName + ".ait");
     composer.bookmarkSource = &ait;
@@ -209,11 +209,11 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         }
     }
 
-    // 12. Copies: with confidential text printed separately, each copy is two passes.
+    // Copies: with confidential text printed separately, each copy is two passes.
     int copies = run.copies;
     if (!run.pdf && run.confidentialMode) copies *= 2;
 
-    // 13. Start the document.
+    // Start the document.
     bool started = device.StartDocument(job.transcriptPath, documentOutput);
     if (started && run.pdf) composer.DocumentStartBookmarks();
 
@@ -224,7 +224,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         progress.copy = StringPrintf("%3d of %3d", copies - counter + 1, copies);
         host.ShowProgress(progress);
 
-        // 2. Reopen the transcript and the information file.
+        // Reopen the transcript and the information file.
         job.info = pristineInfo;
         bool replace = run.confidentialMode && (run.pdf || counter % 2 == 0);
         bool indexPages = wordIndexWanted && !(run.confidentialMode && counter % 2 == 0);
@@ -240,19 +240,19 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         }
         BuildQuestionPatterns(pass);
 
-        // 5, 7. Double-sided printing widens the selection by the volume's parity.
+        // Double-sided printing widens the selection by the volume's parity.
         int parityVolume = run.chosenVolume > 0 ? run.chosenVolume - 1 : 0;
         PageSelection selection = run.selection;
         WidenForDoubleSided(selection, run.duplex, run.dontPrintReverse, job.firstPageOdd[parityVolume]);
 
-        // 8. The "Volumes" tree.
+        // The "Volumes" tree.
         bool volumesTree = run.pdf && (job.hasVolumeLabel || job.volumes.count >= 2);
         if (volumesTree) {
             composer.CreateVolumesRoot();
             if (!job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(1);
         }
 
-        // 9. Walk the selection.
+        // Walk the selection.
         bool cancelled = false;
         PrintWalkHooks walk;
         walk.positioned = [&](TranscriptReader& r) {
@@ -310,10 +310,10 @@ int PrintJob(VelmarProgram& program, JobState& job) {
             break;
         }
 
-        // 11. Double-sided: the next copy starts on a new sheet.
+        // Double-sided: the next copy starts on a new sheet.
         if (run.duplex && composer.pagesOutput() % 2 == 1) composer.EmptyPage();
 
-        // 12. The word index pages.
+        // The word index pages.
         if (indexPages && index) {
             if (collect) indexCollected = true;
             composer.PrintWordIndexPages(*index, job.volumes.count, composer.severalVolumesTogether());
@@ -323,7 +323,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
             break;
         }
 
-        // 13.
+        // The progress dialog shows the last page of the pass.
         progress.page = StringPrintf("%5d", lastPage);
         host.ShowProgress(progress);
         pagesLastPass = composer.pagesOutput();

@@ -22,7 +22,7 @@ void PrintOptionsDialog::PrinterChanged() {
 }
 
 void PrintOptionsDialog::Initialise() {
-    // 1. Printers.
+    // Printers.
     DialogControl& printer = Control(kPrinter);
     printer.items = host_.Printers();
     std::string def = host_.DefaultPrinter();
@@ -37,19 +37,19 @@ void PrintOptionsDialog::Initialise() {
     }
     PrinterChanged();
 
-    // 2. Pages and copies.
+    // Pages and copies.
     Check(kAll, true);
     Check(kPages, false);
     SetText(kCopies, "1");
     focus = kCopies;
 
-    // 3. Volumes.
+    // Volumes.
     DialogControl& volume = Control(kVolume);
     volume.items = VolumeListRows(job_.volumes);
     volume.selected = volume.items.empty() ? -1 : 0;
     Enable(kVolume, VolumeListEnabled(job_.volumes));
 
-    // 4. Rough draft and time stamps.
+    // Rough draft and time stamps.
     Check(kRoughDraft, false);
     Check(kStampsNone, true);
     Check(kStampsLeft, false);
@@ -59,12 +59,12 @@ void PrintOptionsDialog::Initialise() {
     Show(kAdjustLabel, false);
     Show(kAdjustValue, false);
 
-    // 5. Double-sided printing.
+    // Double-sided printing.
     Check(kDuplex, settings_.duplex() != 0);
     Enable(kDontPrintReverse, Checked(kDuplex));
     Check(kDontPrintReverse, Checked(kDuplex) && settings_.dontPrintReverse() != 0);
 
-    // 6. PDF and RTF file names.
+    // PDF and RTF file names.
     std::string pdfName = settings_.pdfName();
     if (pdfName.empty()) pdfName = job_.jobName;
     if (settings_.addSuffix()) pdfName += settings_.suffix();
@@ -76,19 +76,19 @@ void PrintOptionsDialog::Initialise() {
     Check(kPrintToFile, false);
     Enable(kPrintToFile, false);
 
-    // 7. The next file of a multiple selection follows the PDF choice of the one before.
+    // The next file of a multiple selection follows the PDF choice of the one before.
     if (job_.multipleSelection && job_.fileIndex > 0 && job_.previousExportedPdf) {
         Check(kExportPdf, true);
         posted.push_back(kExportPdf);
     }
 
-    // 8. Redacted and confidential text.
+    // Redacted and confidential text.
     Check(kPrintRedacted, job_.hasRedacted);
     Enable(kPrintRedacted, job_.hasRedacted);
     Check(kConfidential, job_.hasConfidential);
     Enable(kConfidential, job_.hasConfidential);
 
-    // 9. Options of the run; word index, signing and RTF from the settings.
+    // Options of the run; word index, signing and RTF from the settings.
     run_.timeStamps = TimeStampSide::None;
     run_.roughDraft = false;
     run_.printToFile = false;
@@ -98,10 +98,10 @@ void PrintOptionsDialog::Initialise() {
     Check(kExportRtf, settings_.exportRtf() != 0);
     Enable(kExportRtf, false);
 
-    // 10. Signature settings.
+    // Signature settings.
     ReadEsign();
 
-    // 11. PDF at start.
+    // PDF at start.
     if (settings_.defaultExportPdf()) {
         Check(kExportPdf, true);
         pdfOn_ = true;
@@ -113,7 +113,7 @@ void PrintOptionsDialog::Initialise() {
         PdfChecked(false);
     }
 
-    // 12. The remaining check boxes.
+    // The remaining check boxes.
     Check(kQuoteFormat, settings_.quoteFormat() != 0);
     Check(kUpperCase, job_.info.printUpperCase() == 'Y');
     Check(kFontAutoSize, settings_.fontAutoSize() != 0);
@@ -212,14 +212,14 @@ bool PrintOptionsDialog::Command(int id, int notification) {
 }
 
 bool PrintOptionsDialog::Ok() {
-    // 1. Output kinds.
+    // Output kinds.
     settings_.setPrintToFile(Checked(kPrintToFile) ? 1 : 0);
     run_.printToFile = Checked(kPrintToFile);
     settings_.setExportPdf(Checked(kExportPdf) ? 1 : 0);
     settings_.setReserved396(0);
     settings_.setExportRtf(Checked(kExportRtf) ? 1 : 0);
 
-    // 2. PDF file name, without extension.
+    // PDF file name, without extension.
     std::string pdfName = Text(kPdfName).substr(0, 259);
     // The extension goes; a dot in a folder name of the path stays.
     size_t nameStart = pdfName.find_last_of('/');
@@ -229,7 +229,7 @@ bool PrintOptionsDialog::Ok() {
     settings_.setPdfName(pdfName);
     run_.pdfName = pdfName;
 
-    // 3. Pages and volume.
+    // Pages and volume.
     PageSelection selection;
     if (!ParsePageText(Text(kPageText), Checked(kAll), PrintProgram::Velmar, selection, ui_)) {
         focus = kPageText;
@@ -248,12 +248,12 @@ bool PrintOptionsDialog::Ok() {
     run_.selection = selection;
     run_.chosenVolume = chosen;
 
-    // 4. Copies.
+    // Copies.
     int copies = std::atoi(Text(kCopies).c_str());
     run_.copies = copies < 1 ? 1 : copies;
     settings_.setCopies(run_.copies);
 
-    // 5. Digital signature.
+    // Digital signature.
     if (Checked(kSign) && Checked(kExportPdf) && esign.signerName().empty()) {
         ui_.Tell("Quorvanta - No Sign Name",
                  "You must click on the PDF Options button\nand enter your digital signature name.",
@@ -262,12 +262,12 @@ bool PrintOptionsDialog::Ok() {
     }
     settings_.setDigitallySign(Checked(kSign) ? 1 : 0);
 
-    // 6. The printer, or the PDF device.
+    // The printer, or the PDF device.
     run_.printerName = Control(kPrinter).SelectedText().substr(0, 100);
     run_.pdf = Checked(kExportPdf) || IsPdfPrinterName(run_.printerName);
     run_.digitallySign = run_.pdf && Checked(kSign);
 
-    // 7, 8. Time stamps, rough draft, double-sided printing.
+    // Time stamps, rough draft, double-sided printing.
     run_.timeStamps = Checked(kStampsLeft)    ? TimeStampSide::Left
                       : Checked(kStampsRight) ? TimeStampSide::Right
                                               : TimeStampSide::None;
@@ -283,11 +283,11 @@ bool PrintOptionsDialog::Ok() {
         settings_.setDontPrintReverse(run_.dontPrintReverse ? 1 : 0);
     }
 
-    // 9. Redacted and confidential text.
+    // Redacted and confidential text.
     run_.printRedacted = !(job_.hasRedacted && !Checked(kPrintRedacted));
     run_.confidentialMode = job_.hasConfidential && Checked(kConfidential);
 
-    // 10. The remaining options.
+    // The remaining options.
     settings_.setWordIndexPdf(Checked(kWordIndexPdf) ? 'Y' : 'N');
     settings_.setWordIndexPrint(Checked(kWordIndexPrint) ? 'Y' : 'N');
     settings_.setQuoteFormat(Checked(kQuoteFormat) ? 1 : 0);
@@ -309,13 +309,13 @@ bool PrintOptionsDialog::Ok() {
         job_.info.setUnderlineByFont('Y');
     }
 
-    // 11. Store the settings. The print goes on without them, but the user hears of it.
+    // Store the settings. The print goes on without them, but the user hears of it.
     if (settings_.Write() != static_cast<int>(PrintSettings::kSize))
         ui_.Tell("Quorvanta - Error",
                  std::string("The print settings could not be saved in ") + PrintSettings::kFileName + ".",
                  Icon::Warning);
 
-    // 13. The output device.
+    // The output device.
     OutputRequest request;
     request.pdf = run_.pdf;
     request.printerName = run_.printerName;
