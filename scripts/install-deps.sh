@@ -14,6 +14,8 @@ PACKAGES=(
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
   ccache
+  # the word lists the spell-check lists and the definition look-up are built from
+  wamerican hunspell-en-med hunspell-tools wordnet-base
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
