@@ -13,6 +13,8 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev sox
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
+  # The steno tool bar's icons.
+  adwaita-icon-theme
   ccache
   # the word lists the spell-check lists and the definition look-up are built from
   wamerican hunspell-en-med hunspell-tools wordnet-base

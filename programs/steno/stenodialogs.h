@@ -1,0 +1,94 @@
+// The windows of the notes viewer's dialogs: Choose Job Dictionary, Options, the
+// display font, Note File Info, Go to, Enter Fold Number, Find English, the Find Steno
+// window with the steno entry control, About and the break report. Each fills the
+// viewer's dialog model; the rules live in the model.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "notes/stenoentry.h"
+#include "viewer/dialogs.h"
+
+namespace qv {
+class UserInterface;
+namespace viewer {
+class NotesViewer;
+}
+}  // namespace qv
+
+namespace steno {
+
+// The steno entry control ("EditSteno"): one row of 24 columns per stroke of the
+// outline, in Courier New, the caret after the caret column.
+class StenoEntry : public QWidget {
+public:
+    StenoEntry(qv::StenoOutline& outline, const qv::PhoneticTable& table, QWidget* parent = nullptr);
+    qv::StenoEntryModel& model() { return model_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    qv::StenoEntryModel model_;
+    QFont font_;
+};
+
+// The "Find Steno Outline" window (modeless).
+class FindStenoWindow : public QDialog {
+public:
+    FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTable& table, QWidget* parent,
+                    std::function<bool()> onOk, std::function<void()> onCancel);
+    StenoEntry* entry() const { return entry_; }
+
+protected:
+    void reject() override;
+    void accept() override;
+
+private:
+    StenoEntry* entry_;
+    std::function<bool()> onOk_;
+    std::function<void()> onCancel_;
+};
+
+class QtViewerDialogs : public qv::viewer::ViewerDialogs {
+public:
+    QtViewerDialogs(QWidget* parent, qv::UserInterface& ui);
+    // The viewer the Find Steno window reports to, and what runs after it did.
+    void Attach(qv::viewer::NotesViewer* viewer, std::function<void()> changed) {
+        viewer_ = viewer;
+        changed_ = std::move(changed);
+    }
+
+    bool ChooseJobDictionary(qv::ChooseJobDictionaryDialog& dialog, qv::JobDictionaryState& state,
+                             qv::JobDatabase& job) override;
+    bool AddToJobDictionary(qv::JobDictDialog& model) override;
+    bool Preferences(qv::viewer::PreferencesModel& model) override;
+    bool ChooseDisplayFont(std::string& face) override;
+    void ShowNoteFileInfo(const qv::NoteFileInfo& info) override;
+    std::optional<int> GoTo(qv::viewer::GoToModel& model, int foldCount, int& fold) override;
+    std::optional<int> FoldNumber(int foldCount) override;
+    bool FindEnglish(qv::viewer::FindEnglishModel& model) override;
+    void ShowFindSteno(qv::StenoOutline& outline) override;
+    void About() override;
+    void Help(uint32_t context) override;
+    void BreakTimes(const std::vector<std::string>& lines) override;
+    void Busy(bool on) override;
+
+    FindStenoWindow* findSteno() const { return findSteno_.data(); }
+
+private:
+    QWidget* parent_;
+    qv::UserInterface& ui_;
+    qv::viewer::NotesViewer* viewer_ = nullptr;
+    std::function<void()> changed_;
+    qv::PhoneticTable phonetic_;
+    bool phoneticLoaded_ = false;
+    QPointer<FindStenoWindow> findSteno_;
+};
+
+}  // namespace steno

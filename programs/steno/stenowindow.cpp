@@ -1,0 +1,282 @@
+#include "programs/steno/stenowindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "audio/sdloutput.h"
+
+namespace steno {
+
+using namespace qv::viewer;
+
+KeyPress KeyPressOf(const QKeyEvent& e) {
+    Qt::KeyboardModifiers mods = e.modifiers();
+    bool ctrl = mods & Qt::ControlModifier;
+    bool shift = mods & Qt::ShiftModifier;
+    bool alt = mods & Qt::AltModifier;
+    int k = e.key();
+    auto of = [&](Key key) { return KeyPress::Of(key, ctrl, shift, alt); };
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F10) return of(static_cast<Key>(static_cast<int>(Key::F1) + (k - Qt::Key_F1)));
+    switch (k) {
+        case Qt::Key_Home: return of(Key::Home);
+        case Qt::Key_End: return of(Key::End);
+        case Qt::Key_PageUp: return of(Key::PageUp);
+        case Qt::Key_PageDown: return of(Key::PageDown);
+        case Qt::Key_Up: return of(Key::Up);
+        case Qt::Key_Down: return of(Key::Down);
+        case Qt::Key_Left: return of(Key::Left);
+        case Qt::Key_Right: return of(Key::Right);
+        case Qt::Key_Delete: return of(Key::Delete);
+        case Qt::Key_Escape: return of(Key::Escape);
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return of(Key::Enter);
+        case Qt::Key_Tab: return of(Key::Tab);
+        case Qt::Key_Backspace: return of(Key::Backspace);
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock: return of(Key::Modifier);
+        default: break;
+    }
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return KeyPress::Char(static_cast<char>('A' + (k - Qt::Key_A)), ctrl, shift, alt);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return KeyPress::Char(static_cast<char>('0' + (k - Qt::Key_0)), ctrl, shift, alt);
+    if (k == Qt::Key_BracketRight) return KeyPress::Char(']', ctrl, shift, alt);
+    if (k > 0x20 && k < 0x7F) return KeyPress::Char(static_cast<char>(k), ctrl, shift, alt);
+    return of(Key::Other);
+}
+
+namespace {
+
+// Icons of the desktop's theme for the tool bar images.
+QIcon ToolIcon(const char* image) {
+    static const std::map<std::string, const char*> names = {
+        {"TBHELP", "help-browser"},          {"TBATTYS", "contact-new"},
+        {"TBPRINT", "document-print"},       {"TBPLAY", "media-playback-start"},
+        {"TBSTOP", "media-playback-stop"},   {"TBBEGFILE", "go-top"},
+        {"TBENDFILE", "go-bottom"},          {"TBMERGE", "list-add"},
+        {"TBFINDSTENO", "edit-find"},        {"TBREPEATFIND", "edit-redo"},
+        {"TBFINDENGLISH", "system-search"},  {"TBVIEWENGLISH", "format-justify-left"},
+        {"TBPREF", "preferences-system"},    {"TBABOUT", "help-about"},
+        {"TBEXIT", "application-exit"},
+    };
+    auto it = names.find(image);
+    return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
+}
+
+QString Q(const std::string& s) { return qv::FromCp1252(s); }
+
+}  // namespace
+
+StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* output) : ui_(this) {
+    setObjectName("BASE");
+    setWindowTitle(kProgramTitle);
+    setWindowIcon(QIcon::fromTheme("accessories-text-editor"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+    if (!output) {
+        ownOutput_ = std::make_unique<qv::SdlSoundOutput>();
+        output = ownOutput_.get();
+    }
+    dialogs_ = std::make_unique<QtViewerDialogs>(this, ui_);
+    viewer_ = std::make_unique<NotesViewer>(ui_, *dialogs_, *output, currentDirectory);
+    dialogs_->Attach(viewer_.get(), [this] { Sync(); });
+    viewer_->Start();
+
+    pane_ = new NotesPane(*viewer_, this);
+    pane_->onChanged = [this] { Sync(); };
+    setCentralWidget(pane_);
+    BuildToolBar();
+    BuildStatusBar();
+    BuildMenus();
+    resize(1000, 700);
+
+    // The sound device's thread only posts; the buffer work runs here.
+    viewer_->audio().player().doneQueue().SetWakeup([this] {
+        QMetaObject::invokeMethod(this, [this] { Run(kCmdBufferDone); }, Qt::QueuedConnection);
+    });
+    qApp->installEventFilter(this);
+    Sync();
+}
+
+StenoWindow::~StenoWindow() {
+    qApp->removeEventFilter(this);
+    viewer_->audio().player().doneQueue().SetWakeup(nullptr);
+    viewer_.reset();
+}
+
+QAction* StenoWindow::menuAction(int command) const {
+    auto it = menuActions_.find(command);
+    return it == menuActions_.end() ? nullptr : it->second;
+}
+
+QAction* StenoWindow::toolAction(int command) const {
+    auto it = toolActions_.find(command);
+    return it == toolActions_.end() ? nullptr : it->second;
+}
+
+void StenoWindow::BuildMenus() {
+    MenuSet set = viewer_->menuSet();
+    menuBar()->clear();
+    menuActions_.clear();
+    soundMenu_ = nullptr;
+    std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
+                                                                        const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (!item.submenu.empty()) {
+                QMenu* sub = menu->addMenu(Q(item.text));
+                fill(sub, item.submenu);
+                continue;
+            }
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            // The text after "\t" only shows the key; the keys themselves are the
+            // viewer's, so no Qt shortcut is set.
+            QAction* a = menu->addAction(Q(item.text));
+            int cmd = item.command;
+            a->setData(cmd);
+            QObject::connect(a, &QAction::triggered, this, [this, cmd] { Run(cmd); });
+            QObject::connect(a, &QAction::hovered, this, [this, cmd] { MenuHovered(cmd); });
+            menuActions_[cmd] = a;
+        }
+    };
+    for (const Menu& m : MenuBar(set)) {
+        QMenu* menu = menuBar()->addMenu(Q(m.title));
+        menu->setObjectName(QString(Q(m.title)).remove('&'));
+        if (m.title == "S&ound") soundMenu_ = menu;
+        // The menu help goes when the menu closes.
+        QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+            status_[0]->clear();
+            pane_->SetIdleText(QString());
+        });
+        fill(menu, m.items);
+    }
+    for (int cmd : {kCmdViewTranslation, kCmdViewTimeStamps, kCmdViewAvsync, kCmdViewToolBar, kCmdViewFunctionKeys,
+                    kCmdViewStrokeNumbers})
+        if (QAction* a = menuAction(cmd)) a->setCheckable(true);
+    builtMenus_ = set;
+    menusBuilt_ = true;
+}
+
+void StenoWindow::BuildToolBar() {
+    toolBar_ = addToolBar("Tool Bar");
+    toolBar_->setObjectName("ToolBar");
+    toolBar_->setMovable(false);
+    toolBar_->setIconSize(QSize(32, 32));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolButton& b : ToolBarButtons()) {
+        if (std::string(b.image) == "TBSEP") {
+            toolBar_->addSeparator();
+            continue;
+        }
+        QString tip = Q(CommandString(b.command));
+        QIcon icon = ToolIcon(b.image);
+        QAction* a = icon.isNull() ? toolBar_->addAction(tip) : toolBar_->addAction(icon, tip);
+        a->setToolTip(tip);
+        a->setObjectName(b.image);
+        int cmd = b.command;
+        QObject::connect(a, &QAction::triggered, this, [this, cmd] { Run(cmd); });
+        toolActions_[cmd] = a;
+    }
+    toolBar_->hide();
+}
+
+void StenoWindow::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(false);
+    bar->setMinimumHeight(25);
+    bar->setStyleSheet("QStatusBar { background: #C0C0C0; } QStatusBar::item { border: 1px inset gray; }");
+    const char* names[] = {"MenuHelp", "ReporterCode", "Position", "Marks"};
+    for (int i = 0; i < 4; ++i) {
+        status_[i] = new QLabel(bar);
+        status_[i]->setObjectName(names[i]);
+        status_[i]->setAccessibleName(QString(names[i]));
+        status_[i]->setMinimumWidth(1);
+        bar->addPermanentWidget(status_[i], 1);
+    }
+    bar->hide();
+}
+
+void StenoWindow::MenuHovered(int command) {
+    QString help = Q(NotesViewer::MenuHelp(command));
+    if (viewer_->noteFileOpen()) status_[0]->setText(help);
+    else pane_->SetIdleText(help);
+}
+
+void StenoWindow::StartProgram() {
+    show();
+    QTimer::singleShot(0, this, [this] { Run(kCmdOpen); });
+}
+
+void StenoWindow::Run(int command) {
+    viewer_->Run(command);
+    Sync();
+}
+
+void StenoWindow::Sync() {
+    NotesViewer& v = *viewer_;
+    bool open = v.noteFileOpen();
+    if (!menusBuilt_ || builtMenus_ != v.menuSet()) BuildMenus();
+    setWindowTitle(Q(v.Title()));
+    for (auto& [cmd, a] : menuActions_) {
+        a->setEnabled(v.Enabled(cmd));
+        if (a->isCheckable()) a->setChecked(v.Checked(cmd));
+    }
+    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
+    for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
+    toolBar_->setVisible(v.ToolBarShown());
+    statusBar()->setVisible(open);
+    if (open) {
+        status_[1]->setText(Q(v.StatusReporter()));
+        status_[2]->setText(Q(v.StatusPosition()));
+        status_[3]->setText(Q(v.StatusMarks()));
+    } else {
+        pane_->SetIdleText(QString());
+    }
+    if (open && !wasOpen_) {
+        showMaximized();
+        pane_->RefitFont();
+        pane_->setFocus();
+    }
+    wasOpen_ = open;
+    pane_->Sync();
+    if (v.quitRequested() && !closing_) {
+        closing_ = true;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+bool StenoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this || QApplication::activeModalWidget()) return false;
+    if (QApplication::activePopupWidget()) return false;  // an open menu takes its keys
+    auto* key = static_cast<QKeyEvent*>(event);
+    bool consumed = viewer_->Key(KeyPressOf(*key));
+    if (consumed) Sync();
+    return consumed;
+}
+
+void StenoWindow::closeEvent(QCloseEvent* event) {
+    if (viewer_->quitRequested() || viewer_->RequestClose()) {
+        closing_ = true;
+        if (dialogs_->findSteno()) dialogs_->findSteno()->close();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Sync();
+}
+
+}  // namespace steno

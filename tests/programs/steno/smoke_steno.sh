@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Smoke test of the real steno binary under an X server (run through xvfb-run): it
+# starts with "Open Note File", opens the sample job's SMITH.NOT, shows it in the
+# window "  View Notes - SMITH", asks before leaving, and leaves on Yes.
+# Arguments: the steno binary, the makesample binary.
+set -euo pipefail
+STENO=$1
+MAKESAMPLE=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+# Sanitizer builds: leaks inside the desktop's system libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$HERE/../../desktop/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+WORK=$(mktemp -d)
+trap 'kill "$PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+"$MAKESAMPLE" "$WORK/sample"
+cd "$WORK/sample"
+export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home" QVHOME="$WORK/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME"
+"$STENO" >"$WORK/steno.log" 2>&1 &
+PID=$!
+
+# Waits (up to 20 s) for a window whose title matches and prints its id.
+wait_window() {
+    local id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.2
+    done
+    echo "no window '$1'" >&2
+    cat "$WORK/steno.log" >&2
+    return 1
+}
+
+OPEN=$(wait_window "^Open Note File$")
+xdotool windowactivate --sync "$OPEN" >/dev/null 2>&1 || true
+xdotool type --delay 30 "SMITH.NOT"
+xdotool key Return
+CHOOSE=$(wait_window "^Choose Job Dictionary$")
+xdotool windowactivate --sync "$CHOOSE" >/dev/null 2>&1 || true
+xdotool key Return
+MAIN=$(wait_window "View Notes - SMITH")
+xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
+xdotool key alt+x
+CONFIRM=$(wait_window "^Quorvanta - Confirm Exit$")
+xdotool windowactivate --sync "$CONFIRM" >/dev/null 2>&1 || true
+xdotool key y
+for _ in $(seq 1 50); do
+    if ! kill -0 "$PID" 2>/dev/null; then
+        rc=0
+        wait "$PID" || rc=$?
+        if [ "$rc" -ne 0 ]; then
+            echo "steno exited with $rc" >&2
+            cat "$WORK/steno.log" >&2
+            exit 1
+        fi
+        echo "1 passed, 0 failed"
+        exit 0
+    fi
+    sleep 0.2
+done
+echo "steno did not leave after Yes" >&2
+exit 1

@@ -1,0 +1,145 @@
+// The search commands of the notes viewer: dialogs, messages and window movement
+// around the searches of viewer/search.h.
+#include <cctype>
+
+#include "common/ui.h"
+#include "viewer/viewer.h"
+
+namespace qv::viewer {
+
+void NotesViewer::FindEnglishCommand() {
+    if (!translation_) return;
+    FindEnglishModel model;
+    model.pattern = search_.english;
+    model.matchCase = search_.matchCase;
+    model.wholeWords = search_.wholeWords;
+    if (!dialogs_.FindEnglish(model)) return;
+    std::string pattern = model.pattern.substr(0, FindEnglishModel::kMaxPattern);
+    if (!model.matchCase)
+        for (char& c : pattern) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    search_.english = pattern;
+    search_.matchCase = model.matchCase;
+    search_.wholeWords = model.wholeWords;
+    search_.lastWasEnglish = true;
+    RunFindEnglish();
+}
+
+void NotesViewer::RunFindEnglish() {
+    if (caret_ > notes_.LastStroke()) return;
+    dialogs_.Busy(true);
+    Translator searcher;
+    searcher.personal = translator_.personal;
+    searcher.job = translator_.job;
+    searcher.ignoreNumberBar = translator_.ignoreNumberBar;
+    searcher.enabled = true;
+    EnglishSearch search(notes_, searcher, search_.english, search_.matchCase, search_.wholeWords);
+    int found = search.Find(caret_);
+    dialogs_.Busy(false);
+    if (found < 0) {
+        ui_.Tell(kEndOfNotesCaption, kNoMoreWordsText, Icon::Information);
+        return;
+    }
+    ShowRecord(found);
+}
+
+void NotesViewer::RepeatFind() {
+    if (search_.lastWasEnglish) {
+        if (translation_) RunFindEnglish();
+    } else if (search_.outline.count > 0) {
+        RepeatStenoFind();
+    } else {
+        BeginFindSteno();
+    }
+}
+
+void NotesViewer::BeginFindSteno() {
+    search_.outline = StenoOutline();
+    findStenoShown_ = true;
+    dialogs_.ShowFindSteno(search_.outline);
+}
+
+bool NotesViewer::FindStenoOk() {
+    const StenoOutline& o = search_.outline;
+    if (o.count <= 0) {
+        ui_.Tell(kNoStenoCaption, kNoStenoText, Icon::Warning);
+        return false;
+    }
+    for (int i = 0; i < o.count; ++i) {
+        if (o.strokes[i].IsEmpty()) {
+            ui_.Tell(kStenoErrorCaption, kStrokeMissingText, Icon::Warning);
+            return false;
+        }
+    }
+    findStenoShown_ = false;
+    RepeatStenoFind();
+    return true;
+}
+
+void NotesViewer::FindStenoCancel() {
+    search_.outline.count = 0;
+    findStenoShown_ = false;
+}
+
+void NotesViewer::RepeatStenoFind() {
+    search_.lastWasEnglish = false;
+    if (search_.outline.count <= 0) {
+        BeginFindSteno();
+        return;
+    }
+    int found = FindOutline(notes_, caret_, search_.outline);
+    if (found < 0) {
+        ui_.Tell(kEndOfNotesCaption, kNoMoreStrokesText, Icon::Information);
+        return;
+    }
+    ShowRecord(found);
+}
+
+void NotesViewer::NextJobBreak() {
+    if (caret_ >= notes_.LastStroke()) return;
+    int found = FindJobBreak(notes_, caret_, special_);
+    if (found < 0) {
+        ui_.Tell(kEndOfNotesCaption, kNoMoreJobBreaksText, Icon::Information);
+        return;
+    }
+    ShowRecord(found);
+}
+
+void NotesViewer::NextBreak() {
+    if (!audio_->hasTimeStamps() && special_.breaks.empty()) {
+        ui_.Tell(kNoBreakInfoCaption, kNoBreakInfoText, Icon::Error);
+        return;
+    }
+    if (caret_ >= notes_.LastStroke()) return;
+    int found = FindBreak(notes_, caret_, special_, audio_->times().time, BreakSettingsFrom(edit_));
+    if (found < 0) {
+        ui_.Tell(kEndOfNotesCaption, kNoMoreBreaksText, Icon::Information);
+        return;
+    }
+    ShowRecord(found);
+}
+
+void NotesViewer::NextHomeStop() {
+    HomeStopKinds kinds;
+    kinds.flags = settings_.homeStopsAtFlags() != 0;
+    kinds.untranslates = settings_.homeStopsAtUntranslates() != 0;
+    kinds.jobBreaks = settings_.homeStopsAtJobBreaks() != 0;
+    if (!kinds.Any()) {
+        ui_.Tell(kHomeKeyCaption, kHomeKeyText, Icon::Information);
+        return;
+    }
+    dialogs_.Busy(true);
+    Translator searcher;
+    searcher.personal = translator_.personal;
+    searcher.job = translator_.job;
+    searcher.ignoreNumberBar = translator_.ignoreNumberBar;
+    searcher.enabled = true;
+    auto stop = FindHomeStop(notes_, searcher, special_, caret_, kinds);
+    dialogs_.Busy(false);
+    if (!stop) {
+        ui_.Tell(kEndOfNotesCaption, kNoMoreHomeStopsText, Icon::Information);
+        return;
+    }
+    ShowRecord(*stop);
+}
+
+}  // namespace qv::viewer
