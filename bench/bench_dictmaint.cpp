@@ -1,5 +1,5 @@
 // Dictionary maintenance speed against the open steno project's dictionary (Debian's
-// plover package, /usr/share/plover/assets/main.json, 147,424 entries):
+// plover package, taken into the cache by scripts/fetch-plover-dictionary.sh, 147,424 entries):
 //  - BM_ImportOpenStenoDictionary: JSON dictionary to a personal dictionary file.
 //  - BM_BatchUpdate1000: the personal dictionary batch update at Close with 1,000
 //    queued entries (changes, new outlines and removals) merged into it.
@@ -16,10 +16,10 @@
 #include "notes/batchfile.h"
 #include "notes/batchupdate.h"
 #include "notes/dictexchange.h"
+#include "tests/support/plover.h"
 
 namespace {
 
-constexpr const char* kMainJson = "/usr/share/plover/assets/main.json";
 constexpr int kQueued = 1000;
 
 std::string MakeTempDir() {
@@ -38,8 +38,9 @@ struct TempDir {
 };
 
 void BM_ImportOpenStenoDictionary(benchmark::State& state) {
-    if (!qv::FileExists(kMainJson)) {
-        state.SkipWithError("main.json is not installed (Debian package plover)");
+    const std::string mainJson = qvtest::PloverMainJson();
+    if (mainJson.empty()) {
+        state.SkipWithError("Plover's main.json is not in the cache (scripts/fetch-plover-dictionary.sh)");
         return;
     }
     TempDir dir;
@@ -48,7 +49,7 @@ void BM_ImportOpenStenoDictionary(benchmark::State& state) {
     for (auto _ : state) {
         qv::ExchangeReport report;
         std::string error;
-        if (!qv::ImportDictionary(kMainJson, out, report, error)) {
+        if (!qv::ImportDictionary(mainJson, out, report, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -61,15 +62,16 @@ void BM_ImportOpenStenoDictionary(benchmark::State& state) {
 BENCHMARK(BM_ImportOpenStenoDictionary)->Unit(benchmark::kMillisecond);
 
 void BM_BatchUpdate1000(benchmark::State& state) {
-    if (!qv::FileExists(kMainJson)) {
-        state.SkipWithError("main.json is not installed (Debian package plover)");
+    const std::string mainJson = qvtest::PloverMainJson();
+    if (mainJson.empty()) {
+        state.SkipWithError("Plover's main.json is not in the cache (scripts/fetch-plover-dictionary.sh)");
         return;
     }
     TempDir dir;
     const std::string name = qv::JoinPath(dir.path, "RJONES");
     qv::ExchangeReport report;
     std::string error;
-    if (!qv::ImportDictionary(kMainJson, name + ".PER", report, error)) {
+    if (!qv::ImportDictionary(mainJson, name + ".PER", report, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,6 +57,14 @@ std::string InstalledShareDirectory() {
     }
 #endif
     return QV_SHARE_DIR;
+}
+
+bool EnterDirectoryOfFile(std::string& path) {
+    std::string directory = DirectoryOf(path);
+    if (directory.empty()) return true;
+    if (::chdir(directory.c_str()) != 0) return false;
+    path = FileNameOf(path);
+    return true;
 }
 
 std::string FindInstalledFile(const std::string& relativeName) {
@@ -222,12 +230,56 @@ bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at) {
 
 namespace {
 
-std::string TempNameBeside(const std::string& path) {
+// The temporary file of a replacement: the target's name, ".~", the writer's process
+// id, "-", a random number and ".tmp". The process id lets a later writer tell the
+// leftovers of a writer that died from the file of one still at work.
+constexpr const char* kTempSuffix = ".tmp";
+
+std::string TempNameOf(const std::string& path) {
     std::random_device rd;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".~%08x.tmp", static_cast<unsigned>(rd()));
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".~%ld-%08x%s", static_cast<long>(::getpid()), static_cast<unsigned>(rd()),
+                  kTempSuffix);
     return path + suffix;
 }
+
+}  // namespace
+
+// Removes the temporary files earlier replacements of `path` left behind when their
+// process died before the rename (a crash, a kill, a power cut): those whose process is
+// gone. The temporaries of a writer still running are left alone.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = FileNameOf(path) + ".~";
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+            name.substr(name.size() - 4) != kTempSuffix)
+            continue;
+        std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        size_t dash = middle.find('-');
+        if (dash == std::string_view::npos || dash == 0) continue;
+        long pid = 0;
+        bool digits = true;
+        for (char c : middle.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100000000) {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink(JoinPath(dir, std::string(name)).c_str());
+    }
+    ::closedir(d);
+}
+
+std::string TemporaryPathBeside(const std::string& path) { return TempNameOf(path); }
+
+namespace {
 
 bool SyncDirectoryOf(const std::string& path) {
     std::string dir = DirectoryOf(path);
@@ -241,7 +293,8 @@ bool SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
-    std::string tmp = TempNameBeside(path);
+    RemoveStaleTemporaries(path);
+    std::string tmp = TempNameOf(path);
     struct stat st{};
     // An existing file keeps its permissions, but never wider than asked for: a file
     // holding a secret (mode 0600) stays private even when it was readable before.
@@ -269,39 +322,93 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE
     return true;
 }
 
+bool RenameDurably(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncDirectoryOf(to);
+    return true;
+}
+
 bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode) {
     return ReplaceFileWith(
         path, [&](std::FILE* f) { return std::fwrite(contents.data(), 1, contents.size(), f) == contents.size(); },
         mode);
 }
 
+namespace {
+
+// The file a program name stands for: a name with a slash as it is, else the first
+// executable of that name on PATH (empty when there is none).
+std::string ResolveProgram(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool StartProcess(const std::string& program, const std::vector<std::string>& args) {
+    // Everything the children need is prepared here: after fork they only call
+    // functions that are safe in a child of a threaded process.
+    const std::string file = ResolveProgram(program);
+    if (file.empty()) return false;
     std::vector<std::string> all;
     all.push_back(program);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // Double fork through posix_spawn is not available; reap the child from a
-    // short-lived waiter instead so no zombie is left behind.
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int rc = program.find('/') == std::string::npos
-                 ? ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                 : ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    // posix_spawn reports exec failure as exit 127 on glibc; look briefly.
-    int status = 0;
-    for (int i = 0; i < 20; ++i) {
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
-        if (r < 0) break;
-        ::usleep(5000);
+    int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull < 0) return false;
+    // The exec's outcome comes back through a pipe closed by a successful exec.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        ::close(devNull);
+        return false;
     }
-    return true;
+    // A double fork: the middle child starts the program and exits at once, so the
+    // program is never our child and nobody has to wait for it (no zombie is left,
+    // however long it runs).
+    pid_t middle = ::fork();
+    if (middle < 0) {
+        ::close(devNull);
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (middle == 0) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(devNull, 0);
+            ::execv(file.c_str(), argv.data());
+            int error = errno;
+            ssize_t written = ::write(report[1], &error, sizeof error);
+            (void)written;
+            ::_exit(127);
+        }
+        ::_exit(child < 0 ? 1 : 0);
+    }
+    ::close(devNull);
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return started && n == 0;
 }
 
 bool OpenWithDesktop(const std::string& pathOrUrl) { return StartProcess("xdg-open", {pathOrUrl}); }

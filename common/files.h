@@ -19,6 +19,11 @@ std::string DataDirectory();
 // running program was installed to, else the configured install directory.
 std::string InstalledShareDirectory();
 
+// A program started with a file works in that file's directory, as when the editing
+// program starts it in the job directory: changes there and leaves `path` as the bare
+// file name. False (nothing changed) when the directory cannot be entered.
+bool EnterDirectoryOfFile(std::string& path);
+
 // A read-only file the suite ships (help, common.wds, spell lists): the data
 // directory first, then the installed share directory, then the source tree's share/.
 // Empty when none has it.
@@ -72,6 +77,15 @@ bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at);
 // renames it over the original, so a crash leaves either the old or the new file.
 // A read-only original is replaced all the same. `mode` applies to a new file.
 bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode = 0644);
+// A fresh temporary name beside `path` in the form ReplaceFile uses: when the process
+// dies before the file is renamed or removed, the next replacement of `path` (or
+// RemoveStaleTemporaries) deletes it.
+std::string TemporaryPathBeside(const std::string& path);
+// Deletes the temporary files beside `path` whose writing process is gone.
+void RemoveStaleTemporaries(const std::string& path);
+// Renames `from` over `to` and flushes the directory. False when the rename failed.
+bool RenameDurably(const std::string& from, const std::string& to);
+
 // The same with a writer that produces the contents in pieces; a false return from
 // `write` abandons the replacement and leaves the original untouched.
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -35,6 +36,8 @@ private:
 std::string JsonIntArray(const std::vector<int64_t>& values);
 std::string JsonStringArray(const std::vector<std::string>& cp1252Values);
 
+struct JsonMember;
+
 // A small JSON reader for the formats the suite reads back (recordings, dictionaries).
 struct JsonValue {
     enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
@@ -42,11 +45,19 @@ struct JsonValue {
     double number = 0;
     std::string string;  // UTF-8
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonMember> members;  // in the order of the text
 
     const JsonValue* Find(std::string_view key) const;
     int64_t IntOr(std::string_view key, int64_t fallback) const;
     std::string StringOr(std::string_view key, std::string fallback) const;
+};
+
+// One member of an object. A named pair rather than std::pair: the pair of a type
+// still being defined cannot be checked for its constructors under every compiler.
+struct JsonMember {
+    std::string first;  // the key
+    JsonValue second;   // the value
+    JsonMember(std::string key, JsonValue value) : first(std::move(key)), second(std::move(value)) {}
 };
 
 // Parses one JSON text; false on malformed input.

@@ -69,13 +69,13 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
     if (!IsReporterCodeFileName(reporterCode)) reporterCode.clear();
 }
 
-void StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode) {
+bool StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode) {
     char data[kCurrentJobSize] = {};
     size_t j = std::min(job.size(), kCurrentJobSize - 2);
     std::memcpy(data, job.data(), j);
     size_t r = std::min(reporterCode.size(), kCurrentJobSize - j - 2);
     std::memcpy(data + j + 1, reporterCode.data(), r);
-    ReplaceFile(ResolveFileName(JoinPath(directory, kCurrentJobFile)), std::string_view(data, sizeof data));
+    return ReplaceFile(ResolveFileName(JoinPath(directory, kCurrentJobFile)), std::string_view(data, sizeof data));
 }
 
 namespace {

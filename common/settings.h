@@ -19,8 +19,9 @@ int WriteSettingsFile(const std::string& name, const void* buffer, size_t size, 
 // Reads QUORVANT.DAT from `directory` (the current directory when empty). Both
 // outputs are empty when the file is missing or empty.
 void FindCurrentJob(const std::string& directory, std::string& job, std::string& reporterCode);
-// Writes QUORVANT.DAT in the NUL form: 520 bytes, job NUL reporter code NUL.
-void StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode);
+// Writes QUORVANT.DAT in the NUL form: 520 bytes, job NUL reporter code NUL. False
+// when the file could not be replaced (the old one is then kept).
+bool StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode);
 
 inline constexpr const char* kCurrentJobFile = "QUORVANT.DAT";
 inline constexpr size_t kCurrentJobSize = 520;

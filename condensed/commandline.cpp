@@ -123,6 +123,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
     if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
     out.hasJob = editor.hasJob;
     out.job = editor.job;
+    out.jobFromFile = editor.jobFromFile;
     out.pdfAtStart = editor.pdfAtStart;
     out.noPost = editor.noPost;
     const std::vector<std::string>& options = editor.options;
@@ -164,7 +165,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
 }
 
 std::string TessalinHelpText() {
-    return R"(Usage: tessalin [job=TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
+    return R"(Usage: tessalin [job=TRANSCRIPT | TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
 
 Prints a transcript condensed: 2, 4, 6 or 8 transcript pages on each side, with an
 optional word index, to a printer or a PDF file.
@@ -172,6 +173,8 @@ optional word index, to a printer or a PDF file.
   job=FILE             print FILE without asking; the name runs up to the next
                        /PDF, nopost or --option, so a name with blanks may be
                        written as it is
+  FILE                 a transcript named on its own (as a file manager passes
+                       it): as job=FILE, in the transcript's directory
   /PDF                 "Export to PDF" is checked when the print options open
   nopost               do not start printing by itself
   --batch              no windows: every dialog takes its initial values as if OK

@@ -44,6 +44,7 @@ struct TessalinBatchOptions {
 struct TessalinCommandLine {
     bool hasJob = false;      // "job=" was given
     std::string job;          // the transcript "job=" names
+    bool jobFromFile = false; // the transcript was a bare file argument
     bool pdfAtStart = false;  // "/PDF"
     bool noPost = false;      // "nopost"
     bool batch = false;       // --batch

@@ -111,4 +111,10 @@ bool CommonWordList::Save() {
     return true;
 }
 
+bool CommonWordList::Save(UserInterface& ui) {
+    if (Save()) return true;
+    ui.Tell("Quorvanta - Common Words", "The common word list could not be saved in " + path_ + ".", Icon::Error);
+    return false;
+}
+
 }  // namespace qv

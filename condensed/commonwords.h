@@ -38,6 +38,8 @@ public:
     // EDITCMNWDS's OK: writes the list when it changed (read-only files are made
     // writable and replaced). Returns false only when a write was due and failed.
     bool Save();
+    // The same, telling the user when the write failed ("Quorvanta - Common Words").
+    bool Save(UserInterface& ui);
 
 private:
     void InsertSorted(const std::string& word);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "common/ui.h"
 #include "printcore/runrender.h"
 #include "render/bitmap.h"
@@ -22,12 +24,6 @@ constexpr Colour kBlack = 0;
 constexpr Colour kBlue = 0x00FF0000;  // RGB(0, 0, 255)
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-
-std::string Format(const char* fmt, long a, long b = 0, long c = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a, b, c);
-    return buf;
-}
 
 // Trailing blanks cut, at least one character kept.
 std::string TrimRight(std::string s) {
@@ -69,9 +65,11 @@ CondensedComposer::~CondensedComposer() {
 // Fonts.
 
 int CondensedComposer::FontHeightFor(int points) const {
-    // points × dpiY ÷ 72, rounded.
-    long v = static_cast<long>(points) * dpiY_;
-    return static_cast<int>((v + 36) / 72);
+    // points × dpiY ÷ 72, rounded; held within the int range for a damaged
+    // information file's sizes.
+    long long v = static_cast<long long>(points) * dpiY_;
+    return static_cast<int>(std::clamp<long long>((v + 36) / 72, std::numeric_limits<int>::min() + 1,
+                                                  std::numeric_limits<int>::max()));
 }
 
 FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) const {
@@ -305,7 +303,7 @@ void CondensedComposer::NavigationAtDrawingPoint() {
         if (aitBookmarks_) aitBookmarks_->StartDocument();
     }
     if (pendingVolume_ > 0) {
-        dev_.SetBookmark(volumesRoot_, Format("Volume %ld", pendingVolume_));
+        dev_.SetBookmark(volumesRoot_, StringPrintf("Volume %d", pendingVolume_));
         pendingVolume_ = 0;
     }
 }
@@ -382,7 +380,7 @@ void CondensedComposer::EndSide() {
                           sideFooter_);
         dev_.SetTextColour(old);
         dev_.SelectFont(text_.id);
-        std::string caption = Format("Pages %ld to %ld", firstOnSide_, lastOnSide_);
+        std::string caption = StringPrintf("Pages %d to %d", firstOnSide_, lastOnSide_);
         const std::string& job = opt_.jobName;
         int y = g_.bottomY + lh0_ / 3;
         int left = LeftEdge() - cw_;
@@ -403,7 +401,7 @@ void CondensedComposer::EndSide() {
 }
 
 void CondensedComposer::DrawPrefix(int number, bool blank) {
-    std::string p = blank ? std::string("   ") : Format("%2ld ", number);
+    std::string p = blank ? std::string("   ") : StringPrintf("%2d ", number);
     dev_.DrawText(x_, y_, p);
 }
 
@@ -528,8 +526,8 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
 
     if (opt_.pdf && opt_.wordIndex == 'Y') {
         if (!pageIndexRoot_) pageIndexRoot_ = dev_.SetBookmark(0, "Page Index");
-        std::string name = SeveralVolumesTogether() ? Format("%ld:%ld", currentVolume_, reader.pageNumber)
-                                                    : Format("%ld", reader.pageNumber);
+        std::string name = SeveralVolumesTogether() ? StringPrintf("%d:%d", currentVolume_, reader.pageNumber)
+                                                    : StringPrintf("%d", reader.pageNumber);
         pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, name);
     }
     if (firstOnSide_ == 0) firstOnSide_ = reader.pageNumber;
@@ -822,7 +820,7 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         if (!opt_.pdf || !canDraw) return;
         NavigationAtDrawingPoint();
         std::string name = reader.argCount >= 2 ? std::string(reader.args[1]) : std::string();
-        if (name.empty()) name = Format("Volume %ld", reader.dotNumber);
+        if (name.empty()) name = StringPrintf("Volume %d", reader.dotNumber);
         dev_.SetBookmark(volumesRoot_, name);
     }
 }
@@ -848,7 +846,7 @@ void CondensedComposer::StartIndexPage() {
     dev_.SetTextColour(old);
     dev_.SelectFont(text_.id);
     if (indexPageNumber_ > 0) {
-        std::string p = Format("Page: %ld", indexPageNumber_);
+        std::string p = StringPrintf("Page: %d", indexPageNumber_);
         int x = frontSide_ ? W_ - (static_cast<int>(p.size()) + 3) * cw_ : left - cw_;
         dev_.DrawText(x, g_.topMargin, p);
         ++indexPageNumber_;
@@ -882,7 +880,7 @@ void CondensedComposer::EndIndexPage() {
     dev_.SetTextColour(old);
     dev_.SelectFont(text_.id);
     int y = g_.bottomY + lh0_ / 3;
-    std::string caption = Format("Pages %ld to %ld", lowest_, highest_);
+    std::string caption = StringPrintf("Pages %d to %d", lowest_, highest_);
     dev_.DrawText(W_ - (static_cast<int>(caption.size()) + 3) * cw_, y, caption);
     if (!opt_.jobName.empty()) dev_.DrawText(left - cw_, y, opt_.jobName);
     dev_.SelectFont(indexBold_.id);

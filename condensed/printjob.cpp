@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
 #include "printcore/pdfoutput.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr const char* kFileNotFound = " File not found ";
 constexpr const char* kErrorCaption = " Error ";
-
-std::string Printf(const char* fmt, long a, long b = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 // One pass over the job's lines, transcript or print file, as TranscriptReader fields.
 class LineSource {
@@ -238,7 +233,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
     bool cancelled = false;
     bool stopped = false;  // a question ended the run
     for (int k = 0; k < options.copies && !cancelled && !stopped; ++k) {
-        progress.SetCopy(Printf("%3ld of %3ld", k + 1, options.copies));
+        progress.SetCopy(StringPrintf("%3d of %3d", k + 1, options.copies));
         info = job.info;
         composer.StartCopy(k);
         LineSource src(job, info, options, composer.FooterTable());
@@ -269,7 +264,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         };
         hooks.entryStart = [&](TranscriptReader& r, int) {
             composer.EntryStart(r, volume);
-            progress.SetPage(Printf("%5ld", r.pageNumber));
+            progress.SetPage(StringPrintf("%5d", r.pageNumber));
             lastShown = r.pageNumber;
             return true;
         };
@@ -277,7 +272,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
             volume = v;
             composer.PrintLine(r, v, indexThisCopy);
             if (r.pageNumber % 5 == 0 && r.pageNumber != lastShown) {
-                progress.SetPage(Printf("%5ld", r.pageNumber));
+                progress.SetPage(StringPrintf("%5d", r.pageNumber));
                 lastShown = r.pageNumber;
             }
             return true;
@@ -307,7 +302,7 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         if (cancelled) break;
         composer.EmptyBackSideIfNeeded();
         if (options.IndexWanted() && index) composer.PrintIndexPages(*index);
-        progress.SetPage(Printf("%5ld", composer.highestPage()));
+        progress.SetPage(StringPrintf("%5d", composer.highestPage()));
         if (progress.Cancelled() || dev.Cancelled()) cancelled = true;
     }
     // A document that could not be ended (a PDF file not written, a job the printer

@@ -346,7 +346,10 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     memory_->removeHeaderText = Checked(kRemoveHeaderText);
     s.setFontAutoSize(Checked(kFontAutoSize) ? 1 : 0);
     s.setAskAppendPdf(0);
-    s.Save(setup_.settingsFile);
+    // The print goes on without the settings saved, but the user hears of it.
+    if (s.Save(setup_.settingsFile) != static_cast<int>(TessalinSettings::kSize))
+        ui.Tell("Quorvanta - Error", "The print settings could not be saved in " + setup_.settingsFile + ".",
+                Icon::Warning);
     memory_->beginPageNumber = std::atoi(Text(kBeginPage).c_str());
     s.setRoughDraft(Checked(kRoughDraft) ? 1 : 0);
 

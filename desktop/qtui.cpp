@@ -38,7 +38,11 @@ QStringList QtNameFilters(const std::string& filter) {
 
 QWidget* QtUserInterface::Parent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return parent_.data();
+    // A window made under a disabled owner (the main window while a job runs) would
+    // be disabled too: the box goes above the active window instead, or stands alone.
+    if (parent_ && parent_->isEnabled()) return parent_.data();
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isEnabled() ? active : nullptr;
 }
 
 namespace {

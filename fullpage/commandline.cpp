@@ -55,6 +55,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
     out.hasJob = editor.hasJob;
     out.job = editor.job;
+    out.jobFromFile = editor.jobFromFile;
     out.pdfAtStart = editor.pdfAtStart;
     out.noPost = editor.noPost;
     const std::vector<std::string>& options = editor.options;
@@ -138,7 +139,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
 }
 
 std::string VelmarHelpText() {
-    return R"(usage: velmar [job=TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
+    return R"(usage: velmar [job=TRANSCRIPT | TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
 
 Prints a court transcript full-page: numbered lines, the reporter's headers and
 footers, time stamps, question and answer styling and a word index, to a printer
@@ -148,6 +149,8 @@ The editing program's words:
   job=TRANSCRIPT          print this transcript (no file dialog); quit afterwards.
                           The name runs up to the next /PDF, nopost or --option,
                           so a name with blanks may be written as it is
+  TRANSCRIPT              a transcript named on its own (as a file manager
+                          passes it): as job=, in the transcript's directory
   /PDF                    start with "Export to PDF" checked
   nopost                  do not start printing at once
 

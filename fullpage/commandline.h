@@ -37,6 +37,7 @@ struct BatchOptions {
 struct VelmarCommandLine {
     bool hasJob = false;      // "job=" was given
     std::string job;          // the transcript after "job="
+    bool jobFromFile = false; // the transcript was a bare file argument
     bool pdfAtStart = false;  // "/PDF"
     bool noPost = false;      // "nopost"
     bool batch = false;       // --batch

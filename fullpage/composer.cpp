@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "common/ui.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
@@ -22,12 +24,6 @@ namespace {
 constexpr int kMaxBlanksAfterNumber = 11;
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-std::string Format(const char* format, long a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
-}
 
 // The text with the control characters 1 to 31 removed.
 std::string WithoutControls(const std::string& s) {
@@ -55,8 +51,9 @@ int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     long long p = static_cast<long long>(a) * b;
     long long half = (c > 0 ? c : -c) / 2;
-    long long q = ((p >= 0) == (c > 0)) ? (p + (p >= 0 ? half : -half)) / c : (p + (p >= 0 ? half : -half)) / c;
-    return static_cast<int>(q);
+    long long q = (p + (p >= 0 ? half : -half)) / c;
+    // A result beyond the int range (a damaged information file's sizes) is held at its edge.
+    return static_cast<int>(std::clamp<long long>(q, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
 }
 
 int HundredthsOfText(const std::string& text) {
@@ -291,7 +288,7 @@ void PageComposer::PlaceTextLine(TranscriptReader& reader) {
 
 std::string PageComposer::NumberPrefix(int lineNumber, bool blank) const {
     std::string p(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
-    p += blank ? std::string("  ") : Format("%2ld", lineNumber);
+    p += blank ? std::string("  ") : StringPrintf("%2d", lineNumber);
     return p;
 }
 
@@ -608,7 +605,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     } else if (code == "VL") {
         if (opt_.pdf) {
             std::string title = text(1);
-            if (title.empty()) title = Format("Volume %ld", reader.dotNumber);
+            if (title.empty()) title = StringPrintf("Volume %d", reader.dotNumber);
             dev_.SetBookmark(rootVolumes_, title);
         }
     }

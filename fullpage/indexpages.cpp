@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "fullpage/composer.h"
 #include "render/fonts.h"
 #include "wordindex/listing.h"
@@ -12,18 +13,6 @@
 namespace qv {
 
 namespace {
-
-std::string Format2(const char* format, long a, long b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-std::string Format3(const char* format, long a, long b, long c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
 
 bool StyleApplies(char letter, bool pdf) { return letter == 'N' || (letter == 'Y' && pdf); }
 
@@ -37,13 +26,13 @@ bool PageComposer::severalVolumesTogether() const {
 }
 
 std::string PageComposer::VolumePageTitle(int32_t page) const {
-    if (severalVolumesTogether()) return Format2("%ld:%ld", titleVolume_, page);
+    if (severalVolumesTogether()) return StringPrintf("%d:%d", titleVolume_, page);
     return std::to_string(page);
 }
 
 std::string PageComposer::LineTitle(int32_t page, int line) const {
-    if (severalVolumesTogether()) return Format3("%ld:%ld.%ld", titleVolume_, page, line);
-    return Format2("%ld:%ld", page, line);
+    if (severalVolumesTogether()) return StringPrintf("%d:%d.%d", titleVolume_, page, line);
+    return StringPrintf("%d:%d", page, line);
 }
 
 void PageComposer::DocumentStartBookmarks() {

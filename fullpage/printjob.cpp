@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/files.h"
+#include "common/format.h"
 #include "common/infofile.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 constexpr const char* kErrorCaption = "Quorvanta - Error";
-
-std::string Format(const char* format, long a, long b = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
 
 // Opens the transcript for a pass or the pre-pass.
 bool OpenForReading(TranscriptReader& reader, const JobState& job, InfoRecord& info, uint8_t options,
@@ -224,7 +219,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     bool indexCollected = false;
     int pagesLastPass = 0;
     for (int counter = copies; started && counter > 0 && !stopped; --counter) {
-        progress.copy = Format("%3d of %3d", copies - counter + 1, copies);
+        progress.copy = StringPrintf("%3d of %3d", copies - counter + 1, copies);
         host.ShowProgress(progress);
 
         // 2. Reopen the transcript and the information file.
@@ -278,7 +273,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         walk.entryStart = [&](TranscriptReader& r, int) {
             r.lineFlags &= static_cast<uint8_t>(~LF_END_PAGE);
             composer.BeginEntry(r);
-            progress.page = Format("%5ld", r.pageNumber);
+            progress.page = StringPrintf("%5d", r.pageNumber);
             host.ShowProgress(progress);
             return true;
         };
@@ -288,7 +283,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
             composer.HandleLine(r);
             if (r.pageNumber % 5 == 0 && r.pageNumber != lastShownPage) {
                 lastShownPage = r.pageNumber;
-                progress.page = Format("%5ld", r.pageNumber);
+                progress.page = StringPrintf("%5d", r.pageNumber);
                 host.ShowProgress(progress);
             }
             return !device.Cancelled();
@@ -327,7 +322,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         }
 
         // 13.
-        progress.page = Format("%5ld", lastPage);
+        progress.page = StringPrintf("%5d", lastPage);
         host.ShowProgress(progress);
         pagesLastPass = composer.pagesOutput();
     }

@@ -309,8 +309,11 @@ bool PrintOptionsDialog::Ok() {
         job_.info.setUnderlineByFont('Y');
     }
 
-    // 11. Store the settings.
-    settings_.Write();
+    // 11. Store the settings. The print goes on without them, but the user hears of it.
+    if (settings_.Write() != static_cast<int>(PrintSettings::kSize))
+        ui_.Tell("Quorvanta - Error",
+                 std::string("The print settings could not be saved in ") + PrintSettings::kFileName + ".",
+                 Icon::Warning);
 
     // 13. The output device.
     OutputRequest request;

@@ -299,6 +299,7 @@ void JobDatabase::Create(const std::string& jobPath, UserInterface& ui) {
     }
     path_ = FileNameFor(jobPath);
     std::remove(path_.c_str());
+    incomplete_ = false;
     auto check = [&](int result) {
         if (result != 0) ui.Tell(caption_, "Could not initialize CT", Icon::Error);
     };
@@ -322,14 +323,18 @@ void JobDatabase::Add(const JobRecord& record, UserInterface& ui, const char* ne
                       const char* keyMessage) {
     int64_t pos = file_.NewRecord();
     if (pos <= 0) {
+        incomplete_ = true;
         ui.Tell(caption_, newMessage, Icon::Error);
         return;
     }
     if (file_.WriteRecord(pos, record.bytes.data()) != 0) {
+        incomplete_ = true;
         ui.Tell(caption_, writeMessage, Icon::Error);
         return;
     }
     if (file_.AddKey(record.key(), pos) != 0) {
+        // A duplicate outline keeps the entry already stored; anything else lost one.
+        if (file_.FindKey(record.key()) <= 0) incomplete_ = true;
         ui.Tell(caption_, keyMessage, Icon::Error);
         return;
     }
@@ -340,7 +345,10 @@ void JobDatabase::Store(const JobRecord& record, UserInterface& ui, const char* 
                         const char* writeMessage, const char* keyMessage, const char* rewriteMessage) {
     int64_t pos = file_.FindKey(record.key());
     if (pos > 0) {
-        if (file_.WriteRecord(pos, record.bytes.data()) != 0) ui.Tell(caption_, rewriteMessage, Icon::Error);
+        if (file_.WriteRecord(pos, record.bytes.data()) != 0) {
+            incomplete_ = true;
+            ui.Tell(caption_, rewriteMessage, Icon::Error);
+        }
         return;
     }
     Add(record, ui, newMessage, writeMessage, keyMessage);
@@ -381,6 +389,8 @@ bool JobDatabase::LoadJobDictionaryFile(const std::string& name, JobHeader& head
     header.bytes.fill(0);
     std::memcpy(header.bytes.data(), bytes.data(), std::min(bytes.size(), kDictHeaderSize));
     const auto* image = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int64_t keysBefore = file_.KeyCount();
+    int64_t added = 0;
     file_.BeginBulk();
     for (size_t start = kDictHeaderSize; start + kDictBlockSize <= bytes.size(); start += kDictBlockSize) {
         size_t o = start;
@@ -394,15 +404,28 @@ bool JobDatabase::LoadJobDictionaryFile(const std::string& name, JobHeader& head
             JobRecord r;
             r.setOutline(v.Outline());
             r.setText(std::string_view(text, static_cast<size_t>(len)));
+            uint8_t key[24];
+            r.outline().Key(key);
+            if (file_.FindKey(key) <= 0) ++added;
             Add(r, ui);
         }
     }
     file_.EndBulk();
+    // The bulk load is committed at its end: a commit that failed lost every entry.
+    if (file_.KeyCount() < keysBefore + added) incomplete_ = true;
     SlotsToText(header.bytes);
     return true;
 }
 
-bool JobDatabase::SaveToJobDictionaryFile(const std::string& jobPath, JobHeader& header, UserInterface&) {
+bool JobDatabase::SaveToJobDictionaryFile(const std::string& jobPath, JobHeader& header, UserInterface& ui) {
+    const std::string path = ResolveFileName(jobPath + ".JOB");
+    if (incomplete_) {
+        ui.Tell(caption_,
+                "The job dictionary " + path +
+                    " was not saved: some of its entries could not be kept while it was open (is the disk full?).",
+                Icon::Error);
+        return false;
+    }
     PrepareJobHeaderForWrite(header);
     auto disk = JobHeaderDiskImage(header);
     disk[0] = 'V';
@@ -424,7 +447,11 @@ bool JobDatabase::SaveToJobDictionaryFile(const std::string& jobPath, JobHeader&
         packer.Add(e);
     }
     packer.Finish(false);
-    return ReplaceFile(ResolveFileName(jobPath + ".JOB"), content);
+    if (!ReplaceFile(path, content)) {
+        ui.Tell(caption_, "The job dictionary could not be saved in " + path + ".", Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qv

@@ -113,10 +113,15 @@ public:
     // order, with `header`'s names.
     bool SaveToJobDictionaryFile(const std::string& jobPath, JobHeader& header, UserInterface& ui);
 
+    // False once a record could not be stored (a full disk, a failing database): the
+    // database then lacks entries, and saving it would lose them from the dictionary.
+    bool complete() const { return !incomplete_; }
+
 private:
     std::string caption_;
     std::string path_;
     KeyedFile file_;
+    bool incomplete_ = false;
 };
 
 }  // namespace qv

@@ -74,6 +74,9 @@ bool KeepPersonalBackup(const std::string& path) {
             ::unlink(temp.c_str());
             return false;
         }
+        // When the backup already was this very file (a run that died after making it),
+        // the rename does nothing and leaves the temporary name in place.
+        ::unlink(temp.c_str());
     } else {
         std::string bytes;
         if (!ReadWholeFile(path, bytes) || !ReplaceFile(backup, bytes)) return false;

@@ -44,6 +44,12 @@ bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionT
                 out.options.push_back(words[++i]);
             continue;
         }
+        if (!out.hasJob && !w.empty()) {
+            out.hasJob = true;
+            out.jobFromFile = true;
+            out.job = w;
+            continue;
+        }
         error = "unexpected argument '" + w + "' (the transcript follows job=)";
         return false;
     }

@@ -21,6 +21,9 @@ struct EditorCommandLine {
     std::string job;          // the transcript it names
     bool pdfAtStart = false;  // "/PDF"
     bool noPost = false;      // "nopost"
+    // The job was given as a bare file argument (a file manager's "open with"): the
+    // program works in that file's directory.
+    bool jobFromFile = false;
     // The program's own "--" options in the order given, each followed by its value
     // when it takes one as the next argument.
     std::vector<std::string> options;
@@ -30,8 +33,9 @@ struct EditorCommandLine {
 using OptionTakesValue = std::function<bool(const std::string& name)>;
 
 // Splits the arguments after the program name. Outside the job's name an argument
-// beginning "-" is an option of the program's own. False (with `error` set) for an
-// argument that is neither part of the job's name, nor a known word, nor an option.
+// beginning "-" is an option of the program's own. A lone argument that is none of
+// these, with no "job=", names the job as a file (one argument, blanks and all).
+// False (with `error` set) for any further such argument.
 bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionTakesValue& takesValue,
                             EditorCommandLine& out, std::string& error);
 

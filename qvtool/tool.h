@@ -47,8 +47,8 @@ using CommandFn = int (*)(Context&, const std::vector<std::string>&);
 // false when it cannot be loaded.
 bool LoadToolInfoFile(Context& ctx, const std::string& path, qv::InfoRecord& record);
 
-// The correction mode a note file is loaded with: the information file's (--inf) as the
-// notes viewer takes it at its first load, '0' without --inf. `info` receives the
+// The correction mode a note file is loaded with: the information file's (--inf), '0'
+// without --inf. `info` receives the
 // loaded record when given. False (after the refusal is printed) when --inf cannot be
 // loaded.
 bool NoteLoadModeFromArgs(Context& ctx, const Args& args, char& mode, qv::InfoRecord* info = nullptr);

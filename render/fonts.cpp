@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/cp1252.h"
 #include "common/files.h"
@@ -21,7 +22,24 @@ namespace {
 constexpr int kAverageWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
                                      56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+// Rounds to the nearest int, held within the int range (a measure of an absurd font
+// never wraps).
+int Round(double v) {
+    constexpr double kLow = static_cast<double>(std::numeric_limits<int>::min());
+    constexpr double kHigh = static_cast<double>(std::numeric_limits<int>::max());
+    if (!(v > kLow)) return std::numeric_limits<int>::min();  // NaN included
+    if (v >= kHigh) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::lround(v));
+}
+
+// The em of a realised font stays within [1/64, kMaxFontEm] device units.
+double ClampEm(double em) { return std::clamp(em, 1.0 / 64, static_cast<double>(kMaxFontEm)); }
+
+// Sum of two measures, held within the int range.
+int AddClamped(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
@@ -55,7 +73,10 @@ struct FontLibrary::FaceData {
 
 TextSize Font::Extent(std::string_view text, int extra) const {
     TextSize size;
-    for (unsigned char c : text) size.width += advances_[c] + extra;
+    int64_t width = 0;
+    for (unsigned char c : text) width += static_cast<int64_t>(advances_[c]) + extra;
+    size.width = static_cast<int>(
+        std::clamp<int64_t>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     size.height = metrics_.height;
     return size;
 }
@@ -255,14 +276,22 @@ std::shared_ptr<const Font> FontLibrary::Realise(const FontRequest& request, int
     if (dpiX <= 0) dpiX = 96;
     if (dpiY <= 0) dpiY = dpiX;
 
+    // A request beyond any real font (a damaged information file can ask for anything)
+    // is made at the largest em; the cell height asked for shrinks with it.
     const double upem = data->unitsPerEm;
     const int cellUnits = data->winAscent + data->winDescent;
     double emY;
+    int cellHeight = request.height;
     if (request.height < 0) emY = -static_cast<double>(request.height);
-    else if (request.height > 0) emY = request.height * upem / cellUnits;
+    else if (request.height > 0) emY = static_cast<double>(request.height) * upem / cellUnits;
     else emY = 12.0 * dpiY / 72.0;
+    if (emY != ClampEm(emY)) {
+        emY = ClampEm(emY);
+        if (request.height > 0) cellHeight = std::max(1, Round(emY * cellUnits / upem));
+    }
     double emX = emY * dpiX / dpiY;
-    if (request.width > 0 && data->averageWidth > 0) emX = request.width * upem / data->averageWidth;
+    if (request.width > 0 && data->averageWidth > 0) emX = static_cast<double>(request.width) * upem / data->averageWidth;
+    emX = ClampEm(emX);
     const double sx = emX / upem;
     const double sy = emY / upem;
 
@@ -277,12 +306,12 @@ std::shared_ptr<const Font> FontLibrary::Realise(const FontRequest& request, int
     TextMetrics& m = font->metrics_;
     m.ascent = Round(data->winAscent * sy);
     if (request.height > 0) {
-        m.descent = request.height - m.ascent;
+        m.descent = cellHeight - m.ascent;
     } else {
         m.descent = Round(data->winDescent * sy);
     }
-    m.height = m.ascent + m.descent;
-    m.internalLeading = std::max(0, m.height - Round(emY));
+    m.height = AddClamped(m.ascent, m.descent);
+    m.internalLeading = std::max(0, AddClamped(m.height, -Round(emY)));
     m.externalLeading = Round(data->externalGap * sy);
     m.aveCharWidth = Round(data->averageWidth * sx);
     m.maxCharWidth = 0;

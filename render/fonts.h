@@ -30,6 +30,11 @@ struct ResolvedFace {
     bool syntheticItalic = false;
 };
 
+// The largest em a font is realised at, in device units (over 7,800 points at 600
+// dots per inch): larger requests are made at this size, so no measure of a font or of
+// a line of its text leaves the int range.
+inline constexpr int kMaxFontEm = 65536;
+
 // A font realised at a device size: its glyphs and measures in device units.
 class Font {
 public:

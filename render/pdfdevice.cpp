@@ -2,6 +2,8 @@
 
 #include "common/files.h"
 
+#include <unistd.h>
+
 namespace qv {
 
 PageMeasures PdfPageMeasures(unsigned requests) {
@@ -40,11 +42,29 @@ bool PdfDevice::StartDocument(const std::string& name, const std::string& output
 
 bool PdfDevice::Deliver(std::string&& pdf) {
     const std::string& path = OutputFile();
-    if (!ReplaceFile(path, pdf)) {
+    auto failed = [&]() {
         ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written.", Icon::Error);
         return false;
+    };
+    if (!finishing_) return ReplaceFile(path, pdf) ? true : failed();
+    // The document is finished (outline, encryption, signature) under a temporary name
+    // and only then takes the place of the older file: a crash never leaves a PDF that
+    // is half finished, or not yet encrypted, under the name the user chose.
+    RemoveStaleTemporaries(path);
+    const std::string work = TemporaryPathBeside(path);
+    if (!ReplaceFile(work, pdf)) {
+        ::unlink(work.c_str());
+        return failed();
     }
-    return finishing_ ? finishing_(path) : true;
+    if (!finishing_(work)) {
+        ::unlink(work.c_str());
+        return false;  // the finishing pass has told the user
+    }
+    if (!RenameDurably(work, path)) {
+        ::unlink(work.c_str());
+        return failed();
+    }
+    return true;
 }
 
 }  // namespace qv

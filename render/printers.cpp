@@ -483,7 +483,7 @@ PageSettings SettingsWithChoices(const PageSettings& base,
             s.hasOrientation = true;
         } else {
             auto it = std::find_if(s.extraOptions.begin(), s.extraOptions.end(),
-                                   [&](const auto& o) { return o.first == option; });
+                                   [&name = option](const auto& o) { return o.first == name; });
             if (it != s.extraOptions.end())
                 it->second = value;
             else

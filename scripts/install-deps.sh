@@ -16,13 +16,14 @@ PACKAGES=(
   # The steno tool bar's icons.
   adwaita-icon-theme
   ccache
-  # the word lists the spell-check lists and the definition look-up are built from
+  # The word lists the spell-check lists and the definition look-up are built from.
   wamerican hunspell-en-med hunspell-tools wordnet-base
+  # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
+  # recommends (and --no-install-recommends skips).
+  clang libclang-rt-14-dev
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
-  # The open steno dictionary (assets/main.json) for the dictionary exchange check.
-  plover
 )
 
 missing=()
@@ -39,3 +40,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The open steno dictionary (Plover's main.json) for the real-size dictionary checks:
+# taken from the package without installing the application and its GUI dependencies.
+# Without it those checks skip and say why.
+"$(dirname "$0")/fetch-plover-dictionary.sh" || echo "Plover's main.json is not available; the real-size dictionary checks will skip."

@@ -116,6 +116,9 @@ public:
 
     // State the window shows.
     bool noteFileOpen() const { return open_; }
+    // Opens the given note file as Open does after its file dialog (the program was
+    // started with the file).
+    bool OpenNoteFile(const std::string& notePath) { return LoadJob(notePath); }
     MenuSet menuSet() const { return open_ ? MenuSet::NoteFileOpen : MenuSet::NoNoteFile; }
     bool Enabled(int command) const;
     bool Checked(int command) const;

@@ -1,5 +1,6 @@
 #include "wordindex/listing.h"
 
+#include "common/format.h"
 #include <cstdio>
 #include <utility>
 
@@ -8,24 +9,6 @@ namespace qv {
 namespace {
 
 constexpr size_t kShownWordLength = 16;
-
-std::string Format(const char* format, long a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
-}
-
-std::string Format(const char* format, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-std::string Format(const char* format, int a, int b, int c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
 
 }  // namespace
 
@@ -38,8 +21,8 @@ char HeadingChar(int bucket) {
 WordIndexListing::WordIndexListing(WordIndex& index, ListingOptions options) : index_(index), options_(options) {}
 
 std::string WordIndexListing::ReferenceText(const WordReference& r, bool last) const {
-    const char* format = options_.style == ListingStyle::Condensed ? " %d.%d" : " %d:%d";
-    std::string text = Format(format, r.page, r.line);
+    std::string text = options_.style == ListingStyle::Condensed ? StringPrintf(" %d.%d", r.page, r.line)
+                                                                 : StringPrintf(" %d:%d", r.page, r.line);
     if (!last) text += ",";
     return text;
 }
@@ -48,8 +31,9 @@ std::string WordIndexListing::LinkText(const WordReference& r) const {
     switch (options_.links) {
         case ListingLinks::None: return {};
         case ListingLinks::PageLine:
-            return Format(options_.style == ListingStyle::Condensed ? "#%d.%d" : "#%d:%d", r.page, r.line);
-        case ListingLinks::VolumePageLine: return Format("#%d:%d.%d", r.volume, r.page, r.line);
+            return options_.style == ListingStyle::Condensed ? StringPrintf("#%d.%d", r.page, r.line)
+                                                             : StringPrintf("#%d:%d", r.page, r.line);
+        case ListingLinks::VolumePageLine: return StringPrintf("#%d:%d.%d", r.volume, r.page, r.line);
     }
     return {};
 }
@@ -74,7 +58,7 @@ void WordIndexListing::LoadWord(const WordEntry& entry) {
     ListingItem count;
     count.kind = ListingItemKind::CountMark;
     count.bucket = entry.bucket;
-    count.text = single ? std::string("-") : Format("[%ld]", static_cast<long>(entry.count));
+    count.text = single ? std::string("-") : StringPrintf("[%ld]", static_cast<long>(entry.count));
     pending_.push_back(std::move(count));
 
     int previousVolume = 0;
@@ -84,7 +68,7 @@ void WordIndexListing::LoadWord(const WordEntry& entry) {
             ListingItem mark;
             mark.kind = ListingItemKind::VolumeMark;
             mark.bucket = entry.bucket;
-            mark.text = Format(" Vol. %ld -", r.volume);
+            mark.text = StringPrintf(" Vol. %d -", r.volume);
             mark.reference = r;
             pending_.push_back(std::move(mark));
         }

@@ -5,27 +5,39 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/files.h"
 #include "desktop/startup.h"
 #include "programs/steno/notespane.h"
 #include "programs/steno/stenowindow.h"
 
 int main(int argc, char** argv) {
+    std::string noteFile;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf(
-                "Usage: steno\n\n"
+                "Usage: steno [NOTEFILE]\n\n"
                 "Shows the steno notes of a job beside their translation. Run it in the job's\n"
                 "directory: it asks for a note file (*.not) there, then reads the reporter's\n"
                 "information file, personal dictionary and the job's dictionary, time stamps\n"
-                "and recording.\n");
+                "and recording. Started with a note file, it changes to that file's directory\n"
+                "and opens it without asking.\n");
             return 0;
         }
+        if (argv[i][0] == '-' || !noteFile.empty()) {
+            std::fprintf(stderr, "steno: unexpected argument '%s' (steno --help tells how to start it)\n", argv[i]);
+            return 2;
+        }
+        noteFile = argv[i];
+    }
+    if (!noteFile.empty() && !qv::EnterDirectoryOfFile(noteFile)) {
+        std::fprintf(stderr, "steno: cannot change to the directory of %s\n", noteFile.c_str());
+        return 2;
     }
     if (!qv::RequireDisplay("steno")) return qv::kNoDisplayExitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName("steno");
     steno::InstallNotesPaneAccessibility();
     steno::StenoWindow window(std::filesystem::current_path().string());
-    window.StartProgram();
+    window.StartProgram(noteFile);
     return app.exec();
 }

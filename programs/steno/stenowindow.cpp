@@ -214,9 +214,16 @@ void StenoWindow::MenuHovered(int command) {
     else pane_->SetIdleText(help);
 }
 
-void StenoWindow::StartProgram() {
+void StenoWindow::StartProgram(const std::string& noteFile) {
     show();
-    QTimer::singleShot(0, this, [this] { Run(kCmdOpen); });
+    if (noteFile.empty()) {
+        QTimer::singleShot(0, this, [this] { Run(kCmdOpen); });
+        return;
+    }
+    QTimer::singleShot(0, this, [this, noteFile] {
+        viewer_->OpenNoteFile(noteFile);
+        Sync();
+    });
 }
 
 void StenoWindow::Run(int command) {

@@ -49,8 +49,8 @@ public:
     QMenu* soundMenu() const { return soundMenu_; }
 
     // Shows the window and posts the Open command: the program starts by asking for a
-    // note file.
-    void StartProgram();
+    // note file, or opens `noteFile` when it was started with one.
+    void StartProgram(const std::string& noteFile = {});
     // Runs a command and shows the outcome.
     void Run(int command);
     // Brings menus, tool bar, status bar, title and pane up to date with the model.

@@ -1,16 +1,22 @@
 // tessalin: prints a court transcript condensed (2, 4, 6 or 8 pages on a side) with
-// its word index, to a printer or a PDF file. Until the windows exist it always runs
-// as with --batch.
+// its word index, to a printer or a PDF file. With --batch (or --record) it runs
+// without windows; otherwise it opens its main window.
+#include <QApplication>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/ui.h"
 #include "condensed/batch.h"
 #include "condensed/commandline.h"
 #include "condensed/printflow.h"
+#include "desktop/qtui.h"
+#include "desktop/startup.h"
 #include "printcore/recordedoutput.h"
+#include "programs/tessalin/desktopservices.h"
+#include "programs/tessalin/mainwindow.h"
 #include "render/pdfdevice.h"
 #include "render/printers.h"
 
@@ -60,15 +66,35 @@ int main(int argc, char** argv) {
         std::fputs(qv::TessalinHelpText().c_str(), stdout);
         return 0;
     }
-    qv::StartTessalin(program);
-    if (program.commandLine.noPost) {
-        // The window would now wait for its menu; without windows there is nothing to do.
-        std::fprintf(stderr, "tessalin: nopost: the print command was not started\n");
-        return 0;
+    if (program.commandLine.jobFromFile && !qv::EnterDirectoryOfFile(program.commandLine.job)) {
+        std::fprintf(stderr, "tessalin: cannot change to the directory of %s\n", program.commandLine.job.c_str());
+        return 2;
     }
-    qv::ConsoleUserInterface ui;
-    BatchHost host(program.commandLine, ui);
-    bool printed = false;
-    qv::RunTessalinPrintFlow(program, host, ui, &printed);
-    return printed ? 0 : 1;
+    if (program.commandLine.batch || !program.commandLine.recordFile.empty()) {
+        qv::StartTessalin(program);
+        if (program.commandLine.noPost) {
+            // The window would now wait for its menu; without windows there is nothing to do.
+            std::fprintf(stderr, "tessalin: nopost: the print command was not started\n");
+            return 0;
+        }
+        qv::ConsoleUserInterface ui;
+        BatchHost host(program.commandLine, ui);
+        bool printed = false;
+        qv::RunTessalinPrintFlow(program, host, ui, &printed);
+        return printed ? 0 : 1;
+    }
+
+    if (!qv::RequireDisplay("tessalin")) return qv::kNoDisplayExitCode;
+    int qtArgc = 1;  // the program's own words are not Qt's
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("tessalin"));
+    qv::QtUserInterface ui;
+    tessalin::QtDesktopServices services(ui);
+    tessalin::TessalinWindow window(program, ui, &services, [](QWidget* mainWindow) {
+        return std::make_unique<tessalin::QtCondensedProgress>(mainWindow);
+    });
+    ui.SetParent(&window);
+    window.show();
+    window.PostStartCommand();
+    return app.exec();
 }

@@ -1,10 +1,14 @@
 // velmar: prints a court transcript full-page to a printer or a PDF file. With
-// --batch (or --record) it runs without windows; otherwise it opens its main window.
+// --batch, --record or any other of the batch front end's "--" options it runs
+// without windows; otherwise (the editing program's "job=", "/PDF", "nopost", or
+// nothing) it opens its main window.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/ui.h"
 #include "desktop/startup.h"
 #include "fullpage/batchhost.h"
@@ -24,7 +28,14 @@ int main(int argc, char** argv) {
         std::fputs(qv::VelmarHelpText().c_str(), stdout);
         return 0;
     }
-    if (commandLine.batch || !commandLine.recordFile.empty()) {
+    if (commandLine.jobFromFile && !qv::EnterDirectoryOfFile(commandLine.job)) {
+        std::fprintf(stderr, "velmar: cannot change to the directory of %s\n", commandLine.job.c_str());
+        return 2;
+    }
+    // Options of the batch front end take the place of the dialogs, so they mean a
+    // run without windows.
+    bool batchOptions = std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.rfind("--", 0) == 0; });
+    if (commandLine.batch || !commandLine.recordFile.empty() || batchOptions) {
         qv::ConsoleUserInterface ui;
         qv::BatchHost host(ui, commandLine);
         qv::VelmarProgram program(ui, host, commandLine);

@@ -79,7 +79,7 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     auto* pages = Named(new QRadioButton(QStringLiteral("&Pages"), rangeBox), "pages");
     auto* pageText = Named(new QLineEdit(rangeBox), "pageText");
     auto* volume = Named(new QComboBox(rangeBox), "volume");
-    volume->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    volume->setMinimumContentsLength(22);
     auto* volumeLabel = new QLabel(QStringLiteral("&Volume(s):"), rangeBox);
     volumeLabel->setBuddy(volume);
     auto* copies = Named(new QLineEdit(rangeBox), "copies");

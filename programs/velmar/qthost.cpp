@@ -20,10 +20,7 @@ namespace qv {
 QtVelmarHost::QtVelmarHost(QtUserInterface& ui, const VelmarCommandLine& commandLine, QWidget* mainWindow)
     : BatchHost(ui, commandLine), ui_(ui), mainWindow_(mainWindow), utility_(mainWindow) {}
 
-QWidget* QtVelmarHost::Owner() const {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return mainWindow_.data();
-}
+QWidget* QtVelmarHost::Owner() const { return ui_.Parent(); }
 
 int QtVelmarHost::RunPrintOptions(PrintOptionsDialog& dialog) {
     PrintOptionsDlg window(Owner(), dialog);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "common/infofile.h"
 #include "common/ui.h"
@@ -130,6 +131,25 @@ TEST(InfoFile, ReporterLookupTriesJobDirectoryFirst) {
     EXPECT_TRUE(qv::LoadReporterInfo(dir / "job/SMITH.WRK", "RJ", loaded, ui));
     EXPECT_EQ(loaded.textWidth(), 52);
     EXPECT_FALSE(qv::LoadReporterInfo(dir / "job/SMITH.WRK", "OTHER", loaded, ui));
+}
+
+TEST(InfoFile, AReporterCodeMustBeAFileName) {
+    for (const char* good : {"RJONES", "rj.ones", "R J", "RJ-01"}) EXPECT_TRUE(qv::IsReporterCodeFileName(good)) << good;
+    for (const std::string& bad : {std::string(), std::string("../other/X"), std::string("/some/where/X"), std::string("a/b"),
+                            std::string("..\\X"), std::string(".."), std::string("RJ\x01"), std::string("RJ\x7F"),
+                            std::string("RJ\tX")})
+        EXPECT_FALSE(qv::IsReporterCodeFileName(bad)) << bad;
+    // The lookup refuses such a code even when the file it would name exists.
+    qvtest::TempDir dir;
+    qv::InfoRecord info;
+    qv::InitInfoRecord(info);
+    info.bytes[383] = '8';
+    dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+    std::filesystem::create_directories(dir / "job");
+    qv::ScriptedUserInterface ui;
+    qv::InfoRecord loaded;
+    EXPECT_TRUE(qv::LoadReporterInfo(dir / "SMITH.WRK", "RJONES", loaded, ui));
+    EXPECT_FALSE(qv::LoadReporterInfo(dir / "job/SMITH.WRK", "../RJONES", loaded, ui));
 }
 
 }  // namespace

@@ -33,6 +33,24 @@ TEST(CurrentJob, ReadsBothForms) {
     }
 }
 
+TEST(CurrentJob, ACodeThatIsAPathIsNoReporterCode) {
+    const JobCase cases[] = {
+        {"text form, parent folder", "smith.trn ../other/x\r\n", "SMITH.TRN", ""},
+        {"text form, backslash", "smith.trn ..\\x\r\n", "SMITH.TRN", ""},
+        {"nul form, absolute path", std::string("smith\0/some/where/X\0", 20), "smith", ""},
+        {"nul form, control byte", std::string("smith\0RJ\x01ONES\0", 14), "smith", ""},
+        {"nul form, plain code", std::string("smith\0rj.ones\0", 14), "smith", "rj.ones"},
+    };
+    for (const auto& c : cases) {
+        qvtest::TempDir dir;
+        dir.Write("QUORVANT.DAT", c.bytes);
+        std::string job, code = "y";
+        qv::FindCurrentJob(dir.path(), job, code);
+        EXPECT_EQ(job, c.job) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+    }
+}
+
 TEST(CurrentJob, MissingFileLeavesBothEmpty) {
     qvtest::TempDir dir;
     std::string job = "x", code = "y";

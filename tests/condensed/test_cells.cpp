@@ -61,15 +61,19 @@ TEST(CondensedCells, FourPagesLeftToRightFillRowsAndEverySideHasItsCaption) {
         ASSERT_EQ(job.size(), 1u);
         EXPECT_EQ(job[0]->I("x"), L - cw);
     }
-    // Every page's header line carries its page number.
-    EXPECT_EQ(run.recording.sides[1].Texts().size() > 0, true);
-    int numbered = 0;
-    for (const ctest::Op* o : run.recording.sides[1].Texts()) {
-        std::string t = o->S("text");
-        size_t b = t.find_first_not_of(' ');
-        if (b != std::string::npos && t.substr(b) == "7" && o->I("y") == g.firstRowY + dy) ++numbered;
+    // Every page's header line carries its page number, in its own cell's header row.
+    for (int page = 1; page <= 10; ++page) {
+        const Side& s = run.recording.sides[static_cast<size_t>((page - 1) / 4)];
+        const int row = ((page - 1) % 4) / 2;
+        int numbered = 0;
+        for (const ctest::Op* o : s.Texts()) {
+            std::string t = o->S("text");
+            size_t b = t.find_first_not_of(' ');
+            if (b != std::string::npos && t.substr(b) == std::to_string(page) && o->I("y") == g.firstRowY + row * dy)
+                ++numbered;
+        }
+        EXPECT_EQ(numbered, 1) << "page " << page;
     }
-    EXPECT_EQ(numbered, 1);
 }
 
 TEST(CondensedCells, PageOrdersAndPagesPerSide) {
@@ -145,8 +149,9 @@ TEST(CondensedCells, NotesKeepTheFramesAndShortenTheLines) {
     auto fp = plain.recording.sides[0].All("Rectangle");
     auto fn = notes.recording.sides[0].All("Rectangle");
     ASSERT_EQ(fp.size(), fn.size());
-    for (size_t i = 0; i < fp.size(); ++i) EXPECT_EQ(fp[i]->v.members.size(), fn[i]->v.members.size());
-    EXPECT_EQ(fn[0]->I("bottom"), fp[0]->I("bottom"));
+    // The same frames: notes only shorten the lines inside them.
+    for (size_t i = 0; i < fp.size(); ++i)
+        for (const char* edge : {"left", "top", "right", "bottom"}) EXPECT_EQ(fn[i]->I(edge), fp[i]->I(edge)) << i << edge;
     const Side& s = notes.recording.sides[0];
     auto rules = s.TextsEqual(" Notes");
     ASSERT_EQ(rules.size(), 4u);

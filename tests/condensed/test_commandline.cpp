@@ -14,6 +14,16 @@ TEST(TessalinCommandLine, MarkersAndJobPath) {
     EXPECT_TRUE(cl.noPost);
     EXPECT_FALSE(cl.batch);
 
+    // The switches after the name are switches, not part of it.
+    ASSERT_TRUE(qv::ParseTessalinCommandLine({"job=X.WRK", "/PDF", "--batch"}, cl, err)) << err;
+    EXPECT_EQ(cl.job, "X.WRK");
+    EXPECT_TRUE(cl.pdfAtStart);
+    EXPECT_TRUE(cl.batch);
+    ASSERT_TRUE(qv::ParseTessalinCommandLine({"job=My", "Job.WRK", "nopost", "--pages-per-side", "2"}, cl, err)) << err;
+    EXPECT_EQ(cl.job, "My Job.WRK");
+    EXPECT_TRUE(cl.noPost);
+    EXPECT_EQ(*cl.options.pagesPerSide, 2);
+
     ASSERT_TRUE(qv::ParseTessalinCommandLine({}, cl, err));
     EXPECT_FALSE(cl.hasJob);
     EXPECT_FALSE(cl.pdfAtStart);
@@ -47,7 +57,7 @@ TEST(TessalinCommandLine, BatchOptionsAreTakenOutWhereverTheyStand) {
 TEST(TessalinCommandLine, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frobnicate"}, {"--pages-per-side", "5"}, {"--copies", "0"}, {"--index", "maybe"}, {"--record"},
-        {"--bind=middle"}, {"--notes=1"}};
+        {"--bind=middle"}, {"--notes=1"}, {"SMITH.WRK"}};
     for (const auto& words : bad) {
         qv::TessalinCommandLine cl;
         std::string err;

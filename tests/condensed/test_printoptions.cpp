@@ -1,6 +1,8 @@
 // The print options dialog model and the print flow.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/files.h"
 #include "condensed/batch.h"
 #include "condensed/printflow.h"
@@ -320,14 +322,17 @@ class TestHost : public qv::TessalinHost {
 public:
     bool confirm = true;
     int runs = 0;
+    std::string pdfName;     // "" = "flow" and the run's number
+    bool recording = false;  // draw on the recording device instead of the PDF device
     bool RunPrintOptions(D& dialog, qv::CondensedOptions& options, qv::PdfConverter& converter) override {
         if (!confirm) return false;
-        dialog.Type(D::kPdfName, "flow" + std::to_string(runs));
+        dialog.Type(D::kPdfName, pdfName.empty() ? "flow" + std::to_string(runs) : pdfName);
         return dialog.Ok(options, converter);
     }
     std::unique_ptr<qv::PrintDevice> CreateDevice(const std::string&, const qv::PageSettings&,
                                                   qv::UserInterface& ui) override {
         ++runs;
+        if (recording) return std::make_unique<qv::RecordingDevice>();
         return std::make_unique<qv::PdfDevice>(ui, 0u, ctest::Fonts());
     }
 };
@@ -419,6 +424,54 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
         EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), c.outcome) << c.name;
         EXPECT_TRUE(f.ui.Saw(c.text)) << c.name;
         EXPECT_EQ(f.host.runs, 0) << c.name;
+    }
+}
+
+TEST(TessalinFlow, AFileThatCannotBeWrittenIsNoSuccess) {
+    FlowFixture f;
+    f.program.settings.setAskPrintAnother(1);
+    f.program.settings.Save(f.dir / "tessalin.atf");
+    f.ui.fileChoices = {f.dir / "SMITH.WRK"};
+    f.host.pdfName = "no-such-folder/out";
+    bool printed = true;
+    EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed), qv::FlowOutcome::EndProgram);
+    EXPECT_FALSE(printed);
+    int told = 0;
+    for (const auto& m : f.ui.shown)
+        if (m.text.find("could not be written") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(f.ui.Saw("File successfully printed.\nAny more files to print?"));
+    EXPECT_FALSE(f.ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_FALSE(f.program.converter.active);
+}
+
+TEST(TessalinFlow, ARecordingOfAPdfRunFinishesNothing) {
+    FlowFixture f;
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    f.host.recording = true;
+    bool printed = false;
+    qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed);
+    EXPECT_TRUE(printed);
+    for (const auto& m : f.ui.shown) EXPECT_EQ(m.caption.find("PDF Error"), std::string::npos) << m.text;
+    EXPECT_FALSE(f.ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_FALSE(qv::FileExists(f.dir / "flow0.PDF"));
+    EXPECT_FALSE(f.program.converter.active);
+}
+
+TEST(TessalinFlow, AReporterCodeThatIsAPathIsNoReporterCode) {
+    // RJONES.INF stands one folder up: "RC=../RJONES" must not reach it.
+    for (const std::string& code : std::vector<std::string>{"../RJONES", "/etc/RJONES", "sub/RJONES"}) {
+        FlowFixture f;
+        std::filesystem::create_directories(f.dir / "jobs/sub");
+        qvtest::WriteFile(f.dir / "jobs/sub/RJONES.INF", qvtest::ReadFile(f.dir / "RJONES.INF"));
+        qvtest::WriteFile(f.dir / "jobs/SMITH.WRK", "text RC=" + code + "\r\ncompanion\r\n");
+        f.program.commandLine.hasJob = true;
+        f.program.commandLine.job = f.dir / "jobs/SMITH.WRK";
+        f.program.currentDirectory = f.dir / "jobs";
+        EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), qv::FlowOutcome::WindowStays) << code;
+        EXPECT_TRUE(f.ui.Saw(" File did not contain a reporter code ")) << code;
+        EXPECT_EQ(f.host.runs, 0) << code;
     }
 }
 

@@ -15,11 +15,16 @@ namespace {
 using ctest::JobRun;
 using ctest::Side;
 
+// Cancels once `pages` page numbers have been shown, and keeps every one shown.
 class CancelAfter : public qv::CondensedProgress {
 public:
     explicit CancelAfter(int pages) : left_(pages) {}
-    void SetPage(const std::string&) override { --left_; }
+    void SetPage(const std::string& page) override {
+        shown.push_back(page);
+        --left_;
+    }
     bool Cancelled() const override { return left_ <= 0; }
+    std::vector<std::string> shown;
 
 private:
     int left_;
@@ -30,13 +35,26 @@ TEST(CondensedRun, CancelStopsAtTheEndOfTheSelectionEntry) {
     CancelAfter progress(1);  // cancelled once the first entry has begun
     run.context.progress = &progress;
     run.options.wordIndex = 'Y';
+    // Three entries: 1-2, 4-5 and 7.
+    run.options.selection.count = 3;
+    const int32_t begin[] = {1, 4, 7}, end[] = {2, 5, 7};
+    for (int i = 0; i < 3; ++i) {
+        run.options.selection.beginPage[i] = begin[i];
+        run.options.selection.endPage[i] = end[i];
+    }
     EXPECT_FALSE(run.Go(ctest::NumberedPages(9)));
     EXPECT_TRUE(run.ui.Saw(" Printing stopped by user "));
     ASSERT_FALSE(run.ui.shown.empty());
     EXPECT_EQ(run.ui.shown.back().caption, "Tessaline");
+    // The first entry was walked to its end; the walk stopped there: the second and third
+    // entries never began and no closing page count was shown.
+    EXPECT_EQ(progress.shown, (std::vector<std::string>{"    1"}));
     // The device dropped the job at its next page; no index pages were printed.
     for (const Side& s : run.recording.sides)
-        for (const ctest::Op* o : s.Texts()) EXPECT_EQ(o->S("text").rfind("Page: ", 0), std::string::npos);
+        for (const ctest::Op* o : s.Texts()) {
+            EXPECT_EQ(o->S("text").rfind("Page: ", 0), std::string::npos);
+            EXPECT_EQ(o->S("text").rfind("p4 ", 0), std::string::npos);
+        }
 }
 
 TEST(CondensedRun, TimeStampsStandAtTheCellsRightEdgeHalfALineLower) {

@@ -39,6 +39,28 @@ TEST(QtUserInterface, Cp1252TextsAreConvertedForTheWindow) {
     EXPECT_EQ(qv::ToCp1252(seen.text), "\x93quoted\x94");
 }
 
+TEST(QtUserInterface, MessagesDuringAJobCanBeAnswered) {
+    // While a job runs the main window is disabled; a question then must still work.
+    QWidget main;
+    main.show();
+    main.setEnabled(false);
+    qv::QtUserInterface ui(&main);
+    bool enabled = false;
+    qvtest::WhenModal([&](QWidget* w) {
+        enabled = w->isEnabled();
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        box->setEnabled(true);  // never leave a stuck box behind, whatever happened
+        QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    Answer a = ui.Ask("Quorvanta - Error",
+                      "The file does not contain time stamp information.\nYou must set the time stamp options in "
+                      "Edit Preferences.",
+                      Buttons::OkCancel, Answer::Ok, Icon::Warning);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(a, Answer::Cancel);
+}
+
 struct AskCase {
     const char* name;
     Buttons buttons;

@@ -65,4 +65,13 @@ TEST(Startup, VelmarBatchStillRunsWithoutDisplay) {
     EXPECT_NE(err.find("not found"), std::string::npos) << err;
 }
 
+TEST(Startup, BatchOptionsAloneMeanNoWindows) {
+    qvtest::TempDir dir;
+    NoDisplay none;
+    std::string out, err;
+    qvtest::RunProgram("programs/velmar/velmar", {"job=MISSING.WRK", "--pdf"}, out, err, "", dir.path());
+    EXPECT_EQ(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("not found"), std::string::npos) << err;
+}
+
 }  // namespace

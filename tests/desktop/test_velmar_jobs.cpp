@@ -139,7 +139,7 @@ TEST(VelmarJobs, SeveralFilesPrintInOrderAndPdfCarriesOver) {
     EXPECT_EQ(pdfWhenShown, (std::vector<bool>{false, true, true}));
     ASSERT_EQ(t.host->outputs.size(), 3u);
     for (const auto& o : t.host->outputs) EXPECT_TRUE(o.pdf);
-    for (const char* pdf : {"CHARLIE.pdf", "ALPHA.pdf", "BRAVO.pdf"})
+    for (const char* pdf : {"CHARLIE.PDF", "ALPHA.PDF", "BRAVO.PDF"})
         EXPECT_TRUE(qv::FileExists(t.dir / pdf)) << pdf;
 }
 

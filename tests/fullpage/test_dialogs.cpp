@@ -366,6 +366,18 @@ TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
     EXPECT_TRUE(cl.pdfAtStart);
     EXPECT_FALSE(cl.batch);
 
+    // A name with blanks, unquoted, runs up to the next switch; the switches count
+    // anywhere.
+    ASSERT_TRUE(qv::ParseVelmarCommandLine({"job=My", "Job.WRK", "/PDF", "--batch", "--copies", "2"}, cl, error))
+        << error;
+    EXPECT_EQ(cl.job, "My Job.WRK");
+    EXPECT_TRUE(cl.pdfAtStart);
+    EXPECT_TRUE(cl.batch);
+    EXPECT_EQ(*cl.options.copies, 2);
+    ASSERT_TRUE(qv::ParseVelmarCommandLine({"--batch", "nopost", "job=My Job.WRK"}, cl, error)) << error;
+    EXPECT_EQ(cl.job, "My Job.WRK");
+    EXPECT_TRUE(cl.noPost);
+
     ASSERT_TRUE(qv::ParseVelmarCommandLine({"--batch", "--pages", "4,7,11-15", "--copies=2", "--time-stamps", "right",
                                             "--no-duplex", "--pdf-name", "out", "--record", "r.jsonl", "--sign",
                                             "--volume", "2", "--no-word-index-print"},
@@ -384,7 +396,8 @@ TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
     EXPECT_FALSE(cl.options.quoteFormat.has_value());
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--copies", "0"}, {"--copies"}, {"--time-stamps", "middle"}, {"--frobnicate"}, {"--volume", "x"}}) {
+             {"--copies", "0"}, {"--copies"}, {"--time-stamps", "middle"}, {"--frobnicate"}, {"--volume", "x"},
+             {"SMITH.WRK"}}) {
         EXPECT_FALSE(qv::ParseVelmarCommandLine(bad, cl, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <set>
 
 #include "fptest.h"
@@ -180,13 +182,20 @@ TEST(IndexPages, CountsReferencesVolumesAndLinks) {
     ASSERT_NE(walker, nullptr);
     std::vector<std::string> walkerItems = after(walker);
     EXPECT_NE(std::find(walkerItems.begin(), walkerItems.end(), " Vol. 2 -"), walkerItems.end());
-    // Every reference is a link to a line bookmark of that title.
+    // Every reference is a link to the bookmark of its own line: the volume it stands in,
+    // then the page and line its text shows.
     ASSERT_FALSE(job.rec.links.empty());
+    std::set<std::string> targets;
     for (const auto& l : job.rec.links) {
-        ASSERT_EQ(l.target[0], '#');
+        int page = 0, line = 0;
+        ASSERT_EQ(std::sscanf(l.text.c_str(), " %d:%d", &page, &line), 2) << l.text;
+        const std::string pageLine = std::to_string(page) + "." + std::to_string(line);
+        EXPECT_TRUE(l.target == "#1:" + pageLine || l.target == "#2:" + pageLine) << l.text << " -> " << l.target;
         EXPECT_NE(job.rec.FindMark(l.target.substr(1)), nullptr) << l.target;
-        EXPECT_EQ(l.target, "#" + std::to_string(l.target[1] - '0') + l.target.substr(2));
+        targets.insert(l.target);
     }
+    // Volume 1: page 1 lines 1 to 3, page 2 line 1; volume 2: page 1 line 1.
+    EXPECT_EQ(targets, (std::set<std::string>{"#1:1.1", "#1:1.2", "#1:1.3", "#1:2.1", "#2:1.1"}));
     EXPECT_NE(job.rec.FindMark("2:1.1"), nullptr);  // volume 2, page 1, line 1
     EXPECT_NE(job.rec.FindMark("Volumes"), nullptr);
     EXPECT_NE(job.rec.FindMark("Volume 2"), nullptr);
@@ -382,7 +391,7 @@ TEST(Messages, SigningWithoutAnEsLineIsReported) {
     job.host.options.digitallySign = true;
     job.host.options.pdfName = "signed";
     job.Print({"text"});
-    EXPECT_TRUE(qv::FileExists(job.dir / "signed.pdf"));
+    EXPECT_TRUE(qv::FileExists(job.dir / "signed.PDF"));
     EXPECT_TRUE(job.ui.Saw("Digital Signature box was checked,\nbut no .es dot command was found."));
     EXPECT_TRUE(job.ui.Saw("Do you wish to view the PDF file? "));
 }
@@ -394,6 +403,92 @@ TEST(Messages, SigningNeedsASignatureName) {
     job.Print({"text"});
     EXPECT_TRUE(job.ui.Saw("You must click on the PDF Options button\nand enter your digital signature name."));
     EXPECT_EQ(job.rec.pages, 0);  // the dialog stays open; in batch that ends the job
+}
+
+// The names in a directory.
+std::set<std::string> Names(const std::string& dir) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+size_t Told(const qv::ScriptedUserInterface& ui, const std::string& part) {
+    return static_cast<size_t>(std::count_if(ui.shown.begin(), ui.shown.end(), [&](const qv::ShownMessage& m) {
+        return !m.question && m.text.find(part) != std::string::npos;
+    }));
+}
+
+TEST(PdfName, UpperCaseExtensionAndAnEarlierFileIsReplaced) {
+    Job job;
+    job.host.realPdf = true;
+    job.host.options.pdfName = "out";
+    job.Print({"text"});
+    EXPECT_TRUE(Names(job.dir.path()).count("out.PDF"));
+    EXPECT_FALSE(Names(job.dir.path()).count("out.pdf"));
+
+    // A file of that name in another case is the one written: no second file.
+    Job again;
+    again.dir.Write("old.pdf", "an earlier file");
+    again.host.realPdf = true;
+    again.host.options.pdfName = "old";
+    again.Print({"text"});
+    EXPECT_EQ(qvtest::ReadFile(again.dir / "old.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(Names(again.dir.path()).count("old.PDF"));
+}
+
+TEST(Failures, APdfThatCannotBeWrittenIsNotPrinted) {
+    Job job;
+    job.settings.setAskPrintAnother(1);
+    job.Write({"text"});
+    job.host.realPdf = true;
+    job.host.options.pdfName = "no-such-folder/out";
+    job.ui.fileChoices = {"job.txt"};  // picked in the file dialog, so "Any more files" could follow
+    int exitCode = 0;
+    {
+        fptest::ScopedCwd cwd(job.dir.path());
+        qv::VelmarProgram program(job.ui, job.host, qv::VelmarCommandLine{});
+        exitCode = qv::RunVelmar(program);
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(Told(job.ui, "could not be written"), 1u);
+    EXPECT_FALSE(job.ui.Saw("File successfully printed.\nAny more files to print?"));
+    EXPECT_FALSE(job.ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_TRUE(job.PageLog().empty());
+}
+
+TEST(Failures, APrintedJobExitsWithZero) {
+    Job job;
+    job.Write({"text"});
+    job.ui.fileChoices = {"job.txt"};
+    fptest::ScopedCwd cwd(job.dir.path());
+    qv::VelmarProgram program(job.ui, job.host, qv::VelmarCommandLine{});
+    EXPECT_EQ(qv::RunVelmar(program), 0);
+    EXPECT_FALSE(job.PageLog().empty());
+}
+
+TEST(Failures, ARecordedPdfJobFinishesNothing) {
+    Job job;
+    job.host.options.pdf = true;  // recorded, as with --record
+    job.Print({"text"});
+    EXPECT_EQ(job.rec.pages, 1);
+    for (const auto& m : job.ui.shown) EXPECT_EQ(m.caption.find("PDF Error"), std::string::npos) << m.text;
+    EXPECT_FALSE(job.ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_FALSE(qv::FileExists(job.dir / "job.PDF"));
+    EXPECT_FALSE(job.PageLog().empty());
+}
+
+TEST(ReporterCodes, ACodeThatIsAPathIsNoReporterCode) {
+    // TEST.INF stands beside the folder of the transcript: "RC=../TEST" must not reach it.
+    for (const std::string& code : std::vector<std::string>{"../TEST", "/tmp/TEST", "x/../../TEST"}) {
+        Job job;
+        fptest::WriteInfo(job.dir, job.info);
+        std::filesystem::create_directories(job.dir / "jobs");
+        qvtest::WriteFile(job.dir / "jobs/job.txt", ". RC=" + code + "\r\ntext\r\n");
+        fptest::PrintWithHost(job.dir, "jobs/job.txt", job.host, job.ui);
+        ASSERT_FALSE(job.ui.shown.empty()) << code;
+        EXPECT_EQ(job.ui.shown[0].caption, "Quorvanta - VELMAR") << code;
+        EXPECT_EQ(job.ui.shown[0].text, "jobs/job") << code;  // the job name: no reporter code
+    }
 }
 
 // The signature placement recorded at .es lines, by the composer on its own.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 #include "fptest.h"
 #include "fullpage/composer.h"
@@ -693,6 +694,26 @@ TEST(Layout, PictureTakingItsRoomKeepsThePageLengthAndTheFooterInPlace) {
     EXPECT_EQ(numbered.count(25), 0u);
     EXPECT_EQ(numbered[24]->y, NumberedLines(plain.rec, 1)[25]->y);
     EXPECT_EQ(numbered[2]->y, after->y);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged information file with absurd font sizes in every slot: the job prints (the
+// fonts are made at their largest size) without any measure overflowing.
+TEST(Layout, AbsurdFontSizesOfADamagedInformationFilePrint) {
+    for (int32_t points : {std::numeric_limits<int32_t>::max(), 1 << 30}) {
+        SCOPED_TRACE(points);
+        Job job;
+        job.info.setHeaderText(1, "Caption");
+        for (int k = 0; k < qv::InfoRecord::kFontCount; ++k)
+            job.info.setFont(k, {points, std::numeric_limits<int32_t>::min(), "Bold", "Arial", true, 0});
+        job.Print({"Text of the first line", "Q. A question?"});
+        EXPECT_NE(job.rec.Find("Text of the first line"), nullptr);
+        EXPECT_NE(job.rec.Find("A question?"), nullptr);
+        EXPECT_NE(job.rec.Find("Caption"), nullptr);
+    }
 }
 
 }  // namespace

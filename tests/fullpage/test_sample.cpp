@@ -2,6 +2,8 @@
 // independent readers (poppler's pdftotext and pdfinfo, qpdf).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -92,7 +94,7 @@ protected:
                                     out, err, "", job_);
         ASSERT_EQ(rc, 0) << err;
         err_ = err;
-        pdf_ = job_ + "/SMITH.pdf";
+        pdf_ = job_ + "/SMITH.PDF";
         ASSERT_TRUE(qv::FileExists(pdf_)) << err;
         text_ = Tool({"pdftotext", "-layout", pdf_, "-"}, job_);
         ASSERT_FALSE(text_.empty()) << "pdftotext is needed (poppler-utils)";
@@ -226,7 +228,7 @@ TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"job=two.txt", "--pdf"}, out, err, "", dir.path()), 0)
         << err;
-    std::string json = Tool({"qpdf", "--json", "--json-key=outlines", dir / "two.pdf"}, dir.path());
+    std::string json = Tool({"qpdf", "--json", "--json-key=outlines", dir / "two.PDF"}, dir.path());
     qv::JsonValue v;
     ASSERT_TRUE(qv::ParseJson(json, v)) << json.substr(0, 300);
     const qv::JsonValue* volumes = nullptr;
@@ -248,7 +250,24 @@ TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
     std::string recording = qvtest::ReadFile(dir / "two.jsonl");
     EXPECT_NE(recording.find("\"op\":\"PageSize\""), std::string::npos);
     EXPECT_NE(recording.find("second volume text"), std::string::npos);
-    EXPECT_FALSE(qv::FileExists(dir / "two.pdf.bak"));
+    EXPECT_FALSE(qv::FileExists(dir / "two.PDF.bak"));
+}
+
+TEST(VelmarProgram, ATranscriptNamedOnItsOwnPrintsInItsDirectory) {
+    // A file manager passes the transcript as one bare argument and starts the program
+    // elsewhere: the job's files are found, and the PDF lands, beside the transcript.
+    qvtest::TempDir dir;
+    std::string job = dir / "my job";
+    std::string elsewhere = dir / "elsewhere";
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {job}, out, err), 0) << err;
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"--batch", "--pdf", job + "/SMITH.WRK"}, out, err, "",
+                                 elsewhere),
+              0)
+        << err;
+    EXPECT_TRUE(qv::FileExists(job + "/SMITH.PDF")) << err;
+    EXPECT_FALSE(qv::FileExists(elsewhere + "/SMITH.PDF"));
 }
 
 }  // namespace

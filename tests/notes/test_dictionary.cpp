@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "common/bytes.h"
 #include "common/files.h"
@@ -227,6 +233,80 @@ TEST(OldFormat, ConvertsOnLoadAndKeepsTheOriginalAsOld) {
         EXPECT_EQ(v.usage, 0);
     });
     EXPECT_EQ(count, 42);
+}
+
+// Names taken away from a folder (deleted or renamed elsewhere) while `run` runs,
+// as inotify reports them.
+std::vector<std::string> NamesTakenAway(const std::string& dir, const std::function<void()>& run) {
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_GE(::inotify_add_watch(fd, dir.c_str(), IN_DELETE | IN_MOVED_FROM), 0);
+    run();
+    std::vector<std::string> names;
+    alignas(inotify_event) char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0) names.emplace_back(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(fd);
+    return names;
+}
+
+TEST(OldFormat, TheDictionarysNameNeverGoesMissingDuringTheConversion) {
+    qvtest::TempDir dir;
+    std::string old = OldImage({{{St("A")}, "a"}});
+    dir.Write("RJONES.PER", old);
+    qv::BlockDictionary d;
+    d.fileName = dir / "RJONES.PER";
+    qv::ScriptedUserInterface ui;
+    std::vector<std::string> away = NamesTakenAway(dir.path(), [&] { ASSERT_TRUE(qv::LoadBlockDictionary(d, ui)); });
+    // The new file replaced the dictionary in one step: its name was never deleted or
+    // renamed away, so no one could find the personal dictionary missing.
+    EXPECT_EQ(std::count(away.begin(), away.end(), "RJONES.PER"), 0);
+    EXPECT_EQ(qvtest::ReadFile(dir / "RJONES.old"), old);
+    EXPECT_EQ(qvtest::ReadFile(dir / "RJONES.PER").substr(0, 3), std::string("V4\0", 3));
+}
+
+TEST(OldFormat, AConversionThatCannotBeWrittenIsToldAndLeavesTheOriginal) {
+    qvtest::TempDir dir;
+    std::string old = OldImage({{{St("A")}, "a"}});
+    dir.Write("RJONES.PER", old);
+    // The conversion's work file cannot be made: a folder holds its name.
+    std::filesystem::create_directories(dir / qv::kConversionFileName);
+    dir.Write(std::string(qv::kConversionFileName) + "/inside", "x");
+    qv::BlockDictionary d;
+    d.fileName = dir / "RJONES.PER";
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::LoadBlockDictionary(d, ui));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - LDDCT Error ");
+    EXPECT_NE(ui.shown[0].text.find(dir / "RJONES.PER"), std::string::npos);
+    EXPECT_EQ(qvtest::ReadFile(dir / "RJONES.PER"), old);
+    EXPECT_FALSE(qv::FileExists(dir / "RJONES.old"));
+}
+
+TEST(LoadDictionary, AReadThatFailsIsToldAndLoadsNothing) {
+    qvtest::TempDir dir;
+    // A name that opens but cannot be read (a folder): the Part's message, nothing loaded.
+    std::filesystem::create_directories(dir / "RJONES.PER");
+    qv::BlockDictionary d;
+    d.fileName = dir / "RJONES.PER";
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::LoadBlockDictionary(d, ui));
+    EXPECT_FALSE(d.loaded);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - LDDCT Error ");
+    EXPECT_EQ(ui.shown[0].text, "Unable to read entire dictionary.");
+    // A missing dictionary is quiet, as before.
+    qv::ScriptedUserInterface quiet;
+    d.fileName = dir / "NOBODY.PER";
+    EXPECT_FALSE(qv::LoadBlockDictionary(d, quiet));
+    EXPECT_TRUE(quiet.shown.empty());
 }
 
 TEST(OldFormat, JobDictionaryCarriesNamesOver) {

@@ -12,6 +12,7 @@
 #include "notes/dictexchange.h"
 #include "notes/notation.h"
 #include "notesfixtures.h"
+#include "tests/support/plover.h"
 #include "tests/support/testsupport.h"
 
 using notestest::St;
@@ -282,12 +283,14 @@ TEST(DictExchangeTool, ImportsAndExportsBothWays) {
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-export", dir / "JOB1.JOB", dir / "x.csv"}, out, err), 1);
 }
 
-// The open steno project's dictionary as Debian ships it: imported into a personal
+// The open steno project's dictionary as Debian's plover package ships it: imported into a personal
 // dictionary, looked up, exported and compared with the original, nothing lost but the
 // entries of more than 8 strokes. Kept lean: it reads 147,424 entries several times.
 TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
-    const std::string mainJson = "/usr/share/plover/assets/main.json";
-    if (!qv::FileExists(mainJson)) GTEST_SKIP() << mainJson << " is not installed (Debian package plover)";
+    const std::string mainJson = qvtest::PloverMainJson();
+    if (mainJson.empty())
+        GTEST_SKIP() << "Plover's main.json is not at " << qvtest::PloverMainJsonPath()
+                     << " (scripts/fetch-plover-dictionary.sh puts it there)";
     qvtest::TempDir dir;
     qv::ExchangeReport report;
     std::string error;

@@ -195,6 +195,19 @@ TEST(NoteFile, ReporterCodeDropsTrailingBlanksAndControls) {
     EXPECT_EQ(qv::ReadReporterCode(dir.path(), "NONE"), "");
 }
 
+TEST(NoteFile, AReporterCodeThatIsAPathIsNoCode) {
+    qvtest::TempDir dir;
+    for (const std::string& code :
+         {std::string("../other/X"), std::string("/some/where/X"), std::string("sub/X"), std::string("R\x01J")}) {
+        dir.Write("J.NOT", NoteHeader(code) + Raw(0, 0x40, 0));
+        EXPECT_EQ(qv::ReadReporterCode(dir.path(), "J"), "") << code;
+        qv::ScriptedUserInterface ui;
+        qv::NoteFile notes;
+        ASSERT_TRUE(qv::LoadNoteFile(notes, dir.path(), "J", '0', ui));
+        EXPECT_EQ(notes.reporterCode, "") << code;
+    }
+}
+
 std::string HeaderTaken(int64_t unixSeconds, uint8_t how, bool v3) {
     std::string h = NoteHeader("RJONES");
     uint64_t ft = static_cast<uint64_t>(unixSeconds + 11644473600LL) * 10000000ULL;
@@ -376,6 +389,24 @@ TEST(WriteMarked, WritesTheSectionWithItsCompanions) {
     EXPECT_EQ(job, "PART");
     EXPECT_EQ(code, "RJONES");
     EXPECT_TRUE(f.asked.empty());
+}
+
+TEST(WriteMarked, AFileThatCannotBeWrittenIsNamedAndTheJobIsNotRecorded) {
+    // Each companion in turn cannot be written (a folder holds its name).
+    for (const char* blocked : {"PART.not", "PART.tim", "PART.avs", "PART.wav"}) {
+        SCOPED_TRACE(blocked);
+        WriteMarkedFixture f;
+        f.dir.Write("QUORVANT.DAT", "OLDJOB RJONES\r\n");
+        std::filesystem::create_directories(f.dir / blocked);
+        f.dir.Write(std::string(blocked) + "/inside", "x");
+        f.l.ui.fileChoices = {"PART.not"};
+        EXPECT_FALSE(f.Write());
+        int named = 0;
+        for (const auto& m : f.l.ui.shown)
+            if (m.text.find(f.dir / blocked) != std::string::npos) ++named;
+        EXPECT_EQ(named, 1);
+        EXPECT_EQ(qvtest::ReadFile(f.dir / "QUORVANT.DAT"), "OLDJOB RJONES\r\n");
+    }
 }
 
 TEST(WriteMarked, NeedsBothMarks) {

@@ -7,6 +7,7 @@
 #include "common/json.h"
 #include "common/ui.h"
 #include "notesexport/notesprint.h"
+#include "render/pdfdevice.h"
 #include "render/recording.h"
 #include "tests/notesexport/notes_fixture.h"
 #include "tests/support/testsupport.h"
@@ -246,4 +247,22 @@ TEST(FontChooser, ListsFixedPitchFacesAndSelectsTheCurrentOne) {
     EXPECT_EQ(qv::FontChooserModel::Confirm(std::string(40, 'x')).size(), 31u);
 }
 
+TEST(NotesPrint, APdfThatCannotBeWrittenIsNoSuccess) {
+    qvtest::TempDir dir;
+    qv::NoteFile notes = MakeNotes(Strokes(10));
+    qv::ScriptedUserInterface ui;
+    qv::PdfDevice device(ui);
+    qv::StenoSettings settings;
+    qv::NotesPrintJob job;
+    job.notes = &notes;
+    job.jobName = notes.jobName;
+    job.toPdf = true;
+    job.pdfPath = dir / "no-such-folder/NOTES.PDF";
+    EXPECT_FALSE(qv::PrintNotes(device, job, settings, ui));
+    ASSERT_EQ(ui.shown.size(), 1u);  // the failure, told once
+    EXPECT_NE(ui.shown[0].text.find("could not be written"), std::string::npos);
+    EXPECT_FALSE(ui.Saw("The note file has been converted to PDF."));
+}
+
 }  // namespace
+

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/infofile.h"
 #include "tests/notesexport/notes_fixture.h"
 #include "tests/support/testsupport.h"
 
@@ -81,4 +82,63 @@ TEST(QvtoolNotesExport, NotesPrintToPdfShowsColumnsOfStrokes) {
     EXPECT_TRUE(twoOnALine) << text;
 }
 
+TEST(QvtoolNotesExport, NotesPrintThatCannotWriteItsPdfExitsOne) {
+    qvtest::TempDir dir;
+    dir.Write("SMITH.NOT", NoteFileBytes({"STKPW", "EU"}, "RJ"));
+    std::string out, err;
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"notesprint", dir / "SMITH.NOT", "--pdf", "no-such-folder/NOTES"},
+                                 out, err, "", dir.path()),
+              1);
+    EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("The note file has been converted to PDF."), std::string::npos) << err;
+}
+
+// The uncompressed page contents of a PDF (qpdf's QDF form).
+std::string PageContents(const std::string& pdf, const std::string& dir) {
+    std::string out, err;
+    EXPECT_EQ(qvtest::RunProgram("/usr/bin/qpdf", {"--qdf", "--object-streams=disable", pdf, dir + "/qdf.pdf"}, out,
+                                 err),
+              0)
+        << err;
+    return qvtest::ReadFile(dir + "/qdf.pdf");
+}
+
+TEST(QvtoolNotesExport, TheInformationFilesCorrectionModeReachesTheExports) {
+    qvtest::TempDir dir;
+    // Mode "1": a lone "*" deletes itself and the stroke before it; deleted records are
+    // red in the notes PDF.
+    dir.Write("SMITH.NOT", NoteFileBytes({"STKPW", "EU", "*", "PW"}, "RJ"));
+    qv::InfoRecord info;
+    qv::InitInfoRecord(info);
+    info.bytes[383] = '8';
+    info.bytes[239] = '1';
+    dir.Write("MODE1.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"notesprint", dir / "SMITH.NOT", "--pdf", "PLAIN"}, out, err, "",
+                                 dir.path()),
+              0)
+        << err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool",
+                                 {"notesprint", dir / "SMITH.NOT", "--pdf", "MODE1", "--inf", dir / "MODE1.INF"}, out,
+                                 err, "", dir.path()),
+              0)
+        << err;
+    const std::string red = "1 0 0 rg";
+    EXPECT_EQ(PageContents(dir / "PLAIN.PDF", dir.path()).find(red), std::string::npos);
+    EXPECT_NE(PageContents(dir / "MODE1.PDF", dir.path()).find(red), std::string::npos);
+
+    // The other note exports take the option too, and refuse a file that cannot be loaded.
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"rtfcre", dir / "SMITH.NOT", "--inf", dir / "MODE1.INF"}, out, err),
+              0)
+        << err;
+    for (const char* command : {"rtfcre", "notesprint", "breaks"}) {
+        EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {command, dir / "SMITH.NOT", "--inf", dir / "NONE.INF"}, out,
+                                     err, "", dir.path()),
+                  1)
+            << command;
+        EXPECT_NE(err.find("cannot load information file"), std::string::npos) << command << err;
+    }
+}
+
 }  // namespace
+

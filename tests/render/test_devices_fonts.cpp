@@ -2,6 +2,7 @@
 // point-size and fitted fonts built on them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -225,6 +226,38 @@ TEST(Fonts, CreateFittedFontLeavesOnlyItsFontBehind) {
         deleted += line.find("\"op\":\"DeleteFont\"") != std::string::npos;
     }
     EXPECT_EQ(created - deleted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged information file can ask for any size: a font beyond any real one is made at
+// the largest em, and none of its measures (nor a long text's width) leaves the int range.
+TEST(Fonts, AbsurdSizesAreMadeAtTheLargestEm) {
+    const int sizes[] = {std::numeric_limits<int>::min(), -2000000000, 2000000000, std::numeric_limits<int>::max()};
+    auto largest = Library()->Realise(Request("Arial", -qv::kMaxFontEm), 600, 600);
+    ASSERT_TRUE(largest);
+    for (int size : sizes) {
+        SCOPED_TRACE(size);
+        auto font = Library()->Realise(Request("Arial", size), 600, 600);
+        ASSERT_TRUE(font);
+        const qv::TextMetrics& m = font->Metrics();
+        EXPECT_DOUBLE_EQ(font->EmHeight(), qv::kMaxFontEm);
+        EXPECT_EQ(m.height, m.ascent + m.descent);
+        EXPECT_GT(m.ascent, 0);
+        EXPECT_GT(m.descent, 0);
+        EXPECT_LE(m.height, 2 * qv::kMaxFontEm);
+        EXPECT_EQ(m.aveCharWidth, largest->Metrics().aveCharWidth);
+        const qv::TextSize wide = font->Extent(std::string(100000, 'W'), 0);
+        EXPECT_EQ(wide.width, std::numeric_limits<int>::max());
+        EXPECT_EQ(font->Extent("W", 0).width, largest->Extent("W", 0).width);
+    }
+    qv::FontRequest r = Request("Arial", -100);
+    r.width = std::numeric_limits<int>::max();
+    auto widened = Library()->Realise(r, 600, 600);
+    ASSERT_TRUE(widened);
+    EXPECT_DOUBLE_EQ(widened->EmWidth(), qv::kMaxFontEm);
 }
 
 }  // namespace

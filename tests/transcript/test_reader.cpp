@@ -260,4 +260,17 @@ TEST(ReporterCode, FoundInTheFirstKilobyte) {
     EXPECT_FALSE(qv::ReadReporterCode(dir / "missing.WRK", code));
 }
 
+TEST(ReporterCode, ACodeThatIsAPathIsNoReporterCode) {
+    qvtest::TempDir dir;
+    for (const std::string& written :
+         {std::string("../other/X"), std::string("/some/where/X"), std::string("sub/X"), std::string("..\\X"),
+          std::string("RJ\x7F")}) {
+        std::string path = dir.Write("job.WRK", ". RC=" + written + "\r\ntext\r\n");
+        std::string code = "left over";
+        EXPECT_FALSE(qv::ReadReporterCode(path, code)) << written;
+        EXPECT_EQ(code, "") << written;
+    }
+}
+
 }  // namespace
+

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Puts Plover's main.json (the open steno dictionary the real-size dictionary checks
+# read) into the cache, taken from the Debian package plover without installing the
+# application: the package is downloaded and unpacked into a scratch directory.
+#
+#   scripts/fetch-plover-dictionary.sh [CACHE_DIR]
+#
+# CACHE_DIR defaults to ${XDG_CACHE_HOME:-$HOME/.cache}/quorvanta/plover; the file
+# lands there as main.json. Nothing is done when it is already there. Exits non-zero
+# (with a message) when the file cannot be had; the checks then skip.
+set -euo pipefail
+
+cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvanta/plover}
+target="$cache/main.json"
+if [ -s "$target" ]; then
+  exit 0
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+if ! apt-get download plover >/dev/null 2>&1; then
+  echo "fetch-plover-dictionary: the Debian package plover cannot be downloaded" >&2
+  exit 1
+fi
+deb=$(ls plover_*.deb 2>/dev/null | head -n 1)
+if [ -z "$deb" ]; then
+  echo "fetch-plover-dictionary: no plover package was downloaded" >&2
+  exit 1
+fi
+dpkg-deb -x "$deb" unpacked
+found=$(find unpacked -type f -path '*/assets/main.json' | head -n 1)
+if [ -z "$found" ]; then
+  echo "fetch-plover-dictionary: the plover package holds no assets/main.json" >&2
+  exit 1
+fi
+mkdir -p "$cache"
+cp "$found" "$target.tmp"
+mv "$target.tmp" "$target"
+echo "fetch-plover-dictionary: $target"

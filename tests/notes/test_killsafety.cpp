@@ -1,0 +1,137 @@
+// The rewrites of a user's files by the notes viewer, killed anywhere and run on a
+// full disk: Merge, Write Marked, Change Reporter Code, the job dictionary save and
+// the personal dictionary's batch update at Close.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/files.h"
+#include "common/ui.h"
+#include "notes/batchfile.h"
+#include "notes/batchupdate.h"
+#include "notes/dictionary.h"
+#include "notes/jobdb.h"
+#include "notes/notefile.h"
+#include "notesfixtures.h"
+#include "tests/support/killharness.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using namespace notestest;
+
+// A note file of `count` strokes (S, T, K, P, W, H, R, A in turn).
+std::string Notes(int count, const std::string& code = "RJONES") {
+    static const char* const kKeys[] = {"S", "T", "K", "P", "W", "H", "R", "A"};
+    std::string img = NoteHeader(code);
+    for (int i = 0; i < count; ++i) {
+        qv::StenoStroke s = St(kKeys[i % 8]);
+        img += Raw(s.bytes[0], s.bytes[1], s.bytes[2]);
+    }
+    return img;
+}
+
+qvtest::RewriteCase MergeCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.NOT", Notes(8));
+        qvtest::WriteFile(dir + "/OTHER.NOT", Notes(4));
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        qv::NoteFile notes;
+        if (!qv::LoadNoteFile(notes, dir, "SMITH", '0', ui)) return false;
+        ui.fileChoices = {dir + "/OTHER.NOT"};
+        return qv::MergeNoteFile(notes, ui);
+    };
+    c.targets = {"SMITH.NOT"};
+    return c;
+}
+
+qvtest::RewriteCase WriteMarkedCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.NOT", Notes(8));
+        qvtest::WriteFile(dir + "/PART.NOT", Notes(1, "OLD"));
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        qv::NoteFile notes;
+        if (!qv::LoadNoteFile(notes, dir, "SMITH", '0', ui)) return false;
+        notes.markBegin = 2;
+        notes.markEnd = 5;
+        ui.fileChoices = {dir + "/PART.NOT"};
+        return qv::WriteMarkedNotes(notes, {}, ui,
+                                    [](const std::string&) { return qv::DuplicateNoteChoice::Replace; });
+    };
+    c.targets = {"PART.NOT"};
+    return c;
+}
+
+qvtest::RewriteCase ReporterCodeCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) { qvtest::WriteFile(dir + "/SMITH.NOT", Notes(8, "OLDCODE")); };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        return qv::StoreReporterCode(dir + "/SMITH.NOT", "NEWCODE", nullptr, ui);
+    };
+    c.targets = {"SMITH.NOT"};
+    return c;
+}
+
+qvtest::RewriteCase JobDictionarySaveCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.JOB", DictImage({Entry(Outline({"TK"}), "deposition")}));
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        qv::JobDatabase db;
+        db.Create(dir + "/SMITH", ui);
+        qv::JobHeader header;
+        if (!db.LoadJobDictionaryFile(dir + "/SMITH", header, ui)) return false;
+        qv::JobRecord r;
+        r.setOutline(Outline({"WEUT"}));
+        r.setText("witness");
+        db.Store(r, ui);
+        header.setWitness("JANE DOE");
+        bool ok = db.SaveToJobDictionaryFile(dir + "/SMITH", header, ui);
+        db.Close(ui);
+        return ok;
+    };
+    c.targets = {"SMITH.JOB"};
+    return c;
+}
+
+qvtest::RewriteCase PersonalUpdateCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/RJONES.PER",
+                          DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"PWEUR"}), "beer")}));
+        qv::BatchFile b;
+        b.Open(dir + "/RJONES.BTH");
+        qv::JobRecord r;
+        r.setOutline(Outline({"TKOG"}));
+        r.setText("dog");
+        r.setFlags(qv::JobRecord::kUpdatePersonal);
+        r.setBatchSlot(1);
+        b.Append(r);
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        qv::MergeCounts counts;
+        return qv::RunPersonalBatchUpdate(dir + "/RJONES", counts, ui);
+    };
+    // The batch file's records are marked afterwards; the dictionary is the user's file.
+    c.targets = {"RJONES.PER"};
+    return c;
+}
+
+TEST(KillSafety, Merge) { qvtest::CheckKillAnywhere(MergeCase()); }
+TEST(KillSafety, WriteMarked) { qvtest::CheckKillAnywhere(WriteMarkedCase()); }
+TEST(KillSafety, ChangeReporterCode) { qvtest::CheckKillAnywhere(ReporterCodeCase()); }
+TEST(KillSafety, JobDictionarySave) { qvtest::CheckKillAnywhere(JobDictionarySaveCase()); }
+TEST(KillSafety, PersonalDictionaryUpdateAtClose) { qvtest::CheckKillAnywhere(PersonalUpdateCase()); }
+
+TEST(FullDisk, Merge) { qvtest::CheckFullDisk(MergeCase()); }
+TEST(FullDisk, WriteMarked) { qvtest::CheckFullDisk(WriteMarkedCase()); }
+TEST(FullDisk, ChangeReporterCode) { qvtest::CheckFullDisk(ReporterCodeCase()); }
+TEST(FullDisk, JobDictionarySave) { qvtest::CheckFullDisk(JobDictionarySaveCase()); }
+TEST(FullDisk, PersonalDictionaryUpdateAtClose) { qvtest::CheckFullDisk(PersonalUpdateCase()); }
+
+}  // namespace

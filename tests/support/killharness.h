@@ -1,0 +1,49 @@
+// Kill-anywhere and full-disk checks for the operations that rewrite a user's file.
+//
+// An operation runs in a child process, in a fresh directory its set-up fills. The
+// kill check traces the child (ptrace) and kills it with SIGKILL on entry to its n-th
+// system call, for every call that changes files and the one after it, plus an even
+// spread of the others: afterwards every target is the old file or the new one byte
+// for byte, and whatever temporary file the kill left is gone after the next run of the
+// operation. The full-disk check runs the operation with a file size limit below its
+// output (RLIMIT_FSIZE, SIGXFSZ ignored): the old files must stay and the user must be
+// told.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/ui.h"
+
+namespace qvtest {
+
+struct RewriteCase {
+    // Fills the empty directory `dir` with the files the operation starts from.
+    std::function<void(const std::string& dir)> setUp;
+    // The operation, run in `dir` (also the current directory); true when it reports
+    // success. Runs in a child process: it may change anything. `ui` answers with its
+    // defaults unless the operation scripts it; what it was told decides "told the user".
+    std::function<bool(const std::string& dir, qv::ScriptedUserInterface& ui)> run;
+    // Names (inside the directory) of the files the operation rewrites or creates.
+    std::vector<std::string> targets;
+    // Whether two contents of a target are the same file (default: byte for byte).
+    // For outputs that carry the time they were made.
+    std::function<bool(const std::string& name, const std::string& a, const std::string& b)> same;
+    // The operation reports a failed write only through its result (a layer without a
+    // user interface; its caller tells the user).
+    bool reportsByResultOnly = false;
+};
+
+// Relative path -> contents of every file under `dir`.
+std::map<std::string, std::string> Snapshot(const std::string& dir);
+
+// Runs the kill check; failures are reported through GoogleTest. `maxPoints` bounds
+// the number of kills.
+void CheckKillAnywhere(const RewriteCase& rewrite, int maxPoints = 40);
+
+// Runs the full-disk check; failures are reported through GoogleTest.
+void CheckFullDisk(const RewriteCase& rewrite);
+
+}  // namespace qvtest
