@@ -16,11 +16,15 @@ namespace qv::viewer {
 
 namespace {
 
+// The formats are the program's own constant texts (never outside input).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string Format(const char* fmt, int a) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, a);
     return buf;
 }
+#pragma GCC diagnostic pop
 
 constexpr size_t kPersonalNameOffset = 3311;
 constexpr size_t kPersonalNameWidth = 64;
@@ -481,6 +485,9 @@ std::string NotesViewer::StatusPosition() const {
     return buf;
 }
 
+// The mark formats are the two constant texts below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string NotesViewer::StatusMarks() const {
     auto part = [](const char* fmt, int mark) {
         char buf[64];
@@ -491,6 +498,7 @@ std::string NotesViewer::StatusMarks() const {
     };
     return part(" Beg Fold: %d-%.2d", notes_.markBegin) + part("       End Fold: %d-%.2d", notes_.markEnd);
 }
+#pragma GCC diagnostic pop
 
 std::string NotesViewer::MenuHelp(int command) {
     std::string s = CommandString(command);
