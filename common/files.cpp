@@ -292,6 +292,52 @@ bool SyncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
+bool ReplacementFile::Open(const std::string& path, unsigned mode) {
+    Abandon();
+    path_ = path;
+    RemoveStaleTemporaries(path);
+    tmp_ = TempNameOf(path);
+    struct stat st{};
+    // An existing file keeps its permissions, but never wider than asked for: a file
+    // holding a secret (mode 0600) stays private even when it was readable before.
+    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 0777) & (mode | 0700);
+    mode_ = mode;
+    int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(tmp_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReplacementFile::Commit() {
+    if (!file_) return false;
+    int fd = ::fileno(file_);
+    bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    // A read-only original is replaced too; the new file keeps the old permissions
+    // with the owner's write bit, so the next rewrite works the same way.
+    ::fchmod(fd, static_cast<mode_t>(mode_ | 0200));
+    ok = (std::fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    if (!ok || ::rename(tmp_.c_str(), path_.c_str()) != 0) {
+        ::unlink(tmp_.c_str());
+        return false;
+    }
+    SyncDirectoryOf(path_);
+    return true;
+}
+
+void ReplacementFile::Abandon() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    ::unlink(tmp_.c_str());
+}
+
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
     RemoveStaleTemporaries(path);
     std::string tmp = TempNameOf(path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,27 @@ bool RenameDurably(const std::string& from, const std::string& to);
 // The same with a writer that produces the contents in pieces; a false return from
 // `write` abandons the replacement and leaves the original untouched.
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644);
+
+// The same for a file written over a long time: Open makes the temporary file beside
+// `path`; Commit flushes it to disk and renames it over `path`; a replacement neither
+// committed nor opened again is abandoned (the temporary file removed, the original
+// untouched).
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ~ReplacementFile() { Abandon(); }
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    bool Open(const std::string& path, unsigned mode = 0644);
+    std::FILE* get() const { return file_; }
+    bool Commit();
+    void Abandon();
+
+private:
+    std::string path_, tmp_;
+    unsigned mode_ = 0644;
+    std::FILE* file_ = nullptr;
+};
 
 // Starts a program directly (no shell) with the given arguments and does not wait.
 // The program is looked up on PATH when it has no slash. False when it cannot start.

@@ -41,12 +41,7 @@ int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 }  // namespace
 
 std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes) {
-    char buf[64];
-    if (severalVolumes)
-        std::snprintf(buf, sizeof buf, "%d:%d.%d", volume, static_cast<int>(page), line);
-    else
-        std::snprintf(buf, sizeof buf, "%d.%d", static_cast<int>(page), line);
-    return buf;
+    return LineBookmarkTitle(ListingStyle::Condensed, volume, page, line, severalVolumes);
 }
 
 CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,

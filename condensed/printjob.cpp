@@ -11,6 +11,7 @@
 #include "condensed/prnfile.h"
 #include "printcore/pdfoutput.h"
 #include "render/finishing.h"
+#include "render/pdfdevice.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
@@ -307,6 +308,9 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
     }
     // A document that could not be ended (a PDF file not written, a job the printer
     // refused) or finished (encrypted, signed) is not printed; the failure was told.
+    // The PDF device writes its file finished: encrypted by esign.atf as it is written.
+    auto* pdfDevice = options.pdf ? dynamic_cast<PdfDevice*>(&dev) : nullptr;
+    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(ctx.workDirectory));
     bool ended = dev.EndDocument();
     fillReport();
     bool finished = ended;
@@ -316,6 +320,8 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         PdfJobEnd end;
         end.pdfPath = ctx.pdfPath;
         end.settingsDirectory = ctx.workDirectory;
+        // The PDF device wrote its file finished (encrypted as it was written): no rewrite.
+        end.writtenFinished = pdfDevice != nullptr;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = composer.signature().seen;
         end.placement.page = std::max(1, composer.SignatureSide());

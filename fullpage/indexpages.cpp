@@ -31,8 +31,7 @@ std::string PageComposer::VolumePageTitle(int32_t page) const {
 }
 
 std::string PageComposer::LineTitle(int32_t page, int line) const {
-    if (severalVolumesTogether()) return StringPrintf("%d:%d.%d", titleVolume_, page, line);
-    return StringPrintf("%d:%d", page, line);
+    return LineBookmarkTitle(ListingStyle::FullPage, titleVolume_, page, line, severalVolumesTogether());
 }
 
 void PageComposer::DocumentStartBookmarks() {

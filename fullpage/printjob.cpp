@@ -11,6 +11,8 @@
 #include "fullpage/composer.h"
 #include "fullpage/pagelog.h"
 #include "fullpage/printoptions.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
@@ -331,6 +333,9 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     // job the printer refused) or finished (encrypted, signed) is not printed: the
     // failure was told, and no page-log line or success follows.
     bool ended = false;
+    // The PDF device writes its file finished: encrypted by esign.atf as it is written.
+    auto* pdfDevice = run.pdf ? dynamic_cast<PdfDevice*>(&device) : nullptr;
+    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(""));
     if (started) ended = device.EndDocument();
     composer.Release();
     index.reset();
@@ -344,6 +349,8 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         if (finished && run.pdf && device.WritesOutputFile()) {
             PdfJobEnd end;
             end.pdfPath = pdfPath;
+            // The PDF device wrote its file finished (encrypted as it was written): no rewrite.
+            end.writtenFinished = pdfDevice != nullptr;
             end.sign = run.digitallySign;
             end.signatureLineSeen = composer.signature().seen;
             const SignatureLine& s = composer.signature();

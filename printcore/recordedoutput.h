@@ -1,5 +1,6 @@
 // The recording the print programs make instead of printing (--record FILE): the
-// drawing operations are written to FILE when the document ends.
+// drawing operations are streamed to a replacement of FILE as they are made (memory
+// stays bounded by a page), which takes FILE's place when the document ends.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@ public:
 private:
     std::string path_;
     UserInterface& ui_;
+    bool opened_ = false;
 };
 
 }  // namespace qv

@@ -7,7 +7,6 @@
 #include "common/files.h"
 #include "common/json.h"
 #include "qvtool/tool.h"
-#include "render/finishing.h"
 #include "render/pdfdevice.h"
 #include "render/recording.h"
 
@@ -26,7 +25,7 @@ int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     std::unique_ptr<qv::PdfDevice> device;
     if (qv::RecordedPageMeasures(recording, measures)) device = std::make_unique<qv::PdfDevice>(ctx.ui, measures);
     else device = std::make_unique<qv::PdfDevice>(ctx.ui, 0u);
-    device->SetFinishingPass([&ctx](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui); });
+    // The device writes its file finished (pages compressed, navigation added).
 
     std::string error;
     if (!qv::ReplayRecording(recording, *device, output, error)) return Refuse(a.positional[0] + ": " + error);

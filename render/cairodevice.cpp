@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -19,23 +20,6 @@ namespace {
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-// A value inside a cairo tag attribute string ('...' with \ escapes).
-std::string QuoteAttribute(const std::string& utf8) {
-    std::string out = "'";
-    for (char c : utf8) {
-        if (c == '\'' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
-
-std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
 }
 
 }  // namespace
@@ -74,6 +58,9 @@ CairoDevice::~CairoDevice() {
 }
 
 void CairoDevice::Discard() {
+    run_.glyphs.clear();
+    run_.backgrounds.clear();
+    run_.right = INT_MIN;
     if (cr_) cairo_destroy(cr_);
     cr_ = nullptr;
     if (surface_) {
@@ -94,11 +81,12 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     documentName_ = name;
     outputFile_ = outputFile;
     pagesEnded_ = 0;
-    bookmarks_.clear();
+    nav_.clear();
     destinations_.clear();
     pending_.clear();
     double widthPt = measures_.physicalWidth * 72.0 / measures_.dpiX;
     double heightPt = measures_.physicalHeight * 72.0 / measures_.dpiY;
+    nav_.pageHeight = heightPt;
     surface_ = cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, widthPt, heightPt);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         Discard();
@@ -123,13 +111,14 @@ bool CairoDevice::StartPage() {
     cairo_identity_matrix(cr_);
     cairo_scale(cr_, 72.0 / measures_.dpiX, 72.0 / measures_.dpiY);
     cairo_translate(cr_, measures_.marginLeft, measures_.marginTop);
-    for (const auto& d : pending_) PlaceDestination(d.name, d.yPoints);
+    for (size_t d : pending_) nav_.destinations[d].page = pagesEnded_;
     pending_.clear();
     return true;
 }
 
 bool CairoDevice::EndPage() {
     if (!cr_ || !pageOpen_) return false;
+    FlushTextRun();
     if (Cancelled()) return false;
     // A page with nothing drawn would lose its destinations: give it a speck of
     // white paper.
@@ -153,6 +142,9 @@ bool CairoDevice::EndDocument() {
         return false;
     }
     if (pageOpen_) EndPage();
+    // Destinations set after the last page land on it.
+    for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
+    pending_.clear();
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);
@@ -216,52 +208,87 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     if (!Drawing()) return;
     const Font& font = fonts_.Current();
     const TextMetrics& m = font.Metrics();
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(text.size());
-    double pen = x;
     const double baseline = static_cast<double>(y) + m.ascent;
+    cairo_font_face_t* face = FaceFor(font);
+    // A text that continues the run being collected (same font, colour, background
+    // and baseline, to the right of it) joins it: a line of index references becomes
+    // one glyph run instead of one per reference. Underlined or struck-out text is
+    // drawn on its own.
+    const bool plain = !m.underline && !m.strikeout;
+    if (!run_.glyphs.empty() || !run_.backgrounds.empty()) {
+        bool joins = plain && run_.face == face && run_.emWidth == font.EmWidth() &&
+                     run_.emHeight == font.EmHeight() && run_.colour == textColour_ &&
+                     run_.transparent == transparent_ && run_.baseline == baseline && run_.top == y &&
+                     run_.height == m.height && x >= run_.right;
+        if (!joins) FlushTextRun();
+    }
+    double pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        cairo_glyph_t g;
-        g.index = font.Glyph(c);
-        g.x = pen;
-        g.y = baseline;
-        if (g.index != 0 || c >= 0x20) glyphs.push_back(g);
+        TextRun::Glyph g{font.Glyph(c), pen, baseline};
+        if (face && (g.index != 0 || c >= 0x20)) run_.glyphs.push_back(g);
         pen += i < advances.size() ? advances[i] : font.Advance(c);
     }
     const int width = static_cast<int>(std::lround(pen - x));
     BeginDrawing();
-    cairo_save(cr_);
-    if (!transparent_ && width > 0) {  // the opaque background of the text cell
-        cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_rectangle(cr_, x, y, width, m.height);
-        cairo_fill(cr_);
+    run_.face = face;
+    run_.emWidth = font.EmWidth();
+    run_.emHeight = font.EmHeight();
+    run_.colour = textColour_;
+    run_.transparent = transparent_;
+    run_.baseline = baseline;
+    run_.top = y;
+    run_.height = m.height;
+    run_.right = std::max(run_.right, x + std::max(0, width));
+    if (!transparent_ && width > 0) run_.backgrounds.push_back({x, width});  // the opaque text cell
+    if (!plain) {
+        FlushTextRun();
+        cairo_save(cr_);
+        SetColour(textColour_);
+        if (m.underline && width > 0) {
+            cairo_rectangle(cr_, x, baseline + font.UnderlineOffset(), width, font.UnderlineThickness());
+            cairo_fill(cr_);
+        }
+        if (m.strikeout && width > 0) {
+            cairo_rectangle(cr_, x, baseline - font.StrikeoutOffset(), width, font.StrikeoutThickness());
+            cairo_fill(cr_);
+        }
+        cairo_restore(cr_);
     }
-    SetColour(textColour_);
-    cairo_font_face_t* face = FaceFor(font);
-    if (face && !glyphs.empty()) {
-        cairo_set_font_face(cr_, face);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, font.EmWidth(), font.EmHeight());
-        cairo_set_font_matrix(cr_, &matrix);
-        cairo_set_font_options(cr_, fontOptions_);
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
-    }
-    if (m.underline && width > 0) {
-        cairo_rectangle(cr_, x, baseline + font.UnderlineOffset(), width, font.UnderlineThickness());
-        cairo_fill(cr_);
-    }
-    if (m.strikeout && width > 0) {
-        cairo_rectangle(cr_, x, baseline - font.StrikeoutOffset(), width, font.StrikeoutThickness());
-        cairo_fill(cr_);
-    }
-    cairo_restore(cr_);
     haveLastText_ = true;
     lastTextX_ = x;
     lastTextY_ = y;
     lastTextWidth_ = width;
     lastTextHeight_ = m.height;
     lastTextTop_ = PointsY(y);
+}
+
+void CairoDevice::FlushTextRun() {
+    if (run_.glyphs.empty() && run_.backgrounds.empty()) return;
+    if (cr_) {
+        cairo_save(cr_);
+        if (!run_.backgrounds.empty()) {
+            cairo_set_source_rgb(cr_, 1, 1, 1);
+            for (const auto& [left, width] : run_.backgrounds) cairo_rectangle(cr_, left, run_.top, width, run_.height);
+            cairo_fill(cr_);
+        }
+        if (run_.face && !run_.glyphs.empty()) {
+            SetColour(run_.colour);
+            cairo_set_font_face(cr_, run_.face);
+            cairo_matrix_t matrix;
+            cairo_matrix_init_scale(&matrix, run_.emWidth, run_.emHeight);
+            cairo_set_font_matrix(cr_, &matrix);
+            cairo_set_font_options(cr_, fontOptions_);
+            std::vector<cairo_glyph_t> glyphs;
+            glyphs.reserve(run_.glyphs.size());
+            for (const auto& g : run_.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
+            cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+        }
+        cairo_restore(cr_);
+    }
+    run_.glyphs.clear();
+    run_.backgrounds.clear();
+    run_.right = INT_MIN;
 }
 
 Colour CairoDevice::SetTextColour(Colour colour) {
@@ -297,6 +324,7 @@ void CairoDevice::MoveTo(int x, int y) {
 
 void CairoDevice::LineTo(int x, int y) {
     if (Drawing()) {
+        FlushTextRun();
         Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
         BeginDrawing();
         cairo_save(cr_);
@@ -314,6 +342,7 @@ void CairoDevice::LineTo(int x, int y) {
 
 void CairoDevice::Rectangle(int left, int top, int right, int bottom) {
     if (!Drawing()) return;
+    FlushTextRun();
     Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
     BeginDrawing();
     cairo_save(cr_);
@@ -329,6 +358,7 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     Bitmap bitmap;
     if (!LoadBitmapFile(picture, bitmap)) return false;
     if (!Drawing() || width <= 0 || height <= 0) return true;
+    FlushTextRun();
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);
@@ -353,45 +383,39 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     return true;
 }
 
-void CairoDevice::PlaceDestination(const std::string& name, double yPoints) {
-    // cairo takes a destination's position in points from the page's top-left,
-    // whatever the transformation.
-    std::string attributes = "name=" + QuoteAttribute(name) + " x=0 y=" + Number(std::max(0.0, yPoints));
-    cairo_tag_begin(cr_, CAIRO_TAG_DEST, attributes.c_str());
-    cairo_tag_end(cr_, CAIRO_TAG_DEST);
-}
-
 int CairoDevice::SetBookmark(int parent, const std::string& text) {
     if (!navigation_ || !surface_) return 0;
-    if (parent != 0 && !bookmarks_.count(parent)) parent = 0;  // cairo rejects an unknown parent
+    if (parent < 0 || parent > static_cast<int>(nav_.outline.size())) parent = 0;
     // The first bookmark of a text names the destination links go to; later ones
     // get names of their own ("--" never occurs in an encoded text).
     std::string name = DestinationName(text);
     for (int n = 2; destinations_.count(name); ++n) name = DestinationName(text) + "--" + std::to_string(n);
     destinations_.insert(name);
-    double y = pageOpen_ && haveLastText_ ? lastTextTop_ : PointsY(0);
-    if (pageOpen_) PlaceDestination(name, y);
-    else pending_.push_back({name, PointsY(0)});
-    std::string title = Cp1252ToUtf8(text);
-    std::string link = "dest=" + QuoteAttribute(name);
-    int id = cairo_pdf_surface_add_outline(surface_, parent, title.c_str(), link.c_str(),
-                                           static_cast<cairo_pdf_outline_flags_t>(0));
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return 0;
-    bookmarks_.insert(id);
-    return id;
+    PdfNavigation::Destination d;
+    d.name = name;
+    d.page = pagesEnded_;
+    d.top = static_cast<float>(std::max(0.0, pageOpen_ && haveLastText_ ? lastTextTop_ : PointsY(0)));
+    if (!pageOpen_) pending_.push_back(nav_.destinations.size());
+    nav_.destinations.push_back(std::move(d));
+    nav_.outline.push_back({parent, text, name});
+    return static_cast<int>(nav_.outline.size());
 }
 
 bool CairoDevice::SetHyperlink(const std::string& target) {
     if (!navigation_ || !Drawing() || !haveLastText_ || target.empty()) return false;
-    std::string attributes;
-    if (target[0] == '#') attributes = "dest=" + QuoteAttribute(DestinationName(target.substr(1)));
-    else attributes = "uri=" + QuoteAttribute(Cp1252ToUtf8(target));
-    // Link rectangles are read in points from the page's top-left, untransformed.
-    double left = PointsX(lastTextX_), top = PointsY(lastTextY_);
-    double w = lastTextWidth_ * 72.0 / measures_.dpiX, h = lastTextHeight_ * 72.0 / measures_.dpiY;
-    attributes += " rect=[" + Number(left) + " " + Number(top) + " " + Number(w) + " " + Number(h) + "]";
-    cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
-    cairo_tag_end(cr_, CAIRO_TAG_LINK);
+    PdfNavigation::Link l;
+    l.page = pagesEnded_;
+    l.left = static_cast<float>(PointsX(lastTextX_));
+    l.top = static_cast<float>(PointsY(lastTextY_));
+    l.width = static_cast<float>(lastTextWidth_ * 72.0 / measures_.dpiX);
+    l.height = static_cast<float>(lastTextHeight_ * 72.0 / measures_.dpiY);
+    if (target[0] == '#') {
+        l.target = DestinationName(target.substr(1));
+    } else {
+        l.target = Cp1252ToUtf8(target);
+        l.uri = true;
+    }
+    nav_.links.push_back(std::move(l));
     return true;
 }
 

@@ -8,6 +8,7 @@
 // what a layout measured is exactly what is printed; fonts are embedded as subsets.
 #pragma once
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,7 +17,9 @@
 
 #include "common/ui.h"
 #include "render/fonts.h"
+#include "render/pdfnavigation.h"
 #include "render/printdevice.h"
+
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -67,8 +70,10 @@ public:
     int DocumentsStarted() const { return documentsStarted_; }
 
 protected:
-    // Bookmarks, named destinations and links are written only when enabled.
+    // Bookmarks, named destinations and links are kept only when enabled; they are
+    // collected as records (Navigation) for the subclass to write with the pages.
     void EnableNavigation() { navigation_ = true; }
+    const PdfNavigation& Navigation() const { return nav_; }
     // Receives the finished PDF document at EndDocument; its result is EndDocument's.
     virtual bool Deliver(std::string&& pdf) = 0;
     const std::string& DocumentName() const { return documentName_; }
@@ -80,16 +85,27 @@ private:
         int width = 0;
         Colour colour = 0;
     };
-    struct PendingDestination {
-        std::string name;
-        double yPoints = 0;
+    // Text collected into one glyph run (see DrawTextAdvances).
+    struct TextRun {
+        struct Glyph {
+            unsigned long index;
+            double x, y;
+        };
+        std::vector<Glyph> glyphs;
+        std::vector<std::pair<int, int>> backgrounds;  // opaque cells: left, width
+        cairo_font_face_t* face = nullptr;
+        double emWidth = 0, emHeight = 0, baseline = 0;
+        Colour colour = 0;
+        bool transparent = false;
+        int top = 0, height = 0;
+        int right = INT_MIN;  // where the run's last text ends
     };
+    void FlushTextRun();
 
     void Discard();
     void BeginDrawing() { pageHasContent_ = true; }
     void SetColour(Colour c);
     cairo_font_face_t* FaceFor(const Font& font);
-    void PlaceDestination(const std::string& name, double yPoints);
     double PointsX(double deviceX) const;
     double PointsY(double deviceY) const;
     bool Drawing() const { return cr_ != nullptr && pageOpen_ && !Cancelled(); }
@@ -118,10 +134,11 @@ private:
     int selectedPen_ = 0;
     int penX_ = 0, penY_ = 0;
 
+    TextRun run_;
     bool navigation_ = false;
-    std::set<int> bookmarks_;                 // outline ids handed out
+    PdfNavigation nav_;                       // destinations, links and outline so far
     std::set<std::string> destinations_;      // destination names defined
-    std::vector<PendingDestination> pending_; // bookmarks set between pages
+    std::vector<size_t> pending_;             // destinations set between pages
     bool haveLastText_ = false;               // the text drawn last on this page
     int lastTextX_ = 0, lastTextY_ = 0, lastTextWidth_ = 0, lastTextHeight_ = 0;
     double lastTextTop_ = 0;                  // in points, for bookmarks

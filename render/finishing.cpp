@@ -5,6 +5,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
@@ -144,6 +145,12 @@ PdfSecurity SecurityFromEsign(const EsignSettings& esign) {
     return s;
 }
 
+PdfSecurity SecurityForJob(const std::string& settingsDirectory) {
+    EsignSettings esign;
+    esign.Load(JoinPath(settingsDirectory, EsignSettings::kFileName));
+    return SecurityFromEsign(esign);
+}
+
 bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui) {
     std::string owner;
     if (security.encrypt) {
@@ -191,6 +198,38 @@ bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterfa
         return false;
     }
     return true;
+}
+
+std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& security, std::string& out) {
+    std::string owner;
+    if (security.encrypt) {
+        owner = RandomOwnerPassword();
+        if (owner.empty()) return "no random numbers are available";
+    }
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("drawn document", original.data(), original.size());
+        if (pdf.isEncrypted()) return "it is already encrypted";
+        FixOutlineCounts(pdf);
+        QPDF seed;
+        std::string seedBuffer;
+        if (security.encrypt && !MakeEncryptionSeed(seed, seedBuffer, security, owner))
+            return "it could not be encrypted";
+        out.clear();
+        Pl_String sink("finished document", nullptr, out);
+        QPDFWriter w(pdf);
+        w.setOutputPipeline(&sink);
+        w.setObjectStreamMode(qpdf_o_generate);
+        // The drawn streams are compressed already: copied as they are, not inflated
+        // and compressed again.
+        w.setDecodeLevel(qpdf_dl_none);
+        if (security.encrypt) w.copyEncryptionParameters(seed);
+        w.write();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui) {
@@ -268,7 +307,7 @@ bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& 
     EsignSettings esign;
     esign.Load(JoinPath(dir, EsignSettings::kFileName));
     PdfSecurity security = SecurityFromEsign(esign);
-    bool ok = FinishPdf(job.pdfPath, security, ui);
+    bool ok = job.writtenFinished || FinishPdf(job.pdfPath, security, ui);
     if (ok && job.sign) {
         if (!job.signatureLineSeen) {
             ui.Tell("Quorvanta - No .ES", "Digital Signature box was checked,\nbut no .es dot command was found.",

@@ -38,6 +38,8 @@ struct PdfSecurity {
 // The esign.atf rules: encrypt unless offset 183 is non-zero and the password is
 // empty; printing and copying allowed when offsets 187 and 191 are 1.
 PdfSecurity SecurityFromEsign(const EsignSettings& esign);
+// The same for esign.atf in `settingsDirectory` ("" = the current directory).
+PdfSecurity SecurityForJob(const std::string& settingsDirectory);
 
 // ---------------------------------------------------------------------------------
 // The rewrite pass.
@@ -48,6 +50,10 @@ PdfSecurity SecurityFromEsign(const EsignSettings& esign);
 // cannot be lifted by a reader. False when the file cannot be read or written (the
 // user was told, caption "Quorvanta - PDF Error"); the file is then left as it was.
 bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui);
+
+// The same rewrite on a document in memory, writing `out` with object streams and a
+// cross-reference stream. Returns an empty text, or why it failed.
+std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& security, std::string& out);
 
 // `qvtool encrypt`: reads `esignFile` (esign.atf of the current directory when
 // empty) and finishes `path` by its rules.
@@ -140,10 +146,13 @@ struct PdfJobEnd {
     bool signatureLineSeen = false; // a .es line was met
     SignaturePlacement placement;   // recorded at the .es line
     bool askToView = true;          // unless "Don't Ask to View PDF"
+    bool writtenFinished = false;   // the PDF device already wrote it finished and
+                                    // encrypted by SecurityForJob: no rewrite
     PasswordPrompt askCertificatePassword;
 };
 
-// Finishes the file (repair + encryption by esign.atf), signs it when asked,
+// Finishes the file (repair + encryption by esign.atf) unless the device already
+// did, signs it when asked,
 // ends the converter connection, and asks "Do you wish to view the PDF file? ",
 // opening the file in the desktop's viewer on Yes. False when the file could not be
 // finished or signed (the user was told, and the view question is not asked).

@@ -1,6 +1,7 @@
 #include "render/pdfdevice.h"
 
 #include "common/files.h"
+#include "render/pdfnavigation.h"
 
 #include <unistd.h>
 
@@ -46,17 +47,20 @@ bool PdfDevice::Deliver(std::string&& pdf) {
         ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written.", Icon::Error);
         return false;
     };
-    if (!finishing_) return ReplaceFile(path, pdf) ? true : failed();
-    // The document is finished (outline, encryption, signature) under a temporary name
-    // and only then takes the place of the older file: a crash never leaves a PDF that
-    // is half finished, or not yet encrypted, under the name the user chose.
+    // The document is finished (navigation, encryption, then any further pass) under a
+    // temporary name and only then takes the place of the older file: a crash never
+    // leaves a PDF that is half finished, or not yet encrypted, under the name the user
+    // chose.
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
-    if (!ReplaceFile(work, pdf)) {
+    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui());
+    pdf.clear();
+    pdf.shrink_to_fit();
+    if (!written) {
         ::unlink(work.c_str());
-        return failed();
+        return false;  // told
     }
-    if (!finishing_(work)) {
+    if (finishing_ && !finishing_(work)) {
         ::unlink(work.c_str());
         return false;  // the finishing pass has told the user
     }

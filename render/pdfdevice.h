@@ -3,9 +3,10 @@
 // unprintable margins; bookmarks become the document outline with a named
 // destination each, and hyperlinks link text to them.
 //
-// EndDocument writes the file as cairo made it (through a safe replacement of the
-// file) and then runs the finishing pass when one is set: cairo's files with links
-// need one rewrite (render/finishing.h, FinishPdf), the same that encrypts.
+// cairo draws the pages only; bookmarks and links are kept as compact records and
+// EndDocument writes the finished file in one pass (render/pdfnavigation.h): the
+// pages compressed, the navigation in object streams, encrypted when the security
+// set says so. A further finishing pass runs afterwards when one is set.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "common/ui.h"
 #include "render/cairodevice.h"
+#include "render/finishing.h"
 
 namespace qv {
 
@@ -29,6 +31,8 @@ public:
     // placed on the sheet at the unprintable margins.
     PdfDevice(UserInterface& ui, const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts = nullptr);
 
+    // How the file is encrypted when it is written (by default it is not).
+    void SetSecurity(const PdfSecurity& security) { security_ = security; }
     // Run on the written file at EndDocument; its result becomes EndDocument's.
     void SetFinishingPass(std::function<bool(const std::string& path)> pass) { finishing_ = std::move(pass); }
 
@@ -40,6 +44,7 @@ protected:
 
 private:
     std::function<bool(const std::string&)> finishing_;
+    PdfSecurity security_;
 };
 
 }  // namespace qv

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "common/cp1252.h"
 #include "common/files.h"
@@ -301,20 +302,35 @@ LoadResult LoadCredentials(const std::string& path, const PasswordPrompt& ask, C
     return LoadResult::Ok;
 }
 
-// The DER bytes of a detached CMS signature over `data`; empty on failure.
-std::string CmsSign(const Credentials& c, const std::string& data) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(data.data(), static_cast<int>(data.size())),
-                                                 BIO_free);
-    if (!in) return {};
-    CMS_ContentInfo* cms =
-        CMS_sign(c.cert, c.key, c.chain, in.get(), CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP);
+// The DER bytes of a detached CMS signature over the concatenation of `pieces` (fed
+// to the digest one after the other, so the signed bytes need no copy of their own);
+// empty on failure.
+std::string CmsSign(const Credentials& c, std::initializer_list<std::string_view> pieces) {
+    const unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP | CMS_PARTIAL;
+    std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(
+        CMS_sign(c.cert, c.key, c.chain, nullptr, flags), CMS_ContentInfo_free);
     if (!cms) {
         ERR_clear_error();
         return {};
     }
+    BIO* digest = CMS_dataInit(cms.get(), nullptr);
+    bool ok = digest != nullptr;
+    for (std::string_view piece : pieces) {
+        size_t at = 0;
+        while (ok && at < piece.size()) {
+            int n = static_cast<int>(std::min<size_t>(piece.size() - at, 1 << 20));
+            ok = BIO_write(digest, piece.data() + at, n) == n;
+            at += static_cast<size_t>(n);
+        }
+    }
+    ok = ok && BIO_flush(digest) == 1 && CMS_dataFinal(cms.get(), digest) == 1;
+    if (digest) BIO_free_all(digest);
+    if (!ok) {
+        ERR_clear_error();
+        return {};
+    }
     unsigned char* der = nullptr;
-    int len = i2d_CMS_ContentInfo(cms, &der);
-    CMS_ContentInfo_free(cms);
+    int len = i2d_CMS_ContentInfo(cms.get(), &der);
     if (len <= 0) {
         ERR_clear_error();
         return {};
@@ -435,6 +451,33 @@ struct Update {
     }
 };
 
+// Page `n` (1-based) of the page tree, found through the /Count of each node so
+// that only the nodes on the way are read (a long document's other pages, and the
+// links they carry, stay unread). Null when there is no such page.
+QPDFObjectHandle FindPage(QPDFObjectHandle node, int n) {
+    std::set<QPDFObjGen> seen;
+    while (n >= 1 && node.isDictionary()) {
+        if (node.isIndirect() && !seen.insert(node.getObjGen()).second) break;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) return n == 1 ? node : QPDFObjectHandle::newNull();
+        QPDFObjectHandle next;
+        for (int i = 0; i < kids.getArrayNItems(); ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            QPDFObjectHandle count = kid.isDictionary() && kid.getKey("/Kids").isArray() ? kid.getKey("/Count")
+                                                                                        : QPDFObjectHandle::newInteger(1);
+            long long pagesBelow = count.isInteger() ? count.getIntValue() : 0;
+            if (n <= pagesBelow) {
+                next = kid;
+                break;
+            }
+            n -= static_cast<int>(pagesBelow);
+        }
+        if (!next.isInitialized()) break;
+        node = next;
+    }
+    return QPDFObjectHandle::newNull();
+}
+
 std::string UniqueFieldName(QPDFObjectHandle fields) {
     std::set<std::string> names;
     if (fields.isArray())
@@ -519,16 +562,15 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
         }
         Writer writer(crypt);
 
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (request.placement.page < 1 || request.placement.page > static_cast<int>(pages.size())) {
+        QPDFObjectHandle pageObject = FindPage(pdf.getRoot().getKey("/Pages"), request.placement.page);
+        if (!pageObject.isDictionary()) {
             ui.Tell(kSignCaption,
                     "The PDF file has no page " + std::to_string(request.placement.page) +
                         " to place the signature on.",
                     Icon::Information);
             return false;
         }
-        QPDFPageObjectHelper page = pages[static_cast<size_t>(request.placement.page - 1)];
-        QPDFObjectHandle pageObject = page.getObjectHandle();
+        QPDFPageObjectHelper page(pageObject);
         double llx = 0, lly = 0, urx = 612, ury = 792;
         QPDFObjectHandle box = page.getMediaBox();
         if (box.isRectangle()) {
@@ -552,7 +594,8 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
                                                             ? trailer.getKey("/Size").getIntValue()
                                                             : 0,
                                                         1));
-        for (const auto& o : pdf.getAllObjects()) next = std::max(next, o.getObjectID() + 1);
+        // The cross-reference table gives every object number without loading the objects.
+        for (const auto& entry : pdf.getXRefTable()) next = std::max(next, entry.first.getObj() + 1);
         const int sigObj = next, widgetObj = next + 1, appearanceObj = next + 2, fontObj = next + 3;
         const int imageObj = withPicture ? next + 4 : 0;
         next += withPicture ? 5 : 4;
@@ -575,7 +618,7 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
         sig += byteRange;
         // Room for the signature: a trial signature gives its size (it varies by a
         // few bytes at most), with some to spare.
-        std::string trial = CmsSign(credentials, "trial");
+        std::string trial = CmsSign(credentials, {"trial"});
         if (trial.empty()) {
             TellUnexpected(ui, 3);
             return false;
@@ -687,7 +730,7 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
     }
 
     // Cross-reference section and trailer of the update.
-    std::string base = original;
+    std::string base = std::move(original);
     if (!base.empty() && base.back() != '\n' && base.back() != '\r') base.push_back('\n');
     const int64_t baseSize = static_cast<int64_t>(base.size());
     int64_t xrefAt = baseSize + static_cast<int64_t>(update.bytes.size());
@@ -750,10 +793,9 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
     ranges.resize(rangeRoom, ' ');
     update.bytes.replace(byteRangeAt + 1, rangeRoom, ranges);
 
-    std::string signedBytes = base;
-    signedBytes.append(update.bytes, 0, contentsAt);
-    signedBytes.append(update.bytes, contentsAt + contentsHexLength + 2, std::string::npos);
-    std::string der = CmsSign(credentials, signedBytes);
+    const std::string_view updateBytes(update.bytes);
+    std::string der = CmsSign(credentials, {base, updateBytes.substr(0, contentsAt),
+                                            updateBytes.substr(contentsAt + contentsHexLength + 2)});
     if (der.empty() || der.size() * 2 > contentsHexLength) {
         TellUnexpected(ui, 5);
         return false;

@@ -50,6 +50,33 @@ std::string RecordingDevice::Text() const {
 
 bool RecordingDevice::Save(const std::string& path) const { return ReplaceFile(path, Text()); }
 
+void RecordingDevice::Add(std::string line) {
+    if (!stream_.get()) {
+        lines_.push_back(std::move(line));
+        return;
+    }
+    line += '\n';
+    if (std::fwrite(line.data(), 1, line.size(), stream_.get()) != line.size()) streamFailed_ = true;
+}
+
+bool RecordingDevice::StreamTo(const std::string& path) {
+    if (!stream_.Open(path)) return false;
+    streamFailed_ = false;
+    std::vector<std::string> kept = std::move(lines_);
+    lines_.clear();
+    for (auto& line : kept) Add(std::move(line));
+    return true;
+}
+
+bool RecordingDevice::FinishStream() {
+    if (!stream_.get()) return false;
+    if (streamFailed_) {
+        stream_.Abandon();
+        return false;
+    }
+    return stream_.Commit();
+}
+
 bool RecordingDevice::StartDocument(const std::string& name, const std::string& outputFile) {
     ResetCancel();
     Add(JsonObject().Str("op", "StartDocument").Str("name", name).Str("outputFile", outputFile).Done());

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "render/fonts.h"
 #include "render/printdevice.h"
 
@@ -42,6 +43,13 @@ public:
     std::string Text() const;
     // Writes the recording (through a safe replacement of the file).
     bool Save(const std::string& path) const;
+    // Streams the recording to `path` as it is made instead of keeping it: the lines
+    // so far and every later one go to a replacement of the file, which takes the
+    // file's place at FinishStream (false when a write failed; the file is then left
+    // as it was). Lines() then holds nothing. A stream never finished leaves no file.
+    bool StreamTo(const std::string& path);
+    bool FinishStream();
+    bool Streaming() const { return stream_.get() != nullptr; }
     // The font tables, for tests that check what a layout asked for.
     const FontTable& Fonts() const { return fonts_; }
     int PagesEnded() const { return pagesEnded_; }
@@ -72,11 +80,13 @@ public:
     bool SetHyperlink(const std::string& target) override;
 
 private:
-    void Add(std::string line) { lines_.push_back(std::move(line)); }
+    void Add(std::string line);
 
     PageMeasures measures_;
     FontTable fonts_;
     std::vector<std::string> lines_;
+    ReplacementFile stream_;
+    bool streamFailed_ = false;
     Colour textColour_ = 0;
     int extra_ = 0;
     int nextPen_ = 1;

@@ -24,6 +24,8 @@ PACKAGES=(
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
+  # The peer of the PDF benchmark (bench/bench_pdf_scale): enscript | ps2pdf.
+  enscript ghostscript
 )
 
 missing=()

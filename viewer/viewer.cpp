@@ -7,6 +7,7 @@
 #include "audio/soundoutput.h"
 #include "audio/timetexts.h"
 #include "common/files.h"
+#include "common/format.h"
 #include "common/ui.h"
 #include "notes/addstrokes.h"
 #include "notes/batchupdate.h"
@@ -15,16 +16,6 @@
 namespace qv::viewer {
 
 namespace {
-
-// The formats are the program's own constant texts (never outside input).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-std::string Format(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-#pragma GCC diagnostic pop
 
 constexpr size_t kPersonalNameOffset = 3311;
 constexpr size_t kPersonalNameWidth = 64;
@@ -485,20 +476,16 @@ std::string NotesViewer::StatusPosition() const {
     return buf;
 }
 
-// The mark formats are the two constant texts below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string NotesViewer::StatusMarks() const {
-    auto part = [](const char* fmt, int mark) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, fmt, NoteFile::FoldOf(std::max(mark, 0)), NoteFile::PositionInFold(std::max(mark, 0)));
-        std::string s = buf;
+    // An unset mark keeps its place in the status text as blanks.
+    auto part = [](const char* label, int mark) {
+        std::string s = StringPrintf("%s%d-%.2d", label, NoteFile::FoldOf(std::max(mark, 0)),
+                                     NoteFile::PositionInFold(std::max(mark, 0)));
         if (mark < 0) s.assign(s.size(), ' ');
         return s;
     };
-    return part(" Beg Fold: %d-%.2d", notes_.markBegin) + part("       End Fold: %d-%.2d", notes_.markEnd);
+    return part(" Beg Fold: ", notes_.markBegin) + part("       End Fold: ", notes_.markEnd);
 }
-#pragma GCC diagnostic pop
 
 std::string NotesViewer::MenuHelp(int command) {
     std::string s = CommandString(command);
@@ -738,10 +725,10 @@ RowView NotesViewer::ComposeRow(int row) const {
     v.record = r;
     const NoteRecord& rec = notes_.records[static_cast<size_t>(r)];
     if (strokeNumbers) {
-        v.number = Format("%6d", r + 1);
+        v.number = StringPrintf("%6d", r + 1);
         v.numberColour = kGreen;
     } else {
-        v.number = r % kFoldSize == 0 ? Format("%5d", NoteFile::FoldOf(r)) : std::string(5, ' ');
+        v.number = r % kFoldSize == 0 ? StringPrintf("%5d", NoteFile::FoldOf(r)) : std::string(5, ' ');
         v.numberColour = kRed;
     }
     v.stroke = RenderStroke(rec.stroke);
@@ -759,7 +746,7 @@ RowView NotesViewer::ComposeRow(int row) const {
         v.strokeColour = (notes_.markBegin == r && notes_.markEnd == r) ? kYellow : kWhite;
     }
     int above = caret_ - r;  // rows above the caret
-    if (above >= 0 && above < 8) v.count = Format("%2d", above + 1);
+    if (above >= 0 && above < 8) v.count = StringPrintf("%2d", above + 1);
     if (settings_.I32(kTimeColumn) && audio_->hasTimeStamps()) v.time = TimeStampText(audio_->times().time, r);
     if (row < TranslationRows::kRows && translation_) {
         v.translation = rowTexts_.text[static_cast<size_t>(row)];

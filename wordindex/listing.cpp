@@ -28,14 +28,8 @@ std::string WordIndexListing::ReferenceText(const WordReference& r, bool last) c
 }
 
 std::string WordIndexListing::LinkText(const WordReference& r) const {
-    switch (options_.links) {
-        case ListingLinks::None: return {};
-        case ListingLinks::PageLine:
-            return options_.style == ListingStyle::Condensed ? StringPrintf("#%d.%d", r.page, r.line)
-                                                             : StringPrintf("#%d:%d", r.page, r.line);
-        case ListingLinks::VolumePageLine: return StringPrintf("#%d:%d.%d", r.volume, r.page, r.line);
-    }
-    return {};
+    if (options_.links == ListingLinks::None) return {};
+    return LineLinkTarget(options_.style, r.volume, r.page, r.line, options_.links == ListingLinks::VolumePageLine);
 }
 
 // Queues the items of one word: entry, count mark, volume marks and references, end.

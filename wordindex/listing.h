@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "wordindex/linknames.h"
 #include "wordindex/wordindex.h"
 
 namespace qv {
 
-// Condensed: references " page.line", links "#page.line".
-// Full page: references " page:line", links "#page:line".
-enum class ListingStyle { Condensed, FullPage };
+// ListingStyle (wordindex/linknames.h): condensed references " page.line" link to
+// "#page.line", full-page references " page:line" to "#page:line".
 
 // Links of the references (PDF output with the index printed together with the
 // transcript): none, to the line bookmarks of a one-volume transcript or of a single

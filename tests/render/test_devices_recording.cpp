@@ -1,6 +1,10 @@
 // The recording device's public line format and its replay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
+#include "common/files.h"
 #include "common/json.h"
 #include "render/bitmap.h"
 #include "render/recording.h"
@@ -146,6 +150,37 @@ TEST(Recording, ReplayingARecordingReproducesItLineForLine) {
     std::string error;
     ASSERT_TRUE(qv::ReplayRecording(saved, second, "", error)) << error;
     EXPECT_EQ(second.Lines(), first.Lines());
+}
+
+TEST(Recording, StreamedRecordingHoldsNothingAndReplacesItsFileOnlyWhenFinished) {
+    qvtest::TempDir dir;
+    std::string picture = Picture(dir);
+    qv::RecordingDevice kept(qv::RecordingDevice::DefaultMeasures(), Library());
+    DrawJob(kept, picture);
+
+    qvtest::WriteFile(dir / "job.jsonl", "older recording\n");
+    qv::RecordingDevice streamed(qv::RecordingDevice::DefaultMeasures(), Library());
+    ASSERT_TRUE(streamed.StreamTo(dir / "job.jsonl"));
+    DrawJob(streamed, picture);
+    EXPECT_TRUE(streamed.Lines().empty()) << "a streamed recording keeps no lines";
+    EXPECT_EQ(qvtest::ReadFile(dir / "job.jsonl"), "older recording\n") << "replaced only when finished";
+    ASSERT_TRUE(streamed.FinishStream());
+    EXPECT_EQ(qvtest::ReadFile(dir / "job.jsonl"), kept.Text());
+
+    // A stream never finished leaves no file and no temporary file behind.
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
+        return names;
+    };
+    const std::set<std::string> before = listing();
+    {
+        qv::RecordingDevice abandoned(qv::RecordingDevice::DefaultMeasures(), Library());
+        ASSERT_TRUE(abandoned.StreamTo(dir / "other.jsonl"));
+        DrawJob(abandoned, picture);
+        EXPECT_EQ(listing().size(), before.size() + 1) << "the stream's temporary file";
+    }
+    EXPECT_EQ(listing(), before);
 }
 
 TEST(Recording, ReplayMapsTheRecordedIdsToTheNewOnes) {

@@ -1,0 +1,457 @@
+#include "render/pdfnavigation.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <stdexcept>
+
+#include <zlib.h>
+
+#include "common/files.h"
+#include "render/pdfcrypt.h"
+#include "render/pdfsign.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
+// Objects per object stream: large enough to compress well, small enough that a
+// reader resolving one object does not parse thousands.
+constexpr size_t kObjectsPerStream = 200;
+// Page objects per object stream.
+constexpr size_t kPagesPerStream = 8;
+// The object streams being filled at once (UpdateWriter::Put).
+enum Group { kPages = 0, kLinks = 1, kOther = 2 };
+// Names per leaf (and kids per node) of the destination name tree.
+constexpr size_t kNamesPerNode = 128;
+
+// A coordinate to two decimals without trailing zeros (written for every link, so
+// without printf's general formatting).
+std::string Number(double v) {
+    long long hundredths = std::llround(v * 100);
+    std::string out;
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    out += std::to_string(hundredths / 100);
+    int fraction = static_cast<int>(hundredths % 100);
+    if (fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+    }
+    return out == "-0" ? "0" : out;
+}
+
+// A literal string of raw bytes.
+std::string Literal(const std::string& bytes) {
+    std::string out = "(";
+    for (unsigned char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c < 32 || c > 126) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out + ")";
+}
+
+std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
+
+// zlib's level 3: nearly the size of its default at a fraction of the time (the
+// navigation objects are many and alike).
+constexpr int kObjectStreamCompression = 3;
+
+std::string Deflate(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), kObjectStreamCompression) != Z_OK)
+        throw std::runtime_error("the object streams could not be compressed");
+    out.resize(size);
+    return out;
+}
+
+PdfCryptMethod MethodOf(QPDF::encryption_method_e m) {
+    switch (m) {
+        case QPDF::e_rc4: return PdfCryptMethod::Rc4;
+        case QPDF::e_aes: return PdfCryptMethod::Aes128;
+        case QPDF::e_aesv3: return PdfCryptMethod::Aes256;
+        default: return PdfCryptMethod::None;
+    }
+}
+
+// One cross-reference entry of the update: type 1 (offset, generation) or type 2
+// (object stream, index).
+struct XrefEntry {
+    int num = 0;
+    int type = 1;
+    int64_t field2 = 0;
+    int field3 = 0;
+};
+
+// Writes the update after the drawn document: objects collected into object
+// streams (one stream being filled per group, so that readers looking up pages do
+// not unpack the links), each stream compressed and, in an encrypted file,
+// encrypted as a whole.
+class UpdateWriter {
+public:
+    UpdateWriter(std::FILE* f, int64_t offset, int firstFree, const PdfObjectCrypt& crypt)
+        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt) {}
+
+    int Reserve() { return next_++; }
+    int Reserve(int count) {
+        int first = next_;
+        next_ += count;
+        return first;
+    }
+    int size() const { return next_; }
+    bool ok() const { return ok_; }
+
+    void Put(int group, int num, const std::string& body) {
+        Batch& b = batches_[group];
+        b.numbers.push_back(num);
+        b.offsets.push_back(b.body.size());
+        b.body += body;
+        b.body += '\n';
+        // Pages go in small streams: a reader looking up one page (to sign it) then
+        // reads few others and the links they carry.
+        if (b.numbers.size() >= (group == kPages ? kPagesPerStream : kObjectsPerStream)) Flush(b);
+    }
+
+    void FlushAll() {
+        for (Batch& b : batches_) Flush(b);
+    }
+
+    // The cross-reference stream with the trailer entries; then startxref.
+    void Finish(const std::string& trailerEntries) {
+        FlushAll();
+        const int xrefNum = Reserve();
+        entries_.push_back({xrefNum, 1, offset_, 0});
+        std::sort(entries_.begin(), entries_.end(), [](const XrefEntry& a, const XrefEntry& b) { return a.num < b.num; });
+        // Rows of 1 + 4 + 2 bytes, with the PNG "up" predictor for compression.
+        constexpr int kRow = 7;
+        std::string rows;
+        rows.reserve(entries_.size() * (kRow + 1));
+        unsigned char previous[kRow] = {};
+        std::string index;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const XrefEntry& e = entries_[i];
+            unsigned char row[kRow] = {static_cast<unsigned char>(e.type),
+                                       static_cast<unsigned char>((e.field2 >> 24) & 0xFF),
+                                       static_cast<unsigned char>((e.field2 >> 16) & 0xFF),
+                                       static_cast<unsigned char>((e.field2 >> 8) & 0xFF),
+                                       static_cast<unsigned char>(e.field2 & 0xFF),
+                                       static_cast<unsigned char>((e.field3 >> 8) & 0xFF),
+                                       static_cast<unsigned char>(e.field3 & 0xFF)};
+            rows.push_back('\2');
+            for (int k = 0; k < kRow; ++k) rows.push_back(static_cast<char>(row[k] - previous[k]));
+            std::copy(row, row + kRow, previous);
+            if (i == 0 || entries_[i - 1].num + 1 != e.num) {
+                size_t run = 1;
+                while (i + run < entries_.size() && entries_[i + run].num == e.num + static_cast<int>(run)) ++run;
+                index += std::to_string(e.num) + " " + std::to_string(run) + " ";
+            }
+        }
+        if (!index.empty()) index.pop_back();
+        std::string data = Deflate(rows);
+        const int64_t xrefAt = offset_;
+        Write(std::to_string(xrefNum) + " 0 obj\n<</Type/XRef/Size " + std::to_string(next_) + "/Index[" + index +
+              "]/W[1 4 2]" + trailerEntries + "/Filter/FlateDecode/DecodeParms<</Predictor 12/Columns 7>>/Length " +
+              std::to_string(data.size()) + ">>\nstream\n");
+        Write(data);
+        Write("\nendstream\nendobj\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n");
+    }
+
+private:
+    struct Batch {
+        std::vector<int> numbers;
+        std::vector<size_t> offsets;
+        std::string body;
+    };
+
+    void Write(const std::string& bytes) {
+        if (!ok_) return;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
+        offset_ += static_cast<int64_t>(bytes.size());
+    }
+
+    void Flush(Batch& b) {
+        if (b.numbers.empty()) return;
+        const int streamNum = Reserve();
+        std::string header;
+        for (size_t i = 0; i < b.numbers.size(); ++i) {
+            header += std::to_string(b.numbers[i]) + " " + std::to_string(b.offsets[i]) + " ";
+            entries_.push_back({b.numbers[i], 2, streamNum, static_cast<int>(i)});
+        }
+        header.back() = '\n';
+        std::string stored = Deflate(header + b.body);
+        if (crypt_.encryptsStreams()) {
+            stored = crypt_.Stream(stored, streamNum, 0);
+            if (stored.empty()) ok_ = false;
+        }
+        entries_.push_back({streamNum, 1, offset_, 0});
+        Write(std::to_string(streamNum) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(b.numbers.size()) + "/First " +
+              std::to_string(header.size()) + "/Filter/FlateDecode/Length " + std::to_string(stored.size()) +
+              ">>\nstream\n");
+        Write(stored);
+        Write("\nendstream\nendobj\n");
+        b.numbers.clear();
+        b.offsets.clear();
+        b.body.clear();
+    }
+
+    std::FILE* f_;
+    int64_t offset_;
+    int next_;
+    const PdfObjectCrypt& crypt_;
+    bool ok_ = true;
+    Batch batches_[3];
+    std::vector<XrefEntry> entries_;
+};
+
+
+// A dictionary's entries as PDF text, leaving out `skip` keys. Strings come out as
+// plain text, which is right inside an object stream (the stream is encrypted whole).
+std::string Entries(QPDFObjectHandle dict, std::initializer_list<const char*> skip) {
+    std::string out;
+    for (const auto& key : dict.getKeys()) {
+        if (std::any_of(skip.begin(), skip.end(), [&](const char* s) { return key == s; })) continue;
+        QPDFObjectHandle v = dict.getKey(key);
+        if (v.isNull() && !v.isIndirect()) continue;
+        out += QPDFObjectHandle::newName(key).unparse() + " " + v.unparse();
+    }
+    return out;
+}
+
+// The destination name tree: leaves of sorted names with explicit destinations,
+// nodes above them until one root. Returns the root's object number (0 when empty).
+int WriteNameTree(UpdateWriter& w, const PdfNavigation& nav, const std::vector<std::string>& pageRefs) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < nav.destinations.size(); ++i)
+        if (nav.destinations[i].page >= 0 && nav.destinations[i].page < static_cast<int>(pageRefs.size()))
+            order.push_back(i);
+    if (order.empty()) return 0;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return nav.destinations[a].name < nav.destinations[b].name; });
+    struct Node {
+        int num;
+        std::string first, last;
+    };
+    std::vector<Node> level;
+    const bool single = order.size() <= kNamesPerNode;
+    for (size_t at = 0; at < order.size(); at += kNamesPerNode) {
+        size_t end = std::min(order.size(), at + kNamesPerNode);
+        int num = w.Reserve();
+        const std::string& first = nav.destinations[order[at]].name;
+        const std::string& last = nav.destinations[order[end - 1]].name;
+        std::string body = "<<";
+        if (!single) body += "/Limits[" + Literal(first) + Literal(last) + "]";
+        body += "/Names[";
+        for (size_t k = at; k < end; ++k) {
+            const PdfNavigation::Destination& d = nav.destinations[order[k]];
+            body += Literal(d.name) + "[" + pageRefs[static_cast<size_t>(d.page)] + "/XYZ 0 " +
+                    Number(nav.pageHeight - d.top) + " null]";
+        }
+        body += "]>>";
+        w.Put(kOther, num, body);
+        level.push_back({num, first, last});
+    }
+    while (level.size() > 1) {
+        std::vector<Node> up;
+        const bool top = level.size() <= kNamesPerNode;
+        for (size_t at = 0; at < level.size(); at += kNamesPerNode) {
+            size_t end = std::min(level.size(), at + kNamesPerNode);
+            int num = w.Reserve();
+            std::string body = "<<";
+            if (!top) body += "/Limits[" + Literal(level[at].first) + Literal(level[end - 1].last) + "]";
+            body += "/Kids[";
+            for (size_t k = at; k < end; ++k) body += Ref(level[k].num) + " ";
+            body.back() = ']';
+            body += ">>";
+            w.Put(kOther, num, body);
+            up.push_back({num, level[at].first, level[end - 1].last});
+        }
+        level = std::move(up);
+    }
+    return level.front().num;
+}
+
+// The outline: a root and one object per item, linked as siblings under their
+// parents; items with children are closed. Returns the root's object number.
+int WriteOutline(UpdateWriter& w, const PdfNavigation& nav) {
+    const auto& items = nav.outline;
+    if (items.empty()) return 0;
+    const int n = static_cast<int>(items.size());
+    // Children of each id (0 = root) in order.
+    std::vector<int> firstChild(static_cast<size_t>(n) + 1, 0), lastChild(static_cast<size_t>(n) + 1, 0),
+        next(static_cast<size_t>(n) + 1, 0), prev(static_cast<size_t>(n) + 1, 0),
+        children(static_cast<size_t>(n) + 1, 0), parentOf(static_cast<size_t>(n) + 1, 0);
+    for (int id = 1; id <= n; ++id) {
+        int parent = items[static_cast<size_t>(id - 1)].parent;
+        if (parent < 0 || parent >= id) parent = 0;  // parents come before their children
+        parentOf[static_cast<size_t>(id)] = parent;
+        auto p = static_cast<size_t>(parent);
+        if (lastChild[p]) {
+            next[static_cast<size_t>(lastChild[p])] = id;
+            prev[static_cast<size_t>(id)] = lastChild[p];
+        } else {
+            firstChild[p] = id;
+        }
+        lastChild[p] = id;
+        ++children[p];
+    }
+    const int root = w.Reserve();
+    const int base = w.Reserve(n);  // item id k is object base + k - 1
+    auto obj = [&](int id) { return id == 0 ? root : base + id - 1; };
+    w.Put(kOther, root,
+          "<</Type/Outlines/First " + Ref(obj(firstChild[0])) + "/Last " + Ref(obj(lastChild[0])) + "/Count " +
+              std::to_string(children[0]) + ">>");
+    for (int id = 1; id <= n; ++id) {
+        auto i = static_cast<size_t>(id);
+        const PdfNavigation::OutlineItem& item = items[i - 1];
+        std::string body = "<</Title" + Literal(PdfTextString(item.title)) + "/Parent " + Ref(obj(parentOf[i]));
+        if (prev[i]) body += "/Prev " + Ref(obj(prev[i]));
+        if (next[i]) body += "/Next " + Ref(obj(next[i]));
+        if (firstChild[i]) {
+            body += "/First " + Ref(obj(firstChild[i])) + "/Last " + Ref(obj(lastChild[i])) + "/Count -" +
+                    std::to_string(children[i]);
+        }
+        if (!item.destination.empty()) body += "/Dest" + Literal(item.destination);
+        body += ">>";
+        w.Put(kOther, obj(id), body);
+    }
+    return root;
+}
+
+}  // namespace
+
+bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security,
+                      const std::string& path, UserInterface& ui) {
+    std::string base;
+    std::string why = RewritePdfInMemory(drawn, security, base);
+    if (!why.empty()) {
+        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + why, Icon::Error);
+        return false;
+    }
+    if (nav.empty()) {
+        if (!ReplaceFile(path, base)) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            return false;
+        }
+        return true;
+    }
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile(path.c_str(), base.data(), base.size(), security.openPassword.c_str());
+        PdfObjectCrypt crypt;
+        int r = 0, p = 0, v = 0;
+        QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
+        if (pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod))
+            crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, MethodOf(stringMethod), MethodOf(streamMethod));
+        int64_t previousXref = 0;
+        if (!FindStartXref(base, previousXref)) throw std::runtime_error("no cross-reference section");
+
+        std::vector<QPDFObjectHandle> pages;
+        for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) pages.push_back(page.getObjectHandle());
+        std::vector<std::string> pageRefs;
+        for (auto& page : pages) pageRefs.push_back(Ref(page.getObjectID(), page.getGeneration()));
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        int firstFree = trailer.getKey("/Size").isInteger() ? static_cast<int>(trailer.getKey("/Size").getIntValue()) : 0;
+        firstFree = std::max(firstFree, 1);
+
+        bool written = ReplaceFileWith(path, [&](std::FILE* f) {
+            if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
+            UpdateWriter w(f, static_cast<int64_t>(base.size()), firstFree, crypt);
+
+            // Link annotations, grouped by page, and the pages that carry them.
+            std::vector<size_t> order(nav.links.size());
+            std::iota(order.begin(), order.end(), size_t{0});
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return nav.links[a].page < nav.links[b].page; });
+            const int firstAnnot = w.Reserve(static_cast<int>(order.size()));
+            size_t at = 0;
+            while (at < order.size()) {
+                const int page = nav.links[order[at]].page;
+                size_t end = at;
+                std::string annots;
+                for (; end < order.size() && nav.links[order[end]].page == page; ++end) {
+                    const PdfNavigation::Link& l = nav.links[order[end]];
+                    const int num = firstAnnot + static_cast<int>(end);
+                    double top = nav.pageHeight - l.top;
+                    std::string body = "<</Type/Annot/Subtype/Link/Rect[" + Number(l.left) + " " +
+                                       Number(top - l.height) + " " + Number(l.left + l.width) + " " + Number(top) +
+                                       "]/Border[0 0 0]";
+                    if (l.uri) body += "/A<</S/URI/URI" + Literal(l.target) + ">>";
+                    else body += "/Dest" + Literal(l.target);
+                    body += ">>";
+                    w.Put(kLinks, num, body);
+                    annots += Ref(num) + " ";
+                }
+                if (page >= 0 && page < static_cast<int>(pages.size())) {
+                    QPDFObjectHandle pageObject = pages[static_cast<size_t>(page)];
+                    QPDFObjectHandle old = pageObject.getKey("/Annots");
+                    std::string list = "[";
+                    if (old.isArray())
+                        for (int k = 0; k < old.getArrayNItems(); ++k) list += old.getArrayItem(k).unparse() + " ";
+                    list += annots;
+                    list.back() = ']';
+                    // The rewritten document numbers every object with generation 0.
+                    w.Put(kPages, pageObject.getObjectID(), "<<" + Entries(pageObject, {"/Annots"}) + "/Annots" + list + ">>");
+                }
+                at = end;
+            }
+
+            const int outlineRoot = WriteOutline(w, nav);
+            const int namesRoot = WriteNameTree(w, nav, pageRefs);
+
+            // The catalog's new version points at both.
+            QPDFObjectHandle catalog = pdf.getRoot();
+            std::string body = "<<" + Entries(catalog, {"/Outlines", "/Names"});
+            if (outlineRoot) body += "/Outlines " + Ref(outlineRoot);
+            QPDFObjectHandle names = catalog.getKey("/Names");
+            if (namesRoot || names.isDictionary()) {
+                body += "/Names<<";
+                if (names.isDictionary()) body += Entries(names, {"/Dests"});
+                if (namesRoot) body += "/Dests " + Ref(namesRoot);
+                body += ">>";
+            }
+            body += ">>";
+            w.Put(kOther, catalog.getObjectID(), body);
+
+            std::string trailerEntries;
+            for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
+                QPDFObjectHandle value = trailer.getKey(key);
+                if (value.isNull() && !value.isIndirect()) continue;
+                trailerEntries += std::string(key) + " " + value.unparse();
+            }
+            trailerEntries += "/Prev " + std::to_string(previousXref);
+            w.Finish(trailerEntries);
+            return w.ok();
+        });
+        if (!written) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + e.what(), Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qv
