@@ -69,7 +69,8 @@ bool EnterDirectoryOfFile(std::string& path) {
 
 std::string FindInstalledFile(const std::string& relativeName) {
     for (const std::string& base :
-         {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {
+         {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR),
+          std::string(QV_BUILD_SHARE_DIR)}) {
         if (base.empty()) continue;
         std::string p = ResolveFileName(JoinPath(base, relativeName));
         if (FileExists(p)) return p;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/definition.h"
 #include "desktop/qtui.h"
 
 namespace qv {
@@ -125,6 +126,13 @@ bool QtUtilityLibrary::AskQuestion(QuestionRecord& record, UserInterface& ui) {
     if (yes && remember && !RememberAnswer(record))
         ui.Tell("Quorvanta - Error", "The settings could not be saved in " + record.settingsFile + ".", Icon::Error);
     return yes;
+}
+
+std::string QtUtilityLibrary::LookUpDefinition(const std::string& translation) {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = parent_;
+    QtUserInterface ui(owner);
+    return LookUpDefinitionWindow(owner, translation, WordNet(), ui);
 }
 
 }  // namespace qv

@@ -48,6 +48,8 @@ public:
     // answer field and the caller's settings image is saved under its name (a
     // failed save is told); a No is never recorded, so the question comes back.
     bool AskQuestion(QuestionRecord& record, UserInterface& ui) override;
+    // Ordinal 5: the definition window over the system's WordNet database.
+    std::string LookUpDefinition(const std::string& translation) override;
 
     static constexpr const char* kDontAskAgain = "Don't ask me this again";
 

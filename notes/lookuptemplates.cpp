@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "common/ui.h"
 
 namespace qv {
 
@@ -47,10 +48,30 @@ std::string FillLookupTemplate(std::string_view templ, std::string_view text) {
     return out;
 }
 
-bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text, const DesktopOpener& open) {
+bool IsWebAddress(std::string_view target) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (target.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            char c = target[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    return (startsWith("http://") || startsWith("https://")) && target.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text, UserInterface& ui,
+               const DesktopOpener& open) {
     std::string target = FillLookupTemplate(LookupTemplate(settings, kind), text);
     if (target.empty()) return false;
-    return open ? open(target) : OpenWithDesktop(target);
+    if (!IsWebAddress(target)) {
+        ui.Tell(kLookupCaption, kLookupNotWeb);
+        return false;
+    }
+    bool started = open ? open(target) : OpenWithDesktop(target);
+    if (!started) ui.Tell(kLookupCaption, "The web browser could not be started.");
+    return started;
 }
 
 }  // namespace qv

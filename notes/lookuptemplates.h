@@ -32,11 +32,23 @@ std::string UrlEncode(std::string_view cp1252);
 // template has no placeholder (the look-up then does nothing).
 std::string FillLookupTemplate(std::string_view templ, std::string_view text);
 
+class UserInterface;
+
 // Opens a filled template: qv::OpenWithDesktop unless another opener is given (tests).
 using DesktopOpener = std::function<bool(const std::string&)>;
+
+// True when a filled template is a web address ("http://" or "https://", either case):
+// only those are handed to the desktop, so a template cannot start a local program or
+// open a local file.
+bool IsWebAddress(std::string_view target);
+
+inline constexpr const char* kLookupCaption = "Quorvanta - Lookup";
+inline constexpr const char* kLookupNotWeb = "The look-up address must start with http:// or https://.";
+
 // Fills the template of `kind` with `text` and opens the result. False when the
-// template has no placeholder or nothing could be started.
-bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text,
+// template has no placeholder (nothing is told), when the result is not a web address
+// (kLookupNotWeb is told) or when nothing could be started (told too).
+bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text, UserInterface& ui,
                const DesktopOpener& open = nullptr);
 
 }  // namespace qv

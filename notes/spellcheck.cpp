@@ -94,7 +94,9 @@ int SpellList::ShownBlock(std::string_view lowerWord) const {
     for (;; ++block) {
         if (static_cast<size_t>(block) * kSpellBlockSize >= image_.size()) break;
         std::string first;
-        if (FirstCompleteWord(block, first) && std::string_view(first) > lowerWord) break;
+        // Lists may hold capitalised names among lower-case words (sorted by their
+        // lower-cased bytes), so the block's first word is compared lower-cased too.
+        if (FirstCompleteWord(block, first) && LowerText(first) > lowerWord) break;
     }
     block -= 3;
     block = std::min(block, TotalBlocks() - 5);
@@ -109,7 +111,7 @@ bool SpellCheckDialog::Open(const std::string& name, const std::string& typedWor
     selected = -1;
     top = 0;
     caption = SpellCheckCaption(name, typedWord);
-    std::string path = FindInstalledFile(name + ".dct");
+    std::string path = findList ? findList(name + ".dct") : FindInstalledFile(name + ".dct");
     SpellList list;
     if (path.empty() || !list.Load(path)) {
         ui.Tell("Quorvanta - Master", "Dictionary not Found");
@@ -136,6 +138,59 @@ bool SpellCheckDialog::Open(const std::string& name, const std::string& typedWor
 std::string SpellCheckDialog::Choose(int item) const {
     if (item < 0 || static_cast<size_t>(item) >= items.size()) return word;
     return CarryCapitals(word, items[static_cast<size_t>(item)]);
+}
+
+bool IsSpellListWord(std::string_view w) {
+    if (w.empty() || w.size() > 60) return false;
+    unsigned char first = LowerByte(static_cast<unsigned char>(w[0]));
+    if (first < 'a' || first > 'z') return false;
+    if (w.size() >= 2 && w.substr(w.size() - 2) == "'s") return false;
+    for (unsigned char c : w) {
+        bool letter = LowerByte(c) != c || UpperByte(c) != c || c == 0xDF;
+        if (!letter && c != '\'' && c != '-') return false;
+    }
+    return true;
+}
+
+std::string BuildSpellList(std::vector<std::string> words, size_t* kept) {
+    std::erase_if(words, [](const std::string& w) { return !IsSpellListWord(w); });
+    std::vector<std::pair<std::string, std::string>> keyed;  // lower-cased, as written
+    keyed.reserve(words.size());
+    for (std::string& w : words) keyed.emplace_back(LowerText(w), std::move(w));
+    std::sort(keyed.begin(), keyed.end());
+    keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+    if (kept) *kept = keyed.size();
+
+    // Words run on from the first block after the index; each of the 52 groups (first
+    // letter, second letter below "m" or from "m" on) starts at the block holding its
+    // first word, an empty group at the next group's start.
+    std::string stream;
+    constexpr int kGroups = 52;
+    std::vector<size_t> groupStart(kGroups + 1, SIZE_MAX);
+    for (const auto& [lower, word] : keyed) {
+        int group = 2 * (lower[0] - 'a') + (lower.size() > 1 && static_cast<unsigned char>(lower[1]) >= 'm' ? 1 : 0);
+        if (groupStart[static_cast<size_t>(group)] == SIZE_MAX) groupStart[static_cast<size_t>(group)] = stream.size();
+        stream += word;
+        stream += '\n';
+    }
+    groupStart[kGroups] = stream.empty() ? 0 : stream.size() - 1;
+    for (int g = kGroups - 1; g >= 0; --g)
+        if (groupStart[static_cast<size_t>(g)] == SIZE_MAX) groupStart[static_cast<size_t>(g)] = groupStart[static_cast<size_t>(g) + 1];
+
+    const size_t wordBlocks = std::max<size_t>(1, (stream.size() + kSpellBlockSize - 1) / kSpellBlockSize);
+    // The index block, the word blocks and one empty block the dialog never reads past.
+    const size_t total = 1 + wordBlocks + 1;
+    if (total > 0xFFFF) {  // block numbers are 16-bit
+        if (kept) *kept = 0;
+        return {};
+    }
+    std::string image(total * kSpellBlockSize, '\0');
+    auto* index = reinterpret_cast<uint8_t*>(image.data());
+    for (int g = 0; g < kGroups; ++g)
+        PutI16(index + 2 * g, static_cast<int>(1 + groupStart[static_cast<size_t>(g)] / kSpellBlockSize));
+    PutI16(index + 104, static_cast<int>(total));
+    image.replace(kSpellBlockSize, stream.size(), stream);
+    return image;
 }
 
 std::string SpellCheckCaption(const std::string& listName, const std::string& word) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     std::vector<std::string> items;
     int selected = -1;  // the item equal to the word, or -1
     int top = 0;        // the item scrolled to the top
+    // Finds a list file by its name ("master.dct"); FindInstalledFile (the data
+    // directory, then the shipped lists) unless set.
+    std::function<std::string(const std::string&)> findList;
 
     // Opens name + ".dct" (the data directory first, then the shipped files). A missing
     // list shows "Dictionary not Found" (caption "Quorvanta - Master") and the dialog
@@ -67,6 +71,15 @@ public:
     // over position by position.
     std::string Choose(int item) const;
 };
+
+// A word the lists can hold: letters (code page 1252), apostrophes and hyphens, starting
+// with a letter a to z once lower-cased, at most 60 bytes; possessives ("'s") are left out.
+bool IsSpellListWord(std::string_view cp1252);
+
+// A list file image holding the acceptable words of `words` (code page 1252), sorted
+// by their lower-cased bytes, each word once; `kept` receives the number of words held.
+// Empty when the words need more blocks than 16-bit block numbers reach.
+std::string BuildSpellList(std::vector<std::string> words, size_t* kept = nullptr);
 
 // "english" for "master", else the name, first letter upper-cased, then ": " and the word.
 std::string SpellCheckCaption(const std::string& listName, const std::string& word);

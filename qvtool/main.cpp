@@ -28,6 +28,7 @@ int CmdPrinters(Context&, const std::vector<std::string>&);
 int CmdEncrypt(Context&, const std::vector<std::string>&);
 int CmdSign(Context&, const std::vector<std::string>&);
 int CmdIndex(Context&, const std::vector<std::string>&);
+int CmdDctWrite(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -83,6 +84,8 @@ const Command kCommands[] = {
      "Signs a PDF with a PKCS#12 certificate in a signature field on page N at a rectangle in twips; the certificate password is read from standard input; prints nothing; exit status 1 on failure."},
     {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]",
      "The word index listing of a transcript as text: each heading a line of its one character, each word a line with its count mark, volume marks and references."},
+    {"dct-write", qvtool::CmdDctWrite, "dct-write WORDLIST... OUT.dct",
+     "Writes a spell-check word list file from plain word lists (UTF-8, one word a line); prints one JSON object with the lines read, the words kept and the blocks written."},
 };
 
 int Usage() {

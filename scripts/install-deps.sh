@@ -16,6 +16,8 @@ PACKAGES=(
   # The steno tool bar's icons.
   adwaita-icon-theme
   ccache
+  # The word lists the spell-check lists and the definition look-up are built from.
+  wamerican hunspell-en-med hunspell-tools wordnet-base
   # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
   # recommends (and --no-install-recommends skips).
   clang libclang-rt-14-dev

@@ -12,6 +12,7 @@
 #include "notes/choosejobdict.h"
 #include "notes/jobdictdialog.h"
 #include "notes/notefile.h"
+#include "notesexport/notesprint.h"
 
 namespace qv {
 class UserInterface;
@@ -108,6 +109,15 @@ public:
     virtual void ShowFindSteno(StenoOutline& outline) = 0;
     virtual void About() = 0;
     virtual void Help(uint32_t context) = 0;
+    // "Duplicate Note File": Write Marked names a note file that exists (`path`).
+    virtual DuplicateNoteChoice DuplicateNoteFile(const std::string& path) = 0;
+    // "Add Attorneys": true on OK (the model then holds the names).
+    virtual bool AddAttorneys(AddAttorneysDialog& model) = 0;
+    // "Print/PDF Options" (opened by the caller): true on OK, the model then holding
+    // the controls. Its Font button stores the chosen face in `settings` at once
+    // (NotesPrintDialogModel::FontChosen with `settingsFile`).
+    virtual bool NotesPrintOptions(NotesPrintDialogModel& model, StenoSettings& settings,
+                                   const std::string& settingsFile) = 0;
     // The Break/Proceedings Time report.
     virtual void BreakTimes(const std::vector<std::string>& lines) = 0;
     // The wait cursor around long work.

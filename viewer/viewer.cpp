@@ -345,6 +345,10 @@ void NotesViewer::Run(int command) {
             }
             break;
         case kCmdBreakTimes: ShowBreakTimes(); break;
+        case kCmdWriteMarked: WriteMarkedCommand(); break;
+        case kCmdAddAttorneys: AddAttorneysCommand(); break;
+        case kCmdPrint: PrintNotesCommand(false); break;
+        case kCmdExportPdf: PrintNotesCommand(true); break;
         case kCmdNextBreak: NextBreak(); break;
         case kKeyPageDown: PageDown(); break;
         case kKeyPageUp: PageUp(); break;

@@ -194,6 +194,10 @@ private:
     void SaveSettings();
     void ShowBreakTimes();
     void AddToJobDictionary(int digit);
+    // The note file and export commands of notecommands.cpp.
+    void WriteMarkedCommand();
+    void AddAttorneysCommand();
+    void PrintNotesCommand(bool toPdf);
 
     // Window movement.
     void Clamp();

@@ -20,6 +20,8 @@
 
 #include "common/settings.h"
 #include "desktop/fontchooser.h"
+#include "desktop/utility.h"
+#include "programs/steno/jobdictextras.h"
 #include "desktop/qtui.h"
 #include "notes/choosejobdict.h"
 #include "notesexport/notesprint.h"
@@ -274,6 +276,10 @@ bool QtViewerDialogs::AddToJobDictionary(qv::JobDictDialog& model) {
     personal->setObjectName("AddToPersonal");
     personal->setChecked(model.addToPersonal);
     layout->addWidget(personal);
+    // Spell-check lists, format tags, special characters and look-ups.
+    qv::EditSettings noTemplates;
+    qv::QtUtilityLibrary utility(&d);
+    AddTranslationTools(d, layout, edit, viewer_ ? viewer_->editSettings() : noTemplates, utility, ui_);
     auto* box = new QDialogButtonBox(&d);
     Button(box, "OK", QDialogButtonBox::AcceptRole, "OK")->setDefault(true);
     Button(box, "Cancel", QDialogButtonBox::RejectRole, "Cancel");

@@ -78,6 +78,11 @@ public:
     void Help(uint32_t context) override;
     void BreakTimes(const std::vector<std::string>& lines) override;
     void Busy(bool on) override;
+    // In notedialogs.cpp.
+    qv::DuplicateNoteChoice DuplicateNoteFile(const std::string& path) override;
+    bool AddAttorneys(qv::AddAttorneysDialog& model) override;
+    bool NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::StenoSettings& settings,
+                           const std::string& settingsFile) override;
 
     FindStenoWindow* findSteno() const { return findSteno_.data(); }
 

@@ -278,9 +278,11 @@ TEST(LookupTemplates, TheTextGoesInUrlEncodedAndTheResultIsOpenedDirectly) {
         opened.push_back(target);
         return true;
     };
-    EXPECT_TRUE(qv::RunLookup(settings, qv::LookupKind::General, "caf\xE9 au lait & 'more'; $(rm -rf)", open));
-    EXPECT_TRUE(qv::RunLookup(settings, qv::LookupKind::Medical, "a/b", open));
-    EXPECT_FALSE(qv::RunLookup(settings, qv::LookupKind::Drug, "aspirin", open));
+    qv::ScriptedUserInterface ui;
+    EXPECT_TRUE(qv::RunLookup(settings, qv::LookupKind::General, "caf\xE9 au lait & 'more'; $(rm -rf)", ui, open));
+    EXPECT_TRUE(qv::RunLookup(settings, qv::LookupKind::Medical, "a/b", ui, open));
+    EXPECT_FALSE(qv::RunLookup(settings, qv::LookupKind::Drug, "aspirin", ui, open));
+    EXPECT_TRUE(ui.shown.empty());
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "https://search.example/?q=caf%C3%A9%20au%20lait%20%26%20%27more%27%3B%20%24%28rm%20-rf%29&x=1");
     EXPECT_EQ(opened[1], "https://med.example/a%2Fb/a%2Fb");
@@ -346,6 +348,11 @@ TEST(SpellCheck, MissingListOrWordWithoutALetter) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     qv::SpellCheckDialog d;
+    // Only the data directory is searched here: the build may ship a legal list.
+    d.findList = [](const std::string& name) {
+        std::string p = qv::JoinPath(qv::DataDirectory(), name);
+        return qv::FileExists(p) ? p : std::string();
+    };
     EXPECT_FALSE(d.Open("legal", "tort", ui));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].caption, "Quorvanta - Master");

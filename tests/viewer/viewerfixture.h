@@ -3,6 +3,8 @@
 // and answers, no sound device and a fixed pane of ten rows.
 #pragma once
 
+#include <functional>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -97,6 +99,33 @@ public:
     void About() override { shown.push_back("About"); }
     void Help(uint32_t context) override { helpContexts.push_back(context); }
     void BreakTimes(const std::vector<std::string>&) override { shown.push_back("Breaks"); }
+    std::deque<qv::DuplicateNoteChoice> duplicateChoices;  // Cancel when empty
+    qv::DuplicateNoteChoice DuplicateNoteFile(const std::string&) override {
+        shown.push_back("DUPNOTEFILE");
+        if (duplicateChoices.empty()) return qv::DuplicateNoteChoice::Cancel;
+        auto c = duplicateChoices.front();
+        duplicateChoices.pop_front();
+        return c;
+    }
+    std::optional<qv::AddAttorneysDialog> attorneys;  // OK with these names
+    bool AddAttorneys(qv::AddAttorneysDialog& model) override {
+        shown.push_back("ADDATTORNEYS");
+        attorneysShown = model;
+        if (!attorneys) return false;
+        model = *attorneys;
+        return true;
+    }
+    qv::AddAttorneysDialog attorneysShown;  // the names the dialog opened with
+    // OK after `editPrint` changed the opened model; Cancel when unset.
+    std::function<void(qv::NotesPrintDialogModel&)> editPrint;
+    qv::NotesPrintDialogModel printShown;  // the model as the dialog opened
+    bool NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::StenoSettings&, const std::string&) override {
+        shown.push_back("PRINTOPTIONS");
+        printShown = model;
+        if (!editPrint) return false;
+        editPrint(model);
+        return true;
+    }
 
     qv::UserInterface* ui = nullptr;
 };

@@ -1,0 +1,73 @@
+// The notes viewer's note file and export commands that open dialogs of their own:
+// Write Marked, Add Attorneys, Print and PDF.
+#include "common/files.h"
+#include "common/ui.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
+#include "render/printers.h"
+#include "viewer/viewer.h"
+
+namespace qv::viewer {
+
+void NotesViewer::WriteMarkedCommand() {
+    StrokeTimeImages times;
+    times.timeStamps = audio_->times().time.image();
+    times.avsync = audio_->times().avsync.image();
+    WriteMarkedNotes(notes_, times, ui_,
+                     [this](const std::string& path) { return dialogs_.DuplicateNoteFile(path); });
+}
+
+void NotesViewer::AddAttorneysCommand() {
+    AddAttorneysDialog dialog;
+    dialog.Init(jobState_);
+    if (!dialogs_.AddAttorneys(dialog)) return;
+    dialog.Ok(jobState_, ui_);
+}
+
+void NotesViewer::PrintNotesCommand(bool toPdf) {
+    const std::string settingsFile = JoinPath(currentDirectory_, StenoSettings::kFileName);
+    PrinterChoice printers = ListPrinters(ui_);
+    std::string defaultPrinter;
+    if (printers.selected >= 0 && static_cast<size_t>(printers.selected) < printers.names.size())
+        defaultPrinter = printers.names[static_cast<size_t>(printers.selected)];
+    NotesPrintDialogModel dialog;
+    dialog.Open(settings_, notes_.jobName, toPdf, printers.names, defaultPrinter);
+    if (!dialogs_.NotesPrintOptions(dialog, settings_, settingsFile)) return;
+    const std::string printer = dialog.Confirm(settings_, settingsFile);
+
+    NotesPrintJob job;
+    job.notes = &notes_;
+    job.jobName = notes_.jobName;
+    job.reporterCode = notes_.reporterCode;
+    job.rulePenWidth = infoLoaded_ ? info_.framePenWidth() : 2;
+    job.toPdf = settings_.exportToPdf() != 0;
+
+    std::unique_ptr<PrintDevice> device;
+    if (job.toPdf) {
+        // A relative PDF name is placed beside the note file, as the other exports are.
+        std::string name = settings_.pdfFileName() + ".PDF";
+        job.pdfPath = name.front() == '/' ? name : JoinPath(notes_.directory, name);
+        auto pdf = std::make_unique<PdfDevice>(ui_);
+        // The PDF security of esign.atf, as the print programs apply it.
+        const std::string esignFile = JoinPath(currentDirectory_, EsignSettings::kFileName);
+        pdf->SetFinishingPass([this, esignFile](const std::string& path) {
+            return EncryptPdfByEsign(path, FileExists(esignFile) ? esignFile : std::string(), ui_);
+        });
+        device = std::move(pdf);
+    } else {
+        std::optional<PageSettings> page = GetPageSettings(printer, ui_);
+        if (!page) {
+            ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
+            return;
+        }
+        device = CreateDeviceForPrinter(printer, *page, ui_);  // a failure is told there
+        if (!device) return;
+    }
+    dialogs_.Busy(true);
+    PrintNotes(*device, job, settings_, ui_);
+    dialogs_.Busy(false);
+    // The page columns may have been raised to their least value.
+    SaveSettings();
+}
+
+}  // namespace qv::viewer
