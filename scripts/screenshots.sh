@@ -32,32 +32,30 @@ wait_window() {
   echo "$id"
 }
 
-# The screen around a program's windows, once they have settled.
+# One window, once it has settled.
 shoot() {
   sleep 1.5
-  import -window root -crop "$2" +repage "$SHOTS/$1.png"
+  import -window "$2" "$SHOTS/$1.png"
   echo "wrote docs/screenshots/$1.png"
 }
 
 "$BUILD/programs/velmar/velmar" job=SMITH.WRK /PDF &
 pid=$!
-wait_window "PrintOptionsDlg|Print Options" >/dev/null
-shoot velmar 1000x760+0+0
+shoot velmar "$(wait_window "PrintOptionsDlg|Print Options")"
 kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
 
 "$BUILD/programs/tessalin/tessalin" job=SMITH.WRK /PDF &
 pid=$!
-wait_window "Tessalin Print Options" >/dev/null
-shoot tessalin 1000x760+0+0
+shoot tessalin "$(wait_window "Tessalin Print Options")"
 kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
 
 "$BUILD/programs/steno/steno" SMITH.NOT &
 pid=$!
 dialog=$(wait_window "Choose Job Dictionary")
 xdotool windowfocus --sync "$dialog" key Return
-main=$(wait_window "Steno")
-xdotool windowsize --sync "$main" 1000 700 windowmove --sync "$main" 0 0 || true
-shoot steno 1000x700+0+0
+main=$(wait_window "View Notes - SMITH")
+xdotool windowsize "$main" 1000 700 || true
+shoot steno "$main"
 kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
 
 # Printed pages: the sample's second page full-page, and its first condensed side.
