@@ -15,6 +15,7 @@
 
 #include "common/files.h"
 #include "render/pdfcrypt.h"
+#include "render/pdfliteral.h"
 #include "render/pdfsign.h"
 
 namespace qv {
@@ -49,24 +50,6 @@ std::string Number(double v) {
         if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
     }
     return out == "-0" ? "0" : out;
-}
-
-// A literal string of raw bytes.
-std::string Literal(const std::string& bytes) {
-    std::string out = "(";
-    for (unsigned char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-        } else if (c < 32 || c > 126) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out + ")";
 }
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
@@ -259,11 +242,11 @@ int WriteNameTree(UpdateWriter& w, const PdfNavigation& nav, const std::vector<s
         const std::string& first = nav.destinations[order[at]].name;
         const std::string& last = nav.destinations[order[end - 1]].name;
         std::string body = "<<";
-        if (!single) body += "/Limits[" + Literal(first) + Literal(last) + "]";
+        if (!single) body += "/Limits[" + PdfLiteral(first) + PdfLiteral(last) + "]";
         body += "/Names[";
         for (size_t k = at; k < end; ++k) {
             const PdfNavigation::Destination& d = nav.destinations[order[k]];
-            body += Literal(d.name) + "[" + pageRefs[static_cast<size_t>(d.page)] + "/XYZ 0 " +
+            body += PdfLiteral(d.name) + "[" + pageRefs[static_cast<size_t>(d.page)] + "/XYZ 0 " +
                     Number(nav.pageHeight - d.top) + " null]";
         }
         body += "]>>";
@@ -277,7 +260,7 @@ int WriteNameTree(UpdateWriter& w, const PdfNavigation& nav, const std::vector<s
             size_t end = std::min(level.size(), at + kNamesPerNode);
             int num = w.Reserve();
             std::string body = "<<";
-            if (!top) body += "/Limits[" + Literal(level[at].first) + Literal(level[end - 1].last) + "]";
+            if (!top) body += "/Limits[" + PdfLiteral(level[at].first) + PdfLiteral(level[end - 1].last) + "]";
             body += "/Kids[";
             for (size_t k = at; k < end; ++k) body += Ref(level[k].num) + " ";
             body.back() = ']';
@@ -323,14 +306,14 @@ int WriteOutline(UpdateWriter& w, const PdfNavigation& nav) {
     for (int id = 1; id <= n; ++id) {
         auto i = static_cast<size_t>(id);
         const PdfNavigation::OutlineItem& item = items[i - 1];
-        std::string body = "<</Title" + Literal(PdfTextString(item.title)) + "/Parent " + Ref(obj(parentOf[i]));
+        std::string body = "<</Title" + PdfLiteral(PdfTextString(item.title)) + "/Parent " + Ref(obj(parentOf[i]));
         if (prev[i]) body += "/Prev " + Ref(obj(prev[i]));
         if (next[i]) body += "/Next " + Ref(obj(next[i]));
         if (firstChild[i]) {
             body += "/First " + Ref(obj(firstChild[i])) + "/Last " + Ref(obj(lastChild[i])) + "/Count -" +
                     std::to_string(children[i]);
         }
-        if (!item.destination.empty()) body += "/Dest" + Literal(item.destination);
+        if (!item.destination.empty()) body += "/Dest" + PdfLiteral(item.destination);
         body += ">>";
         w.Put(kOther, obj(id), body);
     }
@@ -396,8 +379,8 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                     std::string body = "<</Type/Annot/Subtype/Link/Rect[" + Number(l.left) + " " +
                                        Number(top - l.height) + " " + Number(l.left + l.width) + " " + Number(top) +
                                        "]/Border[0 0 0]";
-                    if (l.uri) body += "/A<</S/URI/URI" + Literal(l.target) + ">>";
-                    else body += "/Dest" + Literal(l.target);
+                    if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
+                    else body += "/Dest" + PdfLiteral(l.target);
                     body += ">>";
                     w.Put(kLinks, num, body);
                     annots += Ref(num) + " ";

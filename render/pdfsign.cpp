@@ -35,6 +35,7 @@
 #include "render/bitmap.h"
 #include "render/finishing.h"
 #include "render/pdfcrypt.h"
+#include "render/pdfliteral.h"
 
 namespace qv {
 
@@ -51,24 +52,6 @@ const short kHelveticaAscii[95] = {
     667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P.._
     333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `..o
     556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p..~
-
-// A PDF literal string of raw bytes (content streams: 1252 with WinAnsiEncoding).
-std::string Literal(const std::string& bytes) {
-    std::string out = "(";
-    for (unsigned char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-        } else if (c < 32 || c > 126) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out + ")";
-}
 
 std::string Hex(const std::string& bytes) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -141,7 +124,7 @@ std::string TextBlock(double x, double y, double width, double height, const std
     for (size_t i = 0; i < shown.size(); ++i) {
         double cellTop = top - lineHeight * static_cast<double>(i);
         double baseline = cellTop - (lineHeight - size * 0.925) / 2 - size * 0.718;
-        out += "1 0 0 1 " + Num(x) + " " + Num(baseline) + " Tm " + Literal(shown[i]) + " Tj\n";
+        out += "1 0 0 1 " + Num(x) + " " + Num(baseline) + " Tm " + PdfLiteral(shown[i]) + " Tj\n";
     }
     return out + "ET\n";
 }
