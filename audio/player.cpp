@@ -1,6 +1,7 @@
 #include "audio/player.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/ui.h"
 
@@ -18,15 +19,13 @@ bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
         return false;
     }
     WavLayout layout;
-    if (!ReadWavLayout(f, layout, &ui_)) {
-        std::fclose(f);
-        return false;
-    }
-    file_ = f;
+    const bool riff = ReadWavLayout(f, layout, &ui_);
+    std::fclose(f);
+    if (!riff) return false;
     times_ = &times;
     mode_ = times.avsync.present() ? Mode::AvSync : Mode::TimeStamp;
     format_ = layout.format;
-    bufferSize_ = layout.hasFormat ? format_.BufferSize() : 0;
+    device_ = DeviceFormatFor(format_);
     dataSize_ = layout.dataSize;
     dataOffset_ = layout.dataOffset;
 
@@ -36,35 +35,49 @@ bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
         if (ui_.Ask(kCorruptWavCaption, kCorruptWavText, Buttons::YesNo, Answer::Yes, Icon::Error) == Answer::Yes)
             ui_.Tell(kDeviceMessageCaption, kInvalidFileText, Icon::Warning);
     } else if (layout.hasFormat || !layout.format.raw.empty()) {
-        // A format chunk too short to describe anything is refused like any format the
-        // device cannot take.
-        ok = OpenDevice();
+        // A format chunk too short to describe anything is refused like any format that
+        // cannot be read. Without a "data" chunk there is simply nothing to read.
+        std::string error;
+        if (!layout.hasFormat || device_.channels == 0 || (layout.hasData && !sound_.Open(wavPath, error)) ||
+            (sound_.isOpen() && sound_.channels() != device_.channels))
+            ok = RefuseFormat();
+        else
+            ok = OpenDevice();
     }
     if (!ok) {
         Close();
         return false;
     }
+    // Two seconds of the recording, rounded down to whole blocks, in frames.
+    bufferFrames_ = FrameOfDataByte(format_, format_.BufferSize());
+    if (bufferFrames_ <= 0) bufferFrames_ = 2 * static_cast<int64_t>(device_.samplesPerSec);
     for (WaveHeader& h : headers_) {
-        h.data.assign(bufferSize_, 0);
+        h.data.assign(static_cast<size_t>(bufferFrames_) * device_.blockAlign, 0);
         h.length = 0;
         h.queued = false;
     }
+    open_ = true;
     hasSound_ = true;
     return true;
 }
 
+bool SoundPlayer::RefuseFormat() {
+    // Told as the device's own errors are: a plain box while streaming ourselves, the
+    // device message box in the time-stamp mode.
+    if (mode_ == Mode::TimeStamp)
+        ui_.Tell(kDeviceMessageCaption, UnplayableFormatText(format_), Icon::Warning);
+    else
+        ui_.Tell(kWaveErrorCaption, UnplayableFormatText(format_));
+    return false;
+}
+
 bool SoundPlayer::OpenDevice() {
-    std::string why;
-    if (!IsPlayableFormat(format_, why) || bufferSize_ == 0) {
-        ui_.Tell(kSoundFormatCaption, why, Icon::Error);
-        return false;
-    }
     int devices = output_.DeviceCount();
     if (devices == 0) return false;  // no sound on this machine: simply none
     int attempts = devices < 0 ? 1 : devices;
     for (int i = 0; i < attempts; ++i) {
         std::string error;
-        if (output_.Open(format_, queue_, error)) return true;
+        if (output_.Open(device_, queue_, error)) return true;
         if (mode_ == Mode::TimeStamp) {
             ui_.Tell(kDeviceMessageCaption, error, Icon::Warning);
             return false;
@@ -85,15 +98,18 @@ void SoundPlayer::Close() {
         h.length = 0;
         h.queued = false;
     }
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    sound_.Close();
+    open_ = false;
     times_ = nullptr;
     mode_ = Mode::None;
     format_ = WaveFormat{};
-    dataSize_ = dataOffset_ = bufferSize_ = 0;
+    device_ = WaveFormat{};
+    dataSize_ = dataOffset_ = 0;
+    bufferFrames_ = 0;
     hasSound_ = playing_ = snippet_ = false;
     start_ = end_ = 0;
-    streamStart_ = streamEnd_ = remaining_ = 0;
+    streamStart_ = streamEnd_ = 0;
+    remainingFrames_ = 0;
     queued_ = 0;
 }
 
@@ -191,34 +207,39 @@ bool SoundPlayer::Stream(uint32_t start, uint32_t end) {
     for (WaveHeader& h : headers_) h.queued = false;
     streamStart_ = start;
     streamEnd_ = end;
-    remaining_ = end - start;
     queued_ = 0;
-    if (std::fseek(file_, static_cast<long>(dataOffset_) + static_cast<long>(start), SEEK_SET) != 0) {
-        remaining_ = 0;
+    // The data chunk's bytes as frames of sound; the end of the data is the end of the
+    // sound (a last block may hold fewer frames).
+    const int64_t total = sound_.frames();
+    const int64_t first = std::min(FrameOfDataByte(format_, start), total);
+    const int64_t last = end >= dataSize_ ? total : std::min(FrameOfDataByte(format_, end), total);
+    remainingFrames_ = last - first;
+    if (remainingFrames_ <= 0 || !sound_.Seek(first)) {
+        remainingFrames_ = 0;
         return false;
     }
-    for (int b = 0; b < kBufferCount && remaining_ > 0; ++b) Fill(b);
+    for (int b = 0; b < kBufferCount && remainingFrames_ > 0; ++b) Fill(b);
     output_.Restart();
     return true;
 }
 
 void SoundPlayer::Silence() {
-    remaining_ = 0;
+    remainingFrames_ = 0;
     output_.Reset();
     for (WaveHeader& h : headers_) h.queued = false;
 }
 
 void SoundPlayer::Fill(int buffer) {
     WaveHeader& h = headers_[buffer];
-    uint32_t want = std::min(bufferSize_, remaining_);
-    size_t got = std::fread(h.data.data(), 1, want, file_);
-    // A file that shrank under us ends the range where its data ends.
-    remaining_ = got < want ? 0 : remaining_ - want;
-    h.length = static_cast<uint32_t>(got);
+    const int64_t want = std::min(bufferFrames_, remainingFrames_);
+    const int64_t got = sound_.Read(device_, h.data.data(), want);
+    // A file that shrank under us ends the range where its sound ends.
+    remainingFrames_ = got < want ? 0 : remainingFrames_ - want;
+    h.length = static_cast<uint32_t>(got * device_.blockAlign);
     if (got == 0) return;
     h.ticket = ++nextTicket_;
     h.queued = output_.Write(buffer, h.ticket, h.data.data(), h.length);
-    if (h.queued) queued_ += got;
+    if (h.queued) queued_ += h.length;
 }
 
 void SoundPlayer::BufferDone(const BufferDoneEvent& event) {
@@ -227,7 +248,7 @@ void SoundPlayer::BufferDone(const BufferDoneEvent& event) {
     // Buffers dropped by a restart or a stop come back with an old ticket.
     if (!h.queued || event.ticket != h.ticket) return;
     h.queued = false;
-    if (remaining_ == 0) return;
+    if (remainingFrames_ == 0) return;
     Fill(event.buffer);
 }
 
@@ -243,7 +264,7 @@ size_t SoundPlayer::ProcessBufferDone() {
 
 void SoundPlayer::Stop() {
     if (!playing_) return;
-    remaining_ = 0;
+    remainingFrames_ = 0;
     output_.Reset();
     for (WaveHeader& h : headers_) h.queued = false;
     playing_ = false;

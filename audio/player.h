@@ -3,17 +3,19 @@
 //
 // With an AVSync file the stroke's record is a byte position in the recording; with
 // only a time-stamp file it is a time of day, turned into milliseconds from the first
-// stroke and from there into a byte position. Either way the recording is streamed
-// from the file through two rotating buffers of two seconds each: the device reports
-// each finished buffer through the done queue, and BufferDone (on the owner's thread)
-// refills it with the next part of the range.
+// stroke and from there into a byte position. Either way the byte range of the "data"
+// chunk maps to frames through the recording's block alignment, and the sound is read
+// through libsndfile (any encoding it knows) and streamed to the device, in the
+// device's sample form, through two rotating buffers of two seconds each: the device
+// reports each finished buffer through the done queue, and BufferDone (on the owner's
+// thread) refills it with the next part of the range.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "audio/soundfile.h"
 #include "audio/soundoutput.h"
 #include "audio/stroketimes.h"
 #include "audio/wavfile.h"
@@ -37,8 +39,6 @@ inline constexpr const char* kDeviceMessageCaption = "Quorvanta - AVSync Message
 inline constexpr const char* kInvalidFileText =
     "The sound file cannot be played. It may be corrupt or not in a format this system can play.";
 inline constexpr const char* kPastEndText = "The position to play from lies past the end of the sound file.";
-// Caption of the refusal of a format the sound output cannot take.
-inline constexpr const char* kSoundFormatCaption = "Quorvanta - Sound Format";
 
 class SoundPlayer {
 public:
@@ -70,14 +70,17 @@ public:
 
     BufferDoneQueue& doneQueue() { return queue_; }
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
     bool hasSound() const { return hasSound_; }
     void setHasSound(bool on) { hasSound_ = on; }
     Mode mode() const { return mode_; }
+    // The recording's own format, and the form its samples are handed to the device in.
     const WaveFormat& format() const { return format_; }
+    const WaveFormat& deviceFormat() const { return device_; }
     uint32_t dataSize() const { return dataSize_; }
     uint32_t dataOffset() const { return dataOffset_; }
-    uint32_t bufferSize() const { return bufferSize_; }
+    // Bytes of one buffer as the device gets it (two seconds of sound).
+    uint32_t bufferSize() const { return static_cast<uint32_t>(bufferFrames_) * device_.blockAlign; }
     int32_t strokeIndex() const { return strokeIndex_; }
     bool playing() const { return playing_; }
     bool snippet() const { return snippet_; }
@@ -89,9 +92,10 @@ public:
     // streamEnd). Both modes.
     uint32_t streamStart() const { return streamStart_; }
     uint32_t streamEnd() const { return streamEnd_; }
-    // Bytes handed to the device for that range so far, and bytes still to read.
+    // Bytes (in the device's form) handed to the device for that range so far, and
+    // bytes still to read.
     uint64_t queuedBytes() const { return queued_; }
-    uint32_t remaining() const { return remaining_; }
+    uint32_t remaining() const { return static_cast<uint32_t>(remainingFrames_ * device_.blockAlign); }
     // True while a buffer is with the device.
     bool Streaming() const;
 
@@ -103,6 +107,7 @@ private:
         bool queued = false;
     };
 
+    bool RefuseFormat();
     bool OpenDevice();
     bool StartBytes(int64_t start, int64_t end);
     bool StartMilliseconds(int64_t startMs, int64_t endMs);
@@ -115,13 +120,15 @@ private:
     UserInterface& ui_;
     SoundOutput& output_;
     BufferDoneQueue queue_;
-    std::FILE* file_ = nullptr;
+    SoundFile sound_;
+    bool open_ = false;
     const StrokeTimes* times_ = nullptr;
     Mode mode_ = Mode::None;
     WaveFormat format_;
+    WaveFormat device_;
     uint32_t dataSize_ = 0;
     uint32_t dataOffset_ = 0;
-    uint32_t bufferSize_ = 0;
+    int64_t bufferFrames_ = 0;
     WaveHeader headers_[kBufferCount];
     uint64_t nextTicket_ = 0;
     int32_t strokeIndex_ = 0;
@@ -132,7 +139,7 @@ private:
     int64_t end_ = 0;
     uint32_t streamStart_ = 0;
     uint32_t streamEnd_ = 0;
-    uint32_t remaining_ = 0;
+    int64_t remainingFrames_ = 0;
     uint64_t queued_ = 0;
 };
 

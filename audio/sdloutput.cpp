@@ -36,10 +36,11 @@ bool SdlSoundOutput::Open(const WaveFormat& format, BufferDoneQueue& queue, std:
     SDL_zero(want);
     want.freq = static_cast<int>(format.samplesPerSec);
     want.channels = static_cast<uint8_t>(format.channels);
+    constexpr uint16_t kFloatTag = 3;
     switch (format.bitsPerSample) {
         case 8: want.format = AUDIO_U8; break;
         case 16: want.format = AUDIO_S16LSB; break;
-        case 32: want.format = AUDIO_S32LSB; break;
+        case 32: want.format = format.formatTag == kFloatTag ? AUDIO_F32LSB : AUDIO_S32LSB; break;
         default: error = "Unsupported sample size."; return false;
     }
     // About a fifteenth of a second per device period.

@@ -116,22 +116,4 @@ bool ReadWavLayout(const std::string& path, WavLayout& out, UserInterface* ui) {
     return ok;
 }
 
-bool IsPlayableFormat(const WaveFormat& f, std::string& why) {
-    bool ok = f.formatTag == WaveFormat::kPcm &&
-              (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 32) && f.channels >= 1 &&
-              f.channels <= 8 && f.blockAlign == f.channels * (f.bitsPerSample / 8) && f.samplesPerSec > 0 &&
-              f.avgBytesPerSec >= f.blockAlign;
-    if (ok) {
-        why.clear();
-        return true;
-    }
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "The sound file (WAV) is in a format that cannot be played (format %u, %u bits, %u "
-                  "channels).\nOnly PCM sound of 8, 16 or 32 bits per sample can be played.",
-                  f.formatTag, f.bitsPerSample, f.channels);
-    why = text;
-    return false;
-}
-
 }  // namespace qv

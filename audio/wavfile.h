@@ -53,9 +53,4 @@ bool ReadWavLayout(std::FILE* file, WavLayout& out, UserInterface* ui);
 // Opens `path` and walks it as above; false also when it cannot be opened.
 bool ReadWavLayout(const std::string& path, WavLayout& out, UserInterface* ui);
 
-// Whether the sound output can take this format: PCM of 8, 16 or 32 bits per sample,
-// 1 to 8 channels, whole-sample block alignment. When it cannot, `why` holds the
-// message the user sees.
-bool IsPlayableFormat(const WaveFormat& format, std::string& why);
-
 }  // namespace qv

@@ -88,7 +88,7 @@ void BM_PrintTranscriptToPdf(benchmark::State& state) {
         pages += kBenchPages;
     }
     state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
-    state.counters["pdf_megabytes"] = static_cast<double>(qv::FileSize("bench.pdf")) / 1e6;
+    state.counters["pdf_megabytes"] = static_cast<double>(qv::FileSize("bench.PDF")) / 1e6;
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
 }

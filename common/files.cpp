@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +45,23 @@ std::string DataDirectory() {
     return dir;
 }
 
+std::string InstalledShareDirectory() {
+#ifdef __linux__
+    // <prefix>/bin/program -> <prefix>/share/quorvanta, so a relocated install finds
+    // its own files.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path share = exe.parent_path().parent_path() / "share" / "quorvanta";
+        if (fs::is_directory(share, ec)) return share.string();
+    }
+#endif
+    return QV_SHARE_DIR;
+}
+
 std::string FindInstalledFile(const std::string& relativeName) {
-    for (const std::string& base : {DataDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {
+    for (const std::string& base :
+         {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR)}) {
         if (base.empty()) continue;
         std::string p = ResolveFileName(JoinPath(base, relativeName));
         if (FileExists(p)) return p;
@@ -113,19 +129,69 @@ std::string ResolveFileName(const std::string& path) {
     return dir.empty() ? found : JoinPath(dir, found);
 }
 
+namespace {
+
+// Reads up to `limit` bytes (one more when `probe` is set, to see whether the file
+// holds more) and tells whether the read ended without an error.
+bool ReadUpTo(std::FILE* f, std::string& out, size_t limit, bool probe) {
+    char buf[65536];
+    size_t want = probe && limit != SIZE_MAX ? limit + 1 : limit;
+    while (out.size() < want) {
+        size_t chunk = std::min(sizeof buf, want - out.size());
+        size_t n = std::fread(buf, 1, chunk, f);
+        out.append(buf, n);
+        if (n < chunk) break;
+    }
+    return std::ferror(f) == 0;
+}
+
+// The size of an open file when it is a regular file (0 for anything else: pipes and
+// kernel files tell no size).
+uint64_t RegularFileSize(std::FILE* f) {
+    struct stat st{};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+ReadOutcome ReadWholeFileOutcome(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return ReadOutcome::NotOpened;
+    uint64_t size = RegularFileSize(f);
+    if (size > maxBytes) {
+        std::fclose(f);
+        return ReadOutcome::TooLarge;
+    }
+    bool ok = ReadUpTo(f, out, maxBytes, true);
+    std::fclose(f);
+    if (out.size() > maxBytes) {
+        out.clear();
+        return ReadOutcome::TooLarge;
+    }
+    if (!ok || out.size() < size) {
+        out.clear();
+        return ReadOutcome::Incomplete;
+    }
+    return ReadOutcome::Read;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
+    return ReadWholeFileOutcome(path, out, maxBytes) == ReadOutcome::Read;
+}
+
+bool ReadFilePrefix(const std::string& path, std::string& out, size_t prefixBytes) {
     out.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    char buf[65536];
-    while (out.size() < maxBytes) {
-        size_t want = sizeof buf;
-        if (maxBytes - out.size() < want) want = maxBytes - out.size();
-        size_t n = std::fread(buf, 1, want, f);
-        if (n == 0) break;
-        out.append(buf, n);
-    }
+    uint64_t size = RegularFileSize(f);
+    bool ok = ReadUpTo(f, out, prefixBytes, false);
     std::fclose(f);
+    if (!ok || out.size() < std::min<uint64_t>(size, prefixBytes)) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 

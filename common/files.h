@@ -15,6 +15,10 @@ namespace qv {
 // first use. Always ends without a slash.
 std::string DataDirectory();
 
+// The read-only files of this installation: share/quorvanta under the prefix the
+// running program was installed to, else the configured install directory.
+std::string InstalledShareDirectory();
+
 // A read-only file the suite ships (help, common.wds, spell lists): the data
 // directory first, then the installed share directory, then the source tree's share/.
 // Empty when none has it.
@@ -37,8 +41,27 @@ std::string ResolveFileName(const std::string& path);
 bool FileExists(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when missing
 
-// Reads a whole file (up to maxBytes). False when it cannot be opened.
+// How a read of a whole file ended.
+enum class ReadOutcome {
+    Read,        // every byte of the file arrived
+    NotOpened,   // the file cannot be opened (missing, no permission)
+    Incomplete,  // a read error, or fewer bytes than the file's size
+    TooLarge,    // the file holds more than the caller's limit
+};
+
+// Reads a whole file. Only a read that delivered every byte counts: an error while
+// reading or a read that ends short of the file's size is Incomplete, and `out` must
+// not be used (never write it back). `maxBytes` is a limit, not a prefix: a larger
+// file is TooLarge and nothing is kept.
+ReadOutcome ReadWholeFileOutcome(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
+// The same as a yes/no: true only when the whole file was read.
 bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
+
+// Reads the first `prefixBytes` bytes of a file on purpose (a header, the first
+// kilobyte), or the whole file when it is shorter. False when the file cannot be
+// opened, a read error occurs, or fewer bytes arrive than the file holds up to
+// `prefixBytes`.
+bool ReadFilePrefix(const std::string& path, std::string& out, size_t prefixBytes);
 
 // Reads or writes exactly `n` bytes at a byte offset of an open file descriptor,
 // however many calls it takes. False on an error or an early end of file.

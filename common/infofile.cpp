@@ -176,17 +176,25 @@ bool NormaliseInfoRecord(InfoRecord& r, const std::string& name, UserInterface& 
 
 bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui) {
     std::string path = ResolveFileName(prefix + name + ".INF");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    std::string bytes;
+    if (!ReadFilePrefix(path, bytes, InfoRecord::kSize)) return false;
     InitInfoRecord(record);
-    (void)std::fread(record.bytes.data(), 1, InfoRecord::kSize, f);
-    std::fclose(f);
+    std::memcpy(record.bytes.data(), bytes.data(), bytes.size());
     return NormaliseInfoRecord(record, name, ui);
+}
+
+bool IsReporterCodeFileName(std::string_view code) {
+    if (code.empty() || code.find("..") != std::string_view::npos) return false;
+    for (char c : code) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) return false;
+    }
+    return true;
 }
 
 bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
                       UserInterface& ui) {
-    if (reporterCode.empty()) return false;
+    if (!IsReporterCodeFileName(reporterCode)) return false;
     std::string dir = DirectoryOf(transcriptPath);
     if (OpenInfoFile("", JoinPath(dir, reporterCode), record, ui)) return true;
     return OpenInfoFile("", reporterCode, record, ui);

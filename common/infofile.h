@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/bytes.h"
 
@@ -149,8 +150,15 @@ bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord
 // check, upgrade, lines from 2, length-prefixed texts). `name` names it in messages.
 bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);
 
+// A reporter code becomes the file name <code>.INF inside a directory the program
+// chose. A code holding a path separator, "..", or a control byte names no file
+// there: readers of reporter codes (transcripts, QUORVANT.DAT, note file headers)
+// treat it as no reporter code at all.
+bool IsReporterCodeFileName(std::string_view code);
+
 // The print programs' lookup: the job's directory (reporter code + ".INF" beside the
-// transcript), then the current directory. True when one of them loaded.
+// transcript), then the current directory. True when one of them loaded; false at once
+// for a code that is no file name.
 bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
                       UserInterface& ui);
 

@@ -2,9 +2,14 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "common/files.h"
+#include "common/infofile.h"
 
 namespace qv {
 
@@ -44,6 +49,7 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
             while (next + len < kCurrentJobSize && data[next + len] != 0) ++len;
             reporterCode.assign(reinterpret_cast<const char*>(data + next), len);
         }
+        if (!IsReporterCodeFileName(reporterCode)) reporterCode.clear();
         return;
     }
     size_t pos = 0;
@@ -60,6 +66,7 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
         if (w == 0)
             while (pos < kCurrentJobSize && data[pos] < '!' && pos < n) ++pos;
     }
+    if (!IsReporterCodeFileName(reporterCode)) reporterCode.clear();
 }
 
 void StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode) {
@@ -71,12 +78,66 @@ void StoreCurrentJob(const std::string& directory, const std::string& job, const
     ReplaceFile(ResolveFileName(JoinPath(directory, kCurrentJobFile)), std::string_view(data, sizeof data));
 }
 
+namespace {
+
+// A file name as a file:// URL: bytes outside the unreserved set are escaped.
+std::string FileUrl(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url.push_back(static_cast<char>(c));
+        } else {
+            url.push_back('%');
+            url.push_back(kHex[c >> 4]);
+            url.push_back(kHex[c & 15]);
+        }
+    }
+    return url;
+}
+
+// The "page#anchor" the contexts file gives for a context, or empty.
+std::string MappedHelpPage(const std::string& contextsFile, uint32_t context) {
+    std::ifstream in(contextsFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string number, page;
+        if (!(words >> number >> page) || number.empty() || number[0] == '#') continue;
+        char* end = nullptr;
+        unsigned long long value = std::strtoull(number.c_str(), &end, 0);
+        if (end && *end == '\0' && value == context) return page;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string HelpPageFor(const std::string& helpFile, uint32_t context) {
     std::string stem = StemOf(helpFile);
     for (auto& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string page = FindInstalledFile("help/" + stem + "/" + std::to_string(context) + ".html");
-    if (page.empty()) page = FindInstalledFile("help/" + stem + "/index.html");
-    return page;
+    const std::string folder = "help/" + stem + "/";
+    std::string anchor;
+    std::string page;
+    std::string contexts = FindInstalledFile(folder + "contexts");
+    if (!contexts.empty()) {
+        std::string mapped = MappedHelpPage(contexts, context);
+        size_t hash = mapped.find('#');
+        if (hash != std::string::npos) {
+            anchor = mapped.substr(hash);
+            mapped.resize(hash);
+        }
+        // Pages stay inside the program's help folder.
+        if (!mapped.empty() && mapped.find("..") == std::string::npos && mapped[0] != '/')
+            page = FindInstalledFile(folder + mapped);
+        if (page.empty()) anchor.clear();
+    }
+    if (page.empty()) page = FindInstalledFile(folder + std::to_string(context) + ".html");
+    if (page.empty()) page = FindInstalledFile(folder + "index.html");
+    if (page.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(page, ec);
+    return FileUrl(ec ? page : absolute.lexically_normal().string()) + anchor;
 }
 
 bool ShowHelp(const std::string& helpFile, uint32_t context) {

@@ -26,11 +26,13 @@ inline constexpr const char* kCurrentJobFile = "QUORVANT.DAT";
 inline constexpr size_t kCurrentJobSize = 520;
 
 // Shows the help page for `context` of a help file ("velmar.chm") in the desktop's
-// viewer. The pages live under help/<file stem>/ in the installed files, one
-// <context>.html each, with index.html for contexts without a page of their own.
-// Nothing happens (no message) when there is no page or no viewer.
+// browser. The pages live under help/<file stem>/ in the installed files. The file
+// "contexts" there maps context numbers to pages and anchors, one per line:
+// "<number> <page>[#anchor]" (decimal or 0x hex; "#" starts a comment line).
+// Without a line for the context: <context>.html, else index.html. Nothing happens
+// (no message) when there is no page or no browser.
 bool ShowHelp(const std::string& helpFile, uint32_t context);
-// The page ShowHelp would open, or empty.
+// The page ShowHelp would open as a file:// URL (with its anchor), or empty.
 std::string HelpPageFor(const std::string& helpFile, uint32_t context);
 
 // A fixed-size settings image.

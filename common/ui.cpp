@@ -22,6 +22,12 @@ std::string UserInterface::ChooseOpenFile(const std::string&, const std::string&
 std::string UserInterface::ChooseSaveFile(const std::string&, const std::string&, const std::string&) {
     return {};
 }
+std::vector<std::string> UserInterface::ChooseOpenFiles(const std::string& caption, const std::string& filter,
+                                                        const std::string& initialName) {
+    std::string one = ChooseOpenFile(caption, filter, initialName);
+    if (one.empty()) return {};
+    return {one};
+}
 
 void ScriptedUserInterface::Tell(const std::string& caption, const std::string& text, Icon icon) {
     shown.push_back({caption, text, icon, false, Buttons::Ok, Answer::Ok});
@@ -50,6 +56,16 @@ std::string ScriptedUserInterface::ChooseOpenFile(const std::string& caption, co
 std::string ScriptedUserInterface::ChooseSaveFile(const std::string& caption, const std::string& filter,
                                                   const std::string& initialName) {
     return ChooseOpenFile(caption, filter, initialName);
+}
+
+std::vector<std::string> ScriptedUserInterface::ChooseOpenFiles(const std::string& caption,
+                                                                const std::string& filter,
+                                                                const std::string& initialName) {
+    if (fileListChoices.empty()) return UserInterface::ChooseOpenFiles(caption, filter, initialName);
+    fileRequests.push_back(caption);
+    std::vector<std::string> files = fileListChoices.front();
+    fileListChoices.pop_front();
+    return files;
 }
 
 bool ScriptedUserInterface::Saw(const std::string& text) const {

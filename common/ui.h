@@ -28,6 +28,11 @@ public:
                                        const std::string& initialName);
     virtual std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
                                        const std::string& initialName);
+    // An open dialog that allows several files: the chosen paths in the order the user
+    // chose them, empty when the user cancels. By default one file through
+    // ChooseOpenFile.
+    virtual std::vector<std::string> ChooseOpenFiles(const std::string& caption, const std::string& filter,
+                                                     const std::string& initialName);
 };
 
 // One message or question as it was shown.
@@ -46,6 +51,9 @@ class ScriptedUserInterface : public UserInterface {
 public:
     std::deque<Answer> answers;
     std::deque<std::string> fileChoices;  // "" = cancel
+    // Answers of ChooseOpenFiles (an empty list = cancel); when none is left it takes
+    // one file from fileChoices.
+    std::deque<std::vector<std::string>> fileListChoices;
     std::vector<ShownMessage> shown;
     std::vector<std::string> fileRequests;  // captions of file dialogs shown
 
@@ -56,6 +64,8 @@ public:
                                const std::string& initialName) override;
     std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
                                const std::string& initialName) override;
+    std::vector<std::string> ChooseOpenFiles(const std::string& caption, const std::string& filter,
+                                             const std::string& initialName) override;
 
     // True when a message with this exact text was shown.
     bool Saw(const std::string& text) const;

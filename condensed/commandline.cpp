@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "printcore/editorcommandline.h"
+
 namespace qv {
 
 namespace {
@@ -115,13 +117,17 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         {"--sign", {&o.digitallySign, true}},        {"--no-sign", {&o.digitallySign, false}},
     };
 
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w.rfind("--", 0) != 0) {
-            rest.push_back(w);
-            continue;
-        }
+    // The editing program's words, wherever they stand; the rest are "--" options.
+    EditorCommandLine editor;
+    auto takesValue = [&valued](const std::string& name) { return valued.count(name) != 0; };
+    if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
+    out.hasJob = editor.hasJob;
+    out.job = editor.job;
+    out.pdfAtStart = editor.pdfAtStart;
+    out.noPost = editor.noPost;
+    const std::vector<std::string>& options = editor.options;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const std::string& w = options[i];
         std::string name = w, value;
         bool inlineValue = false;
         size_t eq = w.find('=');
@@ -138,11 +144,11 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
             *s->second.first = s->second.second;
         } else if (auto v = valued.find(name); v != valued.end()) {
             if (!inlineValue) {
-                if (i + 1 >= words.size()) {
+                if (i + 1 >= options.size()) {
                     error = "option " + name + " needs a value";
                     return false;
                 }
-                value = words[++i];
+                value = options[++i];
             }
             if (!v->second(value)) {
                 error = "bad value for " + name + ": " + value;
@@ -154,22 +160,6 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         }
     }
     if (o.pdfName) o.pdf = true;
-
-    std::string line;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (i) line += ' ';
-        line += rest[i];
-    }
-    size_t job = line.find("job=");
-    if (job != std::string::npos) {
-        out.hasJob = true;
-        out.job = line.substr(job + 4);
-        while (!out.job.empty() && (out.job.back() == ' ' || out.job.back() == '\t')) out.job.pop_back();
-    }
-    // The markers count anywhere, but not inside the transcript path.
-    std::string head = job == std::string::npos ? line : line.substr(0, job);
-    out.pdfAtStart = head.find("/PDF") != std::string::npos;
-    out.noPost = head.find("nopost") != std::string::npos;
     return true;
 }
 
@@ -179,7 +169,9 @@ std::string TessalinHelpText() {
 Prints a transcript condensed: 2, 4, 6 or 8 transcript pages on each side, with an
 optional word index, to a printer or a PDF file.
 
-  job=FILE             print FILE (the rest of the command line) without asking
+  job=FILE             print FILE without asking; the name runs up to the next
+                       /PDF, nopost or --option, so a name with blanks may be
+                       written as it is
   /PDF                 "Export to PDF" is checked when the print options open
   nopost               do not start printing by itself
   --batch              no windows: every dialog takes its initial values as if OK

@@ -43,7 +43,7 @@ struct TessalinBatchOptions {
 
 struct TessalinCommandLine {
     bool hasJob = false;      // "job=" was given
-    std::string job;          // the rest of the command line after "job="
+    std::string job;          // the transcript "job=" names
     bool pdfAtStart = false;  // "/PDF"
     bool noPost = false;      // "nopost"
     bool batch = false;       // --batch
@@ -52,10 +52,10 @@ struct TessalinCommandLine {
     TessalinBatchOptions options;
 };
 
-// Parses the words after the program name. The "--" options are taken out wherever
-// they stand; the remaining words, joined by blanks, are the editing program's command
-// line, searched for the three markers. False (with `error`) for an unknown option or
-// a bad value.
+// Parses the words after the program name: the editing program's words as
+// SplitEditorCommandLine (printcore/editorcommandline.h) finds them, and the "--"
+// options wherever they stand. False (with `error`) for an unknown option, a bad value
+// or a stray word.
 bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error);
 
 // The text of `tessalin --help`.

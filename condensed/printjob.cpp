@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
+#include "printcore/pdfoutput.h"
 #include "render/finishing.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
@@ -118,8 +119,7 @@ std::string TooLongLogLine(int32_t page, int line, int length) {
 }
 
 std::string CondensedPdfPath(const std::string& pdfName) {
-    std::string path = ResolveFileName(pdfName + ".PDF");
-    return path;
+    return PdfOutputPath(pdfName);
 }
 
 bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, CondensedRunContext& ctx) {
@@ -310,10 +310,14 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         progress.SetPage(Printf("%5ld", composer.highestPage()));
         if (progress.Cancelled() || dev.Cancelled()) cancelled = true;
     }
+    // A document that could not be ended (a PDF file not written, a job the printer
+    // refused) or finished (encrypted, signed) is not printed; the failure was told.
     bool ended = dev.EndDocument();
     fillReport();
+    bool finished = ended;
 
-    if (options.pdf && ended && !cancelled && !stopped && ctx.converter) {
+    // A recording (--record) writes no PDF file: there is nothing to finish.
+    if (options.pdf && ended && !cancelled && !stopped && ctx.converter && dev.WritesOutputFile()) {
         PdfJobEnd end;
         end.pdfPath = ctx.pdfPath;
         end.settingsDirectory = ctx.workDirectory;
@@ -326,15 +330,17 @@ bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, Conde
         end.placement.height = composer.signature().height;
         end.askToView = !options.dontAskToViewPdf;
         end.askCertificatePassword = ctx.askCertificatePassword;
-        FinishPdfJob(end, *ctx.converter, ui);
+        finished = FinishPdfJob(end, *ctx.converter, ui);
     }
+    // The converter connection ends with the run, finished or not.
+    if (ctx.converter && ctx.converter->active) ConfigurePdfConverter(*ctx.converter, std::nullopt, 0, false, 0);
     index.reset();
     if (cancelled) {
         ui.Tell("Tessaline", " Printing stopped by user ", Icon::Information);
         return false;
     }
     progress.Close();
-    return !stopped;
+    return !stopped && finished;
 }
 
 }  // namespace qv

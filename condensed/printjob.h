@@ -77,7 +77,7 @@ std::string TooLongLogLine(int32_t page, int line, int length);
 
 // Runs the print job. True when it reached its end; false when it ended early (the
 // transcript could not be opened, the user cancelled a question or the status
-// dialog, or the document could not be started); the user was told.
+// dialog) or the document could not be started, ended or finished; the user was told.
 bool RunCondensedJob(CondensedJob& job, const CondensedOptions& options, CondensedRunContext& context);
 
 // The PDF file a run writes: PDF name + ".PDF", or an existing file of that name in

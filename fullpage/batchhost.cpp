@@ -9,35 +9,12 @@
 #include "common/ui.h"
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
+#include "printcore/recordedoutput.h"
 #include "render/pdfdevice.h"
 #include "render/printers.h"
 #include "render/recording.h"
 
 namespace qv {
-
-namespace {
-
-// A recording that is written to its file when the document ends.
-class SavedRecording : public RecordingDevice {
-public:
-    SavedRecording(const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts, std::string path,
-                   UserInterface& ui)
-        : RecordingDevice(measures, std::move(fonts)), path_(std::move(path)), ui_(ui) {}
-    bool EndDocument() override {
-        bool ok = RecordingDevice::EndDocument();
-        if (!Save(path_)) {
-            ui_.Tell("Quorvanta - Error", "The recording " + path_ + " could not be written.", Icon::Error);
-            return false;
-        }
-        return ok;
-    }
-
-private:
-    std::string path_;
-    UserInterface& ui_;
-};
-
-}  // namespace
 
 BatchHost::BatchHost(UserInterface& ui, const VelmarCommandLine& commandLine)
     : ui_(ui), commandLine_(commandLine), fonts_(std::make_shared<FontLibrary>()) {}

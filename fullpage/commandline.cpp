@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "printcore/editorcommandline.h"
+
 namespace qv {
 
 namespace {
@@ -43,22 +45,21 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     out = VelmarCommandLine{};
     error.clear();
     const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record"};
-    for (size_t i = 0; i < words.size(); ++i) {
-        std::string w = words[i];
-        // The editing program's words.
-        if (w.rfind("job=", 0) == 0) {
-            out.hasJob = true;
-            out.job = w.substr(4);
-            continue;
-        }
-        if (w == "/PDF") {
-            out.pdfAtStart = true;
-            continue;
-        }
-        if (w == "nopost") {
-            out.noPost = true;
-            continue;
-        }
+    auto takesValue = [&valued](const std::string& name) {
+        for (const char* v : valued)
+            if (name == v) return true;
+        return false;
+    };
+    // The editing program's words, wherever they stand.
+    EditorCommandLine editor;
+    if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
+    out.hasJob = editor.hasJob;
+    out.job = editor.job;
+    out.pdfAtStart = editor.pdfAtStart;
+    out.noPost = editor.noPost;
+    const std::vector<std::string>& options = editor.options;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const std::string& w = options[i];
         if (w == "--batch") {
             out.batch = true;
             continue;
@@ -92,11 +93,11 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
             return false;
         }
         if (!hasValue) {
-            if (i + 1 >= words.size()) {
+            if (i + 1 >= options.size()) {
                 error = "option " + name + " needs a value";
                 return false;
             }
-            value = words[++i];
+            value = options[++i];
         }
         int n = 0;
         if (name == "--pages") {
@@ -144,7 +145,9 @@ footers, time stamps, question and answer styling and a word index, to a printer
 or to a PDF file with bookmarks and a linked index.
 
 The editing program's words:
-  job=TRANSCRIPT          print this transcript (no file dialog); quit afterwards
+  job=TRANSCRIPT          print this transcript (no file dialog); quit afterwards.
+                          The name runs up to the next /PDF, nopost or --option,
+                          so a name with blanks may be written as it is
   /PDF                    start with "Export to PDF" checked
   nopost                  do not start printing at once
 
@@ -165,7 +168,7 @@ its initial value for this run; settings are stored in print.atf as OK does):
   --copies N              number of copies (always 1 for PDF)
   --printer NAME          the printer to print on
   --pdf / --no-pdf        "Export to PDF"
-  --pdf-name NAME         PDF file name (without .pdf); implies --pdf
+  --pdf-name NAME         PDF file name (without .PDF); implies --pdf
   --time-stamps none|left|right
                           time stamps in the left or right margin
   --rough-draft / --no-rough-draft

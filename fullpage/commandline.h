@@ -45,8 +45,10 @@ struct VelmarCommandLine {
     BatchOptions options;
 };
 
-// Parses the words after the program name. False (with `error` set) for an unknown
-// option or a bad value.
+// Parses the words after the program name: the editing program's words as
+// SplitEditorCommandLine (printcore/editorcommandline.h) finds them, and the "--"
+// options wherever they stand. False (with `error` set) for an unknown option, a bad
+// value or a stray word.
 bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out, std::string& error);
 
 // The text of `velmar --help`.

@@ -10,6 +10,7 @@
 #include "fullpage/composer.h"
 #include "fullpage/pagelog.h"
 #include "fullpage/printoptions.h"
+#include "printcore/pdfoutput.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
 #include "transcript/reader.h"
@@ -156,7 +157,7 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     // 7. The PDF file.
     std::string pdfPath;
     if (run.pdf) {
-        pdfPath = ResolveFileName(run.pdfName + ".pdf");
+        pdfPath = PdfOutputPath(run.pdfName);
         ConfigurePdfConverter(run.converter, run.pdfName, 0, false, run.requests);
     }
 
@@ -331,16 +332,21 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         pagesLastPass = composer.pagesOutput();
     }
 
-    // End of the job.
+    // End of the job. A document that could not be ended (a PDF file not written, a
+    // job the printer refused) or finished (encrypted, signed) is not printed: the
+    // failure was told, and no page-log line or success follows.
     bool ended = false;
     if (started) ended = device.EndDocument();
     composer.Release();
     index.reset();
     host.CloseProgress();
+    bool finished = started && ended;
     if (stopped || device.Cancelled()) {
         ui.Tell(kVelmarCaption, " Printing stopped by user.", Icon::Error);
+        finished = started;
     } else {
-        if (started && ended && run.pdf) {
+        // A recording (--record) writes no PDF file: there is nothing to finish.
+        if (finished && run.pdf && device.WritesOutputFile()) {
             PdfJobEnd end;
             end.pdfPath = pdfPath;
             end.sign = run.digitallySign;
@@ -349,11 +355,13 @@ int PrintJob(VelmarProgram& program, JobState& job) {
             end.placement = SignaturePlacement{s.page, s.x, s.y, s.width, s.height};
             end.askToView = settings.dontAskViewPdf() == 0;
             end.askCertificatePassword = [&host] { return host.AskCertificatePassword(); };
-            FinishPdfJob(end, run.converter, ui);
+            finished = FinishPdfJob(end, run.converter, ui);
         }
-        if (started) AppendPageLog(job.infoName, job.transcriptPath, static_cast<long>(pagesLastPass) * copies);
+        if (finished) AppendPageLog(job.infoName, job.transcriptPath, static_cast<long>(pagesLastPass) * copies);
     }
-    return started ? 1 : 0;
+    // The converter connection ends with the job, finished or not.
+    if (run.converter.active) ConfigurePdfConverter(run.converter, std::nullopt, 0, false, 0);
+    return finished ? 1 : 0;
 }
 
 AfterPrint PrintCommand(VelmarProgram& program) {
@@ -368,9 +376,10 @@ AfterPrint PrintCommand(VelmarProgram& program) {
     } else {
         std::string job, code;
         FindCurrentJob("", job, code);
-        std::string chosen = ui.ChooseOpenFile(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
-        if (chosen.empty()) return AfterPrint::Idle;
-        names.push_back(chosen);
+        // Several files may be chosen together; they print in the order chosen.
+        names = ui.ChooseOpenFiles(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
+        if (names.empty()) return AfterPrint::Idle;
+        multiple = names.size() > 1;
     }
 
     bool previousPdf = false;
@@ -391,8 +400,10 @@ AfterPrint PrintCommand(VelmarProgram& program) {
                         "When the Legacy Printer box is checked,\nyou cannot print a file with more than 8\n"
                         "characters in the file name.",
                         Icon::Error);
+                program.jobFailed = true;
             } else if (!StartProcess(JoinPath(DataDirectory(), "velmar16"), {"job=" + job.transcriptPath})) {
                 ui.Tell(kErrorCaption, "Can't execute velmar16", Icon::Error);
+                program.jobFailed = true;
             }
             return AfterPrint::Quit;
         }
@@ -412,7 +423,10 @@ AfterPrint PrintCommand(VelmarProgram& program) {
         }
 
         program.settings.setPdfName(cl.hasJob || multiple ? job.jobName : std::string());
-        if (PrintJob(program, job) != 1) return AfterPrint::Quit;
+        if (PrintJob(program, job) != 1) {
+            program.jobFailed = true;
+            return AfterPrint::Quit;
+        }
         previousPdf = job.previousExportedPdf;
     }
 
@@ -433,7 +447,7 @@ int RunVelmar(VelmarProgram& program) {
         AfterPrint next = PrintCommand(program);
         if (next != AfterPrint::PrintAgain) break;
     }
-    return 0;
+    return program.jobFailed ? 1 : 0;
 }
 
 }  // namespace qv

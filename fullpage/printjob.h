@@ -25,6 +25,9 @@ struct VelmarProgram {
     VelmarCommandLine commandLine;
     PrintSettings settings;
     EditSettings edit;
+    // Set when a job did not print (it stopped, or its document could not be made or
+    // finished): the program then ends with exit code 1.
+    bool jobFailed = false;
 };
 
 // The information file defaults of a job without one.
@@ -35,9 +38,10 @@ void DefaultInfoWithoutFile(InfoRecord& info);
 std::string JobNameOf(const std::string& transcriptPath);
 
 // Runs one transcript (the job's transcript path, job name and information file
-// name are set). 1 when the job reached its end, 0 when it stopped before printing
-// (a file could not be opened, or the user cancelled) or the document could not be
-// started.
+// name are set). 1 when the job reached its end (also when the user stopped
+// printing), 0 when it stopped before printing (a file could not be opened, or the
+// user cancelled) or the document could not be started, ended or finished (the
+// failure was told; no page-log line is written).
 int PrintJob(VelmarProgram& program, JobState& job);
 
 // What the print command leaves the program to do.
@@ -49,7 +53,7 @@ AfterPrint PrintCommand(VelmarProgram& program);
 
 // Program start without windows: reads print.atf and edit.atf and, unless "nopost",
 // runs the print command (again while the user asks for more files). Returns the exit
-// code.
+// code: 0, or 1 when a job did not print.
 int RunVelmar(VelmarProgram& program);
 
 }  // namespace qv

@@ -221,7 +221,10 @@ bool PrintOptionsDialog::Ok() {
 
     // 2. PDF file name, without extension.
     std::string pdfName = Text(kPdfName).substr(0, 259);
-    if (size_t dot = pdfName.find('.'); dot != std::string::npos) pdfName.resize(dot);
+    // The extension goes; a dot in a folder name of the path stays.
+    size_t nameStart = pdfName.find_last_of('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    if (size_t dot = pdfName.find('.', nameStart); dot != std::string::npos) pdfName.resize(dot);
     if (pdfName.empty()) pdfName = job_.jobName;
     settings_.setPdfName(pdfName);
     run_.pdfName = pdfName;

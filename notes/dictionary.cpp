@@ -1,5 +1,7 @@
 #include "notes/dictionary.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -254,6 +256,32 @@ void UnloadBlockDictionary(BlockDictionary& dict) {
     dict.highestBlock = -1;
 }
 
+namespace {
+
+// Puts a converted dictionary in place of the original at `path` (whose bytes are
+// `original`). The original is kept as ".old" first (a second name for the same file,
+// or a copy), then the new file replaces it in one rename, so the dictionary's name
+// always holds a whole dictionary, the old one until the new one is in place.
+bool InstallConvertedDictionary(const std::string& path, const std::string& original, const std::string& converted) {
+    std::string dir = DirectoryOf(path);
+    std::string temp = JoinPath(dir, kConversionFileName);
+    std::string oldName = JoinPath(dir, StemOf(path) + ".old");
+    if (!ReplaceFile(temp, converted)) return false;
+    std::string existingOld = ResolveFileName(oldName);
+    if (FileExists(existingOld)) ::unlink(existingOld.c_str());
+    if (::link(path.c_str(), oldName.c_str()) != 0 && !ReplaceFile(oldName, original)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
     dict.converted = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -261,7 +289,12 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
         std::string path = ResolveFileName(dict.fileName);
         std::string bytes;
         try {
-            if (!ReadWholeFile(path, bytes)) return false;
+            ReadOutcome read = ReadWholeFileOutcome(path, bytes);
+            if (read == ReadOutcome::NotOpened) return false;
+            if (read != ReadOutcome::Read) {
+                ui.Tell(kLoadCaption, "Unable to read entire dictionary.", Icon::Warning);
+                return false;
+            }
             dict.image.assign(bytes.begin(), bytes.end());
         } catch (const std::bad_alloc&) {
             ui.Tell(kLoadCaption, "Unable to allocate memory for dictionary.", Icon::Warning);
@@ -279,14 +312,11 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
         // An older dictionary: write it anew, keep the original as ".old", load the new one.
         bool isJob = Lower(ExtensionOf(path)) == ".job";
         std::string converted = ConvertOldDictionary(bytes, isJob);
-        std::string dir = DirectoryOf(path);
-        std::string temp = JoinPath(dir, kConversionFileName);
-        std::string oldName = JoinPath(dir, StemOf(path) + ".old");
         UnloadBlockDictionary(dict);
-        if (!ReplaceFile(temp, converted)) return false;
-        std::remove(ResolveFileName(oldName).c_str());
-        if (std::rename(path.c_str(), oldName.c_str()) != 0 || std::rename(temp.c_str(), path.c_str()) != 0)
+        if (!InstallConvertedDictionary(path, bytes, converted)) {
+            ui.Tell(kLoadCaption, "Unable to convert the dictionary " + path + " to the new format.", Icon::Warning);
             return false;
+        }
         dict.converted = !isJob;
     }
     return dict.loaded;
@@ -435,7 +465,7 @@ bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInt
     if (IsNoneName(name)) return false;
     std::string path = JobDictionaryPath(name);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, kDictHeaderSize)) return false;
+    if (!ReadFilePrefix(path, bytes, kDictHeaderSize)) return false;
     if (HeaderSortsBefore(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "V4")) {
         BlockDictionary dict;
         dict.fileName = path;
@@ -449,18 +479,27 @@ bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInt
     return true;
 }
 
-bool WriteJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface&) {
+bool WriteJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface& ui) {
     PrepareJobHeaderForWrite(header);
     if (IsNoneName(name)) return true;
     auto disk = JobHeaderDiskImage(header);
     std::string_view diskView(reinterpret_cast<const char*>(disk.data()), disk.size());
     std::string path = JobDictionaryPath(name);
     if (FileExists(path)) {
+        // The whole dictionary is rewritten with the new header: a short read must not
+        // replace it with a truncated copy.
         std::string existing;
-        if (!ReadWholeFile(path, existing)) return false;
+        if (!ReadWholeFile(path, existing)) {
+            ui.Tell(kLoadCaption, "Unable to read entire dictionary.", Icon::Warning);
+            return false;
+        }
         if (existing.size() < kDictHeaderSize) existing.resize(kDictHeaderSize, '\0');
         std::memcpy(existing.data(), disk.data(), kDictHeaderSize);
-        return ReplaceFile(path, existing);
+        if (!ReplaceFile(path, existing)) {
+            ui.Tell("Quorvanta - Error", "Unable to write the job dictionary " + path + ".", Icon::Error);
+            return false;
+        }
+        return true;
     }
     bool anySlot = false;
     for (int k = 0; k < JobHeader::kSlotCount; ++k)

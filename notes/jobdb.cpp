@@ -364,7 +364,12 @@ bool JobDatabase::Remove(const StenoOutline& outline) {
 bool JobDatabase::LoadJobDictionaryFile(const std::string& name, JobHeader& header, UserInterface& ui) {
     std::string path = JobDictionaryPath(name);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    ReadOutcome read = ReadWholeFileOutcome(path, bytes);
+    if (read == ReadOutcome::NotOpened) return false;
+    if (read != ReadOutcome::Read) {
+        ui.Tell("Quorvanta - LDDCT Error ", "Unable to read entire dictionary.", Icon::Warning);
+        return false;
+    }
     if (HeaderSortsBefore(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "V4")) {
         // An older job dictionary is converted first (the original is kept as ".old").
         BlockDictionary dict;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/infofile.h"
 #include "common/settings.h"
 #include "common/ui.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kErrorCaption = "Quorvanta - Error";
 constexpr const char* kMergeCaption = "Quorvanta - Merge Error";
+constexpr const char* kWriteMarkedCaption = "Quorvanta - Write Marked Error";
 constexpr const char* kNoteFilter = "Note Files (*.not)|*.not";
 constexpr const char* kUnableToOpen = " Unable to open the note file ";
 constexpr const char* kNoSteno = " The note file does not contain steno.";
@@ -87,14 +89,6 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-char NoteLoadRun::ModeForLoad(char infoMode) {
-    if (loadedBefore) return infoMode;
-    loadedBefore = true;
-    if (infoMode == '3') return '1';
-    if (infoMode == '4') return '2';
-    return infoMode;
-}
-
 bool IsCorrectionStroke(const StenoStroke& s, char mode) {
     if (s == kStar) return true;
     return (mode == '3' || mode == '4') && s == kNumberStar;
@@ -154,6 +148,8 @@ std::string ReporterCodeFromHeader(const uint8_t* header) {
     // Anything after an embedded NUL is not part of the code.
     size_t nul = code.find('\0');
     if (nul != std::string::npos) code.resize(nul);
+    // A code that is no file name (a path, "..", control bytes) is no usable code.
+    if (!IsReporterCodeFileName(code)) code.clear();
     return code;
 }
 
@@ -177,7 +173,7 @@ void NoteFile::Free() {
 
 std::string ReadReporterCode(const std::string& directory, const std::string& jobName) {
     std::string head;
-    if (!ReadWholeFile(ResolveFileName(JoinPath(directory, jobName + ".NOT")), head, kNoteHeaderSize)) return {};
+    if (!ReadFilePrefix(ResolveFileName(JoinPath(directory, jobName + ".NOT")), head, kNoteHeaderSize)) return {};
     head.resize(kNoteHeaderSize, '\0');
     return ReporterCodeFromHeader(reinterpret_cast<const uint8_t*>(head.data()));
 }
@@ -310,39 +306,55 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
     std::string records;
     for (int i = begin; i <= end; ++i) AppendRecordBytes(records, notes.records[static_cast<size_t>(i)]);
 
+    // Every file that cannot be written is named to the user; the new job is recorded
+    // in QUORVANT.DAT only when all of them were.
+    auto unableToWrite = [&ui](const std::string& path) {
+        ui.Tell(kWriteMarkedCaption, "Unable to write the file " + path + ".", Icon::Error);
+        return false;
+    };
     size_t position = kNoteHeaderSize;
     if (append) {
         std::string existing;
-        if (!ReadWholeFile(target, existing) || existing.size() <= kNoteHeaderSize) return false;
+        ReadOutcome read = ReadWholeFileOutcome(target, existing);
+        if (read == ReadOutcome::Read && existing.size() <= kNoteHeaderSize) return false;  // nothing to append to
+        if (read != ReadOutcome::Read) return unableToWrite(target);
         position = AppendPosition(existing);
-        if (!ReplaceFile(target, Overlay(existing, position, records))) return false;
+        if (!ReplaceFile(target, Overlay(existing, position, records))) return unableToWrite(target);
     } else {
         std::string image(reinterpret_cast<const char*>(notes.header.data()), kNoteHeaderSize);
         image += records;
-        if (!ReplaceFile(target, image)) return false;
+        if (!ReplaceFile(target, image)) return unableToWrite(target);
     }
 
+    bool allWritten = true;
     if (times.timeStamps.size() > kNoteHeaderSize) {
         std::string_view stamps = TimeRecords(times.timeStamps, begin, end);
         std::string timPath = ResolveFileName(JoinPath(notes.directory, base + ".tim"));
         if (append) {
+            // A note file appended to without time stamps of its own gets none.
             std::string existing;
-            if (ReadWholeFile(timPath, existing)) ReplaceFile(timPath, Overlay(existing, position, stamps));
+            ReadOutcome read = ReadWholeFileOutcome(timPath, existing);
+            if (read != ReadOutcome::NotOpened &&
+                (read != ReadOutcome::Read || !ReplaceFile(timPath, Overlay(existing, position, stamps))))
+                allWritten = unableToWrite(timPath);
         } else {
             std::string image(times.timeStamps.substr(0, kNoteHeaderSize));
             image += stamps;
-            ReplaceFile(timPath, image);
+            if (!ReplaceFile(timPath, image)) allWritten = unableToWrite(timPath);
         }
     }
     if (!append) {
         if (times.avsync.size() > kNoteHeaderSize) {
             std::string image(times.avsync.substr(0, kNoteHeaderSize));
             image += TimeRecords(times.avsync, begin, end);
-            ReplaceFile(ResolveFileName(JoinPath(notes.directory, base + ".avs")), image);
+            std::string avsPath = ResolveFileName(JoinPath(notes.directory, base + ".avs"));
+            if (!ReplaceFile(avsPath, image)) allWritten = unableToWrite(avsPath);
         }
         std::string wav = notes.CompanionPath(".wav");
-        if (FileExists(wav)) CopyWholeFile(wav, ResolveFileName(JoinPath(notes.directory, base + ".wav")));
+        std::string wavCopy = ResolveFileName(JoinPath(notes.directory, base + ".wav"));
+        if (FileExists(wav) && !CopyWholeFile(wav, wavCopy)) allWritten = unableToWrite(wavCopy);
     }
+    if (!allWritten) return false;
     StoreCurrentJob(notes.directory, base, notes.reporterCode);
     return true;
 }

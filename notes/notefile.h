@@ -39,15 +39,10 @@ static_assert(sizeof(NoteRecord) == 4);
 
 // Correction modes of the information file (byte 239): '0' none, '1' a lone "*" deletes
 // itself and the stroke before it, '2' each "*" deletes one more stroke back; '3' and '4'
-// are '1' and '2' with "#*" as a second correction stroke.
+// delete by the rules of '1' and '2' with "#*" as a second correction stroke. Every load
+// takes the mode as the information file gives it, so a note file shows the same
+// deletions however often it is opened.
 inline constexpr size_t kInfoCorrectionModeOffset = 239;
-
-// What lives for the whole run of the notes viewer: the first load turns mode '3' into
-// '1' and '4' into '2'; later loads take the information file's mode as it is.
-struct NoteLoadRun {
-    bool loadedBefore = false;
-    char ModeForLoad(char infoMode);
-};
 
 // True for the "*" stroke, and in modes '3' and '4' also for "#*".
 bool IsCorrectionStroke(const StenoStroke& s, char mode);
@@ -61,7 +56,8 @@ bool IsFillerStroke(const StenoStroke& s);
 // last record that is not filler; -1 when every record is filler or there is none.
 int LastStrokeIndex(std::string_view fileImage);
 
-// The reporter code in a header: bytes 0..59 with trailing characters below "!" dropped.
+// The reporter code in a header: bytes 0..59 with trailing characters below "!" dropped;
+// empty when what is left is no file name (IsReporterCodeFileName).
 std::string ReporterCodeFromHeader(const uint8_t* header);
 
 class NoteFile {
@@ -121,6 +117,8 @@ using DuplicateNoteQuestion = std::function<DuplicateNoteChoice(const std::strin
 
 // "Write Marked": writes the marked section as a new note file (or appends it to one),
 // with its time stamps, AVSync times and sound; records the new job in QUORVANT.DAT.
+// A file that cannot be written is named in a message ("Quorvanta - Write Marked
+// Error") and the result is false; QUORVANT.DAT then stays as it was.
 bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, UserInterface& ui,
                       const DuplicateNoteQuestion& askDuplicate);
 

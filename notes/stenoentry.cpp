@@ -75,7 +75,7 @@ PhoneticTable PhoneticTable::FromFileBytes(std::string_view bytes) {
 
 PhoneticTable PhoneticTable::Load(const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(ResolveFileName(path), bytes, kImageSize)) return PhoneticTable();
+    if (!ReadFilePrefix(ResolveFileName(path), bytes, kImageSize)) return PhoneticTable();
     return FromFileBytes(bytes);
 }
 

@@ -1,7 +1,6 @@
 #include "notes/translate.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace qv {
 
@@ -54,21 +53,25 @@ bool Translator::NextUnit(const NoteFile& notes, int p, int last, TranslationUni
     unit.source = matched > 0 ? UnitSource::Personal : UnitSource::Untranslated;
 
     if (job && job->IsOpen()) {
+        // Only an outline that is a prefix of the query can match, and its key is that
+        // prefix padded with zero strokes: look the prefixes up directly, longest first,
+        // down to the length the personal dictionary matched (on equal length the job
+        // dictionary wins). A query whose own strokes are zero strokes (a job break, a
+        // lone number bar ignored) makes the padded keys of a shorter and a longer prefix
+        // the same bytes: the record's stroke count says which outline the key holds, and
+        // it matches when all of its own strokes are within the prefix.
         KeyedFile& kf = job->file();
-        uint8_t target[24] = {};
-        for (int i = 0; i < n; ++i) q.strokes[i].Store(target + 3 * i);
-        uint8_t key[24];
-        for (int64_t pos = kf.GreatestKeyAtOrBelow(target, key); pos > 0; pos = kf.NextSmallerKey(key)) {
-            int k = 0;
-            while (k < n && std::memcmp(key + 3 * k, target + 3 * k, 3) == 0) ++k;
-            if (k == 0) break;
-            if (!kf.ReadRecord(pos, record_.bytes.data())) continue;
-            if (record_.count() == k && k >= matched) {
-                matched = k;
-                unit.source = UnitSource::Job;
-                unit.text = record_.text();
-                break;
-            }
+        for (int length = n; length >= std::max(matched, 1); --length) {
+            uint8_t key[KeyedFile::kKeyLength] = {};
+            for (int i = 0; i < length; ++i) q.strokes[i].Store(key + 3 * i);
+            int64_t pos = kf.FindKey(key);
+            if (pos <= 0 || !kf.ReadRecord(pos, record_.bytes.data())) continue;
+            const int count = record_.count();
+            if (count < 1 || count > length || count < matched) continue;
+            matched = count;
+            unit.source = UnitSource::Job;
+            unit.text = record_.text();
+            break;
         }
     }
 

@@ -193,10 +193,16 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     int current = begin;
 
     bool started = device.StartDocument("", job.toPdf ? job.pdfPath : std::string());
+    // Printed only when every page and the document itself could be ended (a PDF file
+    // written, a job the printer took); a failure was told by the device.
+    bool printed = started;
     if (started) {
         int pageCount = 0;
         do {
-            if (!device.StartPage()) break;
+            if (!device.StartPage()) {
+                printed = false;
+                break;
+            }
             ++pageCount;
             char number[16];
             std::snprintf(number, sizeof number, "%4d", pageCount);
@@ -235,20 +241,24 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             PlacePageNumber(footer, number, std::min<int>(footerColumn, kNotesLineLimit));
             device.SelectFont(headerFont);
             device.DrawText(offX, yF, footer);
-            if (!device.EndPage()) break;
+            if (!device.EndPage()) {
+                printed = false;
+                break;
+            }
         } while (current <= end);
-        device.EndDocument();
+        if (!device.EndDocument()) printed = false;
     }
     settings.setFooterPageColumn(footerColumn);
     device.SelectFont(0);
     device.SelectPen(0);
     device.DeleteFont(headerFont);
     device.DeleteFont(bodyFont);
+    if (!printed) return false;
     if (job.toPdf)
         ui.Tell("PDF Note File - Quorvanta", "The note file has been converted to PDF.", Icon::Information);
     else
         ui.Tell("Notes Printed - Quorvanta", "The note file has been printed.", Icon::Information);
-    return started;
+    return true;
 }
 
 }  // namespace qv

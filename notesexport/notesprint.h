@@ -81,7 +81,9 @@ void PlacePageNumber(std::string& line, const std::string& number, int endColumn
 
 // Prints the notes (the marked section when one is marked) on the device and shows the
 // closing message. The header and footer page columns may be raised in `settings`.
-// False when the document could not be started.
+// False when the document could not be started, or a page or the document could not
+// be ended (a PDF file not written): the device told why, and no closing message
+// follows.
 bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& settings, UserInterface& ui);
 
 }  // namespace qv

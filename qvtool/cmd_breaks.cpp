@@ -1,7 +1,8 @@
-// qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES]: the lines of the
-// Breaks/Proceedings Time window, one JSON string per line. The RT-BREAK outlines come
-// from the personal dictionary when one is given; without --set-break the "Set Break"
-// option is off.
+// qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES] [--inf FILE]: the lines of
+// the Breaks/Proceedings Time window, one JSON string per line. The RT-BREAK outlines
+// come from the personal dictionary when one is given; without --set-break the "Set
+// Break" option is off; --inf loads the notes with that information file's correction
+// mode.
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ bool ParseMinutes(const std::string& text, int32_t& out) {
 }  // namespace
 
 int CmdBreaks(Context& ctx, const std::vector<std::string>& words) {
-    const char* usage = "usage: qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES]";
+    const char* usage = "usage: qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES] [--inf FILE]";
     Args a;
     if (!a.Parse(words, {}) || a.positional.size() != 1) return Refuse(usage);
     qv::BreakSettings settings;
@@ -36,9 +37,11 @@ int CmdBreaks(Context& ctx, const std::vector<std::string>& words) {
         settings.setBreak = true;
         if (!ParseMinutes(a.Get("set-break"), settings.minutes)) return Refuse(usage);
     }
+    char mode = '0';
+    if (!NoteLoadModeFromArgs(ctx, a, mode)) return 1;
     const std::string& path = a.positional[0];
     qv::NoteFile notes;
-    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), '0', ctx.ui)) return 1;
+    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), mode, ctx.ui)) return 1;
     qv::StrokeTimeFile time;
     qv::LoadStrokeTimeFile(notes.CompanionPath(".TIM"), time);
     if (!time.present()) return Refuse("There are no time stamps for this note file.");

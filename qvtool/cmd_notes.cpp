@@ -11,8 +11,6 @@
 
 namespace qvtool {
 
-// The information file named on the command line (with or without ".INF"); false when
-// it cannot be loaded.
 bool LoadToolInfoFile(Context& ctx, const std::string& path, qv::InfoRecord& record) {
     std::string base = path;
     std::string ext = qv::ExtensionOf(path);
@@ -20,6 +18,20 @@ bool LoadToolInfoFile(Context& ctx, const std::string& path, qv::InfoRecord& rec
         (ext[3] == 'F' || ext[3] == 'f'))
         base = path.substr(0, path.size() - 4);
     return qv::OpenInfoFile("", base, record, ctx.ui);
+}
+
+bool NoteLoadModeFromArgs(Context& ctx, const Args& args, char& mode, qv::InfoRecord* info) {
+    mode = '0';
+    if (!args.Has("inf")) return true;
+    qv::InfoRecord record;
+    if (!LoadToolInfoFile(ctx, args.Get("inf"), record)) {
+        Refuse("cannot load information file " + args.Get("inf"));
+        return false;
+    }
+    qv::NoteLoadRun run;
+    mode = run.ModeForLoad(record.Ch(qv::kInfoCorrectionModeOffset));
+    if (info) *info = record;
+    return true;
 }
 
 int CmdNotes(Context& ctx, const std::vector<std::string>& words) {
@@ -31,10 +43,9 @@ int CmdNotes(Context& ctx, const std::vector<std::string>& words) {
         if (!LoadToolInfoFile(ctx, a.Get("inf"), info)) return Refuse("cannot load information file " + a.Get("inf"));
         mode = info.Ch(qv::kInfoCorrectionModeOffset);
     }
-    qv::NoteLoadRun run;
     std::string path = a.positional[0];
     qv::NoteFile notes;
-    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), run.ModeForLoad(mode), ctx.ui)) return 1;
+    if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), mode, ctx.ui)) return 1;
     qv::NoteFileInfo info = qv::GetNoteFileInfo(notes, false, false);
     PrintLine(qv::JsonObject()
                   .Str("reporter", info.reporterCode)

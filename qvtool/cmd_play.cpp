@@ -56,7 +56,7 @@ int CmdPlay(Context& ctx, const std::vector<std::string>& words) {
 
     qv::SoundPlayer& player = audio.player();
     const uint64_t limit =
-        seconds < 0 || snippet ? UINT64_MAX : static_cast<uint64_t>(seconds) * player.format().avgBytesPerSec;
+        seconds < 0 || snippet ? UINT64_MAX : static_cast<uint64_t>(seconds) * player.deviceFormat().avgBytesPerSec;
     // The main loop of a window, reduced to the sound: wait for "buffer done" and refill.
     qv::BufferDoneEvent e;
     while (player.Streaming()) {

@@ -1,6 +1,8 @@
-// qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]
+// qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE]
 // qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END]
-//                   [--header TEXT] [--footer TEXT] [--record FILE]
+//                   [--header TEXT] [--footer TEXT] [--record FILE] [--inf FILE]
+// With --inf the notes are loaded with that information file's correction mode, so the
+// records it deletes are exported as such (red in a notes PDF).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "notes/notefile.h"
 #include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
+#include "printcore/recordedoutput.h"
 #include "qvtool/tool.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
@@ -23,11 +26,11 @@ namespace qvtool {
 
 namespace {
 
-bool LoadNotes(const std::string& path, qv::NoteFile& notes, qv::UserInterface& ui) {
+bool LoadNotes(const std::string& path, char mode, qv::NoteFile& notes, qv::UserInterface& ui) {
     std::string ext = qv::ExtensionOf(path);
     std::string job = qv::StemOf(path);
     if (ext.empty()) job = qv::FileNameOf(path);
-    return qv::LoadNoteFile(notes, qv::DirectoryOf(path), job, '0', ui);
+    return qv::LoadNoteFile(notes, qv::DirectoryOf(path), job, mode, ui);
 }
 
 bool ParseDate(const std::string& text, qv::CalendarDate& date) {
@@ -44,11 +47,13 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {}) || a.positional.size() != 1)
-        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]");
+        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE]");
     qv::CalendarDate date = qv::TodayLocal();
     if (a.Has("date") && !ParseDate(a.Get("date"), date)) return Refuse("rtfcre: --date takes YYYY-MM-DD");
+    char mode = '0';
+    if (!NoteLoadModeFromArgs(ctx, a, mode)) return 1;
     qv::NoteFile notes;
-    if (!LoadNotes(a.positional[0], notes, ctx.ui)) return Refuse("rtfcre: cannot load " + a.positional[0]);
+    if (!LoadNotes(a.positional[0], mode, notes, ctx.ui)) return Refuse("rtfcre: cannot load " + a.positional[0]);
     std::string out = a.Has("out") ? a.Get("out") : qv::RtfCreOutputPath(notes);
     return qv::ExportRtfCreNotes(notes, out, date, ctx.ui) ? 0 : 1;
 }
@@ -58,9 +63,14 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (!a.Parse(words, {}) || a.positional.size() != 1)
         return Refuse(
             "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
-            "[--footer TEXT] [--record FILE]");
+            "[--footer TEXT] [--record FILE] [--inf FILE]");
+    char mode = '0';
+    qv::InfoRecord info;
+    qv::InitInfoRecord(info);
+    bool infoGiven = a.Has("inf");
+    if (!NoteLoadModeFromArgs(ctx, a, mode, &info)) return 1;
     qv::NoteFile notes;
-    if (!LoadNotes(a.positional[0], notes, ctx.ui)) return Refuse("notesprint: cannot load " + a.positional[0]);
+    if (!LoadNotes(a.positional[0], mode, notes, ctx.ui)) return Refuse("notesprint: cannot load " + a.positional[0]);
     if (a.Has("marked")) {
         int b = 0, e = 0;
         if (std::sscanf(a.Get("marked").c_str(), "%d-%d", &b, &e) != 2 || b < 0 || e < b || e > notes.LastStroke())
@@ -82,9 +92,9 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (columns < 1 || columns > 5) return Refuse("notesprint: --columns takes 1 to 5");
     dialog.Confirm(settings, qv::StenoSettings::kFileName);
 
-    qv::InfoRecord info;
-    qv::InitInfoRecord(info);
-    if (!notes.reporterCode.empty()) qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
+    // The rule pen: the information file given, else the reporter's beside the notes.
+    if (!infoGiven && !notes.reporterCode.empty())
+        qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
 
     qv::NotesPrintJob job;
     job.notes = &notes;
@@ -92,10 +102,11 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     job.reporterCode = notes.reporterCode;
     job.rulePenWidth = info.framePenWidth();
     if (a.Has("record")) {
-        qv::RecordingDevice device;
+        // The recording is written when the document ends, before the closing message.
+        qv::SavedRecording device(qv::RecordingDevice::DefaultMeasures(), nullptr, a.Get("record"), ctx.ui);
         bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
         settings.Write(qv::StenoSettings::kFileName);
-        return ok && device.Save(a.Get("record")) ? 0 : 1;
+        return ok ? 0 : 1;
     }
     if (!a.Has("pdf")) return Refuse("notesprint: name --pdf NAME or --record FILE");
     job.toPdf = true;

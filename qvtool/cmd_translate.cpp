@@ -11,8 +11,6 @@
 
 namespace qvtool {
 
-bool LoadToolInfoFile(Context& ctx, const std::string& path, qv::InfoRecord& record);
-
 int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {}) || a.positional.size() != 1 || !a.Has("per"))
@@ -28,9 +26,8 @@ int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     std::string path = a.positional[0];
     std::string directory = qv::DirectoryOf(path);
     std::string job = qv::StemOf(path);
-    qv::NoteLoadRun run;
     qv::NoteFile notes;
-    if (!qv::LoadNoteFile(notes, directory, job, run.ModeForLoad(mode), ctx.ui)) return 1;
+    if (!qv::LoadNoteFile(notes, directory, job, mode, ctx.ui)) return 1;
 
     qv::BlockDictionary personal;
     personal.fileName = a.Get("per");

@@ -36,31 +36,53 @@ struct Command {
     const char* name;
     qvtool::CommandFn run;
     const char* usage;
+    // What the subcommand does and what it prints (shown by --help and the manual page).
+    const char* output;
 };
 
 const Command kCommands[] = {
-    {"info", qvtool::CmdInfo, "info FILE"},
-    {"lines", qvtool::CmdLines, "lines FILE [--options HEX] [--options2 HEX] [--inf FILE]"},
-    {"pages", qvtool::CmdPages, "pages TEXT [--program velmar|tessalin] | pages --all"},
-    {"volumes", qvtool::CmdVolumes, "volumes FILE [--inf FILE]"},
-    {"render", qvtool::CmdRender, "render OPS.jsonl OUT.pdf"},
-    {"outline", qvtool::CmdOutline, "outline TYPED"},
-    {"notes", qvtool::CmdNotes, "notes FILE.NOT [--inf FILE]"},
-    {"dict", qvtool::CmdDict, "dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]"},
-    {"dict-import", qvtool::CmdDictImport, "dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]"},
-    {"dict-export", qvtool::CmdDictExport, "dict-export IN OUT.(rtf|json) [--replace]"},
-    {"translate", qvtool::CmdTranslate, "translate FILE.NOT --per FILE [--job FILE] [--inf FILE]"},
-    {"times", qvtool::CmdTimes, "times FILE.NOT"},
-    {"breaks", qvtool::CmdBreaks, "breaks FILE.NOT [--per FILE] [--set-break MINUTES]"},
-    {"play", qvtool::CmdPlay, "play FILE.NOT --stroke N [--snippet] [--seconds S]"},
-    {"rtfcre", qvtool::CmdRtfCre, "rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE]"},
+    {"info", qvtool::CmdInfo, "info FILE",
+     "An information file as the programs open it: one JSON object with the font records (points, height, style, face), the page layout (textWidth, linesPerPage, startPageNumber, the column and gap values), the header and footer texts, version, and the page texts."},
+    {"lines", qvtool::CmdLines, "lines FILE [--options HEX] [--options2 HEX] [--inf FILE]",
+     "The lines of a transcript as the print programs read them: one JSON object per line with text, companion, soft, prevSoft, dot, arg, page, line, question, volume, formatState, lineFlags and modeFlags."},
+    {"pages", qvtool::CmdPages, "pages TEXT [--program velmar|tessalin] | pages --all",
+     "A page text read as the print options dialog reads it: one JSON object per entry (or refused with its caption and text); with --all, one object with entries and messages."},
+    {"volumes", qvtool::CmdVolumes, "volumes FILE [--inf FILE]",
+     "The volume table built before the print options dialog: one JSON object with count, first, last, statedFirst, statedLast, hasLabel, hasRedacted, timeAdjust and rows (the volume list)."},
+    {"render", qvtool::CmdRender, "render OPS.jsonl OUT.pdf",
+     "Plays a recorded operation list (JSON lines) back on the PDF device and finishes the file; prints one JSON object with output and pages."},
+    {"outline", qvtool::CmdOutline, "outline TYPED",
+     "Feeds TYPED to the steno entry control (\"/\" is Enter); prints one JSON object with count and strokes (hex, render, bracketed)."},
+    {"notes", qvtool::CmdNotes, "notes FILE.NOT [--inf FILE]",
+     "A note file as the viewer loads it: a first JSON object with reporter, strokes, folds, date, time and how, then one object per record with i, hex, render and flags."},
+    {"dict", qvtool::CmdDict, "dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]",
+     "The entries of a block dictionary in file order, one JSON object each with strokes, text, firstUsed, lastUsed and usage; with --lookup, one object with found, strokes and text of the longest match."},
+    {"dict-import", qvtool::CmdDictImport, "dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]",
+     "Imports an RTF/CRE or JSON dictionary into a block dictionary; prints one JSON object with the counts of entries read, written and skipped, and why."},
+    {"dict-export", qvtool::CmdDictExport, "dict-export IN OUT.(rtf|json) [--replace]",
+     "Exports a block dictionary to RTF/CRE or JSON; prints one JSON object with the counts of entries read, written and skipped, and why."},
+    {"translate", qvtool::CmdTranslate, "translate FILE.NOT --per FILE [--job FILE] [--inf FILE]",
+     "One translation pass over a note file: one JSON object per unit with i (first record), n (records spanned), text and job (true when the job dictionary gave it)."},
+    {"times", qvtool::CmdTimes, "times FILE.NOT",
+     "The time stamp and AVSync column texts of every stroke: one JSON object per stroke with i, time and avsync."},
+    {"breaks", qvtool::CmdBreaks, "breaks FILE.NOT [--per FILE] [--set-break MINUTES] [--inf FILE]",
+     "The lines of the Breaks/Proceedings Time window, one JSON string per line."},
+    {"play", qvtool::CmdPlay, "play FILE.NOT --stroke N [--snippet] [--seconds S]",
+     "Plays the recording from stroke N as Play Continuously or Play Snippet would; prints one JSON object with mode, the time range (startMs, endMs) for time stamps, and the byte range start, end and queued."},
+    {"rtfcre", qvtool::CmdRtfCre, "rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE]",
+     "Exports the note file to an RTF/CRE file (job name + .RTF unless --out); prints nothing; exit status 1 when the file could not be written."},
     {"notesprint", qvtool::CmdNotesPrint,
-     "notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] [--footer TEXT] [--record FILE]"},
-    {"printers", qvtool::CmdPrinters, "printers"},
-    {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]"},
-    {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]"},
-    {"index", qvtool::CmdIndex,
-     "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]"},
+     "notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] [--footer TEXT] [--record FILE] "
+     "[--inf FILE]",
+     "Prints the notes with the notes print layout to a PDF (--pdf) or records the drawing (--record); prints nothing; exit status 1 when the output could not be written."},
+    {"printers", qvtool::CmdPrinters, "printers",
+     "One JSON object per printer the print dialogs offer, with name, where and default; the PDF printer is always among them."},
+    {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]",
+     "The finishing pass on a PDF file, in place: repaired and encrypted by the rules of esign.atf; prints nothing; exit status 1 on failure."},
+    {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]",
+     "Signs a PDF with a PKCS#12 certificate in a signature field on page N at a rectangle in twips; the certificate password is read from standard input; prints nothing; exit status 1 on failure."},
+    {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]",
+     "The word index listing of a transcript as text: each heading a line of its one character, each word a line with its count mark, volume marks and references."},
 };
 
 int Usage() {
@@ -69,13 +91,25 @@ int Usage() {
     return 2;
 }
 
+// The whole help: every subcommand with what it prints. Texts print as UTF-8 JSON
+// where the output is JSON; exit status 0 on success, 1 on a failure told on standard
+// error, 2 on a usage error.
+void Help() {
+    std::printf("Usage: qvtool COMMAND [ARGS]\n\n"
+                "The Quorvanta suite's command-line tool: each command exposes one engine.\n"
+                "JSON output is one object or string per line, texts in UTF-8.\n"
+                "Exit status: 0 on success, 1 on a failure (told on standard error), 2 on a usage error.\n\n"
+                "Commands:\n");
+    for (const auto& c : kCommands) std::printf("  qvtool %s\n      %s\n\n", c.usage, c.output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        Usage();
+        Help();
         return 0;
     }
     std::vector<std::string> args(argv + 2, argv + argc);

@@ -9,6 +9,10 @@
 
 #include "common/ui.h"
 
+namespace qv {
+struct InfoRecord;
+}
+
 namespace qvtool {
 
 // Command-line words of one subcommand: positionals in order, "--name value" options,
@@ -38,5 +42,15 @@ int Refuse(const std::string& message);
 void PrintLine(const std::string& line);
 
 using CommandFn = int (*)(Context&, const std::vector<std::string>&);
+
+// The information file named on the command line (--inf, with or without ".INF");
+// false when it cannot be loaded.
+bool LoadToolInfoFile(Context& ctx, const std::string& path, qv::InfoRecord& record);
+
+// The correction mode a note file is loaded with: the information file's (--inf) as the
+// notes viewer takes it at its first load, '0' without --inf. `info` receives the
+// loaded record when given. False (after the refusal is printed) when --inf cannot be
+// loaded.
+bool NoteLoadModeFromArgs(Context& ctx, const Args& args, char& mode, qv::InfoRecord* info = nullptr);
 
 }  // namespace qvtool

@@ -289,7 +289,8 @@ bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& 
         }
     }
     if (converter.active) ConfigurePdfConverter(converter, std::nullopt, 0, false, 0);
-    if (job.askToView) OfferToViewPdf(job.pdfPath, ui);
+    // After a failure (told already) the file is not offered as a finished document.
+    if (ok && job.askToView) OfferToViewPdf(job.pdfPath, ui);
     return ok;
 }
 

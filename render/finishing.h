@@ -146,7 +146,7 @@ struct PdfJobEnd {
 // Finishes the file (repair + encryption by esign.atf), signs it when asked,
 // ends the converter connection, and asks "Do you wish to view the PDF file? ",
 // opening the file in the desktop's viewer on Yes. False when the file could not be
-// finished or signed (the user was told).
+// finished or signed (the user was told, and the view question is not asked).
 bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& ui);
 
 // The view question on its own (Yes opens the file through the desktop).

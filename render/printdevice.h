@@ -98,6 +98,10 @@ public:
     virtual bool StartPage() = 0;
     virtual bool EndPage() = 0;
     virtual bool EndDocument() = 0;
+    // True when the document goes to the output file StartDocument named (or to the
+    // printer); a recording keeps the operations instead, so no file is there to be
+    // finished, encrypted or signed after it.
+    virtual bool WritesOutputFile() const { return true; }
 
     // Fonts.
     virtual int CreateFont(const FontRequest& request) = 0;

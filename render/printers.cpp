@@ -170,6 +170,7 @@ std::vector<std::pair<std::string, std::string>> PageSettings::JobOptions() cons
         out.emplace_back("sides", duplex == 2   ? "two-sided-long-edge"
                                   : duplex == 3 ? "two-sided-short-edge"
                                                 : "one-sided");
+    for (const auto& option : extraOptions) out.push_back(option);
     return out;
 }
 
@@ -402,6 +403,94 @@ void ShowLastError(UserInterface& ui, const std::string& caption) {
     else
         text = errno ? std::strerror(errno) : "The operation failed.";
     ui.Tell(caption, text, Icon::Information);
+}
+
+
+namespace {
+
+// The values of one supported-values attribute as job-option texts.
+std::vector<std::string> OptionValues(ipp_attribute_t* attr) {
+    std::vector<std::string> out;
+    if (!attr) return out;
+    int count = ippGetCount(attr);
+    for (int i = 0; i < count; ++i) {
+        std::string v;
+        switch (ippGetValueTag(attr)) {
+            case IPP_TAG_ENUM:
+            case IPP_TAG_INTEGER: v = std::to_string(ippGetInteger(attr, i)); break;
+            case IPP_TAG_RESOLUTION: {
+                int yres = 0;
+                ipp_res_t units = IPP_RES_PER_INCH;
+                int xres = ippGetResolution(attr, i, &yres, &units);
+                v = std::to_string(xres) + "x" + std::to_string(yres) + (units == IPP_RES_PER_INCH ? "dpi" : "dpcm");
+                break;
+            }
+            default:
+                if (const char* t = ippGetString(attr, i, nullptr)) v = t;
+        }
+        // Custom-size ranges are not a choice a list can offer.
+        if (!v.empty() && v.rfind("custom_", 0) != 0 &&
+            std::find(out.begin(), out.end(), v) == out.end())
+            out.push_back(v);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<PrinterOption>> GetPrinterOptions(const std::string& name, UserInterface& ui) {
+    std::vector<PrinterOption> out;
+    if (IsPdfPrinterName(name)) {
+        out.push_back({CUPS_MEDIA, {kLetterMedia, kLegalMedia}, kLetterMedia});
+        out.push_back({CUPS_ORIENTATION, {CUPS_ORIENTATION_PORTRAIT, CUPS_ORIENTATION_LANDSCAPE},
+                       CUPS_ORIENTATION_PORTRAIT});
+        return out;
+    }
+    Server server;
+    Destination d(server.http(), name);
+    if (!server || !d.dest() || !d.info()) {
+        ui.Tell("Open Printer", LastServerError(), Icon::Information);
+        return std::nullopt;
+    }
+    for (const char* option : {CUPS_MEDIA, CUPS_SIDES, CUPS_ORIENTATION, CUPS_PRINT_COLOR_MODE, CUPS_PRINT_QUALITY,
+                               "printer-resolution"}) {
+        PrinterOption o;
+        o.name = option;
+        o.values = OptionValues(cupsFindDestSupported(server.http(), d.dest(), d.info(), option));
+        if (o.values.size() < 2) continue;
+        std::vector<std::string> def = OptionValues(d.Default(option));
+        o.defaultValue = def.empty() ? o.values.front() : def.front();
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+PageSettings SettingsWithChoices(const PageSettings& base,
+                                 const std::vector<std::pair<std::string, std::string>>& choices) {
+    PageSettings s = base;
+    for (const auto& [option, value] : choices) {
+        if (option == CUPS_MEDIA) {
+            s.media = value;
+            s.paperSize = PaperSizeOf(value);
+            s.hasPaperSize = true;
+        } else if (option == CUPS_SIDES) {
+            s.duplex = value == CUPS_SIDES_TWO_SIDED_PORTRAIT    ? 2
+                       : value == CUPS_SIDES_TWO_SIDED_LANDSCAPE ? 3
+                                                                 : 1;
+            s.hasDuplex = true;
+        } else if (option == CUPS_ORIENTATION) {
+            s.orientation = value == CUPS_ORIENTATION_LANDSCAPE || value == "5" ? 2 : 1;
+            s.hasOrientation = true;
+        } else {
+            auto it = std::find_if(s.extraOptions.begin(), s.extraOptions.end(),
+                                   [&](const auto& o) { return o.first == option; });
+            if (it != s.extraOptions.end())
+                it->second = value;
+            else
+                s.extraOptions.emplace_back(option, value);
+        }
+    }
+    return s;
 }
 
 }  // namespace qv

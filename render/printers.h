@@ -46,6 +46,9 @@ struct PageSettings {
     bool hasPaperSize = false;
     bool hasDuplex = false;
     std::string media;    // the printer's own media name when paperSize is 0
+    // Further choices of the printer's properties dialog, passed to the job as they
+    // stand ("print-color-mode", "print-quality", "printer-resolution").
+    std::vector<std::pair<std::string, std::string>> extraOptions;
 
     // The job options these settings ask of the print server.
     std::vector<std::pair<std::string, std::string>> JobOptions() const;
@@ -105,6 +108,27 @@ PageMeasures PrinterPageMeasures(const std::string& name, const PageSettings& se
 std::unique_ptr<PrintDevice> CreateDeviceForPrinter(const std::string& name, const PageSettings& settings,
                                                     UserInterface& ui,
                                                     std::shared_ptr<FontLibrary> fonts = nullptr);
+
+// One setting a printer offers in its properties: the job option, the values the
+// printer supports (keywords, enum numbers as text, resolutions as "600x600dpi") and
+// its default.
+struct PrinterOption {
+    std::string name;  // "media", "sides", "orientation-requested", "print-color-mode",
+                       // "print-quality", "printer-resolution"
+    std::vector<std::string> values;
+    std::string defaultValue;
+};
+
+// The settings a printer's properties dialog offers, as the printer describes them
+// (only the options it lists, with two or more values). The PDF printer offers
+// letter or legal paper and the orientation. On failure the user is told (caption
+// "Open Printer") and nothing is returned.
+std::optional<std::vector<PrinterOption>> GetPrinterOptions(const std::string& name, UserInterface& ui);
+
+// Page settings with the properties' choices: media, sides and orientation fill the
+// page-setting fields, anything else goes to extraOptions.
+PageSettings SettingsWithChoices(const PageSettings& base,
+                                 const std::vector<std::pair<std::string, std::string>>& choices);
 
 // Shows the text of the last failure of the print server (or of the system) with
 // `caption` and an information icon.

@@ -51,6 +51,7 @@ public:
     bool StartPage() override;
     bool EndPage() override;
     bool EndDocument() override;
+    bool WritesOutputFile() const override { return false; }
     int CreateFont(const FontRequest& request) override;
     int SelectFont(int font) override;
     void DeleteFont(int font) override;

@@ -14,6 +14,8 @@ PACKAGES=(
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
   ccache
+  # Installation checks: manual pages from --help, desktop entries, file types, packages.
+  help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
   # The open steno dictionary (assets/main.json) for the dictionary exchange check.
   plover

@@ -14,7 +14,7 @@ mkdir -p "$OUT/sample"
 cd "$OUT/sample"
 # The main job: the sample printed full-page to PDF, with its word index.
 "$BIN/programs/velmar/velmar" --batch job=SMITH.WRK /PDF --word-index-pdf
-echo "full page: $(pwd)/SMITH.pdf"
+echo "full page: $(pwd)/SMITH.PDF"
 # The sample printed condensed, 4 transcript pages on a side, with its word index.
 "$BIN/programs/tessalin/tessalin" --batch job=SMITH.WRK --pdf-name SMITH-condensed --pages-per-side 4
 echo "condensed: $(pwd)/SMITH-condensed.PDF"

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/files.h"
+#include "common/infofile.h"
 #include "transcript/codetags.h"
 #include "transcript/dotcommands.h"
 
@@ -245,19 +247,18 @@ bool ReadTranscriptLine(TranscriptReader& r) {
 
 bool ReadReporterCode(const std::string& path, std::string& code) {
     code.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buf[1024];
-    size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
-    if (n == sizeof buf) buf[sizeof buf - 1] = '\0';
-    std::string_view text(buf, n);
-    size_t at = text.find(" RC=");
-    if (at == std::string_view::npos) return false;
-    for (size_t i = at + 4; i < n && code.size() < 60; ++i) {
-        if (static_cast<unsigned char>(buf[i]) < 0x20) break;
-        code += buf[i];
+    // The code stands in the first kilobyte; its last byte is never part of it.
+    std::string head;
+    if (!ReadFilePrefix(path, head, 1024)) return false;
+    if (head.size() == 1024) head.back() = '\0';
+    size_t at = head.find(" RC=");
+    if (at == std::string::npos) return false;
+    for (size_t i = at + 4; i < head.size() && code.size() < 60; ++i) {
+        if (static_cast<unsigned char>(head[i]) < 0x20) break;
+        code += head[i];
     }
+    // A code that is no file name (a path, "..") is no reporter code.
+    if (!IsReporterCodeFileName(code)) code.clear();
     return !code.empty();
 }
 

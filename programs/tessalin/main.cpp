@@ -10,9 +10,9 @@
 #include "condensed/batch.h"
 #include "condensed/commandline.h"
 #include "condensed/printflow.h"
+#include "printcore/recordedoutput.h"
 #include "render/pdfdevice.h"
 #include "render/printers.h"
-#include "render/recording.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // and the command line's options; --record draws on the recording device.
 class BatchHost : public qv::TessalinHost {
 public:
-    explicit BatchHost(const qv::TessalinCommandLine& commandLine) : commandLine_(commandLine) {}
+    BatchHost(const qv::TessalinCommandLine& commandLine, qv::UserInterface& ui) : commandLine_(commandLine), ui_(ui) {}
 
     bool RunPrintOptions(qv::PrintOptionsDialog& dialog, qv::CondensedOptions& options,
                          qv::PdfConverter& converter) override {
@@ -37,18 +37,13 @@ public:
         if (commandLine_.recordFile.empty()) return TessalinHost::CreateDevice(printer, settings, ui);
         qv::PageMeasures m = qv::IsPdfPrinterName(printer) ? qv::PdfPageMeasures(settings.PdfRequests())
                                                            : qv::PrinterPageMeasures(printer, settings);
-        return std::make_unique<qv::RecordingDevice>(m);
-    }
-
-    void RunEnded(qv::PrintDevice& device, bool) override {
-        if (commandLine_.recordFile.empty()) return;
-        auto* recording = dynamic_cast<qv::RecordingDevice*>(&device);
-        if (recording && !recording->Save(commandLine_.recordFile))
-            std::fprintf(stderr, "tessalin: cannot write %s\n", commandLine_.recordFile.c_str());
+        // Written to its file when the document ends; a failure fails the run.
+        return std::make_unique<qv::SavedRecording>(m, nullptr, commandLine_.recordFile, ui_);
     }
 
 private:
     const qv::TessalinCommandLine& commandLine_;
+    qv::UserInterface& ui_;
 };
 
 }  // namespace
@@ -72,7 +67,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     qv::ConsoleUserInterface ui;
-    BatchHost host(program.commandLine);
+    BatchHost host(program.commandLine, ui);
     bool printed = false;
     qv::RunTessalinPrintFlow(program, host, ui, &printed);
     return printed ? 0 : 1;

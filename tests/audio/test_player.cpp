@@ -257,18 +257,12 @@ TEST(SoundPlayerOpen, FailuresAndTheirMessages) {
         EXPECT_TRUE(rig.out.queued.empty());
     }
     {
-        Rig rig;
-        EXPECT_FALSE(rig.Open(Wav(Fmt{3, 1, 8000, 32}, Pattern(100)), "", avs));
-        ASSERT_EQ(rig.ui.shown.size(), 1u);
-        EXPECT_EQ(rig.ui.shown[0].caption, qv::kSoundFormatCaption);
-        EXPECT_NE(rig.ui.shown[0].text.find("PCM"), std::string::npos);
-    }
-    {
         // A format chunk too short to hold a format.
         Rig rig;
         EXPECT_FALSE(rig.Open(Riff(Chunk("fmt ", FmtBody(kFmt).substr(0, 8)) + Chunk("data", Pattern(10))), "", avs));
         ASSERT_EQ(rig.ui.shown.size(), 1u);
-        EXPECT_EQ(rig.ui.shown[0].caption, qv::kSoundFormatCaption);
+        EXPECT_EQ(rig.ui.shown[0].caption, qv::kWaveErrorCaption);
+        EXPECT_NE(rig.ui.shown[0].text.find("format that cannot be played"), std::string::npos);
         EXPECT_EQ(rig.out.opens, 0);
     }
     {

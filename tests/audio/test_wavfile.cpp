@@ -97,28 +97,4 @@ TEST(WavFile, DataStatedBeyondTheFileIsCutToWhatIsThere) {
     EXPECT_EQ(l.dataSize, 300u);
 }
 
-TEST(WavFile, PlayableFormats) {
-    struct Case {
-        uint16_t tag, channels, bits;
-        bool ok;
-    };
-    const Case cases[] = {
-        {1, 1, 16, true}, {1, 2, 8, true},   {1, 2, 32, true},   {1, 8, 16, true},
-        {3, 1, 32, false}, {1, 1, 24, false}, {1, 9, 16, false}, {0xFFFE, 2, 16, false},
-        {2, 1, 4, false},
-    };
-    for (const Case& c : cases) {
-        qv::WaveFormat f;
-        f.formatTag = c.tag;
-        f.channels = c.channels;
-        f.bitsPerSample = c.bits;
-        f.samplesPerSec = 8000;
-        f.blockAlign = static_cast<uint16_t>(c.channels * c.bits / 8);
-        f.avgBytesPerSec = 8000u * f.blockAlign;
-        std::string why;
-        EXPECT_EQ(qv::IsPlayableFormat(f, why), c.ok) << c.tag << " " << c.channels << " " << c.bits;
-        EXPECT_EQ(why.empty(), c.ok);
-    }
-}
-
 }  // namespace

@@ -143,24 +143,28 @@ TEST(NoteFileLoad, CorrectionModes) {
     }
 }
 
-TEST(NoteFileLoad, FirstLoadOfTheRunTurnsModesThreeAndFourIntoOneAndTwo) {
-    qv::NoteLoadRun run;
-    EXPECT_EQ(run.ModeForLoad('3'), '1');
-    EXPECT_EQ(run.ModeForLoad('3'), '3');
-    EXPECT_EQ(run.ModeForLoad('4'), '4');
-    qv::NoteLoadRun other;
-    EXPECT_EQ(other.ModeForLoad('4'), '2');
-
-    // So "#*" corrects only from the second load of a run on.
-    qvtest::TempDir dir;
-    dir.Write("J.NOT", NoteImage(Strokes("AnB")));
-    qv::NoteLoadRun fresh;
-    qv::ScriptedUserInterface ui;
-    qv::NoteFile notes;
-    ASSERT_TRUE(qv::LoadNoteFile(notes, dir.path(), "J", fresh.ModeForLoad('3'), ui));
-    EXPECT_EQ(DeletedPattern(notes), "---");
-    ASSERT_TRUE(qv::LoadNoteFile(notes, dir.path(), "J", fresh.ModeForLoad('3'), ui));
-    EXPECT_EQ(DeletedPattern(notes), "DD-");
+TEST(NoteFileLoad, ModesThreeAndFourCorrectWithNumberStarOnEveryLoad) {
+    // "#*" deletes by the rules of mode 1 (3) and mode 2 (4), the first time the file is
+    // opened and every time after.
+    struct Case {
+        char mode;
+        const char* strokes;
+        const char* deleted;
+    };
+    const Case cases[] = {
+        {'3', "AnB", "DD-"}, {'3', "Ann", "---"}, {'4', "AnB", "DD-"}, {'4', "ABnn", "DDDD"}, {'4', "A*n", "DDD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.mode) + " " + c.strokes);
+        qvtest::TempDir dir;
+        dir.Write("J.NOT", NoteImage(Strokes(c.strokes)));
+        qv::ScriptedUserInterface ui;
+        for (int load = 0; load < 3; ++load) {
+            qv::NoteFile notes;
+            ASSERT_TRUE(qv::LoadNoteFile(notes, dir.path(), "J", c.mode, ui));
+            EXPECT_EQ(DeletedPattern(notes), c.deleted) << "load " << load;
+        }
+    }
 }
 
 TEST(NoteFile, FoldsAndOutlineMatching) {

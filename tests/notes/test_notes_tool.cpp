@@ -86,6 +86,30 @@ TEST(NotesTool, Notes) {
     EXPECT_TRUE(out.empty());
 }
 
+// The first run of the tool sees "#*" as a correction stroke in modes 3 and 4, as
+// every later one does.
+TEST(NotesTool, NumberStarCorrectsInModesThreeAndFour) {
+    for (char mode : {'3', '4'}) {
+        SCOPED_TRACE(std::string(1, mode));
+        qvtest::TempDir dir;
+        std::string image = notestest::NoteHeader("RJONES");
+        for (const auto& s : {St("A"), St("#*"), St("PW")}) image += notestest::Raw(s.bytes[0], s.bytes[1], s.bytes[2]);
+        dir.Write("SMITH.NOT", image);
+        qv::InfoRecord info;
+        qv::InitInfoRecord(info);
+        info.SetCh(239, mode);
+        dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+        for (int run = 0; run < 2; ++run) {
+            auto lines = Tool({"notes", dir / "SMITH.NOT", "--inf", dir / "RJONES.INF"});
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_NE(lines[1].find("\"flags\":64}"), std::string::npos) << lines[1];
+            EXPECT_NE(lines[2].find("\"hex\":\"401000\""), std::string::npos) << lines[2];
+            EXPECT_NE(lines[2].find("\"flags\":64}"), std::string::npos) << lines[2];
+            EXPECT_NE(lines[3].find("\"flags\":0}"), std::string::npos) << lines[3];
+        }
+    }
+}
+
 std::string PersonalImage() {
     qv::DictEntry kaf = Entry(Outline({"KA"}), "Caf<0233>");
     kaf.firstUsed = 9558;

@@ -87,6 +87,68 @@ TEST(Translate, JobWalkSkipsKeysThatAreNotPrefixes) {
     EXPECT_EQ(u.text, "[PW-]");
 }
 
+TEST(Translate, JobOutlineFollowedByAZeroStroke) {
+    // The key of [A] is A padded with zero strokes; a zero stroke after A in the notes
+    // must not count as a matched stroke of it. Also a lone number bar, which becomes a
+    // zero stroke when the number bar is ignored.
+    struct Case {
+        StenoStroke second;
+        bool ignoreNumberBar;
+    };
+    const Case cases[] = {{StenoStroke(), false}, {St("#"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ignoreNumberBar);
+        Translation t({}, {{Outline({kA}), "job a"}, {Outline({kB}), "job b"}});
+        t.translator.ignoreNumberBar = c.ignoreNumberBar;
+        t.Notes({kA, c.second, c.second, c.second, kB});
+        t.Run();
+        EXPECT_EQ(t.rows.text[0], "job a");
+        EXPECT_EQ(t.Flags(0), qv::kNoteTranslated | qv::kNoteFromJob);
+        EXPECT_EQ(t.rows.text[4], "job b");
+    }
+}
+
+TEST(Translate, JobOutlinesWithZeroStrokesMatchOnlyTheirOwnStrokes) {
+    const StenoStroke zero;
+    // [A 0] and [A] share a key; the stored record decides. [A 0 0] is no prefix of A 0 B.
+    {
+        Translation t({}, {{Outline({kA, zero}), "a zero"}});
+        t.Notes({kA, zero, kB});
+        qv::TranslationUnit u;
+        ASSERT_TRUE(t.translator.NextUnit(t.notes, 0, 2, u));
+        EXPECT_EQ(u.text, "a zero");
+        EXPECT_EQ(u.span, 2);
+    }
+    {
+        Translation t({Entry(Outline({kA}), "personal a")}, {{Outline({kA, zero, zero}), "a zero zero"}});
+        t.Notes({kA, zero, kB});
+        qv::TranslationUnit u;
+        ASSERT_TRUE(t.translator.NextUnit(t.notes, 0, 2, u));
+        EXPECT_EQ(u.source, qv::UnitSource::Personal);
+        EXPECT_EQ(u.text, "personal a");
+        EXPECT_EQ(u.span, 1);
+    }
+}
+
+TEST(Translate, ManyJobOutlinesSharingTheFirstStroke) {
+    // Hundreds of outlines A X sort between A and A PW; the lookup of A PW C still finds
+    // [A] (and [A PW] when present) and nothing longer.
+    std::vector<std::pair<qv::StenoOutline, std::string>> entries;
+    for (int i = 1; i < 600; ++i) {
+        StenoStroke x;
+        x.bytes[1] = static_cast<uint8_t>(i >> 8);
+        x.bytes[2] = static_cast<uint8_t>(i & 0xFF);
+        entries.push_back({Outline({kA, x}), "ax"});
+    }
+    entries.push_back({Outline({kA}), "job a"});
+    Translation t({}, entries);
+    t.Notes({kA, kB, kC});
+    qv::TranslationUnit u;
+    ASSERT_TRUE(t.translator.NextUnit(t.notes, 0, 2, u));
+    EXPECT_EQ(u.text, "job a");
+    EXPECT_EQ(u.span, 1);
+}
+
 TEST(Translate, DeletedRecordsAndMarksDoNotBreakAnOutline) {
     Translation t({Entry(Outline({kA, kB}), "ab")}, {});
     t.Notes({kA, kC, kB, kA, kMark, kB});

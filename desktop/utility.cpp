@@ -1,0 +1,130 @@
+#include "desktop/utility.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "desktop/qtui.h"
+
+namespace qv {
+
+namespace {
+// Field widths of esign.atf, less the terminating NUL.
+constexpr int kSignTextMax = 60;
+constexpr int kPasswordMax = 211;
+
+QLineEdit* TextField(QWidget* parent, const char* name, const std::string& value, int max) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(max);
+    e->setText(FromCp1252(value));
+    return e;
+}
+}  // namespace
+
+PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, const std::string& certificatePath,
+                                   UserInterface& ui)
+    : QDialog(parent), ui_(ui) {
+    setObjectName(QStringLiteral("PdfOptions"));
+    setWindowTitle(QStringLiteral("PDF Options"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* signature = new QGroupBox(QStringLiteral("Digital Signature"), this);
+    auto* sf = new QFormLayout(signature);
+    signerName = TextField(signature, "signerName", s.signerName(), kSignTextMax);
+    signText2 = TextField(signature, "signText2", s.signText2(), kSignTextMax);
+    signText3 = TextField(signature, "signText3", s.signText3(), kSignTextMax);
+    sf->addRow(QStringLiteral("Signature &name:"), signerName);
+    sf->addRow(QStringLiteral("Signature text &2:"), signText2);
+    sf->addRow(QStringLiteral("Signature text &3:"), signText3);
+    certificate = new QLineEdit(signature);
+    certificate->setObjectName(QStringLiteral("certificate"));
+    certificate->setText(FromPath(certificatePath));
+    browse = new QPushButton(QStringLiteral("&Browse..."), signature);
+    auto* certRow = new QHBoxLayout;
+    certRow->addWidget(certificate);
+    certRow->addWidget(browse);
+    sf->addRow(QStringLiteral("&Certificate file:"), certRow);
+    layout->addWidget(signature);
+
+    auto* security = new QGroupBox(QStringLiteral("Security"), this);
+    auto* sec = new QFormLayout(security);
+    encryptOnlyWithPassword = new QCheckBox(QStringLiteral("&Encrypt only when a password is set"), security);
+    encryptOnlyWithPassword->setObjectName(QStringLiteral("encryptOnlyWithPassword"));
+    encryptOnlyWithPassword->setChecked(s.encryptOnlyWithPassword() == 1);
+    allowPrinting = new QCheckBox(QStringLiteral("Allow &printing"), security);
+    allowPrinting->setObjectName(QStringLiteral("allowPrinting"));
+    allowPrinting->setChecked(s.allowPrinting() == 1);
+    allowCopying = new QCheckBox(QStringLiteral("Allow c&opying"), security);
+    allowCopying->setObjectName(QStringLiteral("allowCopying"));
+    allowCopying->setChecked(s.allowCopying() == 1);
+    openPassword = TextField(security, "openPassword", s.openPassword(), kPasswordMax);
+    openPassword->setEchoMode(QLineEdit::Password);
+    sec->addRow(encryptOnlyWithPassword);
+    sec->addRow(allowPrinting);
+    sec->addRow(allowCopying);
+    sec->addRow(QStringLiteral("Open pass&word:"), openPassword);
+    layout->addWidget(security);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    connect(browse, &QPushButton::clicked, this, [this] {
+        std::string chosen = ui_.ChooseOpenFile("Signing Certificate",
+                                                "Certificates (*.p12 *.pfx)|*.p12;*.pfx|All Files|*",
+                                                ToPath(certificate->text()));
+        if (!chosen.empty()) certificate->setText(FromPath(chosen));
+    });
+}
+
+void PdfOptionsDialog::Store(EsignSettings& s, std::string& certificatePath) const {
+    s.SetText(0, 61, ToCp1252(signerName->text()));
+    s.SetText(61, 61, ToCp1252(signText2->text()));
+    s.SetText(122, 61, ToCp1252(signText3->text()));
+    s.SetI32(183, encryptOnlyWithPassword->isChecked() ? 1 : 0);
+    s.SetI32(187, allowPrinting->isChecked() ? 1 : 0);
+    s.SetI32(191, allowCopying->isChecked() ? 1 : 0);
+    s.setOpenPassword(ToCp1252(openPassword->text()));
+    certificatePath = ToPath(certificate->text().trimmed());
+}
+
+QtUtilityLibrary::QtUtilityLibrary(QWidget* parent, std::string directory)
+    : BuiltInUtilityLibrary(std::move(directory),
+                            [this](EsignSettings& settings, std::string& certificatePath) {
+                                QWidget* owner = QApplication::activeModalWidget();
+                                if (!owner) owner = parent_;
+                                QtUserInterface ui(owner);
+                                PdfOptionsDialog dialog(owner, settings, certificatePath, ui);
+                                if (dialog.exec() != QDialog::Accepted) return false;
+                                dialog.Store(settings, certificatePath);
+                                return true;
+                            }),
+      parent_(parent) {}
+
+bool QtUtilityLibrary::AskQuestion(QuestionRecord& record, UserInterface& ui) {
+    std::string caption = record.caption.substr(0, QuestionRecord::kCaptionSize - 1);
+    std::string question = record.question.substr(0, QuestionRecord::kQuestionSize - 1);
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = parent_;
+    QMessageBox* box = MakeMessageBox(owner, caption, question, Icon::Question, Buttons::YesNo, Answer::Yes);
+    auto* dontAsk = new QCheckBox(QString::fromLatin1(kDontAskAgain), box);
+    box->setCheckBox(dontAsk);
+    box->exec();
+    bool yes = box->clickedButton() && box->standardButton(box->clickedButton()) == QMessageBox::Yes;
+    bool remember = dontAsk->isChecked();
+    delete box;
+    if (yes && remember && !RememberAnswer(record))
+        ui.Tell("Quorvanta - Error", "The settings could not be saved in " + record.settingsFile + ".", Icon::Error);
+    return yes;
+}
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "programs/velmar/preferencesdlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+using P = PreferencesDialog;
+template <typename W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+}  // namespace
+
+PreferencesDlg::PreferencesDlg(QWidget* parent, PreferencesDialog& model) : QDialog(parent), binding_(*this, model) {
+    setObjectName(QStringLiteral("PREFERENCES"));
+    setWindowTitle(QStringLiteral("Print Preferences"));
+    auto* layout = new QVBoxLayout(this);
+    auto* defaultPdf = Named(new QCheckBox(QStringLiteral("Default to 'Export to PDF'"), this), "defaultToPdf");
+    auto* dontAsk = Named(new QCheckBox(QStringLiteral("Don't Ask to View PDF"), this), "dontAskViewPdf");
+    auto* another = Named(new QCheckBox(QStringLiteral("Ask to Print Another File"), this), "askPrintAnother");
+    auto* suffixRow = new QHBoxLayout;
+    auto* addSuffix = Named(new QCheckBox(QStringLiteral("Add Suffix to Job Name:"), this), "addSuffix");
+    auto* suffix = Named(new QLineEdit(this), "suffix");
+    suffix->setMaxLength(P::kMaxSuffix);
+    suffixRow->addWidget(addSuffix);
+    suffixRow->addWidget(suffix);
+    auto* append = Named(new QCheckBox(QStringLiteral("Ask to Append to Existing PDF File"), this), "askAppendPdf");
+    layout->addWidget(defaultPdf);
+    layout->addWidget(dontAsk);
+    layout->addWidget(another);
+    layout->addLayout(suffixRow);
+    layout->addWidget(append);
+    auto* buttons = new QHBoxLayout;
+    auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "help");
+    auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), "ok");
+    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "cancel");
+    ok->setDefault(true);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    binding_.BindCheck(P::kDefaultToPdf, defaultPdf);
+    binding_.BindCheck(P::kDontAskViewPdf, dontAsk);
+    binding_.BindCheck(P::kAskPrintAnother, another);
+    binding_.BindCheck(P::kAddSuffix, addSuffix);
+    binding_.BindEdit(P::kSuffix, suffix);
+    binding_.BindCheck(P::kAskAppendPdf, append);
+    binding_.BindButton(P::kHelp, help);
+    binding_.BindButton(P::kOk, ok);
+    binding_.BindButton(P::kCancel, cancel);
+    binding_.Push();
+}
+
+void PreferencesDlg::reject() { binding_.Run(P::kCancel); }
+
+}  // namespace qv

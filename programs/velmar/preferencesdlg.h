@@ -1,0 +1,24 @@
+// "PREFERENCES" (caption "Print Preferences") bound to the preferences model.
+#pragma once
+
+#include <QDialog>
+
+#include "fullpage/preferences.h"
+#include "programs/velmar/modelbinding.h"
+
+namespace qv {
+
+class PreferencesDlg : public QDialog {
+public:
+    // The model is initialised already.
+    PreferencesDlg(QWidget* parent, PreferencesDialog& model);
+    QWidget* Widget(int id) const { return binding_.Widget(id); }
+
+protected:
+    void reject() override;
+
+private:
+    ModelBinding binding_;
+};
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+// "PrintOptionsDlg" (caption "Print Options"): every control of the print options as
+// a real widget bound to the print options model.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "fullpage/printoptions.h"
+#include "programs/velmar/modelbinding.h"
+
+namespace qv {
+
+class PrintOptionsDlg : public QDialog {
+public:
+    // The model is initialised already (its posted commands delivered).
+    PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model);
+
+    // The widget of a control (PrintOptionsDialog's ids).
+    QWidget* Widget(int id) const { return binding_.Widget(id); }
+    ModelBinding& Binding() { return binding_; }
+
+protected:
+    void reject() override;  // Escape and the frame's close are Cancel
+
+private:
+    PrintOptionsDialog& model_;
+    ModelBinding binding_;
+};
+
+}  // namespace qv

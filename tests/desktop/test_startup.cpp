@@ -1,0 +1,68 @@
+// Program start without a display: one line on standard error naming --batch and
+// exit code 2, instead of an abort inside the window system.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "desktop/startup.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// Removes the display variables for the test's scope.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (const char* v : kVars) {
+            const char* old = std::getenv(v);
+            saved_[index_] = old ? std::optional<std::string>(old) : std::nullopt;
+            ++index_;
+            unsetenv(v);
+        }
+    }
+    ~NoDisplay() {
+        for (int i = 0; i < 3; ++i)
+            if (saved_[i]) setenv(kVars[i], saved_[i]->c_str(), 1);
+    }
+
+private:
+    static constexpr const char* kVars[3] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    std::optional<std::string> saved_[3];
+    int index_ = 0;
+};
+
+TEST(Startup, DisplayVariablesDecide) {
+    NoDisplay none;
+    EXPECT_FALSE(qv::DisplayAvailable());
+    setenv("DISPLAY", ":7", 1);
+    EXPECT_TRUE(qv::DisplayAvailable());
+    unsetenv("DISPLAY");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EXPECT_TRUE(qv::DisplayAvailable());
+    unsetenv("QT_QPA_PLATFORM");
+}
+
+TEST(Startup, VelmarWithoutDisplayNamesBatchAndExits2) {
+    qvtest::TempDir dir;
+    NoDisplay none;
+    std::string out, err;
+    int rc = qvtest::RunProgram("programs/velmar/velmar", {}, out, err, "", dir.path());
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(qvtest::Lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("--batch"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+}
+
+TEST(Startup, VelmarBatchStillRunsWithoutDisplay) {
+    qvtest::TempDir dir;
+    NoDisplay none;
+    std::string out, err;
+    // A job that does not exist: the batch run reports it and ends without windows.
+    qvtest::RunProgram("programs/velmar/velmar", {"--batch", "job=MISSING.WRK"}, out, err, "", dir.path());
+    EXPECT_EQ(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("not found"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Runs a windowed program on the X server of xvfb-run: waits for a window with the
+# given title, gives it the focus, sends the exit key and waits for a clean exit.
+# Usage: window_smoke.sh PROGRAM TITLE KEY [ARGS...]
+set -u
+program=$1 title=$2 key=$3
+shift 3
+here=$(cd "$(dirname "$0")" && pwd)
+# Sanitizer builds: leaks inside the system's desktop libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+cd "$work" || exit 1
+HOME="$work/home" QVHOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program" "$@" &
+pid=$!
+
+window=
+tries=0
+while [ -z "$window" ] && [ $tries -lt 200 ]; do
+    window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1)
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "the program ended before its window appeared" >&2
+        exit 1
+    fi
+    [ -n "$window" ] || sleep 0.1
+    tries=$((tries + 1))
+done
+if [ -z "$window" ]; then
+    echo "no window titled '$title' appeared" >&2
+    kill "$pid"
+    exit 1
+fi
+echo "window $window: $(xdotool getwindowname "$window")"
+
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers "$key"
+tries=0
+while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not quit on $key" >&2
+    kill "$pid"
+    exit 1
+fi
+wait "$pid"
+status=$?
+echo "exit status $status"
+exit $status

@@ -1,0 +1,57 @@
+#include "tests/support/qttest.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+#include <memory>
+
+namespace qvtest {
+
+void WhenModal(std::function<void(QWidget*)> act, int maxTries) {
+    auto tries = std::make_shared<int>(maxTries);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            act(modal);
+            *poll = nullptr;  // break the self-reference
+            return;
+        }
+        if (--*tries <= 0) {
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(20, [poll] {
+            if (*poll) (*poll)();
+        });
+    };
+    QTimer::singleShot(0, [poll] {
+        if (*poll) (*poll)();
+    });
+}
+
+void AnswerNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen) {
+    WhenModal([button, seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        if (seen) {
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            seen->seen = true;
+        }
+        if (QAbstractButton* b = box->button(button))
+            b->click();
+        else
+            box->reject();
+    });
+}
+
+QWidget* Child(QWidget* parent, const QString& objectName) {
+    return parent ? parent->findChild<QWidget*>(objectName) : nullptr;
+}
+
+void Settle(int rounds) {
+    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
+}
+
+}  // namespace qvtest

@@ -1,0 +1,32 @@
+// Helpers for Qt widget tests (link qv_qttest, whose main sets up the offscreen
+// platform): acting on a modal window once it shows, finding widgets.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace qvtest {
+
+// Runs `act` on the next modal window that appears (a message box, a dialog run
+// with exec) from inside its event loop. Gives up after `maxTries` polls of 20 ms.
+void WhenModal(std::function<void(QWidget*)> act, int maxTries = 500);
+
+// Answers the next message box by pressing `button`; remembers its title and text.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+};
+void AnswerNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen = nullptr);
+
+// The child of `parent` with this object name (any class), or null.
+QWidget* Child(QWidget* parent, const QString& objectName);
+
+// Processes pending events a few times (lets posted commands and timers run).
+void Settle(int rounds = 3);
+
+}  // namespace qvtest
