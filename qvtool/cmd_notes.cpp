@@ -28,8 +28,7 @@ bool NoteLoadModeFromArgs(Context& ctx, const Args& args, char& mode, qv::InfoRe
         Refuse("cannot load information file " + args.Get("inf"));
         return false;
     }
-    qv::NoteLoadRun run;
-    mode = run.ModeForLoad(record.Ch(qv::kInfoCorrectionModeOffset));
+    mode = record.Ch(qv::kInfoCorrectionModeOffset);
     if (info) *info = record;
     return true;
 }
