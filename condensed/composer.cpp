@@ -453,7 +453,7 @@ void CondensedComposer::DrawHeaderLine(TranscriptReader& reader) {
         else if (info_.pageNumberHeaderLine() == 1)
             InsertPageNumber(line, reader.pageNumber, column, info_.beforePageText(), info_.afterPageText());
     }
-    line = DecodeCodeTags(line);
+    line = PlainPrintedText(DecodeCodeTags(line), opt_.printRedacted);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     if (!line.empty()) DrawFitted(x_ + 3 * cw_, y_, line, nullptr);
     y_ += 2 * g_.lineH;
@@ -485,7 +485,8 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
     if (reader.modeFlags & MODE_FIRST_LINE) {
         DrawPrefix(1, (reader.formatState & FMT_NO_LINE_NUMBERS) != 0);
         LayoutFirstLine(layout_, info_);
-        std::string first = DecodeCodeTags(std::string(layout_.firstLine, strnlen(layout_.firstLine, 120)));
+        std::string first = PlainPrintedText(
+            DecodeCodeTags(std::string(layout_.firstLine, strnlen(layout_.firstLine, 120))), opt_.printRedacted);
         while (!first.empty() && first.back() == ' ') first.pop_back();
         if (!first.empty()) DrawFitted(x_ + 3 * cw_, y_, first, nullptr);
         y_ += 2 * g_.lineH;

@@ -24,15 +24,6 @@ namespace {
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// The text with the control characters 1 to 31 removed.
-std::string WithoutControls(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 32) out += c;
-    return out;
-}
-
 bool AllBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::string Bounded(const char* text, size_t max) { return std::string(text, strnlen(text, max)); }
@@ -392,7 +383,7 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
     int font = CreateSlotFont(slot);
     dev_.SelectFont(font);
     dev_.SetTextColour(info_.font(slot).colour);
-    std::string text = WithoutControls(line);
+    std::string text = PlainPrintedText(line, opt_.printRedacted);
     int tw = dev_.TextExtent(text).width;
     int k = b - first;
     int offset = 0;

@@ -115,4 +115,12 @@ std::string IndexedText(const std::string& scanned, const std::vector<uint16_t>&
     return out;
 }
 
+std::string PlainPrintedText(std::string text, bool printRedacted) {
+    AttributeState state;
+    AttributeScanOptions options;
+    options.printRedacted = printRedacted;
+    std::vector<uint16_t> bits = ScanAttributes(text, state, options, false, false);
+    return IndexedText(text, bits);
+}
+
 }  // namespace qv

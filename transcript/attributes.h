@@ -90,4 +90,8 @@ void MaskRedacted(std::string& text, std::vector<uint16_t>& bits);
 // masked passage never reaches the index.
 std::string IndexedText(const std::string& scanned, const std::vector<uint16_t>& bits);
 
+// A header-like text as it prints without attributes: the control codes removed and,
+// unless `printRedacted`, the characters between redaction toggles as '*'.
+std::string PlainPrintedText(std::string text, bool printRedacted);
+
 }  // namespace qv

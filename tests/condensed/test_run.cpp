@@ -405,6 +405,19 @@ TEST(CondensedRun, IndexedWordsHaveNoAttributeBytesInside) {
     EXPECT_EQ(count("loud"), 1);
 }
 
+TEST(CondensedRun, RedactionsInTheCellHeaderLineAreMasked) {
+    for (bool print : {false, true}) {
+        JobRun run;
+        run.options.printRedacted = print;
+        ASSERT_TRUE(run.Go({".H1 IN RE <re>ZURICH<re> MATTER", "text"}));
+        std::string all;
+        for (const ctest::Op* o : run.recording.sides.at(0).Texts()) all += o->S("text") + "\n";
+        EXPECT_EQ(all.find("ZURICH") != std::string::npos, print) << all;
+        EXPECT_NE(all.find(print ? "IN RE ZURICH MATTER" : "IN RE ****** MATTER"), std::string::npos) << all;
+        for (char c : all) EXPECT_FALSE(c == '\x0B') << "a control code drawn";
+    }
+}
+
 // ---- Pictures at the top of a page
 
 TEST(CondensedRun, PictureOnTheFirstLineOrAfterAPageBreakIsDrawnInItsOwnCell) {

@@ -587,6 +587,17 @@ TEST(Layout, RedactionsAreMaskedWithoutAnInformationFileToo) {
     EXPECT_NE(job.rec.Find("The code is **** today."), nullptr);
 }
 
+TEST(Layout, RedactionsInHeaderLinesAreMaskedToo) {
+    for (bool print : {false, true}) {
+        Job job;
+        job.host.options.printRedacted = print;
+        job.Print({".H1 IN RE <re>ZURICH<re> MATTER", "Text"});
+        std::string all = AllTextLower(job.rec);
+        EXPECT_EQ(all.find("zurich") != std::string::npos, print);
+        EXPECT_NE(all.find(print ? "in re zurich matter" : "in re ****** matter"), std::string::npos) << all;
+    }
+}
+
 TEST(Layout, FormatTagsPrintAsTheirAttributesAndMarkersVanish) {
     Job job;
     job.Print({"<at>MR. SMITH:  A <bo>bold<bo> and <ul>firm<ul> <in>answer <zz>."});
