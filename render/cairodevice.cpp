@@ -38,7 +38,7 @@ std::string DestinationName(const std::string& text) {
             out += kHex[c & 0x0F];
         }
     }
-    if (out.empty()) out = "-";  // an empty text still needs a name; no other text gives "-"
+    if (out.empty()) out.push_back('-');  // an empty text still needs a name; no other text gives "-"
     return out;
 }
 
@@ -53,11 +53,13 @@ CairoDevice::CairoDevice(const PageMeasures& measures, UserInterface& ui, std::s
 
 CairoDevice::~CairoDevice() {
     Discard();
+    for (auto& [key, font] : scaledFonts_) cairo_scaled_font_destroy(font);
     for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
     cairo_font_options_destroy(fontOptions_);
 }
 
 void CairoDevice::Discard() {
+    batch_.glyphs.clear();
     run_.glyphs.clear();
     run_.backgrounds.clear();
     run_.right = INT_MIN;
@@ -111,6 +113,7 @@ bool CairoDevice::StartPage() {
     cairo_identity_matrix(cr_);
     cairo_scale(cr_, 72.0 / measures_.dpiX, 72.0 / measures_.dpiY);
     cairo_translate(cr_, measures_.marginLeft, measures_.marginTop);
+    ink_.Reset(-measures_.marginTop, measures_.physicalHeight);
     for (size_t d : pending_) nav_.destinations[d].page = pagesEnded_;
     pending_.clear();
     return true;
@@ -118,7 +121,7 @@ bool CairoDevice::StartPage() {
 
 bool CairoDevice::EndPage() {
     if (!cr_ || !pageOpen_) return false;
-    FlushTextRun();
+    FlushText();
     if (Cancelled()) return false;
     // A page with nothing drawn would lose its destinations: give it a speck of
     // white paper.
@@ -242,16 +245,20 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     run_.right = std::max(run_.right, x + std::max(0, width));
     if (!transparent_ && width > 0) run_.backgrounds.push_back({x, width});  // the opaque text cell
     if (!plain) {
-        FlushTextRun();
+        FlushText();
         cairo_save(cr_);
         SetColour(textColour_);
         if (m.underline && width > 0) {
-            cairo_rectangle(cr_, x, baseline + font.UnderlineOffset(), width, font.UnderlineThickness());
+            const double top = baseline + font.UnderlineOffset();
+            cairo_rectangle(cr_, x, top, width, font.UnderlineThickness());
             cairo_fill(cr_);
+            ink_.Add({static_cast<double>(x), top, static_cast<double>(x + width), top + font.UnderlineThickness()});
         }
         if (m.strikeout && width > 0) {
-            cairo_rectangle(cr_, x, baseline - font.StrikeoutOffset(), width, font.StrikeoutThickness());
+            const double top = baseline - font.StrikeoutOffset();
+            cairo_rectangle(cr_, x, top, width, font.StrikeoutThickness());
             cairo_fill(cr_);
+            ink_.Add({static_cast<double>(x), top, static_cast<double>(x + width), top + font.StrikeoutThickness()});
         }
         cairo_restore(cr_);
     }
@@ -263,32 +270,128 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     lastTextTop_ = PointsY(y);
 }
 
+void CairoDevice::PageInk::Reset(double pageTop, double pageHeight) {
+    top_ = pageTop;
+    bandHeight_ = std::max(1.0, pageHeight / kBands);
+    boxes_.clear();
+    bands_.assign(kBands, {});
+}
+
+int CairoDevice::PageInk::Band(double y) const {
+    return std::clamp(static_cast<int>(std::floor((y - top_) / bandHeight_)), 0, kBands - 1);
+}
+
+void CairoDevice::PageInk::Add(const Box& box) {
+    if (bands_.empty()) Reset(0, 1);
+    const auto index = static_cast<unsigned>(boxes_.size());
+    boxes_.push_back(box);
+    for (int b = Band(box.top), last = Band(box.bottom); b <= last; ++b) bands_[static_cast<size_t>(b)].push_back(index);
+}
+
+bool CairoDevice::PageInk::Covers(const Box& box) const {
+    if (bands_.empty()) return false;
+    for (int b = Band(box.top), last = Band(box.bottom); b <= last; ++b)
+        for (unsigned i : bands_[static_cast<size_t>(b)]) {
+            const Box& o = boxes_[i];
+            if (o.left < box.right && box.left < o.right && o.top < box.bottom && box.top < o.bottom) return true;
+        }
+    return false;
+}
+
+bool CairoDevice::GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight,
+                           const std::vector<TextRun::Glyph>& glyphs, PageInk::Box& box) {
+    if (glyphs.empty()) return false;
+    cairo_scaled_font_t*& font = scaledFonts_[{face, emWidth, emHeight}];
+    if (!font) {
+        cairo_matrix_t matrix, identity;
+        cairo_matrix_init_scale(&matrix, emWidth, emHeight);
+        cairo_matrix_init_identity(&identity);
+        font = cairo_scaled_font_create(face, &matrix, &identity, fontOptions_);
+    }
+    // A little room around the outlines for rounding; a font that cannot be measured
+    // counts as inking a generous box around its glyphs.
+    const double margin = std::max(1.0, 0.02 * std::max(emWidth, emHeight));
+    const double em = std::max(emWidth, emHeight);
+    auto [minX, maxX] = std::minmax_element(glyphs.begin(), glyphs.end(),
+                                            [](const auto& a, const auto& b) { return a.x < b.x; });
+    auto [minY, maxY] = std::minmax_element(glyphs.begin(), glyphs.end(),
+                                            [](const auto& a, const auto& b) { return a.y < b.y; });
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        box = {minX->x - em, minY->y - 2 * em, maxX->x + 2 * em, maxY->y + em};
+        return true;
+    }
+    std::vector<cairo_glyph_t> list;
+    list.reserve(glyphs.size());
+    for (const auto& g : glyphs) list.push_back(cairo_glyph_t{g.index, g.x, g.y});
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(font, list.data(), static_cast<int>(list.size()), &e);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        box = {minX->x - em, minY->y - 2 * em, maxX->x + 2 * em, maxY->y + em};
+        return true;
+    }
+    if (e.width <= 0 && e.height <= 0) return false;  // spaces only
+    const double left = list[0].x + e.x_bearing, top = list[0].y + e.y_bearing;
+    box = {left - margin, top - margin, left + e.width + margin, top + e.height + margin};
+    return true;
+}
+
 void CairoDevice::FlushTextRun() {
     if (run_.glyphs.empty() && run_.backgrounds.empty()) return;
     if (cr_) {
-        cairo_save(cr_);
-        if (!run_.backgrounds.empty()) {
-            cairo_set_source_rgb(cr_, 1, 1, 1);
-            for (const auto& [left, width] : run_.backgrounds) cairo_rectangle(cr_, left, run_.top, width, run_.height);
+        // The run's cells go under its own glyphs: a cell is filled when it covers ink
+        // drawn before the run (white on white paper changes nothing elsewhere).
+        bool filling = false;
+        for (const auto& [left, width] : run_.backgrounds) {
+            PageInk::Box cell{static_cast<double>(left), static_cast<double>(run_.top),
+                              static_cast<double>(left + width), static_cast<double>(run_.top + run_.height)};
+            if (!ink_.Covers(cell)) continue;
+            if (!filling) {
+                FlushGlyphBatch();  // drawn before this run
+                cairo_save(cr_);
+                cairo_set_source_rgb(cr_, 1, 1, 1);
+                filling = true;
+            }
+            cairo_rectangle(cr_, left, run_.top, width, run_.height);
+        }
+        if (filling) {
             cairo_fill(cr_);
+            cairo_restore(cr_);
         }
         if (run_.face && !run_.glyphs.empty()) {
-            SetColour(run_.colour);
-            cairo_set_font_face(cr_, run_.face);
-            cairo_matrix_t matrix;
-            cairo_matrix_init_scale(&matrix, run_.emWidth, run_.emHeight);
-            cairo_set_font_matrix(cr_, &matrix);
-            cairo_set_font_options(cr_, fontOptions_);
-            std::vector<cairo_glyph_t> glyphs;
-            glyphs.reserve(run_.glyphs.size());
-            for (const auto& g : run_.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
-            cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+            if (!batch_.glyphs.empty() && (batch_.face != run_.face || batch_.emWidth != run_.emWidth ||
+                                           batch_.emHeight != run_.emHeight || batch_.colour != run_.colour))
+                FlushGlyphBatch();
+            batch_.face = run_.face;
+            batch_.emWidth = run_.emWidth;
+            batch_.emHeight = run_.emHeight;
+            batch_.colour = run_.colour;
+            batch_.glyphs.insert(batch_.glyphs.end(), run_.glyphs.begin(), run_.glyphs.end());
+            PageInk::Box box;
+            if (GlyphInk(run_.face, run_.emWidth, run_.emHeight, run_.glyphs, box)) ink_.Add(box);
         }
-        cairo_restore(cr_);
     }
     run_.glyphs.clear();
     run_.backgrounds.clear();
     run_.right = INT_MIN;
+}
+
+void CairoDevice::FlushGlyphBatch() {
+    if (batch_.glyphs.empty()) return;
+    if (cr_) {
+        cairo_save(cr_);
+        SetColour(batch_.colour);
+        cairo_set_font_face(cr_, batch_.face);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, batch_.emWidth, batch_.emHeight);
+        cairo_set_font_matrix(cr_, &matrix);
+        cairo_set_font_options(cr_, fontOptions_);
+        std::vector<cairo_glyph_t> glyphs;
+        glyphs.reserve(batch_.glyphs.size());
+        for (const auto& g : batch_.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
+        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+        cairo_restore(cr_);
+    }
+    batch_.glyphs.clear();
 }
 
 Colour CairoDevice::SetTextColour(Colour colour) {
@@ -324,9 +427,12 @@ void CairoDevice::MoveTo(int x, int y) {
 
 void CairoDevice::LineTo(int x, int y) {
     if (Drawing()) {
-        FlushTextRun();
+        FlushText();
         Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
         BeginDrawing();
+        const double reach = std::max(1, pen.width) / 2.0 + 1;  // round caps
+        ink_.Add({std::min(penX_, x) - reach, std::min(penY_, y) - reach, std::max(penX_, x) + reach,
+                  std::max(penY_, y) + reach});
         cairo_save(cr_);
         SetColour(pen.colour);
         cairo_set_line_width(cr_, std::max(1, pen.width));
@@ -342,9 +448,17 @@ void CairoDevice::LineTo(int x, int y) {
 
 void CairoDevice::Rectangle(int left, int top, int right, int bottom) {
     if (!Drawing()) return;
-    FlushTextRun();
+    FlushText();
     Pen pen = selectedPen_ ? pens_[selectedPen_] : Pen{};
     BeginDrawing();
+    // The outline only, edge by edge (a frame around text inks none of the text's cells).
+    const double reach = std::max(1, pen.width) + 1.0;  // mitred corners
+    const double l = std::min(left, right), r = std::max(left, right);
+    const double t = std::min(top, bottom), b = std::max(top, bottom);
+    ink_.Add({l - reach, t - reach, r + reach, t + reach});
+    ink_.Add({l - reach, b - reach, r + reach, b + reach});
+    ink_.Add({l - reach, t - reach, l + reach, b + reach});
+    ink_.Add({r - reach, t - reach, r + reach, b + reach});
     cairo_save(cr_);
     SetColour(pen.colour);
     cairo_set_line_width(cr_, std::max(1, pen.width));
@@ -358,7 +472,9 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     Bitmap bitmap;
     if (!LoadBitmapFile(picture, bitmap)) return false;
     if (!Drawing() || width <= 0 || height <= 0) return true;
-    FlushTextRun();
+    FlushText();
+    ink_.Add({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x) + width,
+              static_cast<double>(y) + height});
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);

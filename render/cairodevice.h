@@ -6,6 +6,12 @@
 // top-left corner of the printable area, a unit is 1/dpi of an inch. Text is placed
 // glyph by glyph (cairo_show_glyphs) at the advances the font measures report, so
 // what a layout measured is exactly what is printed; fonts are embedded as subsets.
+//
+// Text drawn with an opaque background fills its cell white before its glyphs. On
+// white paper that fill only shows where it covers ink drawn before it on the page, so
+// the device keeps the boxes of the page's ink and fills only the cells that cover
+// some; the glyphs of consecutive texts in one font and colour then go to cairo as one
+// run (one text object in the PDF) instead of one fill and one run per text.
 #pragma once
 
 #include <climits>
@@ -13,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/ui.h"
@@ -25,6 +32,7 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _cairo_font_options cairo_font_options_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 namespace qv {
 
@@ -100,7 +108,45 @@ private:
         int top = 0, height = 0;
         int right = INT_MIN;  // where the run's last text ends
     };
+    // Glyphs whose ink is on the page's record but not yet handed to cairo: texts of
+    // one font and colour, drawn by one cairo_show_glyphs.
+    struct GlyphBatch {
+        std::vector<TextRun::Glyph> glyphs;
+        cairo_font_face_t* face = nullptr;
+        double emWidth = 0, emHeight = 0;
+        Colour colour = 0;
+    };
+    // Boxes of what has been drawn on the page (device units), in horizontal bands so
+    // that a question looks at the boxes near it only.
+    class PageInk {
+    public:
+        struct Box {
+            double left, top, right, bottom;
+        };
+        void Reset(double pageTop, double pageHeight);
+        void Add(const Box& box);
+        // Whether any box drawn so far overlaps `box` (touching is no overlap).
+        bool Covers(const Box& box) const;
+
+    private:
+        static constexpr int kBands = 64;
+        int Band(double y) const;
+        double top_ = 0, bandHeight_ = 1;
+        std::vector<Box> boxes_;
+        std::vector<std::vector<unsigned>> bands_;
+    };
+
+    // The run to the batch: its cells filled where they cover ink, its glyphs' ink
+    // recorded. FlushText also hands the batch to cairo (before anything else is drawn).
     void FlushTextRun();
+    void FlushGlyphBatch();
+    void FlushText() {
+        FlushTextRun();
+        FlushGlyphBatch();
+    }
+    // The ink box of glyphs in a face at a size (device units); false when they have no ink.
+    bool GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight, const std::vector<TextRun::Glyph>& glyphs,
+                  PageInk::Box& box);
 
     void Discard();
     void BeginDrawing() { pageHasContent_ = true; }
@@ -135,6 +181,9 @@ private:
     int penX_ = 0, penY_ = 0;
 
     TextRun run_;
+    GlyphBatch batch_;
+    PageInk ink_;
+    std::map<std::tuple<cairo_font_face_t*, double, double>, cairo_scaled_font_t*> scaledFonts_;
     bool navigation_ = false;
     PdfNavigation nav_;                       // destinations, links and outline so far
     std::set<std::string> destinations_;      // destination names defined

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -372,6 +373,111 @@ TEST(PdfDevice, GlyphsSitWhereTheMeasuredAdvancesPutThem) {
     ASSERT_EQ(Tool(dir, {"pdffonts", dir / "glyphs.pdf"}, fonts), 0);
     std::regex embedded(R"re(\n[A-Z]{6}\+\S+\s+TrueType\s+\S+\s+yes\s+yes)re");
     EXPECT_TRUE(std::regex_search(fonts, embedded)) << fonts;
+}
+
+// A page rasterised in grey at 72 dots per inch (a dot is a point): the grey level at
+// (x, y) points from the top-left corner, 0 black to 255 white; -1 when unreadable.
+class Raster {
+public:
+    Raster(const qvtest::TempDir& dir, const std::string& pdf, int page) {
+        std::string out;
+        const std::string p = std::to_string(page);
+        Tool(dir, {"pdftoppm", "-gray", "-r", "72", "-f", p, "-l", p, pdf, dir / "raster"}, out);
+        for (const char* name : {"raster-1.pgm", "raster-01.pgm", "raster-001.pgm"}) {
+            data_ = qvtest::ReadFile(dir / name);
+            if (!data_.empty()) break;
+        }
+        std::istringstream in(data_);
+        std::string magic;
+        int max = 0;
+        in >> magic >> width_ >> height_ >> max;
+        if (magic != "P5" || max != 255) width_ = height_ = 0;
+        offset_ = static_cast<size_t>(in.tellg()) + 1;
+    }
+    int At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+        size_t at = offset_ + static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+        return at < data_.size() ? static_cast<unsigned char>(data_[at]) : -1;
+    }
+
+private:
+    std::string data_;
+    int width_ = 0, height_ = 0;
+    size_t offset_ = 0;
+};
+
+// The content streams of a file's pages, uncompressed.
+std::vector<std::string> PageContents(const qvtest::TempDir& dir, const std::string& pdf) {
+    std::string out;
+    Tool(dir, {"qpdf", "--qdf", "--object-streams=disable", pdf, dir / "qdf.pdf"}, out);
+    std::string qdf = qvtest::ReadFile(dir / "qdf.pdf");
+    std::vector<std::string> pages;
+    for (size_t at = qdf.find("%% Contents for page "); at != std::string::npos;
+         at = qdf.find("%% Contents for page ", at + 1)) {
+        size_t from = qdf.find("stream\n", at);
+        size_t to = from == std::string::npos ? from : qdf.find("endstream", from);
+        if (to == std::string::npos) break;
+        pages.push_back(qdf.substr(from + 7, to - from - 7));
+    }
+    return pages;
+}
+
+TEST(PdfDevice, OpaqueTextCellsHideWhatWasDrawnBeforeThemAndOnlyThat) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    ASSERT_TRUE(d->StartDocument("job", dir / "opaque.pdf"));
+    ASSERT_TRUE(d->StartPage());
+    d->SelectFont(qv::CreatePointFont(*d, "Courier New", 120, 0));
+    // A thick rule at 1.25 inches (90 points), then opaque dots across it: between the
+    // dots the rule is hidden, beyond the text it shows.
+    d->SelectPen(d->CreatePen(60, 0x000000));
+    d->MoveTo(600, 1500);
+    d->LineTo(9000, 1500);
+    const int cellTop = 1500 - d->GetTextMetrics().height / 2;
+    d->DrawText(1200, cellTop, "......");  // 6 characters of 12 points: 72 to 115 points
+    // A word at 3 inches (216 points), then opaque spaces over it: the word is hidden.
+    d->DrawText(1200, 3600, "WWWWWW");
+    d->DrawText(1200, 3600, "      ");
+    // A frame, and text inside it that touches none of its edges.
+    d->Rectangle(1200, 4800, 6000, 7200);
+    d->DrawText(2400, 6000, "MMMM");
+    ASSERT_TRUE(d->EndPage());
+    // A page of opaque text on blank paper, line under line.
+    ASSERT_TRUE(d->StartPage());
+    for (int line = 0; line < 10; ++line) d->DrawText(1200, 1200 + line * d->GetTextMetrics().height, "Line of text");
+    ASSERT_TRUE(d->EndPage());
+    ASSERT_TRUE(d->EndDocument());
+    ASSERT_TRUE(ui.shown.empty());
+    const std::string pdf = dir / "opaque.pdf";
+
+    Raster page(dir, pdf, 1);
+    ASSERT_GE(page.At(0, 0), 0) << "pdftoppm could not render the page";
+    EXPECT_LT(page.At(60, 90), 80) << "the rule left of the text";
+    EXPECT_LT(page.At(300, 90), 80) << "the rule right of the text";
+    EXPECT_GT(page.At(82, 90), 200) << "the rule under the text cell";
+    EXPECT_GT(page.At(96, 90), 200) << "the rule under the text cell";
+    int darkest = 255;
+    for (int y = 217; y < 230; ++y)
+        for (int x = 72; x < 115; ++x) darkest = std::min(darkest, page.At(x, y));
+    EXPECT_GT(darkest, 200) << "the word under the spaces";
+    auto words = Words(dir, pdf);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_TRUE(FindWord(words[0], "MMMM"));
+
+    // Cells are filled only where they cover ink: the dots' cell and the spaces' cell
+    // on the first page, none on the second, where the ten lines make one text object.
+    auto contents = PageContents(dir, pdf);
+    ASSERT_EQ(contents.size(), 2u);
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(contents[0], "1 1 1 rg"), 2u) << contents[0];
+    EXPECT_EQ(count(contents[1], "1 1 1 rg"), 0u) << contents[1];
+    EXPECT_EQ(count(contents[1], "BT"), 1u) << contents[1];
+    ASSERT_EQ(words[1].size(), 30u);
 }
 
 TEST(PdfDevice, BitmapsAreDrawnScaledIntoTheirRectangle) {
