@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "common/cp1252.h"
 #include "render/bitmap.h"
@@ -23,6 +27,129 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 }
 
 }  // namespace
+
+// The thread that hands the pages to cairo: it takes finished pages in order, draws
+// each on the document's context and ends it. A few pages may wait for it; the
+// composing thread waits when more would.
+class CairoDevice::Painter {
+public:
+    Painter(cairo_t* cr, const cairo_font_options_t* fontOptions, const PageMeasures& m)
+        : cr_(cr),
+          fontOptions_(fontOptions),
+          scaleX_(72.0 / m.dpiX),
+          scaleY_(72.0 / m.dpiY),
+          originX_(m.marginLeft),
+          originY_(m.marginTop),
+          thread_([this] { Run(); }) {}
+    ~Painter() { Stop(false); }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void Submit(std::vector<DrawOp>&& page) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < kPagesWaiting; });
+        queue_.push_back(std::move(page));
+        changed_.notify_all();
+    }
+    // Every submitted page drawn (true) or the waiting ones dropped (false); then the
+    // thread ends.
+    void Stop(bool drawAll) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!drawAll) queue_.clear();
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    static constexpr size_t kPagesWaiting = 4;
+
+    void Run() {
+        for (;;) {
+            std::vector<DrawOp> page;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                page = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all();
+            Paint(page);
+        }
+    }
+
+    void SetColour(Colour c) {
+        cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+    }
+
+    void Paint(const std::vector<DrawOp>& ops) {
+        cairo_identity_matrix(cr_);
+        cairo_scale(cr_, scaleX_, scaleY_);
+        cairo_translate(cr_, originX_, originY_);
+        std::vector<cairo_glyph_t> glyphs;
+        for (const DrawOp& op : ops) {
+            cairo_save(cr_);
+            SetColour(op.colour);
+            switch (op.kind) {
+                case DrawOp::Kind::Glyphs: {
+                    cairo_set_font_face(cr_, op.face);
+                    cairo_matrix_t matrix;
+                    cairo_matrix_init_scale(&matrix, op.emWidth, op.emHeight);
+                    cairo_set_font_matrix(cr_, &matrix);
+                    cairo_set_font_options(cr_, fontOptions_);
+                    glyphs.clear();
+                    for (const auto& g : op.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
+                    cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+                    break;
+                }
+                case DrawOp::Kind::Fill:
+                    for (const auto& b : op.boxes) cairo_rectangle(cr_, b.left, b.top, b.right - b.left, b.bottom - b.top);
+                    cairo_fill(cr_);
+                    break;
+                case DrawOp::Kind::Line:
+                    cairo_set_line_width(cr_, op.penWidth);
+                    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+                    cairo_move_to(cr_, op.boxes[0].left, op.boxes[0].top);
+                    cairo_line_to(cr_, op.boxes[0].right, op.boxes[0].bottom);
+                    cairo_stroke(cr_);
+                    break;
+                case DrawOp::Kind::Frame: {
+                    const PageInk::Box& b = op.boxes[0];
+                    cairo_set_line_width(cr_, op.penWidth);
+                    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+                    cairo_rectangle(cr_, b.left, b.top, b.right - b.left, b.bottom - b.top);
+                    cairo_stroke(cr_);
+                    break;
+                }
+                case DrawOp::Kind::Image: {
+                    const PageInk::Box& b = op.boxes[0];
+                    const int w = cairo_image_surface_get_width(op.image.get());
+                    const int h = cairo_image_surface_get_height(op.image.get());
+                    cairo_translate(cr_, b.left, b.top);
+                    cairo_scale(cr_, (b.right - b.left) / w, (b.bottom - b.top) / h);
+                    cairo_set_source_surface(cr_, op.image.get(), 0, 0);
+                    cairo_rectangle(cr_, 0, 0, w, h);
+                    cairo_fill(cr_);
+                    break;
+                }
+            }
+            cairo_restore(cr_);
+        }
+        cairo_show_page(cr_);
+    }
+
+    cairo_t* cr_;
+    const cairo_font_options_t* fontOptions_;
+    const double scaleX_, scaleY_, originX_, originY_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<DrawOp>> queue_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts when the rest is ready
+};
 
 std::string DestinationName(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -59,6 +186,8 @@ CairoDevice::~CairoDevice() {
 }
 
 void CairoDevice::Discard() {
+    painter_.reset();  // pages not yet drawn are dropped
+    pageOps_.clear();
     batch_.glyphs.clear();
     run_.glyphs.clear();
     run_.backgrounds.clear();
@@ -99,6 +228,7 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
     cr_ = cairo_create(surface_);
+    painter_ = std::make_unique<Painter>(cr_, fontOptions_, measures_);
     ++documentsStarted_;
     return ContinueOutput();
 }
@@ -109,10 +239,7 @@ bool CairoDevice::StartPage() {
     pageOpen_ = true;
     pageHasContent_ = false;
     haveLastText_ = false;
-    // The device's coordinate system for this page.
-    cairo_identity_matrix(cr_);
-    cairo_scale(cr_, 72.0 / measures_.dpiX, 72.0 / measures_.dpiY);
-    cairo_translate(cr_, measures_.marginLeft, measures_.marginTop);
+    pageOps_.clear();
     ink_.Reset(-measures_.marginTop, measures_.physicalHeight);
     for (size_t d : pending_) nav_.destinations[d].page = pagesEnded_;
     pending_.clear();
@@ -126,13 +253,13 @@ bool CairoDevice::EndPage() {
     // A page with nothing drawn would lose its destinations: give it a speck of
     // white paper.
     if (!pageHasContent_) {
-        cairo_save(cr_);
-        cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_rectangle(cr_, 0, 0, 1, 1);
-        cairo_fill(cr_);
-        cairo_restore(cr_);
+        DrawOp speck;
+        speck.colour = 0xFFFFFF;
+        speck.boxes.push_back({0, 0, 1, 1});
+        pageOps_.push_back(std::move(speck));
     }
-    cairo_show_page(cr_);
+    painter_->Submit(std::move(pageOps_));
+    pageOps_.clear();
     pageOpen_ = false;
     ++pagesEnded_;
     return ContinueOutput();
@@ -148,6 +275,8 @@ bool CairoDevice::EndDocument() {
     // Destinations set after the last page land on it.
     for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
     pending_.clear();
+    painter_->Stop(true);
+    painter_.reset();
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);
@@ -193,10 +322,6 @@ cairo_font_face_t* CairoDevice::FaceFor(const Font& font) {
     if (synth) cairo_ft_font_face_set_synthesize(face, synth);
     faces_.emplace(key, face);
     return face;
-}
-
-void CairoDevice::SetColour(Colour c) {
-    cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
 }
 
 void CairoDevice::DrawText(int x, int y, const std::string& text) {
@@ -246,21 +371,18 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     if (!transparent_ && width > 0) run_.backgrounds.push_back({x, width});  // the opaque text cell
     if (!plain) {
         FlushText();
-        cairo_save(cr_);
-        SetColour(textColour_);
+        DrawOp lines;
+        lines.colour = textColour_;
         if (m.underline && width > 0) {
             const double top = baseline + font.UnderlineOffset();
-            cairo_rectangle(cr_, x, top, width, font.UnderlineThickness());
-            cairo_fill(cr_);
-            ink_.Add({static_cast<double>(x), top, static_cast<double>(x + width), top + font.UnderlineThickness()});
+            lines.boxes.push_back({static_cast<double>(x), top, static_cast<double>(x + width), top + font.UnderlineThickness()});
         }
         if (m.strikeout && width > 0) {
             const double top = baseline - font.StrikeoutOffset();
-            cairo_rectangle(cr_, x, top, width, font.StrikeoutThickness());
-            cairo_fill(cr_);
-            ink_.Add({static_cast<double>(x), top, static_cast<double>(x + width), top + font.StrikeoutThickness()});
+            lines.boxes.push_back({static_cast<double>(x), top, static_cast<double>(x + width), top + font.StrikeoutThickness()});
         }
-        cairo_restore(cr_);
+        for (const auto& b : lines.boxes) ink_.Add(b);
+        if (!lines.boxes.empty()) pageOps_.push_back(std::move(lines));
     }
     haveLastText_ = true;
     lastTextX_ = x;
@@ -340,22 +462,16 @@ void CairoDevice::FlushTextRun() {
     if (cr_) {
         // The run's cells go under its own glyphs: a cell is filled when it covers ink
         // drawn before the run (white on white paper changes nothing elsewhere).
-        bool filling = false;
+        DrawOp cells;
+        cells.colour = 0xFFFFFF;
         for (const auto& [left, width] : run_.backgrounds) {
             PageInk::Box cell{static_cast<double>(left), static_cast<double>(run_.top),
                               static_cast<double>(left + width), static_cast<double>(run_.top + run_.height)};
-            if (!ink_.Covers(cell)) continue;
-            if (!filling) {
-                FlushGlyphBatch();  // drawn before this run
-                cairo_save(cr_);
-                cairo_set_source_rgb(cr_, 1, 1, 1);
-                filling = true;
-            }
-            cairo_rectangle(cr_, left, run_.top, width, run_.height);
+            if (ink_.Covers(cell)) cells.boxes.push_back(cell);
         }
-        if (filling) {
-            cairo_fill(cr_);
-            cairo_restore(cr_);
+        if (!cells.boxes.empty()) {
+            FlushGlyphBatch();  // drawn before this run
+            pageOps_.push_back(std::move(cells));
         }
         if (run_.face && !run_.glyphs.empty()) {
             if (!batch_.glyphs.empty() && (batch_.face != run_.face || batch_.emWidth != run_.emWidth ||
@@ -378,18 +494,14 @@ void CairoDevice::FlushTextRun() {
 void CairoDevice::FlushGlyphBatch() {
     if (batch_.glyphs.empty()) return;
     if (cr_) {
-        cairo_save(cr_);
-        SetColour(batch_.colour);
-        cairo_set_font_face(cr_, batch_.face);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, batch_.emWidth, batch_.emHeight);
-        cairo_set_font_matrix(cr_, &matrix);
-        cairo_set_font_options(cr_, fontOptions_);
-        std::vector<cairo_glyph_t> glyphs;
-        glyphs.reserve(batch_.glyphs.size());
-        for (const auto& g : batch_.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
-        cairo_restore(cr_);
+        DrawOp op;
+        op.kind = DrawOp::Kind::Glyphs;
+        op.colour = batch_.colour;
+        op.face = batch_.face;
+        op.emWidth = batch_.emWidth;
+        op.emHeight = batch_.emHeight;
+        op.glyphs = std::move(batch_.glyphs);
+        pageOps_.push_back(std::move(op));
     }
     batch_.glyphs.clear();
 }
@@ -433,14 +545,13 @@ void CairoDevice::LineTo(int x, int y) {
         const double reach = std::max(1, pen.width) / 2.0 + 1;  // round caps
         ink_.Add({std::min(penX_, x) - reach, std::min(penY_, y) - reach, std::max(penX_, x) + reach,
                   std::max(penY_, y) + reach});
-        cairo_save(cr_);
-        SetColour(pen.colour);
-        cairo_set_line_width(cr_, std::max(1, pen.width));
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr_, penX_, penY_);
-        cairo_line_to(cr_, x, y);
-        cairo_stroke(cr_);
-        cairo_restore(cr_);
+        DrawOp line;
+        line.kind = DrawOp::Kind::Line;
+        line.colour = pen.colour;
+        line.penWidth = std::max(1, pen.width);
+        line.boxes.push_back({static_cast<double>(penX_), static_cast<double>(penY_), static_cast<double>(x),
+                              static_cast<double>(y)});
+        pageOps_.push_back(std::move(line));
     }
     penX_ = x;
     penY_ = y;
@@ -459,13 +570,13 @@ void CairoDevice::Rectangle(int left, int top, int right, int bottom) {
     ink_.Add({l - reach, b - reach, r + reach, b + reach});
     ink_.Add({l - reach, t - reach, l + reach, b + reach});
     ink_.Add({r - reach, t - reach, r + reach, b + reach});
-    cairo_save(cr_);
-    SetColour(pen.colour);
-    cairo_set_line_width(cr_, std::max(1, pen.width));
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-    cairo_rectangle(cr_, left, top, right - left, bottom - top);
-    cairo_stroke(cr_);
-    cairo_restore(cr_);
+    DrawOp frame;
+    frame.kind = DrawOp::Kind::Frame;
+    frame.colour = pen.colour;
+    frame.penWidth = std::max(1, pen.width);
+    frame.boxes.push_back({static_cast<double>(left), static_cast<double>(top), static_cast<double>(right),
+                           static_cast<double>(bottom)});
+    pageOps_.push_back(std::move(frame));
 }
 
 bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::string& picture) {
@@ -488,14 +599,12 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
                     static_cast<size_t>(bitmap.width) * 4);
     cairo_surface_mark_dirty(image);
     BeginDrawing();
-    cairo_save(cr_);
-    cairo_translate(cr_, x, y);
-    cairo_scale(cr_, static_cast<double>(width) / bitmap.width, static_cast<double>(height) / bitmap.height);
-    cairo_set_source_surface(cr_, image, 0, 0);
-    cairo_rectangle(cr_, 0, 0, bitmap.width, bitmap.height);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
-    cairo_surface_destroy(image);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Image;
+    op.image.reset(image, cairo_surface_destroy);
+    op.boxes.push_back({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x) + width,
+                             static_cast<double>(y) + height});
+    pageOps_.push_back(std::move(op));
     return true;
 }
 

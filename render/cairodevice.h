@@ -12,6 +12,10 @@
 // the device keeps the boxes of the page's ink and fills only the cells that cover
 // some; the glyphs of consecutive texts in one font and colour then go to cairo as one
 // run (one text object in the PDF) instead of one fill and one run per text.
+//
+// cairo draws on a thread of its own: each finished page goes to it as a list of
+// drawing operations, so that the next page is composed while cairo writes this one.
+// Only that thread calls cairo's drawing functions.
 #pragma once
 
 #include <climits>
@@ -136,6 +140,20 @@ private:
         std::vector<std::vector<unsigned>> bands_;
     };
 
+    // One drawing operation of a page, in device units, for the cairo thread.
+    struct DrawOp {
+        enum class Kind : unsigned char { Glyphs, Fill, Line, Frame, Image };
+        Kind kind = Kind::Fill;
+        Colour colour = 0;
+        cairo_font_face_t* face = nullptr;  // Glyphs
+        double emWidth = 0, emHeight = 0;
+        std::vector<TextRun::Glyph> glyphs;
+        std::vector<PageInk::Box> boxes;  // Fill: rectangles; Line: from (left, top) to (right, bottom); Frame, Image: one
+        int penWidth = 1;                 // Line, Frame
+        std::shared_ptr<cairo_surface_t> image;  // Image: drawn scaled into boxes[0]
+    };
+    class Painter;  // the cairo thread (cairodevice.cpp)
+
     // The run to the batch: its cells filled where they cover ink, its glyphs' ink
     // recorded. FlushText also hands the batch to cairo (before anything else is drawn).
     void FlushTextRun();
@@ -150,7 +168,6 @@ private:
 
     void Discard();
     void BeginDrawing() { pageHasContent_ = true; }
-    void SetColour(Colour c);
     cairo_font_face_t* FaceFor(const Font& font);
     double PointsX(double deviceX) const;
     double PointsY(double deviceY) const;
@@ -180,6 +197,8 @@ private:
     int selectedPen_ = 0;
     int penX_ = 0, penY_ = 0;
 
+    std::unique_ptr<Painter> painter_;  // while a document is open
+    std::vector<DrawOp> pageOps_;        // the open page's drawing so far
     TextRun run_;
     GlyphBatch batch_;
     PageInk ink_;
