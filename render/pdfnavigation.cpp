@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 
 #include <zlib.h>
 
@@ -89,11 +93,15 @@ struct XrefEntry {
 // Writes the update after the drawn document: objects collected into object
 // streams (one stream being filled per group, so that readers looking up pages do
 // not unpack the links), each stream compressed and, in an encrypted file,
-// encrypted as a whole.
+// encrypted as a whole. The streams are compressed and written on a thread of
+// their own while the next ones are filled.
 class UpdateWriter {
 public:
     UpdateWriter(std::FILE* f, int64_t offset, int firstFree, const PdfObjectCrypt& crypt)
-        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt) {}
+        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt), thread_([this] { Run(); }) {}
+    ~UpdateWriter() { StopWriting(); }
+    UpdateWriter(const UpdateWriter&) = delete;
+    UpdateWriter& operator=(const UpdateWriter&) = delete;
 
     int Reserve() { return next_++; }
     int Reserve(int count) {
@@ -102,7 +110,10 @@ public:
         return first;
     }
     int size() const { return next_; }
-    bool ok() const { return ok_; }
+    bool ok() {
+        StopWriting();
+        return ok_;
+    }
 
     void Put(int group, int num, const std::string& body) {
         Batch& b = batches_[group];
@@ -122,8 +133,10 @@ public:
     // The cross-reference stream with the trailer entries; then startxref.
     void Finish(const std::string& trailerEntries) {
         FlushAll();
+        StopWriting();
         const int xrefNum = Reserve();
         entries_.push_back({xrefNum, 1, offset_, 0});
+        entries_.insert(entries_.end(), objectEntries_.begin(), objectEntries_.end());
         std::sort(entries_.begin(), entries_.end(), [](const XrefEntry& a, const XrefEntry& b) { return a.num < b.num; });
         // Rows of 1 + 4 + 2 bytes, with the PNG "up" predictor for compression.
         constexpr int kRow = 7;
@@ -165,6 +178,56 @@ private:
         std::vector<size_t> offsets;
         std::string body;
     };
+    // An object stream's number, object count and text, for the writing thread.
+    struct Stream {
+        int num = 0;
+        size_t count = 0;
+        size_t first = 0;
+        std::string text;
+    };
+    static constexpr size_t kStreamsWaiting = 8;
+
+    void Run() {
+        for (;;) {
+            Stream s;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                s = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all();
+            WriteStream(s);
+        }
+    }
+
+    // The writing thread ends once every stream handed to it is written.
+    void StopWriting() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void WriteStream(const Stream& s) {
+        std::string stored;
+        try {
+            stored = Deflate(s.text);
+            if (crypt_.encryptsStreams()) stored = crypt_.Stream(stored, s.num, 0);
+        } catch (const std::exception&) {
+            stored.clear();
+        }
+        if (stored.empty()) ok_ = false;
+        entries_.push_back({s.num, 1, offset_, 0});
+        Write(std::to_string(s.num) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(s.count) + "/First " +
+              std::to_string(s.first) + "/Filter/FlateDecode/Length " + std::to_string(stored.size()) +
+              ">>\nstream\n");
+        Write(stored);
+        Write("\nendstream\nendobj\n");
+    }
 
     void Write(const std::string& bytes) {
         if (!ok_) return;
@@ -174,24 +237,27 @@ private:
 
     void Flush(Batch& b) {
         if (b.numbers.empty()) return;
-        const int streamNum = Reserve();
-        std::string header;
+        Stream s;
+        s.num = Reserve();
+        s.count = b.numbers.size();
+        std::string& text = s.text;
+        text.reserve(b.body.size() + b.numbers.size() * 16);
         for (size_t i = 0; i < b.numbers.size(); ++i) {
-            header += std::to_string(b.numbers[i]) + " " + std::to_string(b.offsets[i]) + " ";
-            entries_.push_back({b.numbers[i], 2, streamNum, static_cast<int>(i)});
+            text += std::to_string(b.numbers[i]);
+            text += ' ';
+            text += std::to_string(b.offsets[i]);
+            text += ' ';
+            objectEntries_.push_back({b.numbers[i], 2, s.num, static_cast<int>(i)});
         }
-        header.back() = '\n';
-        std::string stored = Deflate(header + b.body);
-        if (crypt_.encryptsStreams()) {
-            stored = crypt_.Stream(stored, streamNum, 0);
-            if (stored.empty()) ok_ = false;
+        text.back() = '\n';
+        s.first = text.size();
+        text += b.body;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() < kStreamsWaiting; });
+            queue_.push_back(std::move(s));
         }
-        entries_.push_back({streamNum, 1, offset_, 0});
-        Write(std::to_string(streamNum) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(b.numbers.size()) + "/First " +
-              std::to_string(header.size()) + "/Filter/FlateDecode/Length " + std::to_string(stored.size()) +
-              ">>\nstream\n");
-        Write(stored);
-        Write("\nendstream\nendobj\n");
+        changed_.notify_all();
         b.numbers.clear();
         b.offsets.clear();
         b.body.clear();
@@ -201,9 +267,15 @@ private:
     int64_t offset_;
     int next_;
     const PdfObjectCrypt& crypt_;
-    bool ok_ = true;
+    bool ok_ = true;  // the writing thread's while it runs
     Batch batches_[3];
-    std::vector<XrefEntry> entries_;
+    std::vector<XrefEntry> entries_;        // the writing thread's while it runs
+    std::vector<XrefEntry> objectEntries_;  // objects inside the streams
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Stream> queue_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts when the rest is ready
 };
 
 
