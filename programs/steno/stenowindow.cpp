@@ -93,6 +93,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
 
     pane_ = new NotesPane(*viewer_, this);
     pane_->onChanged = [this] { Sync(); };
+    dialogs_->AttachPane(pane_);
     setCentralWidget(pane_);
     BuildToolBar();
     BuildStatusBar();
