@@ -52,6 +52,28 @@ QPushButton* Button(QDialogButtonBox* box, const QString& text, QDialogButtonBox
     return b;
 }
 
+// Runs `place` once, as the window is shown (its size final, not yet on the screen).
+class PlaceOnShow : public QObject {
+public:
+    static void Install(QWidget& window, std::function<void()> place) {
+        window.installEventFilter(new PlaceOnShow(window, std::move(place)));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && place_) {
+            auto place = std::move(place_);
+            place_ = nullptr;
+            place();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    PlaceOnShow(QWidget& window, std::function<void()> place) : QObject(&window), place_(std::move(place)) {}
+    std::function<void()> place_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -243,32 +265,6 @@ bool QtViewerDialogs::ChooseJobDictionary(qv::ChooseJobDictionaryDialog& model, 
     model.Ok(state, ui_);
     return true;
 }
-
-namespace {
-
-// Runs `place` once, as the window is shown (its size final, not yet on the screen).
-class PlaceOnShow : public QObject {
-public:
-    static void Install(QWidget& window, std::function<void()> place) {
-        window.installEventFilter(new PlaceOnShow(window, std::move(place)));
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && place_) {
-            auto place = std::move(place_);
-            place_ = nullptr;
-            place();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    PlaceOnShow(QWidget& window, std::function<void()> place) : QObject(&window), place_(std::move(place)) {}
-    std::function<void()> place_;
-};
-
-}  // namespace
 
 void QtViewerDialogs::PlaceJobDictDialog(QDialog& d) const {
     if (!viewer_ || !pane_) return;
