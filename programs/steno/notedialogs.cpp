@@ -204,6 +204,7 @@ bool QtViewerDialogs::NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::St
 }
 
 void QtViewerDialogs::BeginPrintProgress(const std::string& notePath) {
+    printing_ = true;
     printProgress_.Begin(parent_, QString::fromLatin1(qv::viewer::kProgramTitle), qv::FromPath(notePath));
     printProgress_.SetCopy(QString::fromStdString(qv::PrintProgress::CopyText(1, 1)));
 }
@@ -213,6 +214,9 @@ bool QtViewerDialogs::PrintingPage(int page) {
     return printProgress_.Continue();
 }
 
-void QtViewerDialogs::EndPrintProgress() { printProgress_.End(); }
+void QtViewerDialogs::EndPrintProgress() {
+    printProgress_.End();
+    printing_ = false;
+}
 
 }  // namespace steno

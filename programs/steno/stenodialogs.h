@@ -92,8 +92,11 @@ public:
     void EndPrintProgress() override;
 
     FindStenoWindow* findSteno() const { return findSteno_.data(); }
-    // The print-progress dialog while a notes print runs (null otherwise).
+    // The print-progress dialog while a notes print runs (null otherwise, and after
+    // Cancel).
     qv::PrintAbortDlg* printProgress() const { return printProgress_.Dialog(); }
+    // True from the start of a notes print on a printer to its end.
+    bool printing() const { return printing_; }
 
 private:
     // Against the main window's right edge with translation on, else beside the
@@ -109,6 +112,7 @@ private:
     bool phoneticLoaded_ = false;
     QPointer<FindStenoWindow> findSteno_;
     qv::PrintAbortSession printProgress_;
+    bool printing_ = false;
 };
 
 }  // namespace steno

@@ -496,11 +496,13 @@ TEST(StenoPrint, TheNotesReachTheChosenPrinterPageByPage) {
     SampleJob job;
     RecordedPrinter printer;
     job.v().UsePrinters(printer);
-    bool dialogDuringJob = false, mainDisabledDuringJob = false;
+    bool dialogDuringJob = false, mainDisabledDuringJob = false, closedDuringJob = false;
     QString progressPath, progressPage;
-    printer.onStroke = [&](int) {
+    printer.onStroke = [&](int n) {
         qv::PrintAbortDlg* dlg = job.window->dialogs().printProgress();
         if (!dlg) return;
+        // Closing the window while the job runs is refused.
+        if (n == 5) closedDuringJob = job.window->close();
         dialogDuringJob = dlg->isVisible();
         mainDisabledDuringJob = !job.window->isEnabled();
         progressPath = dlg->TranscriptLabel()->text();
@@ -510,6 +512,8 @@ TEST(StenoPrint, TheNotesReachTheChosenPrinterPageByPage) {
     PrintOnBackRoom(job, &closing);
 
     EXPECT_EQ(printer.opened, std::vector<std::string>{"Back Room"});
+    EXPECT_FALSE(closedDuringJob);
+    EXPECT_TRUE(job.v().noteFileOpen());
     EXPECT_TRUE(dialogDuringJob);
     EXPECT_TRUE(mainDisabledDuringJob);
     EXPECT_TRUE(progressPath.endsWith("SMITH.NOT", Qt::CaseInsensitive)) << progressPath.toStdString();
