@@ -1,5 +1,5 @@
 // The notes viewer's note file and export commands that open dialogs of their own:
-// Write Marked, Add Attorneys, Print and PDF.
+// Write Marked, Add Attorneys, Print and PDF; and the system's printers they print on.
 #include "common/files.h"
 #include "common/ui.h"
 #include "render/finishing.h"

@@ -269,8 +269,8 @@ bool QtViewerDialogs::ChooseJobDictionary(qv::ChooseJobDictionaryDialog& model, 
 void QtViewerDialogs::PlaceJobDictDialog(QDialog& d) const {
     if (!viewer_ || !pane_) return;
     // The pane fills the main window's width; its layout gives the stroke column's
-    // rule and the first row, mapped to the screen.
-    // Placed as it is shown, when its width is final.
+    // rule and the first row, mapped to the screen. The window is placed as it is
+    // shown, when its width is final.
     PlaceOnShow::Install(d, [this, &d] {
         const qv::viewer::Layout& layout = viewer_->layout();
         const QPoint origin = pane_->mapToGlobal(QPoint(0, 0));
