@@ -188,6 +188,7 @@ CairoDevice::~CairoDevice() {
 void CairoDevice::Discard() {
     painter_.reset();  // pages not yet drawn are dropped
     pageOps_.clear();
+    unmeasured_.clear();
     batch_.glyphs.clear();
     run_.glyphs.clear();
     run_.backgrounds.clear();
@@ -241,6 +242,7 @@ bool CairoDevice::StartPage() {
     haveLastText_ = false;
     pageOps_.clear();
     ink_.Reset(-measures_.marginTop, measures_.physicalHeight);
+    unmeasured_.clear();
     for (size_t d : pending_) nav_.destinations[d].page = pagesEnded_;
     pending_.clear();
     return true;
@@ -457,6 +459,14 @@ bool CairoDevice::GlyphInk(cairo_font_face_t* face, double emWidth, double emHei
     return true;
 }
 
+void CairoDevice::MeasureInk() {
+    for (const UnmeasuredInk& u : unmeasured_) {
+        PageInk::Box box;
+        if (GlyphInk(u.face, u.emWidth, u.emHeight, u.glyphs, box)) ink_.Add(box);
+    }
+    unmeasured_.clear();
+}
+
 void CairoDevice::FlushTextRun() {
     if (run_.glyphs.empty() && run_.backgrounds.empty()) return;
     if (cr_) {
@@ -464,6 +474,7 @@ void CairoDevice::FlushTextRun() {
         // drawn before the run (white on white paper changes nothing elsewhere).
         DrawOp cells;
         cells.colour = 0xFFFFFF;
+        if (!run_.backgrounds.empty()) MeasureInk();
         for (const auto& [left, width] : run_.backgrounds) {
             PageInk::Box cell{static_cast<double>(left), static_cast<double>(run_.top),
                               static_cast<double>(left + width), static_cast<double>(run_.top + run_.height)};
@@ -482,8 +493,7 @@ void CairoDevice::FlushTextRun() {
             batch_.emHeight = run_.emHeight;
             batch_.colour = run_.colour;
             batch_.glyphs.insert(batch_.glyphs.end(), run_.glyphs.begin(), run_.glyphs.end());
-            PageInk::Box box;
-            if (GlyphInk(run_.face, run_.emWidth, run_.emHeight, run_.glyphs, box)) ink_.Add(box);
+            unmeasured_.push_back({run_.face, run_.emWidth, run_.emHeight, std::move(run_.glyphs)});
         }
     }
     run_.glyphs.clear();

@@ -197,6 +197,16 @@ private:
     int selectedPen_ = 0;
     int penX_ = 0, penY_ = 0;
 
+    // Glyphs drawn on the page whose ink is measured only when a cell asks (a page
+    // of transparent text never needs it).
+    struct UnmeasuredInk {
+        cairo_font_face_t* face = nullptr;
+        double emWidth = 0, emHeight = 0;
+        std::vector<TextRun::Glyph> glyphs;
+    };
+    void MeasureInk();
+
+    std::vector<UnmeasuredInk> unmeasured_;
     std::unique_ptr<Painter> painter_;  // while a document is open
     std::vector<DrawOp> pageOps_;        // the open page's drawing so far
     TextRun run_;
