@@ -41,9 +41,9 @@ std::string CondensedLineName(int32_t page, int line, int volume, bool severalVo
     return LineBookmarkTitle(ListingStyle::Condensed, volume, page, line, severalVolumes);
 }
 
-CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+CondensedComposer::CondensedComposer(PrintDevice& device, const InfoRecord& info, const CondensedOptions& options,
                                      const VolumeTable& volumes, UserInterface& ui)
-    : dev_(device), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
+    : dev_(device), jobInfo_(info), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
     sideHeader_ = TrimRight(opt_.headerText);
     sideFooter_ = TrimRight(opt_.footerText);
     timeStamps_ = opt_.printTimeStamps;
@@ -248,6 +248,7 @@ void CondensedComposer::FinishLayout() {
 // Copies.
 
 void CondensedComposer::StartCopy(int copyIndex) {
+    info_ = jobInfo_;
     copy_ = copyIndex;
     cellCounter_ = 0;
     newSideNeeded_ = true;

@@ -52,11 +52,18 @@ constexpr int DOT_ARG_MAX = 10;
 constexpr int PATTERN_SIZE = 51;
 constexpr int FOOTER_TABLE_ENTRY = 121;
 
+// Closes a file the reader owns.
+struct TranscriptFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 // One open transcript. The caller sets fileName, openMode, bufferSize (and bufferStart
 // when it supplies the buffer), options, options2, info and footerTable, then calls
-// OpenTranscript. Reopen for every pass over the file.
+// OpenTranscript. Reopen for every pass over the file. The reader owns its file and
+// the buffer it allocated: both are released when it is closed, reopened or destroyed,
+// so a caller that returns early needs no close of its own.
 struct TranscriptReader {
-    std::FILE* fileHandle = nullptr;
+    std::unique_ptr<std::FILE, TranscriptFileCloser> fileHandle;
     std::unique_ptr<char[]> bufferBlock;  // the buffer the reader allocated, if any
     std::string fileName;
     uint8_t openMode = PRINT_OPEN_MODE;
@@ -113,7 +120,8 @@ bool OpenTranscript(TranscriptReader& reader);
 // once at the end.
 bool ReadTranscriptLine(TranscriptReader& reader);
 
-// Closes the file and frees the buffer the reader allocated.
+// Closes the file and frees the buffer the reader allocated before the reader goes
+// (a caller-supplied buffer is kept). Destroying the reader does the same.
 void CloseTranscript(TranscriptReader& reader);
 
 // The reporter code: the text after " RC=" in the file's first 1024 bytes, up to the
