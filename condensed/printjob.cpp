@@ -35,13 +35,8 @@ public:
     LineSource(const CondensedJob& job, InfoRecord& record, const CondensedOptions& options,
                char (*footerTable)[FOOTER_TABLE_ENTRY])
         : job_(job) {
-        reader_.fileName = job.transcriptPath;
-        reader_.openMode = PRINT_OPEN_MODE;
-        reader_.bufferSize = PRINT_BUFFER_SIZE;
-        reader_.options = PRINT_OPTIONS | (options.upperCase ? OPT_UPPER : 0);
-        reader_.options2 = PRINT_OPTIONS2;
-        reader_.info = &record;
-        reader_.footerTable = footerTable;
+        const uint8_t lineOptions = PRINT_OPTIONS | (options.upperCase ? OPT_UPPER : 0);
+        SetUpPrintReading(reader_, job.transcriptPath, record, lineOptions, PRINT_OPTIONS2, footerTable);
     }
     ~LineSource() { Close(); }
 

@@ -225,7 +225,8 @@ void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) 
 }
 
 void PageComposer::BeginEntry(TranscriptReader& reader) {
-    (void)reader;
+    // The entry's first line closes no page: the page it stands on is printed.
+    reader.lineFlags &= static_cast<uint8_t>(~LF_END_PAGE);
     LayoutFooterLines(layout_, info_);
     LayoutHeaderLines(layout_, info_);
 }

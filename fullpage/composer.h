@@ -140,7 +140,8 @@ public:
     void BeginPass(bool replaceConfidential, WordIndex* collectIndex);
     // The running volume number of the walk (1-based).
     void SetRunningVolume(int volume) { runningVolume_ = volume; }
-    // A selection entry starts (header and footer lines are rebuilt).
+    // A selection entry starts at the reader's line: that line closes no page, and
+    // the header and footer lines are rebuilt.
     void BeginEntry(TranscriptReader& reader);
     // A line of a selected page: dot commands, page starts and ends, text lines.
     void HandleLine(TranscriptReader& reader);

@@ -28,21 +28,6 @@ namespace {
 constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 constexpr const char* kErrorCaption = "Quorvanta - Error";
 
-// Opens the transcript for a pass or the pre-pass over `record`, the pass's own copy
-// of the information record (the reader's dot commands change it).
-bool OpenForReading(TranscriptReader& reader, const JobState& job, InfoRecord& record, uint8_t options,
-                    uint8_t options2, char (*footerTable)[FOOTER_TABLE_ENTRY]) {
-    reader.fileName = job.transcriptPath;
-    reader.openMode = PRINT_OPEN_MODE;
-    reader.bufferSize = PRINT_BUFFER_SIZE;
-    reader.bufferStart = nullptr;
-    reader.options = options;
-    reader.options2 = options2;
-    reader.info = &record;
-    reader.footerTable = footerTable;
-    return OpenTranscript(reader);
-}
-
 // Records a confidential line in its volume's ranges.
 void NoteConfidentialLine(JobState& job, int volume, int32_t page, int32_t line) {
     ConfidentialRange* ranges = job.confidential[volume];
@@ -107,7 +92,8 @@ bool PrePass(VelmarProgram& program, JobState& job) {
     UserInterface& ui = program.ui;
     InfoRecord prePassRecord = job.info;
     TranscriptReader reader;
-    if (!OpenForReading(reader, job, prePassRecord, PRINT_OPTIONS, PRINT_OPTIONS2, nullptr)) {
+    SetUpPrintReading(reader, job.transcriptPath, prePassRecord, PRINT_OPTIONS, PRINT_OPTIONS2);
+    if (!OpenTranscript(reader)) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
         return false;
     }
@@ -250,7 +236,8 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     uint8_t options = PRINT_OPTIONS;
     if (composer.PassRecord().printUpperCase() == 'Y') options |= OPT_UPPER;
     TranscriptReader pass;
-    if (!OpenForReading(pass, job, composer.PassRecord(), options, PRINT_OPTIONS2, composer.FooterTable())) {
+    SetUpPrintReading(pass, job.transcriptPath, composer.PassRecord(), options, PRINT_OPTIONS2, composer.FooterTable());
+    if (!OpenTranscript(pass)) {
         fp.ui.Tell(kErrorCaption, "File not found.", Icon::Error);
         return PassEnd::Cancelled;
     }
@@ -288,7 +275,6 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
         return true;
     };
     walk.entryStart = [&](TranscriptReader& r, int) {
-        r.lineFlags &= static_cast<uint8_t>(~LF_END_PAGE);
         composer.BeginEntry(r);
         fp.progress.page = ProgressPageText(r.pageNumber);
         fp.host.ShowProgress(fp.progress);

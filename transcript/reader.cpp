@@ -81,6 +81,18 @@ bool IsPairedTranscriptName(const std::string& name) {
     return false;
 }
 
+void SetUpPrintReading(TranscriptReader& r, const std::string& path, InfoRecord& record, uint8_t options,
+                       uint8_t options2, char (*footerTable)[FOOTER_TABLE_ENTRY]) {
+    r.fileName = path;
+    r.openMode = PRINT_OPEN_MODE;
+    r.bufferSize = PRINT_BUFFER_SIZE;
+    r.bufferStart = nullptr;
+    r.options = options;
+    r.options2 = options2;
+    r.info = &record;
+    r.footerTable = footerTable;
+}
+
 bool OpenTranscript(TranscriptReader& r) {
     CloseTranscript(r);
     // Without an information record there is nothing to count pages against.

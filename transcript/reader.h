@@ -97,7 +97,9 @@ struct TranscriptReader {
     int32_t questionNumber = 0;
     int32_t pendingPageNumber = 0;  // number of the next page, 0 = none
     int16_t firstLineNumber = 1;
-    InfoRecord* info = nullptr;          // the reporter's information record (caller's)
+    // The information record the dot commands read and change: the caller's, and for
+    // a print pass the pass's own copy of the job's record.
+    InfoRecord* info = nullptr;
     char* sectionFlags = nullptr;        // the five section flags in force, inside *info
     char (*footerTable)[FOOTER_TABLE_ENTRY] = nullptr;  // five footer texts of the caller, or null
     char answerPattern[PATTERN_SIZE] = {};
@@ -109,6 +111,14 @@ struct TranscriptReader {
     char args[DOT_ARG_MAX][TRANSCRIPT_LINE_SIZE] = {};
     int32_t argValues[DOT_ARG_MAX] = {};
 };
+
+// Sets a reader up to read `path` as the print programs do: read-only, never created,
+// with a buffer of PRINT_BUFFER_SIZE bytes of its own, these line options, its dot
+// commands changing `record` (the pass's own copy of the information record) and the
+// footer texts of .F commands going to `footerTable` when one is given. Then call
+// OpenTranscript.
+void SetUpPrintReading(TranscriptReader& reader, const std::string& path, InfoRecord& record, uint8_t options,
+                       uint8_t options2, char (*footerTable)[FOOTER_TABLE_ENTRY] = nullptr);
 
 // Opens the transcript, measures it, allocates the buffer when none was supplied, resets
 // the reader and decides pairedLines from the name. False when the file cannot be
