@@ -178,11 +178,15 @@ ComposerOptions ComposerOptionsOf(const PrintRun& run, bool wordIndexWanted) {
     return co;
 }
 
-// Fonts, pens and measures, the progress dialog, the bookmark source and the word
-// index; then the device's document starts. False (the progress dialog closed) when
-// the user cancels at the word index question.
+// The PDF file and its converter connection; fonts, pens and measures, the progress
+// dialog, the bookmark source and the word index; then the device's document starts.
+// False (the progress dialog closed) when the user cancels at the word index question.
 bool OpenDocument(FullPageRun& fp) {
     PrintRun& run = fp.run;
+    if (run.pdf) {
+        fp.pdfPath = PdfOutputPath(run.pdfName);
+        ConfigurePdfConverter(run.converter, run.pdfName, 0, false, run.requests);
+    }
     fp.composer.Prepare();
     fp.composer.volumes = &fp.job.volumes;
     fp.progress.transcript = fp.job.transcriptPath;
@@ -365,15 +369,9 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     PrintRun run;
     if (!ChooseOptions(program, job, run)) return 0;
 
-    std::string pdfPath;
-    if (run.pdf) {
-        pdfPath = PdfOutputPath(run.pdfName);
-        ConfigurePdfConverter(run.converter, run.pdfName, 0, false, run.requests);
-    }
     const PrintSettings& settings = program.settings;
     bool wordIndexWanted = run.pdf ? settings.wordIndexPdf() == 'Y' : settings.wordIndexPrint() == 'Y';
     FullPageRun fp(program, job, run, ComposerOptionsOf(run, wordIndexWanted));
-    fp.pdfPath = pdfPath;
     fp.wordIndexWanted = wordIndexWanted;
     if (!OpenDocument(fp)) return 0;
 
