@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/ui.h"
 #include "printcore/emphasis.h"
+#include "printcore/indexpages.h"
 #include "printcore/runrender.h"
 #include "printcore/signature.h"
 #include "render/bitmap.h"
@@ -36,10 +37,6 @@ std::string TrimRight(std::string s) {
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
 }  // namespace
-
-std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes) {
-    return LineBookmarkTitle(ListingStyle::Condensed, volume, page, line, severalVolumes);
-}
 
 CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
                                      const VolumeTable& volumes, UserInterface& ui)
@@ -260,7 +257,7 @@ void CondensedComposer::StartCopy(int copyIndex) {
     attrs_ = AttributeState{};
     layout_ = HeaderFooterLayout{};
     pendingPictures_.clear();
-    pageIndexRoot_ = pageBookmark_ = volumesRoot_ = wordIndexRoot_ = 0;
+    pageIndexRoot_ = pageBookmark_ = volumesRoot_ = 0;
     documentStarted_ = false;
     pendingVolume_ = 0;
     if (aitBookmarks_) aitBookmarks_->Reset();
@@ -577,7 +574,7 @@ bool CondensedComposer::StyleAllowed(int k) const {
 }
 
 std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {
-    return CondensedLineName(page, line, volume, SeveralVolumesTogether());
+    return LineBookmarkTitle(ListingStyle::Condensed, volume, page, line, SeveralVolumesTogether());
 }
 
 void CondensedComposer::PrintLine(TranscriptReader& reader, int volume, WordIndex* index) {
@@ -813,7 +810,7 @@ int32_t CondensedComposer::IndexLeftEdge() const {
     return g_.leftX;
 }
 
-void CondensedComposer::StartIndexPage() {
+IndexColumnsStart CondensedComposer::StartIndexPage() {
     dev_.StartPage();
     sideOpen_ = true;
     ++sides_;
@@ -835,18 +832,16 @@ void CondensedComposer::StartIndexPage() {
     dev_.SelectPen(boxPen_);
     dev_.MoveTo(left - cw_, g_.firstRowY);
     dev_.LineTo(W_ + shift, g_.firstRowY);
-    indexX_ = left;
-    y_ = g_.firstRowY;
-    indexColumn_ = 0;
     for (int k = 0; k <= indexColumns_; ++k) {
         int x = left - cw_ + k * indexColW_;
         dev_.MoveTo(x, g_.firstRowY);
         dev_.LineTo(x, g_.bottomY);
     }
     dev_.SelectFont(indexRegular_.id);
+    return {left, g_.firstRowY};
 }
 
-void CondensedComposer::EndIndexPage() {
+void CondensedComposer::EndIndexPage(const IndexGuideWords& guide) {
     int left = IndexLeftEdge();
     int shift = left - g_.leftX;
     dev_.SelectFont(footer_.id);
@@ -864,55 +859,13 @@ void CondensedComposer::EndIndexPage() {
     dev_.DrawText(W_ - (static_cast<int>(caption.size()) + 3) * cw_, y, caption);
     if (!opt_.jobName.empty()) dev_.DrawText(left - cw_, y, opt_.jobName);
     dev_.SelectFont(indexBold_.id);
-    std::string guide = firstWord_ + " - " + lastWord_;
+    std::string words = guide.first + " - " + guide.last;
     int gy = g_.firstRowY - h_ - h_ / 4;
-    int gx = frontSide_ ? W_ - (static_cast<int>(guide.size()) + 2) * indexBold_.tm.aveCharWidth : left - cw_;
-    dev_.DrawText(gx, gy, guide);
+    int gx = frontSide_ ? W_ - (static_cast<int>(words.size()) + 2) * indexBold_.tm.aveCharWidth : left - cw_;
+    dev_.DrawText(gx, gy, words);
     if (opt_.doubleSided) frontSide_ = !frontSide_;
     dev_.EndPage();
     sideOpen_ = false;
-}
-
-void CondensedComposer::IndexLineStep() {
-    int old = y_;
-    y_ += h_;
-    if (old + 2 * h_ < g_.bottomY) return;
-    indexX_ += indexColW_;
-    y_ = g_.firstRowY;
-    ++indexColumn_;
-    if (indexColumn_ >= indexColumns_) {
-        EndIndexPage();
-        StartIndexPage();
-        indexX_ = IndexLeftEdge();
-        firstWord_ = wordHasMore_ ? currentWord_ : std::string();
-    }
-}
-
-void CondensedComposer::IndexRule() {
-    int a = heading_.tm.aveCharWidth;
-    dev_.SelectPen(boxPen_);
-    dev_.MoveTo(indexX_ + a, y_);
-    dev_.LineTo(indexX_ + indexColW_ - 2 * a, y_);
-}
-
-void CondensedComposer::IndexItem(const std::string& text, int average, int font, bool link, const std::string& target) {
-    dev_.SelectFont(font);
-    int w = dev_.TextExtent(text).width;
-    if (indexOffset_ + w + average >= indexColW_) {
-        IndexLineStep();
-        indexOffset_ = 0;
-        dev_.SelectFont(indexRegular_.id);
-        dev_.SelectFont(font);
-        w = dev_.TextExtent(text).width;
-    }
-    Colour old = 0;
-    if (link) old = dev_.SetTextColour(kBlue);
-    dev_.DrawText(indexX_ + indexOffset_, y_, text);
-    if (link) {
-        dev_.SetHyperlink(target);
-        dev_.SetTextColour(old);
-    }
-    indexOffset_ += w;
 }
 
 void CondensedComposer::PrintIndexPages(WordIndex& index) {
@@ -922,70 +875,35 @@ void CondensedComposer::PrintIndexPages(WordIndex& index) {
         index.FinishWordIndex();
         indexFinished_ = true;
     }
-    StartIndexPage();
-    wordIndexRoot_ = opt_.pdf ? dev_.SetBookmark(0, "Word Index") : 0;
-    firstWord_.clear();
-    lastWord_.clear();
-    currentWord_.clear();
-    wordHasMore_ = false;
 
-    ListingOptions lo;
-    lo.style = ListingStyle::Condensed;
-    lo.volumeCount = volumes_.count;
-    bool links = opt_.pdf && opt_.wordIndex == 'Y';
-    lo.links = !links ? ListingLinks::None
-                      : (SeveralVolumesTogether() ? ListingLinks::VolumePageLine : ListingLinks::PageLine);
-    WordIndexListing listing(index, lo);
-    ListingItem item;
-    int groupBookmark = 0;
-    bool colourWords = StyleAllowed(0);
-    while (listing.Next(item)) {
-        switch (item.kind) {
-            case ListingItemKind::Heading: {
-                if (y_ + heading_.tm.height + 3 * h_ >= g_.bottomY) y_ = g_.bottomY;
-                IndexLineStep();
-                if (y_ == g_.firstRowY) y_ += h_;
-                IndexRule();
-                dev_.SelectFont(heading_.id);
-                int hw = dev_.TextExtent(item.text).width;
-                dev_.DrawText(indexX_ + (indexColW_ - hw) / 2, y_, item.text);
-                if (opt_.pdf) groupBookmark = dev_.SetBookmark(wordIndexRoot_, item.text);
-                y_ += heading_.tm.height;
-                dev_.SelectFont(indexRegular_.id);
-                IndexRule();
-                y_ += lh0_ / 3;
-                break;
-            }
-            case ListingItemKind::Word: {
-                currentWord_ = item.word;
-                wordHasMore_ = true;
-                if (firstWord_.empty()) firstWord_ = item.word;
-                lastWord_ = item.word;
-                dev_.SelectFont(indexBold_.id);
-                Colour old = 0;
-                if (colourWords) old = dev_.SetTextColour(info_.indexWordColour());
-                dev_.DrawText(indexX_, y_, item.text);
-                if (colourWords) dev_.SetTextColour(old);
-                if (opt_.pdf) dev_.SetBookmark(groupBookmark, item.text);
-                indexOffset_ = dev_.TextExtent(item.text).width;
-                break;
-            }
-            case ListingItemKind::CountMark:
-            case ListingItemKind::VolumeMark:
-                IndexItem(item.text, indexBold_.tm.aveCharWidth, indexBold_.id, false, "");
-                break;
-            case ListingItemKind::Reference:
-                IndexItem(item.text, cw_, indexRegular_.id, links && !item.link.empty(), item.link);
-                if (item.lastReference) wordHasMore_ = false;
-                break;
-            case ListingItemKind::WordEnd:
-                wordHasMore_ = false;
-                IndexLineStep();
-                dev_.SelectFont(indexRegular_.id);
-                break;
-        }
-    }
-    EndIndexPage();
+    IndexPagePolicy policy;
+    policy.listing.style = ListingStyle::Condensed;
+    policy.listing.volumeCount = volumes_.count;
+    // References link to their lines only when the transcript is printed with them.
+    const bool links = opt_.pdf && opt_.wordIndex == 'Y';
+    policy.listing.links = !links                  ? ListingLinks::None
+                           : SeveralVolumesTogether() ? ListingLinks::VolumePageLine
+                                                      : ListingLinks::PageLine;
+    policy.bookmarks = opt_.pdf;
+    policy.columns = indexColumns_;
+    policy.columnWidth = indexColW_;
+    policy.columnBottom = g_.bottomY;
+    policy.lineHeight = h_;
+    policy.headingGap = lh0_ / 3;
+    policy.headingFont = heading_.id;
+    policy.wordFont = indexBold_.id;
+    policy.referenceFont = indexRegular_.id;
+    policy.rulePen = boxPen_;
+    policy.referenceAverageWidth = cw_;
+    policy.volumeMarkInWordFont = true;
+    policy.headingMayReachBottom = false;
+    policy.wordBookmarkWithBlank = true;
+    if (StyleAllowed(0)) policy.wordColour = info_.indexWordColour();
+
+    IndexPageFrame frame;
+    frame.startPage = [this] { return StartIndexPage(); };
+    frame.endPage = [this](const IndexGuideWords& guide) { EndIndexPage(guide); };
+    WriteIndexPages(dev_, index, policy, frame);
     dev_.SelectFont(text_.id);
 }
 

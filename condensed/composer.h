@@ -16,6 +16,7 @@
 
 #include "common/infofile.h"
 #include "condensed/geometry.h"
+#include "printcore/indexpages.h"
 #include "printcore/picturecache.h"
 #include "printcore/runrender.h"
 #include "render/printdevice.h"
@@ -212,13 +213,12 @@ private:
     bool SeveralVolumesTogether() const { return volumes_.count >= 2 && volumes_.chosenVolume == 0; }
     bool StyleAllowed(int k) const;
 
-    // Index pages.
+    // The condensed frame of the shared index pages: a side with the side header, the
+    // "Page:" number, rules around the columns, the footer, the page range, the job
+    // name and the guide words.
     int32_t IndexLeftEdge() const;
-    void StartIndexPage();
-    void EndIndexPage();
-    void IndexLineStep();
-    void IndexRule();
-    void IndexItem(const std::string& text, int average, int font, bool link, const std::string& target);
+    IndexColumnsStart StartIndexPage();
+    void EndIndexPage(const IndexGuideWords& guide);
 
     PrintDevice& dev_;
     InfoRecord& info_;
@@ -275,27 +275,17 @@ private:
     // PDF navigation.
     const AitFile* ait_ = nullptr;
     std::unique_ptr<AitBookmarks> aitBookmarks_;
-    int pageIndexRoot_ = 0, pageBookmark_ = 0, volumesRoot_ = 0, wordIndexRoot_ = 0;
+    int pageIndexRoot_ = 0, pageBookmark_ = 0, volumesRoot_ = 0;
     bool documentStarted_ = false;
     bool volumesWanted_ = false;
     int pendingVolume_ = 0;
 
-    // Index page state.
+    // Index pages.
     int32_t indexColW_ = 0;
     int indexColumns_ = 6;
-    int indexColumn_ = 0;
-    int indexX_ = 0;
-    int indexOffset_ = 0;
-    int h_ = 0;
+    int h_ = 0;  // one index line
     int32_t indexPageNumber_ = 0;
-    std::string firstWord_, lastWord_, currentWord_;
-    bool wordHasMore_ = false;
-    int selectedIndexFont_ = 0;
-    bool indexFinished_ = false;
+    bool indexFinished_ = false;  // the index is made ready for printing once a run
 };
-
-// The bookmark name of a printed line: "page.line", or "volume:page.line" when
-// several volumes are printed together.
-std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes);
 
 }  // namespace qv
