@@ -332,12 +332,7 @@ void CondensedComposer::StartSide() {
     logosDrawn_ = false;
     if (!opt_.roughDraft) {
         dev_.SelectPen(boxPen_);
-        dev_.SelectFont(header_.id);
-        Colour old = dev_.SetTextColour(headerColour_);
-        int x = (W_ - static_cast<int>(sideHeader_.size()) * header_.tm.aveCharWidth) / 2;
-        if (!sideHeader_.empty()) dev_.DrawText(x, g_.topMargin, sideHeader_);
-        dev_.SetTextColour(old);
-        dev_.SelectFont(text_.id);
+        DrawSideText(sideHeader_, header_, headerColour_, g_.topMargin);
     }
     x_ = LeftEdge();
     y_ = g_.firstRowY;
@@ -362,13 +357,7 @@ void CondensedComposer::DrawFrames() {
 void CondensedComposer::EndSide() {
     newSideNeeded_ = true;
     if (!opt_.roughDraft) {
-        dev_.SelectFont(footer_.id);
-        Colour old = dev_.SetTextColour(footerColour_);
-        if (!sideFooter_.empty())
-            dev_.DrawText((W_ - static_cast<int>(sideFooter_.size()) * footer_.tm.aveCharWidth) / 2, g_.bottomY,
-                          sideFooter_);
-        dev_.SetTextColour(old);
-        dev_.SelectFont(text_.id);
+        DrawSideText(sideFooter_, footer_, footerColour_, g_.bottomY);
         std::string caption = StringPrintf("Pages %d to %d", firstOnSide_, lastOnSide_);
         const std::string& job = opt_.jobName;
         int y = g_.bottomY + lh0_ / 3;
@@ -387,6 +376,14 @@ void CondensedComposer::EndSide() {
     dev_.EndPage();
     sideOpen_ = false;
     if (opt_.doubleSided) frontSide_ = !frontSide_;
+}
+
+void CondensedComposer::DrawSideText(const std::string& text, const RunFont& font, Colour colour, int y) {
+    dev_.SelectFont(font.id);
+    Colour old = dev_.SetTextColour(colour);
+    if (!text.empty()) dev_.DrawText((W_ - static_cast<int>(text.size()) * font.tm.aveCharWidth) / 2, y, text);
+    dev_.SetTextColour(old);
+    dev_.SelectFont(text_.id);
 }
 
 void CondensedComposer::DrawPrefix(int number, bool blank) {
@@ -505,9 +502,8 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
 
     if (opt_.pdf && opt_.wordIndex == 'Y') {
         if (!pageIndexRoot_) pageIndexRoot_ = dev_.SetBookmark(0, "Page Index");
-        std::string name = SeveralVolumesTogether() ? StringPrintf("%d:%d", currentVolume_, reader.pageNumber)
-                                                    : StringPrintf("%d", reader.pageNumber);
-        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, name);
+        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_,
+                                         PageBookmarkTitle(currentVolume_, reader.pageNumber, SeveralVolumesTogether()));
     }
     if (firstOnSide_ == 0) firstOnSide_ = reader.pageNumber;
     lastOnSide_ = reader.pageNumber;
@@ -748,11 +744,7 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         if (reader.argCount >= 2) request.widthTenthsOfInch = reader.argValues[1];
         if (reader.argCount >= 3) request.height = static_cast<long long>(reader.argValues[2]) * g_.lineH;
         request.rounding = TwipsRounding::TowardZero;
-        const SignatureLineBox box = PlaceSignature(request);
-        signature_.x = box.x;
-        signature_.y = box.y;
-        signature_.width = box.width;
-        signature_.height = box.height;
+        StoreSignatureBox(PlaceSignature(request), signature_);
         bool picture = !signaturePicture_.empty() && FileExists(ResolveFileName(signaturePicture_));
         if (picture) {
             signature_.width = 500;
@@ -815,13 +807,7 @@ IndexColumnsStart CondensedComposer::StartIndexPage() {
     sideOpen_ = true;
     ++sides_;
     int left = IndexLeftEdge();
-    dev_.SelectFont(header_.id);
-    Colour old = dev_.SetTextColour(headerColour_);
-    if (!sideHeader_.empty())
-        dev_.DrawText((W_ - static_cast<int>(sideHeader_.size()) * header_.tm.aveCharWidth) / 2, g_.topMargin,
-                      sideHeader_);
-    dev_.SetTextColour(old);
-    dev_.SelectFont(text_.id);
+    DrawSideText(sideHeader_, header_, headerColour_, g_.topMargin);
     if (indexPageNumber_ > 0) {
         std::string p = StringPrintf("Page: %d", indexPageNumber_);
         int x = frontSide_ ? W_ - (static_cast<int>(p.size()) + 3) * cw_ : left - cw_;
@@ -844,16 +830,10 @@ IndexColumnsStart CondensedComposer::StartIndexPage() {
 void CondensedComposer::EndIndexPage(const IndexGuideWords& guide) {
     int left = IndexLeftEdge();
     int shift = left - g_.leftX;
-    dev_.SelectFont(footer_.id);
     dev_.SelectPen(boxPen_);
     dev_.MoveTo(left - cw_, g_.bottomY);
     dev_.LineTo(W_ + shift, g_.bottomY);
-    Colour old = dev_.SetTextColour(footerColour_);
-    if (!sideFooter_.empty())
-        dev_.DrawText((W_ - static_cast<int>(sideFooter_.size()) * footer_.tm.aveCharWidth) / 2, g_.bottomY,
-                      sideFooter_);
-    dev_.SetTextColour(old);
-    dev_.SelectFont(text_.id);
+    DrawSideText(sideFooter_, footer_, footerColour_, g_.bottomY);
     int y = g_.bottomY + lh0_ / 3;
     std::string caption = StringPrintf("Pages %d to %d", lowest_, highest_);
     dev_.DrawText(W_ - (static_cast<int>(caption.size()) + 3) * cw_, y, caption);

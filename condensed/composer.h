@@ -184,6 +184,9 @@ private:
     void StartSide();
     void EndSide();
     void DrawFrames();
+    // The side header or footer, centred on the side in its font and colour; the text
+    // font is selected after it.
+    void DrawSideText(const std::string& text, const RunFont& font, Colour colour, int y);
     void DrawHeaderLine(TranscriptReader& reader);
     void DrawPrefix(int number, bool blank);
     void DrawLogos();

@@ -22,8 +22,7 @@ bool PageComposer::severalVolumesTogether() const {
 }
 
 std::string PageComposer::VolumePageTitle(int32_t page) const {
-    if (severalVolumesTogether()) return StringPrintf("%d:%d", titleVolume_, page);
-    return std::to_string(page);
+    return PageBookmarkTitle(titleVolume_, page, severalVolumesTogether());
 }
 
 std::string PageComposer::LineTitle(int32_t page, int line) const {
@@ -71,11 +70,7 @@ void PageComposer::SignatureCommand(const TranscriptReader& reader) {
     if (reader.argCount >= 2) request.width = static_cast<long long>(arg(1)) * unit;
     if (reader.argCount >= 3) request.height = static_cast<long long>(arg(2)) * m_.halfLine;
     request.rounding = TwipsRounding::Nearest;
-    const SignatureLineBox box = PlaceSignature(request);
-    signature_.x = box.x;
-    signature_.y = box.y;
-    signature_.width = box.width;
-    signature_.height = box.height;
+    StoreSignatureBox(PlaceSignature(request), signature_);
     signature_.page = std::max(1, pagesOutput_);
     if (opt_.pdf && opt_.digitallySign && !opt_.signaturePicture.empty() && FileExists(opt_.signaturePicture)) {
         signature_.width = 800;

@@ -53,40 +53,77 @@ Seen Read(const qv::RecordingDevice& device) {
 
 constexpr int kLeft = 300, kTop = 400;
 
+// A policy of two narrow columns whose fonts and rule pen are made on `device`.
+qv::IndexPagePolicy PolicyOn(qv::RecordingDevice& device) {
+    auto verdana = [&device](int height, int weight) {
+        qv::FontRequest r;
+        r.face = "Verdana";
+        r.height = -height;
+        r.weight = weight;
+        return device.CreateFont(r);
+    };
+    return qv::IndexPagePolicy{
+        .listing = {qv::ListingStyle::Condensed, 1, qv::ListingLinks::PageLine},
+        .bookmarks = true,
+        .columns = 2,
+        .columnWidth = 1500,
+        .columnBottom = 3000,
+        .lineHeight = 130,
+        .headingGap = 40,
+        .headingFont = verdana(160, qv::kFontWeightBold),
+        .wordFont = verdana(100, qv::kFontWeightBold),
+        .referenceFont = verdana(100, qv::kFontWeightNormal),
+        .rulePen = device.CreatePen(3, 0),
+        .referenceAverageWidth = 60,
+    };
+}
+
+// A frame that only starts and ends the device's pages, its columns at kLeft, kTop.
+qv::IndexPageFrame PlainFrame(qv::RecordingDevice& device) {
+    qv::IndexPageFrame f;
+    f.startPage = [&device] {
+        device.StartPage();
+        return qv::IndexColumnsStart{kLeft, kTop};
+    };
+    f.endPage = [&device](const qv::IndexGuideWords&) { device.EndPage(); };
+    return f;
+}
+
+// Prints the words of `lines` (volume, page, line each) on a fresh device.
+struct SmallRun {
+    qv::ScriptedUserInterface ui;
+    qv::RecordingDevice device;
+    qv::IndexPagePolicy policy = PolicyOn(device);
+
+    Seen Print(const std::string& text, int volume, int page, int line) {
+        qv::WordIndex words(ui);
+        EXPECT_TRUE(words.InitWordIndexWithCommonFile(""));
+        words.IndexLine(text, volume, page, line);
+        words.FinishWordIndex();
+        EXPECT_TRUE(device.StartDocument("index", ""));
+        qv::WriteIndexPages(device, words, policy, PlainFrame(device));
+        return Read(device);
+    }
+};
+
+// A long run whose frame draws its own page furniture in a font of its own, as the
+// engines' frames do, and keeps the guide words it is given.
 class IndexPagesTest : public ::testing::Test {
 protected:
     qv::ScriptedUserInterface ui;
     qv::WordIndex index{ui};
     qv::RecordingDevice device;
-    int frameFont = 0;  // what the frame draws its page furniture in
+    qv::IndexPagePolicy policy = PolicyOn(device);
+    int frameFont = 0;
     int pagesStarted = 0, pagesEnded = 0;
     std::vector<qv::IndexGuideWords> guides;
-    qv::IndexPagePolicy policy;
     qv::IndexPageFrame frame;
 
     void SetUp() override {
-        qv::FontRequest r;
-        r.face = "Verdana";
-        r.height = -100;
-        policy.referenceFont = device.CreateFont(r);
-        r.weight = qv::kFontWeightBold;
-        policy.wordFont = device.CreateFont(r);
-        r.height = -160;
-        policy.headingFont = device.CreateFont(r);
         qv::FontRequest courier;
         courier.face = "Courier New";
         courier.height = -120;
         frameFont = device.CreateFont(courier);
-        policy.rulePen = device.CreatePen(3, 0);
-        policy.columns = 2;
-        policy.columnWidth = 1500;
-        policy.columnBottom = 3000;
-        policy.lineHeight = 130;
-        policy.headingGap = 40;
-        policy.referenceAverageWidth = 60;
-        policy.bookmarks = true;
-        policy.listing.style = qv::ListingStyle::Condensed;
-        policy.listing.links = qv::ListingLinks::PageLine;
         frame.startPage = [this] {
             device.StartPage();
             device.SelectFont(frameFont);
@@ -164,7 +201,7 @@ TEST_F(IndexPagesTest, BookmarksOfGroupsAndWords) {
     EXPECT_EQ(s.bookmarks[4].parent, s.bookmarks[3].id);
 }
 
-TEST_F(IndexPagesTest, PerEngineChoices) {
+TEST(IndexPages, PerEngineChoices) {
     struct Case {
         const char* name;
         bool volumeMarkInWordFont;
@@ -179,34 +216,14 @@ TEST_F(IndexPagesTest, PerEngineChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qv::RecordingDevice fresh;
-        qv::WordIndex words(ui);
-        ASSERT_TRUE(words.InitWordIndexWithCommonFile(""));
-        words.IndexLine("smith", 2, 4, 5);
-        words.FinishWordIndex();
-        qv::IndexPagePolicy p = policy;
-        qv::FontRequest r;
-        r.face = "Verdana";
-        r.height = -100;
-        p.referenceFont = fresh.CreateFont(r);
-        r.weight = qv::kFontWeightBold;
-        p.wordFont = fresh.CreateFont(r);
-        p.headingFont = fresh.CreateFont(r);
-        p.listing.volumeCount = 2;
-        p.listing.links = c.links ? qv::ListingLinks::VolumePageLine : qv::ListingLinks::None;
+        SmallRun run;
+        qv::IndexPagePolicy& p = run.policy;
+        p.listing = {qv::ListingStyle::Condensed, 2, c.links ? qv::ListingLinks::VolumePageLine : qv::ListingLinks::None};
         p.bookmarks = c.links;
         p.volumeMarkInWordFont = c.volumeMarkInWordFont;
         p.wordBookmarkWithBlank = c.wordBookmarkWithBlank;
         if (c.coloured) p.wordColour = qv::RGB(200, 0, 0);
-        qv::IndexPageFrame f;
-        f.startPage = [&fresh] {
-            fresh.StartPage();
-            return qv::IndexColumnsStart{kLeft, kTop};
-        };
-        f.endPage = [&fresh](const qv::IndexGuideWords&) { fresh.EndPage(); };
-        ASSERT_TRUE(fresh.StartDocument("index", ""));
-        qv::WriteIndexPages(fresh, words, p, f);
-        Seen s = Read(fresh);
+        Seen s = run.Print("smith", 2, 4, 5);
 
         const Drawn* word = nullptr;
         const Drawn* mark = nullptr;
@@ -237,41 +254,21 @@ TEST_F(IndexPagesTest, PerEngineChoices) {
     }
 }
 
-TEST_F(IndexPagesTest, AHeadingThatWouldEndAtTheColumnBottomMovesOnUnlessThePolicyLetsIt) {
-    const int headingHeight = [&] {
-        int previous = device.SelectFont(policy.headingFont);
-        int h = device.GetTextMetrics().height;
-        device.SelectFont(previous);
-        return h;
-    }();
-    // The heading and its three lines end exactly at the column bottom.
-    policy.columnBottom = kTop + headingHeight + 3 * policy.lineHeight;
+TEST(IndexPages, AHeadingThatWouldEndAtTheColumnBottomMovesOnUnlessThePolicyLetsIt) {
     for (bool mayReach : {true, false}) {
         SCOPED_TRACE(mayReach);
-        qv::RecordingDevice fresh;
-        qv::IndexPagePolicy p = policy;
+        SmallRun run;
+        qv::IndexPagePolicy& p = run.policy;
+        const int headingHeight = [&] {
+            int previous = run.device.SelectFont(p.headingFont);
+            int h = run.device.GetTextMetrics().height;
+            run.device.SelectFont(previous);
+            return h;
+        }();
+        // The heading and its three lines end exactly at the column bottom.
+        p.columnBottom = kTop + headingHeight + 3 * p.lineHeight;
         p.headingMayReachBottom = mayReach;
-        qv::IndexPageFrame f;
-        f.startPage = [&fresh] {
-            fresh.StartPage();
-            return qv::IndexColumnsStart{kLeft, kTop};
-        };
-        f.endPage = [&fresh](const qv::IndexGuideWords&) { fresh.EndPage(); };
-        qv::FontRequest r;
-        r.face = "Verdana";
-        r.height = -100;
-        p.referenceFont = fresh.CreateFont(r);
-        r.weight = qv::kFontWeightBold;
-        p.wordFont = fresh.CreateFont(r);
-        r.height = -160;
-        p.headingFont = fresh.CreateFont(r);
-        ASSERT_TRUE(fresh.StartDocument("index", ""));
-        qv::WordIndex words(ui);
-        ASSERT_TRUE(words.InitWordIndexWithCommonFile(""));
-        words.IndexLine("apple", 1, 1, 1);
-        words.FinishWordIndex();
-        qv::WriteIndexPages(fresh, words, p, f);
-        Seen s = Read(fresh);
+        Seen s = run.Print("apple", 1, 1, 1);
         const Drawn* heading = nullptr;
         for (const Drawn& d : s.texts)
             if (d.text == "A") heading = &d;
