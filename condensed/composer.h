@@ -1,7 +1,8 @@
 // The condensed side composer: transcript pages shrunk into framed cells, several to a
 // side, each with its own line numbers; the side header, footer, page caption and job
-// name; the word index pages in narrow columns; and, in PDF output, the bookmarks and
-// links of the document outline.
+// name; the frame of the word index pages in narrow columns (printcore/indexpages.h draws
+// the listing in them); and, in PDF output, the bookmarks and links of the document
+// outline.
 //
 // All positions are device units of the output device, origin at the top-left of the
 // printable area, text placed by its top-left corner; integer arithmetic, divisions

@@ -1,5 +1,6 @@
-// What VELMAR adds beyond the transcript's own pages: the PDF outline trees, the word
-// index pages and the signature placement.
+// What VELMAR adds beyond the transcript's own pages: the PDF outline trees, the frame,
+// measures and rules of the word index pages (printcore/indexpages.h draws the listing
+// in them) and the signature placement.
 #include <algorithm>
 #include <cstdio>
 
