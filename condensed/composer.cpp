@@ -66,6 +66,10 @@ FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) con
     return r;
 }
 
+FontRequest CondensedComposer::CellFontRequest() const {
+    return TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
+}
+
 CondensedComposer::RunFont CondensedComposer::MakeFont(const FontRequest& request) {
     RunFont f;
     f.id = dev_.CreateFont(request);
@@ -487,8 +491,8 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
 
     if (opt_.pdf && opt_.wordIndex == 'Y') {
         if (!pageIndexRoot_) pageIndexRoot_ = dev_.SetBookmark(0, "Page Index");
-        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_,
-                                         PageBookmarkTitle(currentVolume_, reader.pageNumber, SeveralVolumesTogether()));
+        const std::string title = PageBookmarkTitle(currentVolume_, reader.pageNumber, SeveralVolumesTogether());
+        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, title);
     }
     if (firstOnSide_ == 0) firstOnSide_ = reader.pageNumber;
     lastOnSide_ = reader.pageNumber;

@@ -172,6 +172,9 @@ private:
 
     // Fonts.
     FontRequest TextFontRequest(bool autoSize, int autoWidth) const;
+    // The text font's request as the cells use it (with Font Auto Size: the width
+    // cellW / maxChars); run fonts and link lines are made from it.
+    FontRequest CellFontRequest() const;
     RunFont MakeFont(const FontRequest& request);
     void Release(RunFont& font);
     void MakeTextFont();

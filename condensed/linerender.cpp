@@ -152,7 +152,7 @@ RunStyle CondensedComposer::RunStyleOfLine() const {
     RunStyle style;
     style.textFont = text_.id;
     style.smallFont = small_.id;
-    style.runFont = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
+    style.runFont = CellFontRequest();
     style.boldWeight = info_.textWeight() >= 5 ? kFontWeightHeavy : kFontWeightBold;
     // PDF output always uses bold and underlined fonts; printer output follows the
     // information file.
@@ -233,7 +233,7 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         if (!opt_.pdf || !canDraw || !cellOpen_) return;
         std::string text = TrimRight(reader.dotArgumentText);
         if (!link_.id) {
-            FontRequest r = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
+            FontRequest r = CellFontRequest();
             r.underline = true;
             link_ = MakeFont(r);
         }

@@ -117,6 +117,8 @@ IndexColumnsStart PageComposer::IndexStartPage() {
 }
 
 void PageComposer::IndexFinishPage() {
+    // The footer lines are placed after a prefix measured in the selected font: the
+    // text font, as on transcript pages, whichever index item came last.
     dev_.SelectFont(textFont_);
     TranscriptReader none;
     FinishPage(none);

@@ -218,7 +218,8 @@ TEST(IndexPages, PerEngineChoices) {
         SCOPED_TRACE(c.name);
         SmallRun run;
         qv::IndexPagePolicy& p = run.policy;
-        p.listing = {qv::ListingStyle::Condensed, 2, c.links ? qv::ListingLinks::VolumePageLine : qv::ListingLinks::None};
+        const qv::ListingLinks links = c.links ? qv::ListingLinks::VolumePageLine : qv::ListingLinks::None;
+        p.listing = {qv::ListingStyle::Condensed, 2, links};
         p.bookmarks = c.links;
         p.volumeMarkInWordFont = c.volumeMarkInWordFont;
         p.wordBookmarkWithBlank = c.wordBookmarkWithBlank;
