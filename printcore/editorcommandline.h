@@ -39,4 +39,15 @@ using OptionTakesValue = std::function<bool(const std::string& name)>;
 bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionTakesValue& takesValue,
                             EditorCommandLine& out, std::string& error);
 
+// Keeps the editing program's words in a program's own command line record (any record
+// with hasJob, job, jobFromFile, pdfAtStart and noPost).
+template <typename CommandLineRecord>
+void StoreEditorWords(const EditorCommandLine& editor, CommandLineRecord& out) {
+    out.hasJob = editor.hasJob;
+    out.job = editor.job;
+    out.jobFromFile = editor.jobFromFile;
+    out.pdfAtStart = editor.pdfAtStart;
+    out.noPost = editor.noPost;
+}
+
 }  // namespace qv
