@@ -192,6 +192,16 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     }
     int current = begin;
 
+    // The progress procedure is the device's abort procedure for the job, so that a
+    // cancel also cancels the device's document; once it said stop it stays stopped.
+    int page = 0;
+    bool stopped = false;
+    auto goOn = [&] {
+        if (!stopped && job.progress && !job.progress(page)) stopped = true;
+        return !stopped;
+    };
+    if (job.progress) device.SetAbortProcedure(goOn);
+
     bool started = device.StartDocument("", job.toPdf ? job.pdfPath : std::string());
     // Printed only when every page and the document itself could be ended (a PDF file
     // written, a job the printer took); a failure was told by the device.
@@ -199,6 +209,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     if (started) {
         int pageCount = 0;
         do {
+            page = pageCount + 1;
             if (!device.StartPage()) {
                 printed = false;
                 break;
@@ -215,7 +226,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             device.MoveTo(offX, offY + hh);
             device.LineTo(physW - offX, offY + hh);
             device.SelectFont(bodyFont);
-            for (int l = 0; l < columns; ++l) {
+            for (int l = 0; l < columns && !stopped; ++l) {
                 int left = offX + kNotesColumnChars * l * cw;
                 int bottom = (rows + 1) * lineH + 2 * hh;
                 device.MoveTo(left - cw / 4, y0);
@@ -228,9 +239,16 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
                         bool red = job.toPdf && rec.IsDeleted();
                         device.SetTextColour(red ? RGB(255, 0, 0) : RGB(0, 0, 0));
                         device.DrawText(left, y0 + r * lineH, RenderStroke(rec.stroke));
+                        if (!goOn()) break;
                     }
                     ++current;
                 }
+            }
+            if (stopped) {
+                // The device cancels its document at the page's end.
+                device.EndPage();
+                printed = false;
+                break;
             }
             device.SetTextColour(RGB(0, 0, 0));
             int yF = y0 + (rows + 1) * lineH;
@@ -248,6 +266,8 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
         } while (current <= end);
         if (!device.EndDocument()) printed = false;
     }
+    if (stopped) printed = false;
+    if (job.progress) device.SetAbortProcedure(nullptr);
     settings.setFooterPageColumn(footerColumn);
     device.SelectFont(0);
     device.SelectPen(0);

@@ -3,6 +3,7 @@
 // dialog and the font chooser as plain models.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ struct NotesPrintJob {
     int rulePenWidth = 2;    // information file, offset 224
     bool toPdf = false;
     std::string pdfPath;     // with extension, when toPdf
+    // Progress and abort: asked with the page being made as the document and each page
+    // start, after every stroke line drawn and as each page ends. False (the user
+    // cancelled) stops the job there: the device's document is cancelled, nothing more
+    // reaches it and no closing message follows. Empty: the job runs to its end.
+    std::function<bool(int page)> progress;
 };
 
 // Header or footer line: the text, " - " and the job name, " - " and the reporter
@@ -83,7 +89,7 @@ void PlacePageNumber(std::string& line, const std::string& number, int endColumn
 // closing message. The header and footer page columns may be raised in `settings`.
 // False when the document could not be started, or a page or the document could not
 // be ended (a PDF file not written): the device told why, and no closing message
-// follows.
+// follows. False too when the job's progress procedure stopped it.
 bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& settings, UserInterface& ui);
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "notes/jobdictdialog.h"
 #include "notes/notefile.h"
 #include "notesexport/notesprint.h"
+#include "render/printers.h"
 
 namespace qv {
 class UserInterface;
@@ -122,6 +124,27 @@ public:
     virtual void BreakTimes(const std::vector<std::string>& lines) = 0;
     // The wait cursor around long work.
     virtual void Busy(bool on) { (void)on; }
+    // The print-progress dialog of a notes print on a printer: shown before the
+    // document starts, told the page being made while the job runs (false once the
+    // user cancelled: the job stops there), closed when the job ends either way.
+    virtual void BeginPrintProgress(const std::string& notePath) { (void)notePath; }
+    virtual bool PrintingPage(int page) {
+        (void)page;
+        return true;
+    }
+    virtual void EndPrintProgress() {}
+};
+
+// The printers a notes print offers and the device that prints on one of them: the
+// system's printers in the program; a test puts a recording device in their place.
+class PrinterAccess {
+public:
+    virtual ~PrinterAccess() = default;
+    // Every printer, the default one selected.
+    virtual PrinterChoice List(UserInterface& ui);
+    // The device printing on `printer`; nothing when it cannot be had (the user was
+    // told why).
+    virtual std::unique_ptr<PrintDevice> Open(const std::string& printer, UserInterface& ui);
 };
 
 }  // namespace qv::viewer

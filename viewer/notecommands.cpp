@@ -1,5 +1,5 @@
 // The notes viewer's note file and export commands that open dialogs of their own:
-// Write Marked, Add Attorneys, Print and PDF.
+// Write Marked, Add Attorneys, Print and PDF; and the system's printers they print on.
 #include "common/files.h"
 #include "common/ui.h"
 #include "render/finishing.h"
@@ -26,7 +26,7 @@ void NotesViewer::AddAttorneysCommand() {
 
 void NotesViewer::PrintNotesCommand(bool toPdf) {
     const std::string settingsFile = JoinPath(currentDirectory_, StenoSettings::kFileName);
-    PrinterChoice printers = ListPrinters(ui_);
+    PrinterChoice printers = printers_->List(ui_);
     std::string defaultPrinter;
     if (printers.selected >= 0 && static_cast<size_t>(printers.selected) < printers.names.size())
         defaultPrinter = printers.names[static_cast<size_t>(printers.selected)];
@@ -55,19 +55,29 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
         });
         device = std::move(pdf);
     } else {
-        std::optional<PageSettings> page = GetPageSettings(printer, ui_);
-        if (!page) {
-            ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
-            return;
-        }
-        device = CreateDeviceForPrinter(printer, *page, ui_);  // a failure is told there
+        device = printers_->Open(printer, ui_);  // a failure is told there
         if (!device) return;
+        // On a printer the job shows its progress and can be cancelled.
+        job.progress = [this](int page) { return dialogs_.PrintingPage(page); };
     }
-    dialogs_.Busy(true);
+    if (job.progress) dialogs_.BeginPrintProgress(notes_.CompanionPath(".NOT"));
+    else dialogs_.Busy(true);
     PrintNotes(*device, job, settings_, ui_);
-    dialogs_.Busy(false);
+    if (job.progress) dialogs_.EndPrintProgress();
+    else dialogs_.Busy(false);
     // The page columns may have been raised to their least value.
     SaveSettings();
+}
+
+PrinterChoice PrinterAccess::List(UserInterface& ui) { return ListPrinters(ui); }
+
+std::unique_ptr<PrintDevice> PrinterAccess::Open(const std::string& printer, UserInterface& ui) {
+    std::optional<PageSettings> page = GetPageSettings(printer, ui);
+    if (!page) {
+        ui.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
+        return nullptr;
+    }
+    return CreateDeviceForPrinter(printer, *page, ui);  // a failure is told there
 }
 
 }  // namespace qv::viewer

@@ -96,6 +96,8 @@ public:
 
     // Window creation: reads STENO.ATF and EDIT.ATF.
     void Start();
+    // The printers the print command uses in place of the system's (kept by the caller).
+    void UsePrinters(PrinterAccess& printers) { printers_ = &printers; }
 
     // Runs a command (menu, accelerator, tool bar, function key, key table).
     void Run(int command);
@@ -233,6 +235,8 @@ private:
 
     UserInterface& ui_;
     ViewerDialogs& dialogs_;
+    PrinterAccess systemPrinters_;
+    PrinterAccess* printers_ = &systemPrinters_;
     std::string currentDirectory_;
     StenoSettings settings_;
     EditSettings edit_;

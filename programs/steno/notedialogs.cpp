@@ -1,5 +1,6 @@
 // The windows of the note file and export commands: "Duplicate Note File", "Add
-// Attorneys" and "Print/PDF Options" (with the print font chooser).
+// Attorneys", "Print/PDF Options" (with the print font chooser) and the progress dialog
+// of a notes print.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include "desktop/fontchooser.h"
 #include "desktop/qtui.h"
 #include "programs/steno/stenodialogs.h"
+#include "render/progress.h"
+#include "viewer/commands.h"
 
 namespace steno {
 
@@ -198,6 +201,22 @@ bool QtViewerDialogs::NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::St
     model.headerReporterCode = headerCode->isChecked();
     model.footerReporterCode = footerCode->isChecked();
     return true;
+}
+
+void QtViewerDialogs::BeginPrintProgress(const std::string& notePath) {
+    printing_ = true;
+    printProgress_.Begin(parent_, QString::fromLatin1(qv::viewer::kProgramTitle), qv::FromPath(notePath));
+    printProgress_.SetCopy(QString::fromStdString(qv::PrintProgress::CopyText(1, 1)));
+}
+
+bool QtViewerDialogs::PrintingPage(int page) {
+    if (page > 0) printProgress_.SetPage(QString::fromStdString(qv::PrintProgress::PageText(page)));
+    return printProgress_.Continue();
+}
+
+void QtViewerDialogs::EndPrintProgress() {
+    printProgress_.End();
+    printing_ = false;
 }
 
 }  // namespace steno

@@ -52,6 +52,28 @@ QPushButton* Button(QDialogButtonBox* box, const QString& text, QDialogButtonBox
     return b;
 }
 
+// Runs `place` once, as the window is shown (its size final, not yet on the screen).
+class PlaceOnShow : public QObject {
+public:
+    static void Install(QWidget& window, std::function<void()> place) {
+        window.installEventFilter(new PlaceOnShow(window, std::move(place)));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && place_) {
+            auto place = std::move(place_);
+            place_ = nullptr;
+            place();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    PlaceOnShow(QWidget& window, std::function<void()> place) : QObject(&window), place_(std::move(place)) {}
+    std::function<void()> place_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -244,6 +266,22 @@ bool QtViewerDialogs::ChooseJobDictionary(qv::ChooseJobDictionaryDialog& model, 
     return true;
 }
 
+void QtViewerDialogs::PlaceJobDictDialog(QDialog& d) const {
+    if (!viewer_ || !pane_) return;
+    // The pane fills the main window's width; its layout gives the stroke column's
+    // rule and the first row, mapped to the screen. The window is placed as it is
+    // shown, when its width is final.
+    PlaceOnShow::Install(d, [this, &d] {
+        const qv::viewer::Layout& layout = viewer_->layout();
+        const QPoint origin = pane_->mapToGlobal(QPoint(0, 0));
+        qv::DialogPlace place =
+            qv::JobDictDialogPlace(viewer_->translationOn(), origin.x() + layout.width,
+                                   origin.x() + layout.ruleRight, d.frameGeometry().width(), origin.y() + layout.y0,
+                                   layout.H);
+        d.move(place.x, place.y);
+    });
+}
+
 bool QtViewerDialogs::AddToJobDictionary(qv::JobDictDialog& model) {
     QDialog d(parent_);
     d.setObjectName("JOBDICTDLG");
@@ -290,6 +328,7 @@ bool QtViewerDialogs::AddToJobDictionary(qv::JobDictDialog& model) {
     layout->addWidget(box);
     edit->selectAll();
     edit->setFocus();
+    PlaceJobDictDialog(d);
     if (d.exec() != QDialog::Accepted) return false;
     model.translation = qv::ToCp1252(edit->text());
     model.addToPersonal = personal->isChecked();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "desktop/printabort.h"
 #include "notes/stenoentry.h"
 #include "viewer/dialogs.h"
 
@@ -63,6 +64,8 @@ public:
         viewer_ = viewer;
         changed_ = std::move(changed);
     }
+    // The notes pane, whose layout places the "Add to Job Dictionary" window.
+    void AttachPane(QWidget* pane) { pane_ = pane; }
 
     bool ChooseJobDictionary(qv::ChooseJobDictionaryDialog& dialog, qv::JobDictionaryState& state,
                              qv::JobDatabase& job) override;
@@ -84,16 +87,32 @@ public:
     bool NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::StenoSettings& settings,
                            const std::string& settingsFile) override;
 
+    void BeginPrintProgress(const std::string& notePath) override;
+    bool PrintingPage(int page) override;
+    void EndPrintProgress() override;
+
     FindStenoWindow* findSteno() const { return findSteno_.data(); }
+    // The print-progress dialog while a notes print runs (null otherwise, and after
+    // Cancel).
+    qv::PrintAbortDlg* printProgress() const { return printProgress_.Dialog(); }
+    // True from the start of a notes print on a printer to its end.
+    bool printing() const { return printing_; }
 
 private:
+    // Against the main window's right edge with translation on, else beside the
+    // stroke column; one line below the first row.
+    void PlaceJobDictDialog(QDialog& d) const;
+
     QWidget* parent_;
+    QPointer<QWidget> pane_;
     qv::UserInterface& ui_;
     qv::viewer::NotesViewer* viewer_ = nullptr;
     std::function<void()> changed_;
     qv::PhoneticTable phonetic_;
     bool phoneticLoaded_ = false;
     QPointer<FindStenoWindow> findSteno_;
+    qv::PrintAbortSession printProgress_;
+    bool printing_ = false;
 };
 
 }  // namespace steno

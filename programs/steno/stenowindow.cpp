@@ -93,6 +93,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
 
     pane_ = new NotesPane(*viewer_, this);
     pane_->onChanged = [this] { Sync(); };
+    dialogs_->AttachPane(pane_);
     setCentralWidget(pane_);
     BuildToolBar();
     BuildStatusBar();
@@ -276,6 +277,12 @@ bool StenoWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StenoWindow::closeEvent(QCloseEvent* event) {
+    // A print job on a printer runs inside this window's command: it ends (or is
+    // cancelled in its progress dialog) before the window can go.
+    if (dialogs_->printing()) {
+        event->ignore();
+        return;
+    }
     if (viewer_->quitRequested() || viewer_->RequestClose()) {
         closing_ = true;
         if (dialogs_->findSteno()) dialogs_->findSteno()->close();

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/buttonrow.h"
+
 namespace qv {
 
 namespace {
@@ -36,16 +38,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent, PreferencesDialog& model) : QDia
     layout->addWidget(another);
     layout->addLayout(suffixRow);
     layout->addWidget(append);
-    auto* buttons = new QHBoxLayout;
-    auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "help");
-    auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), "ok");
-    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "cancel");
-    ok->setDefault(true);
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    auto [help, ok, cancel] = AddHelpOkCancelRow(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
     binding_.BindCheck(P::kDefaultToPdf, defaultPdf);
     binding_.BindCheck(P::kDontAskViewPdf, dontAsk);

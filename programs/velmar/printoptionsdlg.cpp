@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "desktop/buttonrow.h"
+
 namespace qv {
 
 namespace {
@@ -147,16 +149,7 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     xg->addWidget(showAll, 1, 2);
     layout->addWidget(optionsBox);
 
-    auto* buttons = new QHBoxLayout;
-    auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "help");
-    auto* ok = Named(new QPushButton(QStringLiteral("&OK"), this), "ok");
-    auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "cancel");
-    ok->setDefault(true);
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    auto [help, ok, cancel] = AddHelpOkCancelRow(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
 
     ModelBinding& b = binding_;
     b.BindCombo(D::kPrinter, printer, D::kSelectionChange);

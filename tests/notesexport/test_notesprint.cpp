@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,78 @@ TEST(NotesPrint, APdfThatCannotBeWrittenIsNoSuccess) {
     ASSERT_EQ(ui.shown.size(), 1u);  // the failure, told once
     EXPECT_NE(ui.shown[0].text.find("could not be written"), std::string::npos);
     EXPECT_FALSE(ui.Saw("The note file has been converted to PDF."));
+}
+
+
+// The progress procedure: asked with each page's number while the job runs; a stop at
+// a page's start, in the middle of its lines or at its end cancels the device's
+// document, tells no success and draws nothing after the stop.
+TEST(NotesPrint, ProgressSeesEveryPageAndAStopCancelsTheDocument) {
+    qv::NoteFile notes = MakeNotes(Strokes(400));
+    auto run = [&](std::function<bool(int page, int call)> answer, PrintedRun& r, std::vector<int>& pages) {
+        r.settings.setColumns(3);
+        r.settings.setPrintFontFace("Courier New");
+        qv::NotesPrintJob job;
+        job.notes = &notes;
+        job.jobName = notes.jobName;
+        int calls = 0;
+        job.progress = [&](int page) {
+            pages.push_back(page);
+            return answer(page, ++calls);
+        };
+        r.ok = qv::PrintNotes(r.device, job, r.settings, r.ui);
+    };
+    // To the end: every page is announced, in order, and the job succeeds.
+    PrintedRun full;
+    std::vector<int> seen;
+    run([](int, int) { return true; }, full, seen);
+    ASSERT_TRUE(full.ok);
+    const int pages = static_cast<int>(Ops(full.device, "EndPage").size());
+    ASSERT_GE(pages, 3);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    for (int p = 1; p <= pages; ++p) EXPECT_NE(std::find(seen.begin(), seen.end(), p), seen.end()) << p;
+    EXPECT_EQ(seen.back(), pages);
+    EXPECT_TRUE(full.ui.Saw("The note file has been printed."));
+    const size_t allStrokes = 400;
+
+    struct Case {
+        const char* name;
+        std::function<bool(int page, int call)> answer;
+        int lastPageStarted;  // StartPage operations that reach the device
+        bool someStrokes;     // strokes drawn before the stop
+    };
+    const Case cases[] = {
+        {"at the document's start", [](int, int) { return false; }, 0, false},
+        {"at the second page's start", [](int page, int) { return page < 2; }, 1, true},
+        {"in the middle of the first page", [](int, int call) { return call < 20; }, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintedRun r;
+        std::vector<int> asked;
+        run(c.answer, r, asked);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.device.Cancelled());
+        EXPECT_FALSE(r.ui.Saw("The note file has been printed."));
+        EXPECT_TRUE(Ops(r.device, "EndDocument").empty());
+        EXPECT_EQ(static_cast<int>(Ops(r.device, "StartPage").size()), c.lastPageStarted);
+        size_t strokes = 0;
+        for (const auto& t : DrawnTexts(r.device))
+            if (t.text.size() == 24) ++strokes;
+        EXPECT_EQ(strokes > 0, c.someStrokes);
+        EXPECT_LT(strokes, allStrokes);
+    }
+    // A stop in the middle of a page draws no further line: exactly the lines asked
+    // about before the "no" (the first call is the document's start, the second the
+    // page's).
+    PrintedRun mid;
+    std::vector<int> asked;
+    run([](int, int call) { return call < 20; }, mid, asked);
+    size_t strokes = 0;
+    for (const auto& t : DrawnTexts(mid.device))
+        if (t.text.size() == 24) ++strokes;
+    EXPECT_EQ(strokes, 18u);
+    EXPECT_EQ(asked.size(), 20u);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The steno window's dictionary and export commands headless on the sample job: the
-// Add to Job Dictionary window (strokes, look-ups, OK, REMOVE, spell-check list, format
-// menu) and the exports through the menus.
+// Add to Job Dictionary window (where it opens, strokes, look-ups, OK, REMOVE,
+// spell-check lists, format menu), Close saving both dictionaries, the exports through
+// the menus and printing on a printer (its progress dialog and Cancel).
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -16,12 +18,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "audio/soundoutput.h"
 #include "common/files.h"
+#include "common/format.h"
+#include "common/json.h"
 #include "notes/dictionary.h"
 #include "notes/spellcheck.h"
 #include "programs/steno/stenowindow.h"
+#include "render/recording.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
 
@@ -250,6 +257,128 @@ TEST(JobDictWindow, SpellCheckListKeepsTheCapitalsAndFormatMenuInserts) {
     });
 }
 
+// The window opens one line below the pane's first row: against the main window's right
+// edge (10 pixels in) with translation on, otherwise 10 pixels right of the stroke
+// column's rule but not past the right edge. Where the caret is does not move it.
+TEST(JobDictWindow, OpensBesideTheStrokesOrAgainstTheRightEdge) {
+    SampleJob job;
+    struct Case {
+        const char* name;
+        int windowWidth;
+        bool translation;
+        int caret;
+        enum { RightEdgeInset, BesideStrokes, ClampedToRight } rule;
+    };
+    const Case cases[] = {
+        {"translation on, caret near the top", 1000, true, 1, Case::RightEdgeInset},
+        {"translation on, caret near the bottom", 1000, true, 65, Case::RightEdgeInset},
+        {"translation off, caret near the top", 1000, false, 1, Case::BesideStrokes},
+        {"translation off, caret near the bottom", 1000, false, 65, Case::BesideStrokes},
+        {"translation off, narrow window", 520, false, 65, Case::ClampedToRight},
+        {"translation on, narrow window", 520, true, 65, Case::RightEdgeInset},
+    };
+    job.window->move(70, 45);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.window->resize(c.windowWidth, 700);
+        qvtest::Settle();
+        if (job.v().translationOn() != c.translation) job.window->Run(kCmdViewTranslation);
+        ASSERT_EQ(job.v().translationOn(), c.translation);
+        job.AddStrokes(c.caret, 2, [&](QDialog* d) {
+            const Layout& layout = job.v().layout();
+            ASSERT_EQ(layout.width, job.window->pane()->width());
+            const QPoint pane = job.window->pane()->mapToGlobal(QPoint(0, 0));
+            const int windowRight = pane.x() + layout.width;
+            const QRect g = d->frameGeometry();
+            EXPECT_EQ(g.top(), pane.y() + layout.y0 + layout.H);
+            switch (c.rule) {
+            case Case::RightEdgeInset:
+                EXPECT_EQ(g.left() + g.width(), windowRight - 10);
+                break;
+            case Case::BesideStrokes:
+                EXPECT_EQ(g.left(), pane.x() + layout.ruleRight + 10);
+                EXPECT_LE(g.left() + g.width(), windowRight);
+                break;
+            case Case::ClampedToRight:
+                EXPECT_GT(pane.x() + layout.ruleRight + 10 + g.width(), windowRight);  // the case is real
+                EXPECT_EQ(g.left() + g.width(), windowRight);
+                break;
+            }
+        });
+    }
+}
+
+// The list of a word typed wrong shows the right word among its alphabetical
+// neighbours (the medical list the build makes from the system's word lists).
+TEST(JobDictWindow, MedicalListShowsTheRightSpellingNearby) {
+    if (qv::FindInstalledFile("medical.dct").empty()) GTEST_SKIP() << "the medical list was not built";
+    SampleJob job;
+    job.AddStrokes(65, 1, [&](QDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>("Translation");
+        edit->setText("acetaminophin");
+        QString caption;
+        QStringList words;
+        qvtest::WhenModal([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "SPELLDCT");
+            caption = w->windowTitle();
+            if (auto* list = w->findChild<QListWidget*>("Words")) words = Items(list);
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        d->findChild<QPushButton*>("Medical")->click();
+        EXPECT_EQ(caption, "Medical: acetaminophin");
+        EXPECT_TRUE(words.contains("acetaminophen")) << words.join(",").toStdString();
+        EXPECT_TRUE(std::is_sorted(words.begin(), words.end(), [](const QString& a, const QString& b) {
+            return a.toLower().toLatin1() < b.toLower().toLatin1();
+        })) << words.join(",").toStdString();
+    });
+}
+
+// A new entry for an untranslated pair: OK translates it in the pane; Close writes the
+// job dictionary SMITH.JOB and merges the entry into the personal dictionary.
+TEST(JobDictWindow, CloseSavesTheJobDictionaryAndUpdatesThePersonalOne) {
+    SampleJob job;
+    // Options: Update Personal Dictionary on.
+    qvtest::WhenModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "STENOOPTIONS");
+        w->findChild<QCheckBox*>("UpdatePersonal")->setChecked(true);
+        w->findChild<QPushButton*>("OK")->click();
+    });
+    job.window->Run(kCmdPreferences);
+    ASSERT_NE(job.v().settings().updatePersonalDictionary(), 0);
+    const std::string perBefore = qvtest::ReadFile(qv::ResolveFileName(job.dir / "RJONES.PER"));
+
+    job.AddStrokes(65, 2, [&](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("Translation"), "twenty-fifteen");
+        d->findChild<QCheckBox*>("AddToPersonal")->setChecked(true);
+        d->findChild<QPushButton*>("OK")->click();
+    });
+    std::string shown;
+    for (const auto& r : job.v().Rows()) shown += r.translation + "|";
+    EXPECT_NE(shown.find("twenty-fifteen"), std::string::npos) << shown;
+
+    qvtest::SeenBox updated;
+    qvtest::AnswerNextMessageBox(QMessageBox::Ok, &updated);
+    job.window->Run(kCmdClose);
+    qvtest::Settle();
+    EXPECT_FALSE(job.v().noteFileOpen());
+    EXPECT_TRUE(updated.seen);
+    EXPECT_EQ(updated.text, "Personal Dictionary Updated.");
+
+    auto holds = [](const std::string& path, const std::string& text) {
+        qv::ScriptedUserInterface ui;
+        qv::BlockDictionary dict;
+        dict.fileName = path;
+        if (!qv::LoadBlockDictionary(dict, ui)) return false;
+        bool found = false;
+        dict.ForEachEntry([&](const qv::DictEntryView& e) { found = found || e.DecodedText() == text; });
+        qv::UnloadBlockDictionary(dict);
+        return found;
+    };
+    EXPECT_TRUE(holds(qv::ResolveFileName(job.dir / "SMITH.JOB"), "twenty-fifteen"));
+    EXPECT_NE(qvtest::ReadFile(qv::ResolveFileName(job.dir / "RJONES.PER")), perBefore);
+    EXPECT_TRUE(holds(qv::ResolveFileName(job.dir / "RJONES.PER"), "twenty-fifteen"));
+}
+
 TEST(StenoExports, RtfCreAndPdfThroughTheMenus) {
     SampleJob job;
     qvtest::WhenModal([](QWidget* w) {
@@ -287,6 +416,170 @@ TEST(StenoExports, RtfCreAndPdfThroughTheMenus) {
     std::string pdf = qvtest::ReadFile(qv::ResolveFileName(job.dir / "NOTESOUT.PDF"));
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+}
+
+// A printer whose device records what reaches it; `onStroke` runs as each stroke line
+// is drawn (the user's hand during the job).
+struct RecordedPrinter : qv::viewer::PrinterAccess {
+    struct Device : qv::RecordingDevice {
+        RecordedPrinter& owner;
+        explicit Device(RecordedPrinter& o) : owner(o) {}
+        ~Device() override {
+            owner.lines = Lines();
+            owner.cancelled = Cancelled();
+        }
+        void DrawText(int x, int y, const std::string& text) override {
+            qv::RecordingDevice::DrawText(x, y, text);
+            if (text.size() == 24 && owner.onStroke) owner.onStroke(++owner.strokesDrawn);
+        }
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> opened;
+    int strokesDrawn = 0;
+    bool cancelled = false;  // the device's document was cancelled
+    std::function<void(int)> onStroke;
+
+    qv::PrinterChoice List(qv::UserInterface&) override {
+        qv::PrinterChoice c;
+        c.names = {"Office Laser", "Back Room"};
+        c.selected = 0;
+        return c;
+    }
+    std::unique_ptr<qv::PrintDevice> Open(const std::string& printer, qv::UserInterface&) override {
+        opened.push_back(printer);
+        return std::make_unique<Device>(*this);
+    }
+
+    // The texts drawn, page by page.
+    std::vector<std::vector<std::string>> Pages() const {
+        std::vector<std::vector<std::string>> pages;
+        for (const auto& line : lines) {
+            qv::JsonValue v;
+            if (!qv::ParseJson(line, v)) continue;
+            std::string op = v.StringOr("op", "");
+            if (op == "StartPage") pages.emplace_back();
+            if (op == "DrawText" && !pages.empty()) pages.back().push_back(v.StringOr("text", ""));
+        }
+        return pages;
+    }
+    int Count(const std::string& op) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            qv::JsonValue v;
+            return qv::ParseJson(l, v) && v.StringOr("op", "") == op;
+        }));
+    }
+};
+
+// File > Print through the options dialog on a chosen printer, one column a page.
+void PrintOnBackRoom(SampleJob& job, qvtest::SeenBox* closing) {
+    qvtest::WhenModal([closing](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "PRINTOPTIONS");
+        auto* printer = w->findChild<QComboBox*>("Printer");
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(printer->currentText(), "Office Laser");
+        printer->setCurrentText("Back Room");
+        EXPECT_FALSE(w->findChild<QCheckBox*>("ExportToPdf")->isChecked());
+        w->findChild<QLineEdit*>("Header")->setText("SMITH DEPOSITION");
+        w->findChild<QCheckBox*>("HeaderJobName")->setChecked(true);
+        w->findChild<QLineEdit*>("HeaderPageColumn")->setText("60");
+        w->findChild<QLineEdit*>("Footer")->setText("Page");
+        w->findChild<QLineEdit*>("FooterPageColumn")->setText("20");
+        w->findChild<QComboBox*>("Columns")->setCurrentText("1");
+        if (closing) qvtest::AnswerNextMessageBox(QMessageBox::Ok, closing);
+        w->findChild<QPushButton*>("OK")->click();
+    });
+    job.window->menuAction(kCmdPrint)->trigger();
+    qvtest::Settle();
+}
+
+TEST(StenoPrint, TheNotesReachTheChosenPrinterPageByPage) {
+    SampleJob job;
+    RecordedPrinter printer;
+    job.v().UsePrinters(printer);
+    bool dialogDuringJob = false, mainDisabledDuringJob = false, closedDuringJob = false;
+    QString progressPath, progressPage;
+    printer.onStroke = [&](int n) {
+        qv::PrintAbortDlg* dlg = job.window->dialogs().printProgress();
+        if (!dlg) return;
+        // Closing the window while the job runs is refused.
+        if (n == 5) closedDuringJob = job.window->close();
+        dialogDuringJob = dlg->isVisible();
+        mainDisabledDuringJob = !job.window->isEnabled();
+        progressPath = dlg->TranscriptLabel()->text();
+        progressPage = dlg->PageLabel()->text().trimmed();
+    };
+    qvtest::SeenBox closing;
+    PrintOnBackRoom(job, &closing);
+
+    EXPECT_EQ(printer.opened, std::vector<std::string>{"Back Room"});
+    EXPECT_FALSE(closedDuringJob);
+    EXPECT_TRUE(job.v().noteFileOpen());
+    EXPECT_TRUE(dialogDuringJob);
+    EXPECT_TRUE(mainDisabledDuringJob);
+    EXPECT_TRUE(progressPath.endsWith("SMITH.NOT", Qt::CaseInsensitive)) << progressPath.toStdString();
+    EXPECT_EQ(job.window->dialogs().printProgress(), nullptr);
+    EXPECT_TRUE(job.window->isEnabled());
+    ASSERT_TRUE(closing.seen);
+    EXPECT_EQ(closing.title, "Notes Printed - Quorvanta");
+    EXPECT_EQ(closing.text, "The note file has been printed.");
+
+    // What reached the printer: whole pages, each with its header, strokes and footer.
+    EXPECT_EQ(printer.Count("EndDocument"), 1);
+    const auto pages = printer.Pages();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(printer.Count("EndPage"), static_cast<int>(pages.size()));
+    EXPECT_EQ(progressPage, QString::number(pages.size()));
+    std::vector<std::string> strokes;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        ASSERT_GE(pages[p].size(), 3u);
+        const std::string& header = pages[p].front();
+        const std::string& footer = pages[p].back();
+        EXPECT_EQ(header.rfind("SMITH DEPOSITION - SMITH", 0), 0u) << header;
+        EXPECT_EQ(header.size(), 60u) << header;
+        EXPECT_EQ(header.substr(56), qv::StringPrintf("%4zu", p + 1));
+        EXPECT_EQ(footer, qv::StringPrintf("Page%16zu", p + 1));
+        strokes.insert(strokes.end(), pages[p].begin() + 1, pages[p].end() - 1);
+    }
+    // Every stroke of the notes, in order.
+    const auto& records = job.v().notes().records;
+    ASSERT_EQ(strokes.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(strokes[i], qv::RenderStroke(records[i].stroke)) << i;
+}
+
+TEST(StenoPrint, CancelInTheProgressDialogStopsTheJob) {
+    SampleJob job;
+    RecordedPrinter printer;
+    job.v().UsePrinters(printer);
+    // The user presses Cancel while the tenth stroke line is being printed.
+    int cancelledAt = 0;
+    printer.onStroke = [&](int n) {
+        if (n != 10) return;
+        qv::PrintAbortDlg* dlg = job.window->dialogs().printProgress();
+        ASSERT_NE(dlg, nullptr);
+        cancelledAt = n;
+        QTimer::singleShot(0, dlg->CancelButton(), [b = dlg->CancelButton()] { QTest::mouseClick(b, Qt::LeftButton); });
+    };
+    qvtest::SeenBox closing;
+    PrintOnBackRoom(job, &closing);
+    qvtest::Settle();
+    // A box of the test's own after the job: the answer armed before the job takes it
+    // when the job itself told nothing.
+    QMessageBox::information(job.window.get(), "Test", "after the job");
+
+    EXPECT_EQ(cancelledAt, 10);
+    // The job stopped before the next line: no further stroke, no footer, the device's
+    // document cancelled (nothing goes to the printer), and nothing said it was printed.
+    EXPECT_EQ(printer.strokesDrawn, 10);
+    EXPECT_TRUE(printer.cancelled);
+    EXPECT_EQ(printer.Count("EndDocument"), 0);
+    const auto pages = printer.Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].size(), 1u + 10u);  // the header and the ten strokes
+    EXPECT_EQ(closing.text, "after the job");
+    EXPECT_EQ(job.window->dialogs().printProgress(), nullptr);
+    EXPECT_TRUE(job.window->isEnabled());
+    EXPECT_TRUE(job.v().noteFileOpen());
 }
 
 }  // namespace
