@@ -121,7 +121,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
     EditorCommandLine editor;
     auto takesValue = [&valued](const std::string& name) { return valued.count(name) != 0; };
     if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
-    StoreEditorWords(editor, out);
+    static_cast<EditorWords&>(out) = editor;
     const std::vector<std::string>& options = editor.options;
     for (size_t i = 0; i < options.size(); ++i) {
         const std::string& w = options[i];

@@ -53,7 +53,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     // The editing program's words, wherever they stand.
     EditorCommandLine editor;
     if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
-    StoreEditorWords(editor, out);
+    static_cast<EditorWords&>(out) = editor;
     const std::vector<std::string>& options = editor.options;
     for (size_t i = 0; i < options.size(); ++i) {
         const std::string& w = options[i];

@@ -16,7 +16,8 @@
 
 namespace qv {
 
-struct EditorCommandLine {
+// The editing program's words; each program's command line record holds them too.
+struct EditorWords {
     bool hasJob = false;      // "job=" was given
     std::string job;          // the transcript it names
     bool pdfAtStart = false;  // "/PDF"
@@ -24,6 +25,9 @@ struct EditorCommandLine {
     // The job was given as a bare file argument (a file manager's "open with"): the
     // program works in that file's directory.
     bool jobFromFile = false;
+};
+
+struct EditorCommandLine : EditorWords {
     // The program's own "--" options in the order given, each followed by its value
     // when it takes one as the next argument.
     std::vector<std::string> options;
@@ -38,16 +42,5 @@ using OptionTakesValue = std::function<bool(const std::string& name)>;
 // False (with `error` set) for any further such argument.
 bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionTakesValue& takesValue,
                             EditorCommandLine& out, std::string& error);
-
-// Keeps the editing program's words in a program's own command line record (any record
-// with hasJob, job, jobFromFile, pdfAtStart and noPost).
-template <typename CommandLineRecord>
-void StoreEditorWords(const EditorCommandLine& editor, CommandLineRecord& out) {
-    out.hasJob = editor.hasJob;
-    out.job = editor.job;
-    out.jobFromFile = editor.jobFromFile;
-    out.pdfAtStart = editor.pdfAtStart;
-    out.noPost = editor.noPost;
-}
 
 }  // namespace qv
