@@ -43,11 +43,7 @@ struct TessalinBatchOptions {
     std::optional<std::string> jobName;
 };
 
-// The editing program's words (EditorWords), then the program's own options.
-struct TessalinCommandLine : EditorWords {
-    bool batch = false;       // --batch
-    std::string recordFile;   // --record FILE
-    bool help = false;        // --help
+struct TessalinCommandLine : PrintProgramCommandLine {
     TessalinBatchOptions options;
 };
 

@@ -23,9 +23,9 @@ bool Contains(const std::string& s, const char* what) { return s.find(what) != s
 
 }  // namespace
 
-CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+CondensedComposer::CondensedComposer(PrintDevice& device, const InfoRecord& info, const CondensedOptions& options,
                                      const VolumeTable& volumes, UserInterface& ui)
-    : dev_(device), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
+    : dev_(device), jobInfo_(info), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
     sideHeader_ = TrimRight(opt_.headerText);
     sideFooter_ = TrimRight(opt_.footerText);
     timeStamps_ = opt_.printTimeStamps;
@@ -234,6 +234,7 @@ void CondensedComposer::FinishLayout() {
 // Copies.
 
 void CondensedComposer::StartCopy(int copyIndex) {
+    info_ = jobInfo_;
     copy_ = copyIndex;
     cellCounter_ = 0;
     newSideNeeded_ = true;

@@ -82,9 +82,11 @@ struct CharWidths {
 
 class CondensedComposer {
 public:
-    // `info` is the run's information record (the composer rebuilds header lines in
-    // it); `volumes` the transcript's volume table.
-    CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+    // `info` is the job's information record: the composer never changes it. Each copy
+    // works on its own copy (PassRecord), which the copy's reader updates as its dot
+    // commands change headers and footers and in which the composer rebuilds the
+    // header lines; `volumes` is the transcript's volume table.
+    CondensedComposer(PrintDevice& device, const InfoRecord& info, const CondensedOptions& options,
                       const VolumeTable& volumes, UserInterface& ui);
     ~CondensedComposer();
     CondensedComposer(const CondensedComposer&) = delete;
@@ -145,6 +147,9 @@ public:
 
     // The footer table the reader fills (the layout's footer lines).
     char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
+    // The record of the copy StartCopy started: the job's record as the copy's dot
+    // commands change it (the copy's reader works on it).
+    InfoRecord& PassRecord() { return info_; }
     // Set before the run: the bookmark source file's entries (PDF output).
     void SetBookmarkSource(const AitFile* ait);
     // The signature picture to draw at the .ES line ("" none).
@@ -228,7 +233,8 @@ private:
     void EndIndexPage(const IndexGuideWords& guide);
 
     PrintDevice& dev_;
-    InfoRecord& info_;
+    const InfoRecord& jobInfo_;  // the job's record, as the print options left it
+    InfoRecord info_;            // the pass record: jobInfo_ as this copy has changed it
     const CondensedOptions& opt_;
     const VolumeTable& volumes_;
     UserInterface& ui_;

@@ -36,11 +36,7 @@ struct BatchOptions {
     std::optional<bool> digitallySign;
 };
 
-// The editing program's words (EditorWords), then the program's own options.
-struct VelmarCommandLine : EditorWords {
-    bool batch = false;       // --batch
-    std::string recordFile;   // --record FILE: draw on the recording device
-    bool help = false;        // --help
+struct VelmarCommandLine : PrintProgramCommandLine {
     BatchOptions options;
 };
 

@@ -102,11 +102,14 @@ struct FullPageMeasures {
 
 // How much wider than the PDF device's page (letter, or legal with the request bit)
 // a PDF sheet must be for right-side time stamps to stay on it.
-int RightTimeStampWidening(InfoRecord& info, unsigned requests, UserInterface& ui);
+int RightTimeStampWidening(const InfoRecord& info, unsigned requests, UserInterface& ui);
 
 class PageComposer {
 public:
-    PageComposer(PrintDevice& device, InfoRecord& info, const ComposerOptions& options, UserInterface& ui);
+    // `info` is the job's information record: the composer never changes it. Each pass
+    // works on its own copy (PassRecord), which the pass's reader updates as its dot
+    // commands change headers, footers and page-number places.
+    PageComposer(PrintDevice& device, const InfoRecord& info, const ComposerOptions& options, UserInterface& ui);
     ~PageComposer();
     PageComposer(const PageComposer&) = delete;
     PageComposer& operator=(const PageComposer&) = delete;
@@ -118,6 +121,9 @@ public:
     const ComposerOptions& options() const { return opt_; }
     // The footer texts the reader fills (its footerTable).
     char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
+    // The record of the pass BeginPass started: the job's record as the pass's dot
+    // commands change it (the pass's reader works on it).
+    InfoRecord& PassRecord() { return info_; }
     // Deletes the fonts and pens.
     void Release();
     const FullPageMeasures& measures() const { return m_; }
@@ -130,11 +136,13 @@ public:
     std::string confidentialText = "Confidential Information";
 
     // ---- pass control
-    // A new pass: page state, tag state and the pass's switches.
+    // A new pass: page state, tag state, the pass's switches, and a pass record
+    // copied afresh from the job's record.
     void BeginPass(bool replaceConfidential, WordIndex* collectIndex);
     // The running volume number of the walk (1-based).
     void SetRunningVolume(int volume) { runningVolume_ = volume; }
-    // A selection entry starts (header and footer lines are rebuilt).
+    // A selection entry starts at the reader's line: that line closes no page, and
+    // the header and footer lines are rebuilt.
     void BeginEntry(TranscriptReader& reader);
     // A line of a selected page: dot commands, page starts and ends, text lines.
     void HandleLine(TranscriptReader& reader);
@@ -177,12 +185,12 @@ private:
     void PlaceTextLine(TranscriptReader& reader);
     void NumberedBlankLine(TranscriptReader& reader);
     void ApplyLayoutCommand(TranscriptReader& reader);
-    void BuildHeaderBlock(const TranscriptReader& reader);
-    void BuildFooterBlock(const TranscriptReader& reader);
+    void BuildHeaderBlock();
+    void BuildFooterBlock();
     void DrawBlockLine(const PageBlock& block, int b, bool header);
     std::string PageNumberText(int32_t page, uint8_t modeFlags, int column) const;
     void DrawFrame();
-    void DrawFirstLine(TranscriptReader& reader);
+    void DrawFirstLine();
     // An .IM picture: drawn where it stands, or, before its page is open, at the top
     // of that page.
     struct InlinePicture {
@@ -222,7 +230,8 @@ private:
     TextMetrics FontMetrics(int font);
 
     PrintDevice& dev_;
-    InfoRecord& info_;
+    const InfoRecord& jobInfo_;  // the job's record, as the print options left it
+    InfoRecord info_;            // the pass record: jobInfo_ as this pass has changed it
     ComposerOptions opt_;
     UserInterface& ui_;
     FullPageMeasures m_;

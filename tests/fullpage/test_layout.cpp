@@ -156,6 +156,26 @@ TEST(Layout, HeaderBlockLinesFontsAndAlignment) {
     EXPECT_EQ(number->y, 450);
 }
 
+// The pre-pass reads the whole transcript with its dot commands before the print
+// options; a header the transcript sets on a later page must not reach the pages
+// before it.
+TEST(Layout, HeaderSetLaterLeavesEarlierPagesAlone) {
+    Job job;
+    job.info.setHeaderText(1, "Early header");
+    job.Print({"One", ".PA", ".H1 Late header", "Two"});
+    ASSERT_GE(job.rec.pages, 2);
+    const Drawn* early = job.rec.Find("Early header");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->page, 1);
+    for (const Drawn& d : job.rec.texts) {
+        if (d.text == "Late header") {
+            EXPECT_NE(d.page, 1);
+        }
+    }
+    const Drawn* late = job.rec.Find("Late header");
+    ASSERT_NE(late, nullptr);
+}
+
 TEST(Layout, WideCentredHeaderStartsAfterThePrefix) {
     Job job;
     job.info.setTextWidth(5);
