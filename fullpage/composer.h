@@ -16,6 +16,7 @@
 
 #include "common/infofile.h"
 #include "fullpage/commandline.h"
+#include "printcore/indexpages.h"
 #include "printcore/picturecache.h"
 #include "printcore/signature.h"
 #include "printcore/units.h"
@@ -220,12 +221,13 @@ private:
     void SignatureCommand(const TranscriptReader& reader);
     std::string VolumePageTitle(int32_t page) const;
     std::string LineTitle(int32_t page, int line) const;
-    int IndexRoot(char which);
-    void IndexNewLine();
-    void IndexNextColumn();
-    void IndexStartPage();
+    // The full-page frame of the shared index pages: a page of the composer without
+    // numbered lines, with rules under the header, over the footer and between the
+    // columns.
+    IndexColumnsStart IndexStartPage();
     void IndexFinishPage();
     void IndexRules(bool top);
+    TextMetrics FontMetrics(int font);
 
     PrintDevice& dev_;
     const InfoRecord& jobInfo_;  // the job's record, as the print options left it
@@ -275,15 +277,15 @@ private:
 
     // outline
     std::unique_ptr<AitBookmarks> aitBookmarks_;
-    int rootVolumes_ = 0, rootPageIndex_ = 0, rootWordIndex_ = 0;
+    int rootVolumes_ = 0, rootPageIndex_ = 0;
     int pageBookmark_ = 0;
     PictureCache pictures_;
 
     // word index pages
     bool indexMode_ = false;
     bool backPage_ = false;
-    int columnCount_ = 6, columnWidth_ = 0, column_ = 0, columnX_ = 0;
-    int columnTop_ = 0, columnBottom_ = 0, entryHeight_ = 0;
+    int columnCount_ = 6, columnWidth_ = 0;
+    int columnTop_ = 0, columnBottom_ = 0;
     int32_t indexPageNumber_ = 0;
 };
 

@@ -568,6 +568,50 @@ std::string AllTextLower(const Recording& rec) {
     return all;
 }
 
+// ---- Word index pages
+
+// A reference list that runs over several index pages is drawn alike on all of them:
+// the reference that wraps onto a new page keeps the regular Verdana font and colour
+// of the others, and no page gets the transcript's character extra space back.
+TEST(Layout, IndexReferencesKeepTheirFontAndSpacingOnEveryIndexPage) {
+    Job job;
+    job.info.SetText(178, 6, "10");  // pitch 10: transcript text is drawn closer together
+    job.info.setFpIndexColumns(2);
+    job.host.options.wordIndexPrint = true;
+    job.Print(std::vector<std::string>(800, "zebra"));
+
+    auto isReference = [](const std::string& t) {
+        return t.size() > 3 && t[0] == ' ' && t.find(':') != std::string::npos &&
+               std::isdigit(static_cast<unsigned char>(t[1]));
+    };
+    const Drawn* first = nullptr;
+    std::vector<int> pages;
+    for (const Drawn& d : job.rec.texts) {
+        if (!isReference(d.text)) continue;
+        if (!first) first = &d;
+        EXPECT_EQ(d.font.face, "Verdana") << d.text << " on page " << d.page;
+        EXPECT_EQ(d.font.weight, first->font.weight) << d.text << " on page " << d.page;
+        EXPECT_EQ(d.colour, first->colour) << d.text << " on page " << d.page;
+        if (pages.empty() || pages.back() != d.page) pages.push_back(d.page);
+    }
+    ASSERT_GE(pages.size(), 3u) << "the references should run over several index pages";
+
+    // Every reference is drawn without extra space between its characters.
+    int extra = 0;
+    int references = 0;
+    for (const std::string& line : job.host.recording) {
+        qv::JsonValue v;
+        if (!qv::ParseJson(line, v)) continue;
+        const std::string op = v.StringOr("op", "");
+        if (op == "SetTextCharacterExtra") extra = static_cast<int>(v.IntOr("extra", 0));
+        if (op == "DrawText" && isReference(v.StringOr("text", ""))) {
+            ++references;
+            EXPECT_EQ(extra, 0) << v.StringOr("text", "");
+        }
+    }
+    EXPECT_EQ(references, 800);
+}
+
 TEST(Layout, RedactionsWrittenAsTagsOrHighBytesAreMaskedOnThePageAndInTheIndex) {
     for (bool print : {false, true}) {
         Job job;
