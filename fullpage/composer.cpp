@@ -247,13 +247,13 @@ void PageComposer::SkipLine(TranscriptReader& reader) {
 void PageComposer::HandleLine(TranscriptReader& reader) {
     titleVolume_ = volumes && volumes->hasLabel ? reader.volumeNumber : runningVolume_;
     if (reader.dotCode[0] == 0) {
-        if ((reader.lineFlags & LF_END_PAGE) && pageOpen_) FinishPage(reader);
+        if ((reader.lineFlags & LF_END_PAGE) && pageOpen_) FinishPage();
         if ((reader.lineFlags & LF_NEW_PAGE) || !pageOpen_) StartPage(reader);
         PlaceTextLine(reader);
     } else {
         ApplyLayoutCommand(reader);
         if (reader.lineFlags & LF_END_PAGE) {
-            if (pageOpen_) FinishPage(reader);
+            if (pageOpen_) FinishPage();
         } else if (reader.lineFlags & LF_EMPTY_NUMBERED_LINE) {
             NumberedBlankLine(reader);
         } else if (reader.lineFlags & LF_COMPLETE_NUMBERED_LINE) {
@@ -411,8 +411,12 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
     y_ += header ? m_.sixth : height;
 }
 
-void PageComposer::StartPage(TranscriptReader& reader) {
-    if (pageOpen_) FinishPage(reader);
+void PageComposer::StartPage(const TranscriptReader& reader) {
+    OpenPage(reader.formatState, reader.modeFlags, reader.pageNumber);
+}
+
+void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t pageNumber) {
+    if (pageOpen_) FinishPage();
     dev_.StartPage();
     pageOpen_ = true;
     dev_.SelectFont(textFont_);
@@ -426,15 +430,9 @@ void PageComposer::StartPage(TranscriptReader& reader) {
                            headerPicture_.height);
     }
     y_ = m_.physicalOffsetY;
-    if (indexMode_) {
-        pageFormat_ = 0;
-        pageMode_ = 0;
-        pageNumber_ = indexPageNumber_;
-    } else {
-        pageFormat_ = reader.formatState;
-        pageMode_ = reader.modeFlags;
-        pageNumber_ = reader.pageNumber;
-    }
+    pageFormat_ = formatState;
+    pageMode_ = modeFlags;
+    pageNumber_ = pageNumber;
     if (!(pageMode_ & MODE_NO_BOX) && !opt_.roughDraft && !indexMode_) DrawFrame();
     dev_.SetTransparentBackground();
     dev_.SetTextCharacterExtra(m_.extra);
@@ -480,8 +478,7 @@ void PageComposer::DrawFirstLine() {
     if (!(pageFormat_ & FMT_SINGLE_SPACING)) y_ += m_.halfLine;
 }
 
-void PageComposer::FinishPage(TranscriptReader& reader) {
-    (void)reader;
+void PageComposer::FinishPage() {
     if (!pageOpen_) return;
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;

@@ -149,7 +149,7 @@ public:
     // A text line read but not printed: only the tag state carries on.
     void SkipLine(TranscriptReader& reader);
     // Ends the page in progress, if any.
-    void FinishPage(TranscriptReader& reader);
+    void FinishPage();
     bool PageOpen() const { return pageOpen_; }
     // Outputs one empty page (double-sided padding).
     void EmptyPage();
@@ -181,7 +181,10 @@ private:
 
     // Page layout: opening a page, placing lines, dot commands that change the layout,
     // header and footer blocks, the frame and the first line.
-    void StartPage(TranscriptReader& reader);
+    void StartPage(const TranscriptReader& reader);
+    // Opens a page with the given format and mode flags and page number (the index
+    // pages open theirs with none of the transcript's).
+    void OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t pageNumber);
     void PlaceTextLine(TranscriptReader& reader);
     void NumberedBlankLine(TranscriptReader& reader);
     void ApplyLayoutCommand(TranscriptReader& reader);

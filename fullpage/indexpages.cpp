@@ -105,8 +105,7 @@ void PageComposer::IndexRules(bool top) {
 
 IndexColumnsStart PageComposer::IndexStartPage() {
     ++indexPageNumber_;
-    TranscriptReader none;
-    StartPage(none);
+    OpenPage(0, 0, indexPageNumber_);
     columnTop_ = y_;
     IndexRules(true);
     // Index text is drawn without the transcript's character extra space, which every
@@ -120,15 +119,11 @@ void PageComposer::IndexFinishPage() {
     // The footer lines are placed after a prefix measured in the selected font: the
     // text font, as on transcript pages, whichever index item came last.
     dev_.SelectFont(textFont_);
-    TranscriptReader none;
-    FinishPage(none);
+    FinishPage();
 }
 
 void PageComposer::PrintWordIndexPages(WordIndex& index, int volumeCount, bool severalTogether) {
-    if (pageOpen_) {
-        TranscriptReader none;
-        FinishPage(none);
-    }
+    if (pageOpen_) FinishPage();
     index.FinishWordIndex();
     indexMode_ = true;
     backPage_ = false;

@@ -298,12 +298,12 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     walk.volumeChanged = [&](int volume) {
         if (volumesTree && !job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(volume);
     };
-    walk.entryEnd = [&](TranscriptReader& r, int, bool) {
-        composer.FinishPage(r);
+    walk.entryEnd = [&](TranscriptReader&, int, bool) {
+        composer.FinishPage();
         return !fp.device.Cancelled();
     };
     WalkPrintRun(pass, selection, job.volumes, walk);
-    if (composer.PageOpen() && !fp.device.Cancelled()) composer.FinishPage(pass);
+    if (composer.PageOpen() && !fp.device.Cancelled()) composer.FinishPage();
     int32_t lastPage = pass.atEnd ? pass.pageNumber : pass.pageNumber - 1;
     CloseTranscript(pass);
     if (cancelled) return PassEnd::Cancelled;
