@@ -173,6 +173,9 @@ ReadOutcome ReadWholeFileOutcome(const std::string& path, std::string& out, size
         std::fclose(f);
         return ReadOutcome::TooLarge;
     }
+    // A regular file's bytes go into one allocation, never copied as the text grows
+    // (one more byte is read to see that the file did not grow meanwhile).
+    if (size > 0 && size < SIZE_MAX) out.reserve(static_cast<size_t>(size) + 1);
     bool ok = ReadUpTo(f, out, maxBytes, true);
     std::fclose(f);
     if (out.size() > maxBytes) {

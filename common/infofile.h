@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/bytes.h"
+#include "common/recordfields.h"
 
 namespace qv {
 
@@ -37,16 +38,6 @@ struct InfoRecord {
     void SetText(size_t off, size_t width, const std::string& t) { PutText(&bytes[off], width, t); }
     char* CharPtr(size_t off) { return reinterpret_cast<char*>(&bytes[off]); }
     const char* CharPtr(size_t off) const { return reinterpret_cast<const char*>(&bytes[off]); }
-
-#define QV_I16_FIELD(name, setter, off) \
-    int16_t name() const { return I16(off); } \
-    void setter(int v) { SetI16(off, v); }
-#define QV_CH_FIELD(name, setter, off) \
-    char name() const { return Ch(off); } \
-    void setter(char c) { SetCh(off, c); }
-#define QV_U32_FIELD(name, setter, off) \
-    uint32_t name() const { return static_cast<uint32_t>(I32(off)); } \
-    void setter(uint32_t v) { SetI32(off, v); }
 
     QV_I16_FIELD(textWidth, setTextWidth, 119)
     QV_I16_FIELD(linesPerPage, setLinesPerPage, 121)
@@ -97,9 +88,6 @@ struct InfoRecord {
     QV_I16_FIELD(timeStampRightGap, setTimeStampRightGap, 3824)
     QV_U32_FIELD(timeStampColour, setTimeStampColour, 3836)
     QV_CH_FIELD(timeStampColourLetter, setTimeStampColourLetter, 3840)
-#undef QV_I16_FIELD
-#undef QV_CH_FIELD
-#undef QV_U32_FIELD
 
     std::string version() const { return Text(382, 2); }
 

@@ -121,11 +121,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
     EditorCommandLine editor;
     auto takesValue = [&valued](const std::string& name) { return valued.count(name) != 0; };
     if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
-    out.hasJob = editor.hasJob;
-    out.job = editor.job;
-    out.jobFromFile = editor.jobFromFile;
-    out.pdfAtStart = editor.pdfAtStart;
-    out.noPost = editor.noPost;
+    static_cast<EditorWords&>(out) = editor;
     const std::vector<std::string>& options = editor.options;
     for (size_t i = 0; i < options.size(); ++i) {
         const std::string& w = options[i];

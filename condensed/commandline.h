@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "printcore/editorcommandline.h"
+
 namespace qv {
 
 // Values that replace the print options dialog's initial state in --batch; each is
@@ -41,15 +43,7 @@ struct TessalinBatchOptions {
     std::optional<std::string> jobName;
 };
 
-struct TessalinCommandLine {
-    bool hasJob = false;      // "job=" was given
-    std::string job;          // the transcript "job=" names
-    bool jobFromFile = false; // the transcript was a bare file argument
-    bool pdfAtStart = false;  // "/PDF"
-    bool noPost = false;      // "nopost"
-    bool batch = false;       // --batch
-    std::string recordFile;   // --record FILE
-    bool help = false;        // --help
+struct TessalinCommandLine : PrintProgramCommandLine {
     TessalinBatchOptions options;
 };
 

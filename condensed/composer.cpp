@@ -1,49 +1,31 @@
+// The condensed side composer's fonts, the start of a run and of a copy, and the cells
+// and sides the transcript pages are printed in. The lines inside a cell are
+// linerender.cpp's, the word index pages indexpages.cpp's.
 #include "condensed/composer.h"
+#include "condensed/composerparts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "common/files.h"
 #include "common/format.h"
-#include "common/ui.h"
-#include "printcore/emphasis.h"
-#include "printcore/runrender.h"
-#include "printcore/signature.h"
-#include "render/bitmap.h"
 #include "render/fonts.h"
 #include "transcript/codetags.h"
-#include "transcript/timestamps.h"
-#include "wordindex/listing.h"
-#include "wordindex/wordindex.h"
 
 namespace qv {
 
 namespace {
 
 constexpr Colour kBlack = 0;
-constexpr Colour kBlue = 0x00FF0000;  // RGB(0, 0, 255)
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
-// Trailing blanks cut, at least one character kept.
-std::string TrimRight(std::string s) {
-    while (s.size() > 1 && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
-
 }  // namespace
 
-std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes) {
-    return LineBookmarkTitle(ListingStyle::Condensed, volume, page, line, severalVolumes);
-}
-
-CondensedComposer::CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+CondensedComposer::CondensedComposer(PrintDevice& device, const InfoRecord& info, const CondensedOptions& options,
                                      const VolumeTable& volumes, UserInterface& ui)
-    : dev_(device), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
+    : dev_(device), jobInfo_(info), info_(info), opt_(options), volumes_(volumes), ui_(ui) {
     sideHeader_ = TrimRight(opt_.headerText);
     sideFooter_ = TrimRight(opt_.footerText);
     timeStamps_ = opt_.printTimeStamps;
@@ -82,6 +64,10 @@ FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) con
         r.italic = Contains(f.style, "Italic") || Contains(f.style, "Oblique");
     }
     return r;
+}
+
+FontRequest CondensedComposer::CellFontRequest() const {
+    return TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
 }
 
 CondensedComposer::RunFont CondensedComposer::MakeFont(const FontRequest& request) {
@@ -248,6 +234,7 @@ void CondensedComposer::FinishLayout() {
 // Copies.
 
 void CondensedComposer::StartCopy(int copyIndex) {
+    info_ = jobInfo_;
     copy_ = copyIndex;
     cellCounter_ = 0;
     newSideNeeded_ = true;
@@ -260,7 +247,7 @@ void CondensedComposer::StartCopy(int copyIndex) {
     attrs_ = AttributeState{};
     layout_ = HeaderFooterLayout{};
     pendingPictures_.clear();
-    pageIndexRoot_ = pageBookmark_ = volumesRoot_ = wordIndexRoot_ = 0;
+    pageIndexRoot_ = pageBookmark_ = volumesRoot_ = 0;
     documentStarted_ = false;
     pendingVolume_ = 0;
     if (aitBookmarks_) aitBookmarks_->Reset();
@@ -335,12 +322,7 @@ void CondensedComposer::StartSide() {
     logosDrawn_ = false;
     if (!opt_.roughDraft) {
         dev_.SelectPen(boxPen_);
-        dev_.SelectFont(header_.id);
-        Colour old = dev_.SetTextColour(headerColour_);
-        int x = (W_ - static_cast<int>(sideHeader_.size()) * header_.tm.aveCharWidth) / 2;
-        if (!sideHeader_.empty()) dev_.DrawText(x, g_.topMargin, sideHeader_);
-        dev_.SetTextColour(old);
-        dev_.SelectFont(text_.id);
+        DrawSideText(sideHeader_, header_, headerColour_, g_.topMargin);
     }
     x_ = LeftEdge();
     y_ = g_.firstRowY;
@@ -365,13 +347,7 @@ void CondensedComposer::DrawFrames() {
 void CondensedComposer::EndSide() {
     newSideNeeded_ = true;
     if (!opt_.roughDraft) {
-        dev_.SelectFont(footer_.id);
-        Colour old = dev_.SetTextColour(footerColour_);
-        if (!sideFooter_.empty())
-            dev_.DrawText((W_ - static_cast<int>(sideFooter_.size()) * footer_.tm.aveCharWidth) / 2, g_.bottomY,
-                          sideFooter_);
-        dev_.SetTextColour(old);
-        dev_.SelectFont(text_.id);
+        DrawSideText(sideFooter_, footer_, footerColour_, g_.bottomY);
         std::string caption = StringPrintf("Pages %d to %d", firstOnSide_, lastOnSide_);
         const std::string& job = opt_.jobName;
         int y = g_.bottomY + lh0_ / 3;
@@ -390,6 +366,14 @@ void CondensedComposer::EndSide() {
     dev_.EndPage();
     sideOpen_ = false;
     if (opt_.doubleSided) frontSide_ = !frontSide_;
+}
+
+void CondensedComposer::DrawSideText(const std::string& text, const RunFont& font, Colour colour, int y) {
+    dev_.SelectFont(font.id);
+    Colour old = dev_.SetTextColour(colour);
+    if (!text.empty()) dev_.DrawText((W_ - static_cast<int>(text.size()) * font.tm.aveCharWidth) / 2, y, text);
+    dev_.SetTextColour(old);
+    dev_.SelectFont(text_.id);
 }
 
 void CondensedComposer::DrawPrefix(int number, bool blank) {
@@ -508,9 +492,8 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
 
     if (opt_.pdf && opt_.wordIndex == 'Y') {
         if (!pageIndexRoot_) pageIndexRoot_ = dev_.SetBookmark(0, "Page Index");
-        std::string name = SeveralVolumesTogether() ? StringPrintf("%d:%d", currentVolume_, reader.pageNumber)
-                                                    : StringPrintf("%d", reader.pageNumber);
-        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, name);
+        const std::string title = PageBookmarkTitle(currentVolume_, reader.pageNumber, SeveralVolumesTogether());
+        pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, title);
     }
     if (firstOnSide_ == 0) firstOnSide_ = reader.pageNumber;
     lastOnSide_ = reader.pageNumber;
@@ -567,426 +550,6 @@ void CondensedComposer::EmptyBackSideIfNeeded() {
 int CondensedComposer::SignatureSide() const {
     if (!signature_.seen) return 0;
     return (signature_.cellCounter + g_.cells - 1) / g_.cells;
-}
-
-// ---------------------------------------------------------------------------------
-// Lines.
-
-bool CondensedComposer::StyleAllowed(int k) const {
-    return StyleApplies(info_.condensedStyleLetter(k), opt_.pdf);
-}
-
-std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {
-    return CondensedLineName(page, line, volume, SeveralVolumesTogether());
-}
-
-void CondensedComposer::PrintLine(TranscriptReader& reader, int volume, WordIndex* index) {
-    int32_t page = reader.pageNumber;
-    lowest_ = std::min(lowest_, page);
-    highest_ = std::max(highest_, page);
-    currentVolume_ = volume;
-    bool isDot = reader.dotCode[0] != 0;
-    if (isDot && std::strcmp(reader.dotCode, "CP") == 0 && reader.argCount >= 2 && (reader.lineFlags & LF_END_PAGE)) {
-        cpText_ = reader.args[reader.argCount - 1];
-        cpAsked_ = true;
-    }
-    if (reader.lineFlags & LF_END_PAGE) CellEnd(reader, false);
-    if (reader.lineFlags & LF_NEW_PAGE) CellStart(reader);
-    if (isDot) {
-        DotEffect(reader);
-        if (!opt_.IndexOnly() && cellOpen_) {
-            if (reader.lineFlags & LF_EMPTY_NUMBERED_LINE) {
-                DrawPrefix(reader.lineNumber, (reader.formatState & FMT_NO_LINE_NUMBERS) != 0);
-                y_ += 2 * g_.lineH;
-                lastLine_ = reader.lineNumber;
-            }
-            if (reader.lineFlags & LF_COMPLETE_NUMBERED_LINE) y_ += g_.lineH;
-        }
-        return;
-    }
-    PrintTextLine(reader, volume, index);
-    EndAttributeLine(attrs_, reader.softReturn != 0);
-}
-
-void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, WordIndex* index) {
-    int lineVolume = (volumes_.count >= 2 && !volumes_.hasLabel) ? volume : reader.volumeNumber;
-    uint8_t fs = reader.formatState;
-    bool second = (fs & FMT_SINGLE_SPACING) && !(fs & FMT_SINGLE_FIRST_GIVEN);
-
-    // Question and answer emphasis.
-    const std::string codes = QaEmphasisCodes(reader.currentLine, reader, CondensedQaEmphasis(info_), opt_.pdf);
-    std::string text = ReplaceVolumeTags(codes + reader.currentLine, volumes_);
-
-    std::vector<uint16_t> bits = ScanAttributes(text, attrs_, ScanOptions(), true, reader.previousSoftReturn != 0);
-    // Emphasis codes put in front of the line hold for this line only.
-    for (char c : codes) attrs_.carried ^= AttributeOfCode(static_cast<unsigned char>(c));
-
-    // The word index collects the text as it is printed, redactions masked.
-    if (copy_ == 0 && opt_.wordIndex != 'N' && index)
-        index->IndexLine(IndexedText(text, bits), lineVolume, reader.pageNumber, reader.lineNumber);
-
-    if (opt_.IndexOnly() || !cellOpen_) return;
-
-    bool blank = (fs & FMT_NO_LINE_NUMBERS) || second;
-    DrawPrefix(reader.lineNumber, blank);
-    if (!second) lastLine_ = reader.lineNumber;
-
-    if (opt_.pdf && !second) {
-        if (opt_.wordIndex == 'Y')
-            dev_.SetBookmark(pageBookmark_, LineBookmarkName(reader.pageNumber, reader.lineNumber, lineVolume));
-        if (aitBookmarks_) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
-    }
-
-    DrawFitted(x_ + 3 * cw_, y_, text, &bits);
-    y_ += g_.lineH;
-    if (LinePrintsTimeStamp(reader, timeStamps_))
-        dev_.DrawText(x_ + g_.cellW - 9 * cw_, y_, TimeStampText(reader));
-    if (!(fs & FMT_SINGLE_SPACING)) y_ += g_.lineH;
-}
-
-std::vector<int> CondensedComposer::Advances(std::string& text) const {
-    std::vector<int> adv(text.size());
-    int width = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        adv[i] = widths_.w[static_cast<unsigned char>(text[i])];
-        width += adv[i];
-    }
-    if (!proportional_) {
-        while (width > g_.cellW - 3 * maxCw_ && !text.empty() && text[0] == ' ') {
-            width -= adv.front();
-            adv.erase(adv.begin());
-            text.erase(0, 1);
-        }
-        if (width > g_.cellW - 3 * maxCw_) {
-            int cut = (width + 3 * maxCw_ - g_.cellW) / (static_cast<int>(text.size()) + 1);
-            for (int& a : adv) a -= cut;
-        }
-    } else if (opt_.fontAutoSize) {
-        int excess = width + dev_.TextExtent("25  ").width - g_.cellW;
-        if (excess > 0 && maxChars_ > 0) {
-            int step = CeilDiv(excess, maxChars_);
-            for (size_t i = adv.size(); i-- > 0 && excess > 0;) {
-                adv[i] -= step;
-                excess -= step;
-            }
-        }
-    } else if (maxWidth_ > g_.cellW && maxChars_ > 0) {
-        int step = CeilDiv(maxWidth_ - g_.cellW, maxChars_);
-        for (int& a : adv) a -= step;
-    }
-    return adv;
-}
-
-void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bitsIn) {
-    if (text.empty()) return;
-    std::vector<uint16_t> bits;
-    if (bitsIn) bits = *bitsIn;
-    if (bits.size() != text.size()) bits.assign(text.size(), 0);
-    MaskRedacted(text, bits);  // before the fitting measures the characters
-    // Leading blanks dropped by the fitting take their attributes with them.
-    size_t before = text.size();
-    std::vector<int> adv = Advances(text);
-    bits.erase(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(before - text.size()));
-    if (!HasAttributes(bits)) {
-        dev_.DrawTextAdvances(x, y, text, adv);
-        return;
-    }
-    RenderRuns(dev_, text, bits, adv, x, y, RunStyleOfLine());
-}
-
-RunStyle CondensedComposer::RunStyleOfLine() const {
-    RunStyle style;
-    style.textFont = text_.id;
-    style.smallFont = small_.id;
-    style.runFont = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
-    style.boldWeight = info_.textWeight() >= 5 ? kFontWeightHeavy : kFontWeightBold;
-    // PDF output always uses bold and underlined fonts; printer output follows the
-    // information file.
-    style.boldByFont = opt_.pdf || info_.boldByFont() == 'Y';
-    style.underlineByFont = opt_.pdf || info_.underlineByFont() == 'Y';
-    style.overstrikeBold = !opt_.pdf;
-    style.overstrikeSteps = dpiX_ / 150;
-    style.dashPen = dashPen_;
-    style.metrics = text_.tm;
-    style.questionColour = info_.questionColour();
-    style.answerColour = info_.answerColour();
-    return style;
-}
-
-void CondensedComposer::DotEffect(TranscriptReader& reader) {
-    std::string code = reader.dotCode;
-    auto value = [&](int k) { return reader.argCount > k ? reader.argValues[k] : 0; };
-    bool canDraw = sideOpen_ && !opt_.IndexOnly();
-    if (code == "MH") {
-        sideHeader_ = TrimRight(reader.dotArgument);
-    } else if (code == "MF") {
-        sideFooter_ = TrimRight(reader.dotArgument);
-    } else if (code == "H1" || code == "H2" || code == "H3" || code == "HE") {
-        int n = code == "HE" ? 1 : code[1] - '0';
-        if (n > 1 && std::strchr(reader.currentLine, '#')) {
-            // A header that carries the page number is the cell's header line.
-            info_.setHeaderText(1, info_.headerText(n));
-            info_.setHeaderText(n, headerSnapshot_[n - 1]);
-            info_.setPageNumberHeaderLine(1);
-        }
-        for (int i = 0; i < 3; ++i) headerSnapshot_[i] = info_.headerText(i + 1);
-        LayoutHeaderLines(layout_, info_);
-    } else if (code.size() == 2 && code[0] == 'F' && ((code[1] >= '1' && code[1] <= '5') || code[1] == 'O')) {
-        LayoutFooterLines(layout_, info_);
-    } else if (code == "L1") {
-        LayoutFirstLine(layout_, info_);
-    } else if (code == "PO") {
-        info_.setFooterLeftColumn(reader.dotNumber);
-        leftX_ = reader.dotNumber * dpiX_ / 10;
-    } else if (code == "ES") {
-        signature_.seen = true;
-        signature_.cellCounter = cellCounter_;
-        // Twips from the printable area's corner, truncated; the width is in tenths of
-        // an inch, the height in lines.
-        SignatureLineRequest request;
-        request.x = x_ + 3 * cw_;
-        request.y = y_;
-        request.dpiX = dpiX_;
-        request.dpiY = dpiY_;
-        if (reader.argCount >= 2) request.widthTenthsOfInch = reader.argValues[1];
-        if (reader.argCount >= 3) request.height = static_cast<long long>(reader.argValues[2]) * g_.lineH;
-        request.rounding = TwipsRounding::TowardZero;
-        const SignatureLineBox box = PlaceSignature(request);
-        signature_.x = box.x;
-        signature_.y = box.y;
-        signature_.width = box.width;
-        signature_.height = box.height;
-        bool picture = !signaturePicture_.empty() && FileExists(ResolveFileName(signaturePicture_));
-        if (picture) {
-            signature_.width = 500;
-            signature_.height = 500;
-        }
-        if (opt_.pdf && opt_.digitallySign && picture && canDraw)
-            DrawBitmapOrTell(value(1) * cw_ + x_, -(y_ + 50), value(1) * cw_, value(2) * g_.lineH, signaturePicture_);
-    } else if (code == "IM") {
-        InlinePictureCommand(reader);
-    } else if (code == "LH" || code == "LF") {
-        if (opt_.roughDraft) return;
-        Logo& l = code == "LH" ? logoHeader_ : logoFooter_;
-        l = Logo{};
-        if (reader.args[0][0] == 0) return;
-        int fw = footer_.tm.aveCharWidth;
-        l.set = true;
-        l.picture = reader.args[0];
-        l.x = (info_.footerLeftColumn() + value(1) + info_.numberColumnWidth() + 2) * fw;
-        int lift = (reader.argValues[4] * g_.lineH) / 3;
-        l.y = code == "LH" ? lift : -(pm_.physicalHeight - 2 * offY_ + lift);
-        l.width = value(2) * fw;
-        l.height = value(3) * g_.lineH;
-        logosDrawn_ = false;
-    } else if (code == "LK") {
-        if (!opt_.pdf || !canDraw || !cellOpen_) return;
-        std::string text = TrimRight(reader.dotArgumentText);
-        if (!link_.id) {
-            FontRequest r = TextFontRequest(opt_.fontAutoSize, opt_.fontAutoSize && maxChars_ > 0 ? g_.cellW / maxChars_ : 0);
-            r.underline = true;
-            link_ = MakeFont(r);
-        }
-        dev_.SelectFont(link_.id);
-        Colour old = dev_.SetTextColour(kBlue);
-        dev_.DrawText(x_ + 3 * maxCw_, y_, text);
-        dev_.SetHyperlink(text);
-        dev_.SetTextColour(old);
-        dev_.SelectFont(text_.id);
-        dev_.SetBookmark(0, text);
-        y_ += 2 * g_.lineH;
-        lastLine_ = reader.lineNumber;
-    } else if (code == "VL") {
-        if (!opt_.pdf || !canDraw) return;
-        NavigationAtDrawingPoint();
-        std::string name = reader.argCount >= 2 ? std::string(reader.args[1]) : std::string();
-        if (name.empty()) name = StringPrintf("Volume %d", reader.dotNumber);
-        dev_.SetBookmark(volumesRoot_, name);
-    }
-}
-
-// ---------------------------------------------------------------------------------
-// Word index pages.
-
-int32_t CondensedComposer::IndexLeftEdge() const {
-    if (!frontSide_ && opt_.bind == BindAt::Left) return offX_ + cw_;
-    return g_.leftX;
-}
-
-void CondensedComposer::StartIndexPage() {
-    dev_.StartPage();
-    sideOpen_ = true;
-    ++sides_;
-    int left = IndexLeftEdge();
-    dev_.SelectFont(header_.id);
-    Colour old = dev_.SetTextColour(headerColour_);
-    if (!sideHeader_.empty())
-        dev_.DrawText((W_ - static_cast<int>(sideHeader_.size()) * header_.tm.aveCharWidth) / 2, g_.topMargin,
-                      sideHeader_);
-    dev_.SetTextColour(old);
-    dev_.SelectFont(text_.id);
-    if (indexPageNumber_ > 0) {
-        std::string p = StringPrintf("Page: %d", indexPageNumber_);
-        int x = frontSide_ ? W_ - (static_cast<int>(p.size()) + 3) * cw_ : left - cw_;
-        dev_.DrawText(x, g_.topMargin, p);
-        ++indexPageNumber_;
-    }
-    int shift = left - g_.leftX;  // back sides bound at the left move everything
-    dev_.SelectPen(boxPen_);
-    dev_.MoveTo(left - cw_, g_.firstRowY);
-    dev_.LineTo(W_ + shift, g_.firstRowY);
-    indexX_ = left;
-    y_ = g_.firstRowY;
-    indexColumn_ = 0;
-    for (int k = 0; k <= indexColumns_; ++k) {
-        int x = left - cw_ + k * indexColW_;
-        dev_.MoveTo(x, g_.firstRowY);
-        dev_.LineTo(x, g_.bottomY);
-    }
-    dev_.SelectFont(indexRegular_.id);
-}
-
-void CondensedComposer::EndIndexPage() {
-    int left = IndexLeftEdge();
-    int shift = left - g_.leftX;
-    dev_.SelectFont(footer_.id);
-    dev_.SelectPen(boxPen_);
-    dev_.MoveTo(left - cw_, g_.bottomY);
-    dev_.LineTo(W_ + shift, g_.bottomY);
-    Colour old = dev_.SetTextColour(footerColour_);
-    if (!sideFooter_.empty())
-        dev_.DrawText((W_ - static_cast<int>(sideFooter_.size()) * footer_.tm.aveCharWidth) / 2, g_.bottomY,
-                      sideFooter_);
-    dev_.SetTextColour(old);
-    dev_.SelectFont(text_.id);
-    int y = g_.bottomY + lh0_ / 3;
-    std::string caption = StringPrintf("Pages %d to %d", lowest_, highest_);
-    dev_.DrawText(W_ - (static_cast<int>(caption.size()) + 3) * cw_, y, caption);
-    if (!opt_.jobName.empty()) dev_.DrawText(left - cw_, y, opt_.jobName);
-    dev_.SelectFont(indexBold_.id);
-    std::string guide = firstWord_ + " - " + lastWord_;
-    int gy = g_.firstRowY - h_ - h_ / 4;
-    int gx = frontSide_ ? W_ - (static_cast<int>(guide.size()) + 2) * indexBold_.tm.aveCharWidth : left - cw_;
-    dev_.DrawText(gx, gy, guide);
-    if (opt_.doubleSided) frontSide_ = !frontSide_;
-    dev_.EndPage();
-    sideOpen_ = false;
-}
-
-void CondensedComposer::IndexLineStep() {
-    int old = y_;
-    y_ += h_;
-    if (old + 2 * h_ < g_.bottomY) return;
-    indexX_ += indexColW_;
-    y_ = g_.firstRowY;
-    ++indexColumn_;
-    if (indexColumn_ >= indexColumns_) {
-        EndIndexPage();
-        StartIndexPage();
-        indexX_ = IndexLeftEdge();
-        firstWord_ = wordHasMore_ ? currentWord_ : std::string();
-    }
-}
-
-void CondensedComposer::IndexRule() {
-    int a = heading_.tm.aveCharWidth;
-    dev_.SelectPen(boxPen_);
-    dev_.MoveTo(indexX_ + a, y_);
-    dev_.LineTo(indexX_ + indexColW_ - 2 * a, y_);
-}
-
-void CondensedComposer::IndexItem(const std::string& text, int average, int font, bool link, const std::string& target) {
-    dev_.SelectFont(font);
-    int w = dev_.TextExtent(text).width;
-    if (indexOffset_ + w + average >= indexColW_) {
-        IndexLineStep();
-        indexOffset_ = 0;
-        dev_.SelectFont(indexRegular_.id);
-        dev_.SelectFont(font);
-        w = dev_.TextExtent(text).width;
-    }
-    Colour old = 0;
-    if (link) old = dev_.SetTextColour(kBlue);
-    dev_.DrawText(indexX_ + indexOffset_, y_, text);
-    if (link) {
-        dev_.SetHyperlink(target);
-        dev_.SetTextColour(old);
-    }
-    indexOffset_ += w;
-}
-
-void CondensedComposer::PrintIndexPages(WordIndex& index) {
-    frontSide_ = true;
-    indexPageNumber_ = opt_.IndexOnly() ? opt_.beginPageNumber : highest_ + 1;
-    if (!indexFinished_) {
-        index.FinishWordIndex();
-        indexFinished_ = true;
-    }
-    StartIndexPage();
-    wordIndexRoot_ = opt_.pdf ? dev_.SetBookmark(0, "Word Index") : 0;
-    firstWord_.clear();
-    lastWord_.clear();
-    currentWord_.clear();
-    wordHasMore_ = false;
-
-    ListingOptions lo;
-    lo.style = ListingStyle::Condensed;
-    lo.volumeCount = volumes_.count;
-    bool links = opt_.pdf && opt_.wordIndex == 'Y';
-    lo.links = !links ? ListingLinks::None
-                      : (SeveralVolumesTogether() ? ListingLinks::VolumePageLine : ListingLinks::PageLine);
-    WordIndexListing listing(index, lo);
-    ListingItem item;
-    int groupBookmark = 0;
-    bool colourWords = StyleAllowed(0);
-    while (listing.Next(item)) {
-        switch (item.kind) {
-            case ListingItemKind::Heading: {
-                if (y_ + heading_.tm.height + 3 * h_ >= g_.bottomY) y_ = g_.bottomY;
-                IndexLineStep();
-                if (y_ == g_.firstRowY) y_ += h_;
-                IndexRule();
-                dev_.SelectFont(heading_.id);
-                int hw = dev_.TextExtent(item.text).width;
-                dev_.DrawText(indexX_ + (indexColW_ - hw) / 2, y_, item.text);
-                if (opt_.pdf) groupBookmark = dev_.SetBookmark(wordIndexRoot_, item.text);
-                y_ += heading_.tm.height;
-                dev_.SelectFont(indexRegular_.id);
-                IndexRule();
-                y_ += lh0_ / 3;
-                break;
-            }
-            case ListingItemKind::Word: {
-                currentWord_ = item.word;
-                wordHasMore_ = true;
-                if (firstWord_.empty()) firstWord_ = item.word;
-                lastWord_ = item.word;
-                dev_.SelectFont(indexBold_.id);
-                Colour old = 0;
-                if (colourWords) old = dev_.SetTextColour(info_.indexWordColour());
-                dev_.DrawText(indexX_, y_, item.text);
-                if (colourWords) dev_.SetTextColour(old);
-                if (opt_.pdf) dev_.SetBookmark(groupBookmark, item.text);
-                indexOffset_ = dev_.TextExtent(item.text).width;
-                break;
-            }
-            case ListingItemKind::CountMark:
-            case ListingItemKind::VolumeMark:
-                IndexItem(item.text, indexBold_.tm.aveCharWidth, indexBold_.id, false, "");
-                break;
-            case ListingItemKind::Reference:
-                IndexItem(item.text, cw_, indexRegular_.id, links && !item.link.empty(), item.link);
-                if (item.lastReference) wordHasMore_ = false;
-                break;
-            case ListingItemKind::WordEnd:
-                wordHasMore_ = false;
-                IndexLineStep();
-                dev_.SelectFont(indexRegular_.id);
-                break;
-        }
-    }
-    EndIndexPage();
-    dev_.SelectFont(text_.id);
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // The condensed side composer: transcript pages shrunk into framed cells, several to a
 // side, each with its own line numbers; the side header, footer, page caption and job
-// name; the word index pages in narrow columns; and, in PDF output, the bookmarks and
-// links of the document outline.
+// name; the frame of the word index pages in narrow columns (printcore/indexpages.h draws
+// the listing in them); and, in PDF output, the bookmarks and links of the document
+// outline.
 //
 // All positions are device units of the output device, origin at the top-left of the
 // printable area, text placed by its top-left corner; integer arithmetic, divisions
@@ -16,6 +17,7 @@
 
 #include "common/infofile.h"
 #include "condensed/geometry.h"
+#include "printcore/indexpages.h"
 #include "printcore/picturecache.h"
 #include "printcore/runrender.h"
 #include "render/printdevice.h"
@@ -80,9 +82,11 @@ struct CharWidths {
 
 class CondensedComposer {
 public:
-    // `info` is the run's information record (the composer rebuilds header lines in
-    // it); `volumes` the transcript's volume table.
-    CondensedComposer(PrintDevice& device, InfoRecord& info, const CondensedOptions& options,
+    // `info` is the job's information record: the composer never changes it. Each copy
+    // works on its own copy (PassRecord), which the copy's reader updates as its dot
+    // commands change headers and footers and in which the composer rebuilds the
+    // header lines; `volumes` is the transcript's volume table.
+    CondensedComposer(PrintDevice& device, const InfoRecord& info, const CondensedOptions& options,
                       const VolumeTable& volumes, UserInterface& ui);
     ~CondensedComposer();
     CondensedComposer(const CondensedComposer&) = delete;
@@ -143,6 +147,9 @@ public:
 
     // The footer table the reader fills (the layout's footer lines).
     char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
+    // The record of the copy StartCopy started: the job's record as the copy's dot
+    // commands change it (the copy's reader works on it).
+    InfoRecord& PassRecord() { return info_; }
     // Set before the run: the bookmark source file's entries (PDF output).
     void SetBookmarkSource(const AitFile* ait);
     // The signature picture to draw at the .ES line ("" none).
@@ -170,6 +177,9 @@ private:
 
     // Fonts.
     FontRequest TextFontRequest(bool autoSize, int autoWidth) const;
+    // The text font's request as the cells use it (with Font Auto Size: the width
+    // cellW / maxChars); run fonts and link lines are made from it.
+    FontRequest CellFontRequest() const;
     RunFont MakeFont(const FontRequest& request);
     void Release(RunFont& font);
     void MakeTextFont();
@@ -183,6 +193,9 @@ private:
     void StartSide();
     void EndSide();
     void DrawFrames();
+    // The side header or footer, centred on the side in its font and colour; the text
+    // font is selected after it.
+    void DrawSideText(const std::string& text, const RunFont& font, Colour colour, int y);
     void DrawHeaderLine(TranscriptReader& reader);
     void DrawPrefix(int number, bool blank);
     void DrawLogos();
@@ -212,16 +225,16 @@ private:
     bool SeveralVolumesTogether() const { return volumes_.count >= 2 && volumes_.chosenVolume == 0; }
     bool StyleAllowed(int k) const;
 
-    // Index pages.
+    // The condensed frame of the shared index pages: a side with the side header, the
+    // "Page:" number, rules around the columns, the footer, the page range, the job
+    // name and the guide words.
     int32_t IndexLeftEdge() const;
-    void StartIndexPage();
-    void EndIndexPage();
-    void IndexLineStep();
-    void IndexRule();
-    void IndexItem(const std::string& text, int average, int font, bool link, const std::string& target);
+    IndexColumnsStart StartIndexPage();
+    void EndIndexPage(const IndexGuideWords& guide);
 
     PrintDevice& dev_;
-    InfoRecord& info_;
+    const InfoRecord& jobInfo_;  // the job's record, as the print options left it
+    InfoRecord info_;            // the pass record: jobInfo_ as this copy has changed it
     const CondensedOptions& opt_;
     const VolumeTable& volumes_;
     UserInterface& ui_;
@@ -275,27 +288,17 @@ private:
     // PDF navigation.
     const AitFile* ait_ = nullptr;
     std::unique_ptr<AitBookmarks> aitBookmarks_;
-    int pageIndexRoot_ = 0, pageBookmark_ = 0, volumesRoot_ = 0, wordIndexRoot_ = 0;
+    int pageIndexRoot_ = 0, pageBookmark_ = 0, volumesRoot_ = 0;
     bool documentStarted_ = false;
     bool volumesWanted_ = false;
     int pendingVolume_ = 0;
 
-    // Index page state.
+    // Index pages.
     int32_t indexColW_ = 0;
     int indexColumns_ = 6;
-    int indexColumn_ = 0;
-    int indexX_ = 0;
-    int indexOffset_ = 0;
-    int h_ = 0;
+    int h_ = 0;  // one index line
     int32_t indexPageNumber_ = 0;
-    std::string firstWord_, lastWord_, currentWord_;
-    bool wordHasMore_ = false;
-    int selectedIndexFont_ = 0;
-    bool indexFinished_ = false;
+    bool indexFinished_ = false;  // the index is made ready for printing once a run
 };
-
-// The bookmark name of a printed line: "page.line", or "volume:page.line" when
-// several volumes are printed together.
-std::string CondensedLineName(int32_t page, int line, int volume, bool severalVolumes);
 
 }  // namespace qv

@@ -95,7 +95,9 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         }
     }
 
-    // The transcript opens.
+    // The transcript opens. The volume pass runs its dot commands over its own copy of
+    // the record: the job's record stays as the information file has it.
+    InfoRecord volumePassRecord = job.info;
     TranscriptReader reader;
     bool open = false;
     if (printFile) {
@@ -104,7 +106,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     } else {
         reader.fileName = path;
         SetPrePassOptions(reader);  // the lines as the print pass reads them
-        reader.info = &job.info;
+        reader.info = &volumePassRecord;
         open = OpenTranscript(reader);
     }
     if (!open) {
@@ -128,10 +130,8 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         job.volumes = VolumeTable{};
         job.volumes.count = 1;
     } else {
-        InfoRecord scratch = job.info;
-        reader.info = &scratch;
+        volumePassRecord = job.info;
         BuildVolumeTable(reader, infoFound, job.volumes);
-        CloseTranscript(reader);
     }
     p.timeAdjust = job.volumes.timeAdjust != 0 ? job.volumes.timeAdjust : p.edit.timeStampAdjust();
     return PrepareOutcome::Ready;

@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
+#include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
@@ -29,16 +30,13 @@ constexpr const char* kErrorCaption = " Error ";
 // One pass over the job's lines, transcript or print file, as TranscriptReader fields.
 class LineSource {
 public:
-    LineSource(const CondensedJob& job, InfoRecord& info, const CondensedOptions& options,
+    // `record` is the pass's own copy of the information record: the reader's dot
+    // commands change it.
+    LineSource(const CondensedJob& job, InfoRecord& record, const CondensedOptions& options,
                char (*footerTable)[FOOTER_TABLE_ENTRY])
         : job_(job) {
-        reader_.fileName = job.transcriptPath;
-        reader_.openMode = PRINT_OPEN_MODE;
-        reader_.bufferSize = PRINT_BUFFER_SIZE;
-        reader_.options = PRINT_OPTIONS | (options.upperCase ? OPT_UPPER : 0);
-        reader_.options2 = PRINT_OPTIONS2;
-        reader_.info = &info;
-        reader_.footerTable = footerTable;
+        const uint8_t lineOptions = PRINT_OPTIONS | (options.upperCase ? OPT_UPPER : 0);
+        SetUpPrintReading(reader_, job.transcriptPath, record, lineOptions, PRINT_OPTIONS2, footerTable);
     }
     ~LineSource() { Close(); }
 
@@ -118,230 +116,272 @@ std::string CondensedPdfPath(const std::string& pdfName) {
     return PdfOutputPath(pdfName);
 }
 
-bool RunCondensedJob(CondensedJob& job, const CondensedOptions& optionsIn, CondensedRunContext& ctx) {
-    PrintDevice& dev = *ctx.device;
-    UserInterface& ui = *ctx.ui;
-    CondensedProgress noProgress;
-    CondensedProgress& progress = ctx.progress ? *ctx.progress : noProgress;
+namespace {
 
-    CondensedOptions options = optionsIn;
+// What the phases of one condensed run share.
+struct CondensedRun {
+    CondensedRun(CondensedJob& j, const CondensedOptions& o, CondensedRunContext& c, CondensedProgress& p)
+        : job(j), options(o), ctx(c), dev(*c.device), ui(*c.ui), progress(p),
+          composer(dev, job.info, options, job.volumes, ui) {}
+
+    CondensedJob& job;
+    CondensedOptions options;  // the run's options (PDF: one copy, single-sided)
+    CondensedRunContext& ctx;
+    PrintDevice& dev;
+    UserInterface& ui;
+    CondensedProgress& progress;
+    CondensedComposer composer;
+    bool tooLong = false;
+    std::unique_ptr<WordIndex> index;
+    AitFile ait;
+    bool cancelled = false;  // the status dialog or the device stopped the run
+    bool stopped = false;    // a question ended the run, or the transcript went missing
+};
+
+// The options as the run uses them: a PDF file is one single-sided copy.
+CondensedOptions RunOptions(const CondensedOptions& given, const CondensedJob& job) {
+    CondensedOptions options = given;
     if (options.pdf) {
         options.copies = 1;
         options.doubleSided = false;
     }
     if (options.copies < 1) options.copies = 1;
     if (options.jobName.empty()) options.jobName = job.jobName;
+    return options;
+}
 
-    InfoRecord info = job.info;
-    CondensedComposer composer(dev, info, options, job.volumes, ui);
-    HeaderFooterLayout footerHolder;  // the reader's footer table during the measuring pass
-
-    // Start of the run.
-    composer.StartRun();
+// The device's measures and the first text font; for PDF output the file's path and
+// the converter connection.
+void OpenRun(CondensedRun& run) {
+    run.composer.StartRun();
+    const CondensedOptions& options = run.options;
     std::string pdfBase = options.pdfName;
-    if (!pdfBase.empty() && pdfBase[0] != '/') pdfBase = JoinPath(ctx.workDirectory, pdfBase);
-    if (options.pdf && ctx.converter) {
-        ctx.pdfPath = CondensedPdfPath(pdfBase);
-        ConfigurePdfConverter(*ctx.converter, options.pdfName, 0, false,
+    if (!pdfBase.empty() && pdfBase[0] != '/') pdfBase = JoinPath(run.ctx.workDirectory, pdfBase);
+    if (options.pdf) run.ctx.pdfPath = CondensedPdfPath(pdfBase);
+    if (options.pdf && run.ctx.converter)
+        ConfigurePdfConverter(*run.ctx.converter, options.pdfName, 0, false,
                               (options.legalPaper ? kRequestLegal : 0) | (options.landscape ? kRequestLandscape : 0));
-    } else if (options.pdf) {
-        ctx.pdfPath = CondensedPdfPath(pdfBase);
-    }
+}
 
-    // The line-length pass.
-    std::string logPath = JoinPath(ctx.workDirectory, kTessalinLogFile);
+// The line-length pass: every text line is measured for the cell layout, and lines
+// too long for the information file's text width are logged to tessalin.log. The
+// pass runs over its own copy of the record (its dot commands change it). False when
+// the transcript cannot be opened.
+bool MeasureLines(CondensedRun& run) {
+    std::string logPath = JoinPath(run.ctx.workDirectory, kTessalinLogFile);
     std::remove(logPath.c_str());
-    bool tooLong = false;
-    {
-        LineSource src(job, info, options, footerHolder.footerLines);
-        if (!src.Open()) {
-            ui.Tell(kErrorCaption, kFileNotFound, Icon::Error);
-            return false;
-        }
-        std::FILE* log = nullptr;
-        while (src.Next()) {
-            TranscriptReader& r = src.reader();
-            if (r.dotCode[0] != 0) continue;
-            int length = composer.MeasureLine(r.currentLine);
-            if (length > info.textWidth() + 8) {
-                tooLong = true;
-                if (!log) log = std::fopen(logPath.c_str(), "ab");
-                if (log) std::fputs(TooLongLogLine(r.pageNumber, r.lineNumber, length).c_str(), log);
-            }
-        }
-        if (log) std::fclose(log);
+    InfoRecord measuringRecord = run.job.info;
+    HeaderFooterLayout footerHolder;  // the reader's footer table during this pass
+    LineSource src(run.job, measuringRecord, run.options, footerHolder.footerLines);
+    if (!src.Open()) {
+        run.ui.Tell(kErrorCaption, kFileNotFound, Icon::Error);
+        return false;
     }
-    info = job.info;  // the pass ran the dot commands over the record
-    if (tooLong)
-        ui.Tell("Quorvanta - Line Length Error ",
-                " A line of text was found that is possibly too long.\nThis may cause the print to be too small.  "
-                "Opening\nthe file in Edit and saving out may fix the problem.",
-                Icon::Information);
-    composer.FinishLayout();
-    auto fillReport = [&]() {
-        CondensedRunReport& rep = ctx.report;
-        rep.geometry = composer.geometry();
-        rep.cw = composer.cw();
-        rep.lh0 = composer.lh0();
-        rep.maxCharWidth = composer.maxCharWidth();
-        rep.maxChars = composer.maxChars();
-        rep.maxWidth = composer.maxWidth();
-        rep.indexLineHeight = composer.indexLineHeight();
-        rep.headingHeight = composer.headingHeight();
-        rep.indexColumnWidth = composer.indexColumnWidth();
-        rep.sides = composer.sidesPrinted();
-        rep.lowestPage = composer.lowestPage();
-        rep.highestPage = composer.highestPage();
-        rep.tooLong = tooLong;
-        rep.signature = composer.signature();
-        rep.signatureSide = composer.SignatureSide();
-    };
-    fillReport();
+    std::FILE* log = nullptr;
+    while (src.Next()) {
+        TranscriptReader& r = src.reader();
+        if (r.dotCode[0] != 0) continue;
+        int length = run.composer.MeasureLine(r.currentLine);
+        if (length > measuringRecord.textWidth() + 8) {
+            run.tooLong = true;
+            if (!log) log = std::fopen(logPath.c_str(), "ab");
+            if (log) std::fputs(TooLongLogLine(r.pageNumber, r.lineNumber, length).c_str(), log);
+        }
+    }
+    if (log) std::fclose(log);
+    return true;
+}
 
-    // Document and copies.
-    progress.Open(job.transcriptPath);
-    dev.SetAbortProcedure([&progress]() { return !progress.Cancelled(); });
+// What the run measured and printed so far, for the program's report and the tests.
+void FillReport(CondensedRun& run) {
+    const CondensedComposer& composer = run.composer;
+    CondensedRunReport& rep = run.ctx.report;
+    rep.geometry = composer.geometry();
+    rep.cw = composer.cw();
+    rep.lh0 = composer.lh0();
+    rep.maxCharWidth = composer.maxCharWidth();
+    rep.maxChars = composer.maxChars();
+    rep.maxWidth = composer.maxWidth();
+    rep.indexLineHeight = composer.indexLineHeight();
+    rep.headingHeight = composer.headingHeight();
+    rep.indexColumnWidth = composer.indexColumnWidth();
+    rep.sides = composer.sidesPrinted();
+    rep.lowestPage = composer.lowestPage();
+    rep.highestPage = composer.highestPage();
+    rep.tooLong = run.tooLong;
+    rep.signature = composer.signature();
+    rep.signatureSide = composer.SignatureSide();
+}
+
+// After the measuring pass: the warning about long lines, and the cell layout.
+void LayOutCells(CondensedRun& run) {
+    if (run.tooLong)
+        run.ui.Tell("Quorvanta - Line Length Error ",
+                    " A line of text was found that is possibly too long.\nThis may cause the print to be too small.  "
+                    "Opening\nthe file in Edit and saving out may fix the problem.",
+                    Icon::Information);
+    run.composer.FinishLayout();
+    FillReport(run);
+}
+
+// The status dialog, the word index, the device's document and the bookmark source.
+// False (the user told or asked) when the run ends here.
+bool OpenDocument(CondensedRun& run) {
+    CondensedOptions& options = run.options;
+    CondensedProgress& progress = run.progress;
+    progress.Open(run.job.transcriptPath);
+    run.dev.SetAbortProcedure([&progress]() { return !progress.Cancelled(); });
     std::string outputFile;
-    if (options.printToFile) outputFile = JoinPath(DirectoryOf(job.transcriptPath), StemOf(FileNameOf(job.transcriptPath)) + ".prn");
-    if (options.pdf) outputFile = ctx.pdfPath;
+    if (options.printToFile)
+        outputFile = JoinPath(DirectoryOf(run.job.transcriptPath), StemOf(FileNameOf(run.job.transcriptPath)) + ".prn");
+    if (options.pdf) outputFile = run.ctx.pdfPath;
 
-    std::unique_ptr<WordIndex> index;
     if (options.IndexWanted()) {
-        index = std::make_unique<WordIndex>(ui);
-        if (!index->InitWordIndex(DataDirectory())) {
-            Answer a = ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel,
-                              Answer::Ok, Icon::Warning);
-            if (a == Answer::Cancel || options.IndexOnly()) {
+        bool cancelled = false;
+        run.index = PrepareJobWordIndex(run.ui, cancelled);
+        if (!run.index) {
+            if (cancelled || options.IndexOnly()) {
                 progress.Close();
                 return false;
             }
-            index.reset();
             options.wordIndex = 'N';
         }
     }
-    if (!dev.StartDocument(job.transcriptPath, outputFile)) {
+    if (!run.dev.StartDocument(run.job.transcriptPath, outputFile)) {
         progress.Close();
         return false;
     }
-    AitFile ait;
     if (options.pdf) {
-        ait = ReadAitFile(JoinPath(ctx.workDirectory, job.jobName + ".ait"));
-        composer.SetBookmarkSource(&ait);
+        run.ait = ReadAitFile(JoinPath(run.ctx.workDirectory, run.job.jobName + ".ait"));
+        run.composer.SetBookmarkSource(&run.ait);
     }
-    composer.SetSignaturePicture(JoinPath(ctx.workDirectory, "esign.bmp"));
-    composer.ResetPageRange();
+    run.composer.SetSignaturePicture(JoinPath(run.ctx.workDirectory, "esign.bmp"));
+    run.composer.ResetPageRange();
+    return true;
+}
 
-    bool cancelled = false;
-    bool stopped = false;  // a question ended the run
-    for (int k = 0; k < options.copies && !cancelled && !stopped; ++k) {
-        progress.SetCopy(StringPrintf("%3d of %3d", k + 1, options.copies));
-        info = job.info;
-        composer.StartCopy(k);
-        LineSource src(job, info, options, composer.FooterTable());
-        if (!src.Open()) {
-            ui.Tell(kErrorCaption, kFileNotFound, Icon::Error);
-            stopped = true;
-            break;
-        }
-        PageSelection selection = options.selection;
-        WidenForDoubleSided(selection, options.doubleSided, options.dontPrintReverse);
-        int volume = 1;
-        int32_t lastShown = -1;
-        WordIndex* indexThisCopy = k == 0 ? index.get() : nullptr;
-        PrintWalkHooks hooks;
-        hooks.positioned = [&](TranscriptReader& r) {
-            if (!composer.timeStamps()) return true;
-            bool ts = true;
-            if (!CheckTimeStampsBeforePrinting(r, PrintProgram::Tessalin, ui, ts)) {
-                stopped = true;
-                return false;
-            }
-            composer.SetTimeStamps(ts);
-            return true;
-        };
-        hooks.skipped = [&](TranscriptReader& r, int) {
-            composer.SkipLine(r);
-            return true;
-        };
-        hooks.entryStart = [&](TranscriptReader& r, int) {
-            composer.EntryStart(r, volume);
-            progress.SetPage(StringPrintf("%5d", r.pageNumber));
-            lastShown = r.pageNumber;
-            return true;
-        };
-        hooks.deliver = [&](TranscriptReader& r, int v) {
-            volume = v;
-            composer.PrintLine(r, v, indexThisCopy);
-            if (r.pageNumber % 5 == 0 && r.pageNumber != lastShown) {
-                progress.SetPage(StringPrintf("%5d", r.pageNumber));
-                lastShown = r.pageNumber;
-            }
-            return true;
-        };
-        hooks.volumeChanged = [&](int v) {
-            volume = v;
-            composer.VolumeChanged(v);
-        };
-        hooks.entryEnd = [&](TranscriptReader& r, int, bool) {
-            composer.CompletePage(r);
-            if (progress.Cancelled() || dev.Cancelled()) {
-                cancelled = true;
-                return false;
-            }
-            return true;
-        };
-        bool walked;
-        if (job.printFile) {
-            walked = WalkPrintFile(src, selection, hooks);
-        } else {
-            walked = WalkPrintRun(src.reader(), selection, job.volumes, hooks).completed;
-        }
-        (void)walked;
-        if (stopped) break;
-        if (!cancelled) composer.CompleteSide();
-        src.Close();
-        if (cancelled) break;
-        composer.EmptyBackSideIfNeeded();
-        if (options.IndexWanted() && index) composer.PrintIndexPages(*index);
-        progress.SetPage(StringPrintf("%5d", composer.highestPage()));
-        if (progress.Cancelled() || dev.Cancelled()) cancelled = true;
+// One copy: the cells of the page selection (the word index collected on the first
+// copy), then the index pages. Sets `cancelled` or `stopped` when the run ends early.
+void PrintCopy(CondensedRun& run, int k) {
+    CondensedComposer& composer = run.composer;
+    const CondensedOptions& options = run.options;
+    CondensedProgress& progress = run.progress;
+    progress.SetCopy(StringPrintf("%3d of %3d", k + 1, options.copies));
+    composer.StartCopy(k);
+    LineSource src(run.job, composer.PassRecord(), options, composer.FooterTable());
+    if (!src.Open()) {
+        run.ui.Tell(kErrorCaption, kFileNotFound, Icon::Error);
+        run.stopped = true;
+        return;
     }
-    // A document that could not be ended (a PDF file not written, a job the printer
-    // refused) or finished (encrypted, signed) is not printed; the failure was told.
-    // The PDF device writes its file finished: encrypted by esign.atf as it is written.
-    auto* pdfDevice = options.pdf ? dynamic_cast<PdfDevice*>(&dev) : nullptr;
-    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(ctx.workDirectory));
-    bool ended = dev.EndDocument();
-    fillReport();
-    bool finished = ended;
+    PageSelection selection = options.selection;
+    WidenForDoubleSided(selection, options.doubleSided, options.dontPrintReverse);
+    int volume = 1;
+    int32_t lastShown = -1;
+    WordIndex* indexThisCopy = k == 0 ? run.index.get() : nullptr;
+    PrintWalkHooks hooks;
+    hooks.positioned = [&](TranscriptReader& r) {
+        if (!composer.timeStamps()) return true;
+        bool ts = true;
+        if (!CheckTimeStampsBeforePrinting(r, PrintProgram::Tessalin, run.ui, ts)) {
+            run.stopped = true;
+            return false;
+        }
+        composer.SetTimeStamps(ts);
+        return true;
+    };
+    hooks.skipped = [&](TranscriptReader& r, int) {
+        composer.SkipLine(r);
+        return true;
+    };
+    hooks.entryStart = [&](TranscriptReader& r, int) {
+        composer.EntryStart(r, volume);
+        progress.SetPage(ProgressPageText(r.pageNumber));
+        lastShown = r.pageNumber;
+        return true;
+    };
+    hooks.deliver = [&](TranscriptReader& r, int v) {
+        volume = v;
+        composer.PrintLine(r, v, indexThisCopy);
+        if (r.pageNumber % 5 == 0 && r.pageNumber != lastShown) {
+            progress.SetPage(ProgressPageText(r.pageNumber));
+            lastShown = r.pageNumber;
+        }
+        return true;
+    };
+    hooks.volumeChanged = [&](int v) {
+        volume = v;
+        composer.VolumeChanged(v);
+    };
+    hooks.entryEnd = [&](TranscriptReader& r, int, bool) {
+        composer.CompletePage(r);
+        if (progress.Cancelled() || run.dev.Cancelled()) {
+            run.cancelled = true;
+            return false;
+        }
+        return true;
+    };
+    if (run.job.printFile)
+        WalkPrintFile(src, selection, hooks);
+    else
+        WalkPrintRun(src.reader(), selection, run.job.volumes, hooks);
+    if (run.stopped) return;
+    if (!run.cancelled) composer.CompleteSide();
+    src.Close();
+    if (run.cancelled) return;
+    composer.EmptyBackSideIfNeeded();
+    if (options.IndexWanted() && run.index) composer.PrintIndexPages(*run.index);
+    progress.SetPage(ProgressPageText(composer.highestPage()));
+    if (progress.Cancelled() || run.dev.Cancelled()) run.cancelled = true;
+}
+
+// The end of the run: the document ends; a PDF file is finished (signed when asked,
+// the view question); the converter connection closes. A document that could not be
+// ended (a PDF file not written, a job the printer refused) or finished (encrypted,
+// signed) is not printed; the failure was told.
+bool FinishRun(CondensedRun& run) {
+    const CondensedOptions& options = run.options;
+    const DocumentEnd documentEnd = EndJobDocument(run.dev, options.pdf, true, run.ctx.workDirectory);
+    FillReport(run);
+    bool finished = documentEnd.ended;
 
     // A recording (--record) writes no PDF file: there is nothing to finish.
-    if (options.pdf && ended && !cancelled && !stopped && ctx.converter && dev.WritesOutputFile()) {
+    if (options.pdf && documentEnd.ended && !run.cancelled && !run.stopped && run.ctx.converter &&
+        run.dev.WritesOutputFile()) {
+        const CondensedSignature& signature = run.composer.signature();
         PdfJobEnd end;
-        end.pdfPath = ctx.pdfPath;
-        end.settingsDirectory = ctx.workDirectory;
-        // The PDF device wrote its file finished (encrypted as it was written): no rewrite.
-        end.writtenFinished = pdfDevice != nullptr;
+        end.pdfPath = run.ctx.pdfPath;
+        end.settingsDirectory = run.ctx.workDirectory;
+        end.writtenFinished = documentEnd.writtenFinished;
         end.sign = options.digitallySign && !options.IndexOnly();
-        end.signatureLineSeen = composer.signature().seen;
-        end.placement.page = std::max(1, composer.SignatureSide());
-        end.placement.x = composer.signature().x;
-        end.placement.y = composer.signature().y;
-        end.placement.width = composer.signature().width;
-        end.placement.height = composer.signature().height;
+        end.signatureLineSeen = signature.seen;
+        end.placement = SignaturePlacement{std::max(1, run.composer.SignatureSide()), signature.x, signature.y,
+                                           signature.width, signature.height};
         end.askToView = !options.dontAskToViewPdf;
-        end.askCertificatePassword = ctx.askCertificatePassword;
-        finished = FinishPdfJob(end, *ctx.converter, ui);
+        end.askCertificatePassword = run.ctx.askCertificatePassword;
+        finished = FinishPdfJob(end, *run.ctx.converter, run.ui);
     }
-    // The converter connection ends with the run, finished or not.
-    if (ctx.converter && ctx.converter->active) ConfigurePdfConverter(*ctx.converter, std::nullopt, 0, false, 0);
-    index.reset();
-    if (cancelled) {
-        ui.Tell("Tessaline", " Printing stopped by user ", Icon::Information);
+    if (run.ctx.converter) EndConverterConnection(*run.ctx.converter);
+    run.index.reset();
+    if (run.cancelled) {
+        run.ui.Tell("Tessaline", " Printing stopped by user ", Icon::Information);
         return false;
     }
-    progress.Close();
-    return !stopped && finished;
+    run.progress.Close();
+    return !run.stopped && finished;
+}
+
+}  // namespace
+
+bool RunCondensedJob(CondensedJob& job, const CondensedOptions& options, CondensedRunContext& ctx) {
+    CondensedProgress noProgress;
+    CondensedRun run(job, RunOptions(options, job), ctx, ctx.progress ? *ctx.progress : noProgress);
+    OpenRun(run);
+    if (!MeasureLines(run)) return false;
+    LayOutCells(run);
+    if (!OpenDocument(run)) return false;
+    for (int k = 0; k < run.options.copies && !run.cancelled && !run.stopped; ++k) PrintCopy(run, k);
+    return FinishRun(run);
 }
 
 }  // namespace qv

@@ -36,7 +36,7 @@ struct CondensedJob {
     std::string transcriptPath;
     std::string jobName;     // file name up to its first "."
     bool printFile = false;  // a .prn file
-    InfoRecord info;         // the reporter's record (defaults for a print file)
+    InfoRecord info;         // the reporter's record (defaults for a print file); passes copy it
     VolumeTable volumes;
 };
 

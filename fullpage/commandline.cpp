@@ -53,11 +53,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     // The editing program's words, wherever they stand.
     EditorCommandLine editor;
     if (!SplitEditorCommandLine(words, takesValue, editor, error)) return false;
-    out.hasJob = editor.hasJob;
-    out.job = editor.job;
-    out.jobFromFile = editor.jobFromFile;
-    out.pdfAtStart = editor.pdfAtStart;
-    out.noPost = editor.noPost;
+    static_cast<EditorWords&>(out) = editor;
     const std::vector<std::string>& options = editor.options;
     for (size_t i = 0; i < options.size(); ++i) {
         const std::string& w = options[i];

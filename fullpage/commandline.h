@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "printcore/editorcommandline.h"
+
 namespace qv {
 
 // Time-stamp choice of the print options ("None", "Left Side", "Right Side").
@@ -34,15 +36,7 @@ struct BatchOptions {
     std::optional<bool> digitallySign;
 };
 
-struct VelmarCommandLine {
-    bool hasJob = false;      // "job=" was given
-    std::string job;          // the transcript after "job="
-    bool jobFromFile = false; // the transcript was a bare file argument
-    bool pdfAtStart = false;  // "/PDF"
-    bool noPost = false;      // "nopost"
-    bool batch = false;       // --batch
-    std::string recordFile;   // --record FILE: draw on the recording device
-    bool help = false;        // --help
+struct VelmarCommandLine : PrintProgramCommandLine {
     BatchOptions options;
 };
 

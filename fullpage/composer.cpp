@@ -82,8 +82,9 @@ std::string TimeStampOfLine(const TranscriptReader& reader) {
     return "00:00:00";
 }
 
-PageComposer::PageComposer(PrintDevice& device, InfoRecord& info, const ComposerOptions& options, UserInterface& ui)
-    : dev_(device), info_(info), opt_(options), ui_(ui) {}
+PageComposer::PageComposer(PrintDevice& device, const InfoRecord& info, const ComposerOptions& options,
+                           UserInterface& ui)
+    : dev_(device), jobInfo_(info), info_(info), opt_(options), ui_(ui) {}
 
 PageComposer::~PageComposer() { Release(); }
 
@@ -192,7 +193,7 @@ int PageComposer::RightTimeStampOverhang() const {
     return over > 0 ? over : 0;
 }
 
-int RightTimeStampWidening(InfoRecord& info, unsigned requests, UserInterface& ui) {
+int RightTimeStampWidening(const InfoRecord& info, unsigned requests, UserInterface& ui) {
     RecordingDevice probe(PdfPageMeasures(requests));
     ComposerOptions options;
     options.pdf = true;
@@ -206,6 +207,7 @@ int RightTimeStampWidening(InfoRecord& info, unsigned requests, UserInterface& u
 // Passes and lines
 
 void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) {
+    info_ = jobInfo_;
     replaceConfidential_ = replaceConfidential;
     collectIndex_ = collectIndex;
     runningVolume_ = 1;
@@ -223,7 +225,8 @@ void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) 
 }
 
 void PageComposer::BeginEntry(TranscriptReader& reader) {
-    (void)reader;
+    // The entry's first line closes no page: the page it stands on is printed.
+    reader.lineFlags &= static_cast<uint8_t>(~LF_END_PAGE);
     LayoutFooterLines(layout_, info_);
     LayoutHeaderLines(layout_, info_);
 }
@@ -244,13 +247,13 @@ void PageComposer::SkipLine(TranscriptReader& reader) {
 void PageComposer::HandleLine(TranscriptReader& reader) {
     titleVolume_ = volumes && volumes->hasLabel ? reader.volumeNumber : runningVolume_;
     if (reader.dotCode[0] == 0) {
-        if ((reader.lineFlags & LF_END_PAGE) && pageOpen_) FinishPage(reader);
+        if ((reader.lineFlags & LF_END_PAGE) && pageOpen_) FinishPage();
         if ((reader.lineFlags & LF_NEW_PAGE) || !pageOpen_) StartPage(reader);
         PlaceTextLine(reader);
     } else {
         ApplyLayoutCommand(reader);
         if (reader.lineFlags & LF_END_PAGE) {
-            if (pageOpen_) FinishPage(reader);
+            if (pageOpen_) FinishPage();
         } else if (reader.lineFlags & LF_EMPTY_NUMBERED_LINE) {
             NumberedBlankLine(reader);
         } else if (reader.lineFlags & LF_COMPLETE_NUMBERED_LINE) {
@@ -325,8 +328,7 @@ std::string PageComposer::PageNumberText(int32_t page, uint8_t modeFlags, int co
     return text;
 }
 
-void PageComposer::BuildHeaderBlock(const TranscriptReader& reader) {
-    (void)reader;
+void PageComposer::BuildHeaderBlock() {
     header_ = PageBlock{};
     int n = std::clamp<int>(info_.headerTopLines(), 0, PageBlock::kLines);
     int below = std::max<int>(0, info_.headerBottomLines());
@@ -343,8 +345,7 @@ void PageComposer::BuildHeaderBlock(const TranscriptReader& reader) {
     header_.count = std::min(n + below, PageBlock::kLines);
 }
 
-void PageComposer::BuildFooterBlock(const TranscriptReader& reader) {
-    (void)reader;
+void PageComposer::BuildFooterBlock() {
     footer_ = PageBlock{};
     int n = std::clamp<int>(info_.footerTopLines(), 0, PageBlock::kLines);
     for (int i = 0; i < layout_.footerCount && i < 5 && n < PageBlock::kLines; ++i) {
@@ -410,8 +411,12 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
     y_ += header ? m_.sixth : height;
 }
 
-void PageComposer::StartPage(TranscriptReader& reader) {
-    if (pageOpen_) FinishPage(reader);
+void PageComposer::StartPage(const TranscriptReader& reader) {
+    OpenPage(reader.formatState, reader.modeFlags, reader.pageNumber);
+}
+
+void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t pageNumber) {
+    if (pageOpen_) FinishPage();
     dev_.StartPage();
     pageOpen_ = true;
     dev_.SelectFont(textFont_);
@@ -425,24 +430,18 @@ void PageComposer::StartPage(TranscriptReader& reader) {
                            headerPicture_.height);
     }
     y_ = m_.physicalOffsetY;
-    if (indexMode_) {
-        pageFormat_ = 0;
-        pageMode_ = 0;
-        pageNumber_ = indexPageNumber_;
-    } else {
-        pageFormat_ = reader.formatState;
-        pageMode_ = reader.modeFlags;
-        pageNumber_ = reader.pageNumber;
-    }
+    pageFormat_ = formatState;
+    pageMode_ = modeFlags;
+    pageNumber_ = pageNumber;
     if (!(pageMode_ & MODE_NO_BOX) && !opt_.roughDraft && !indexMode_) DrawFrame();
     dev_.SetTransparentBackground();
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
 
-    BuildHeaderBlock(reader);
+    BuildHeaderBlock();
     for (int b = 0; b < header_.count; ++b) DrawBlockLine(header_, b, true);
 
-    if ((pageMode_ & MODE_FIRST_LINE) && !indexMode_) DrawFirstLine(reader);
+    if ((pageMode_ & MODE_FIRST_LINE) && !indexMode_) DrawFirstLine();
 
     if (opt_.pdf && opt_.wordIndex) {
         if (!rootPageIndex_) rootPageIndex_ = dev_.SetBookmark(0, "Page Index");
@@ -459,8 +458,7 @@ void PageComposer::StartPage(TranscriptReader& reader) {
     }
 }
 
-void PageComposer::DrawFirstLine(TranscriptReader& reader) {
-    (void)reader;
+void PageComposer::DrawFirstLine() {
     LayoutFirstLine(layout_, info_);
     std::string prefix(static_cast<size_t>(std::max(0, numberColumn_)), ' ');
     prefix += " 1";
@@ -480,8 +478,7 @@ void PageComposer::DrawFirstLine(TranscriptReader& reader) {
     if (!(pageFormat_ & FMT_SINGLE_SPACING)) y_ += m_.halfLine;
 }
 
-void PageComposer::FinishPage(TranscriptReader& reader) {
-    (void)reader;
+void PageComposer::FinishPage() {
     if (!pageOpen_) return;
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
@@ -511,7 +508,7 @@ void PageComposer::FinishPage(TranscriptReader& reader) {
         y_ = columnBottom_;
         IndexRules(false);
     }
-    BuildFooterBlock(reader);
+    BuildFooterBlock();
     for (int b = 0; b < footer_.count; ++b) DrawBlockLine(footer_, b, false);
     if (indexMode_ && opt_.duplex) backPage_ = !backPage_;
     dev_.EndPage();

@@ -16,6 +16,7 @@
 
 #include "common/infofile.h"
 #include "fullpage/commandline.h"
+#include "printcore/indexpages.h"
 #include "printcore/picturecache.h"
 #include "printcore/signature.h"
 #include "printcore/units.h"
@@ -101,11 +102,14 @@ struct FullPageMeasures {
 
 // How much wider than the PDF device's page (letter, or legal with the request bit)
 // a PDF sheet must be for right-side time stamps to stay on it.
-int RightTimeStampWidening(InfoRecord& info, unsigned requests, UserInterface& ui);
+int RightTimeStampWidening(const InfoRecord& info, unsigned requests, UserInterface& ui);
 
 class PageComposer {
 public:
-    PageComposer(PrintDevice& device, InfoRecord& info, const ComposerOptions& options, UserInterface& ui);
+    // `info` is the job's information record: the composer never changes it. Each pass
+    // works on its own copy (PassRecord), which the pass's reader updates as its dot
+    // commands change headers, footers and page-number places.
+    PageComposer(PrintDevice& device, const InfoRecord& info, const ComposerOptions& options, UserInterface& ui);
     ~PageComposer();
     PageComposer(const PageComposer&) = delete;
     PageComposer& operator=(const PageComposer&) = delete;
@@ -117,6 +121,9 @@ public:
     const ComposerOptions& options() const { return opt_; }
     // The footer texts the reader fills (its footerTable).
     char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
+    // The record of the pass BeginPass started: the job's record as the pass's dot
+    // commands change it (the pass's reader works on it).
+    InfoRecord& PassRecord() { return info_; }
     // Deletes the fonts and pens.
     void Release();
     const FullPageMeasures& measures() const { return m_; }
@@ -129,18 +136,20 @@ public:
     std::string confidentialText = "Confidential Information";
 
     // ---- pass control
-    // A new pass: page state, tag state and the pass's switches.
+    // A new pass: page state, tag state, the pass's switches, and a pass record
+    // copied afresh from the job's record.
     void BeginPass(bool replaceConfidential, WordIndex* collectIndex);
     // The running volume number of the walk (1-based).
     void SetRunningVolume(int volume) { runningVolume_ = volume; }
-    // A selection entry starts (header and footer lines are rebuilt).
+    // A selection entry starts at the reader's line: that line closes no page, and
+    // the header and footer lines are rebuilt.
     void BeginEntry(TranscriptReader& reader);
     // A line of a selected page: dot commands, page starts and ends, text lines.
     void HandleLine(TranscriptReader& reader);
     // A text line read but not printed: only the tag state carries on.
     void SkipLine(TranscriptReader& reader);
     // Ends the page in progress, if any.
-    void FinishPage(TranscriptReader& reader);
+    void FinishPage();
     bool PageOpen() const { return pageOpen_; }
     // Outputs one empty page (double-sided padding).
     void EmptyPage();
@@ -172,16 +181,19 @@ private:
 
     // Page layout: opening a page, placing lines, dot commands that change the layout,
     // header and footer blocks, the frame and the first line.
-    void StartPage(TranscriptReader& reader);
+    void StartPage(const TranscriptReader& reader);
+    // Opens a page with the given format and mode flags and page number (the index
+    // pages open theirs with none of the transcript's).
+    void OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t pageNumber);
     void PlaceTextLine(TranscriptReader& reader);
     void NumberedBlankLine(TranscriptReader& reader);
     void ApplyLayoutCommand(TranscriptReader& reader);
-    void BuildHeaderBlock(const TranscriptReader& reader);
-    void BuildFooterBlock(const TranscriptReader& reader);
+    void BuildHeaderBlock();
+    void BuildFooterBlock();
     void DrawBlockLine(const PageBlock& block, int b, bool header);
     std::string PageNumberText(int32_t page, uint8_t modeFlags, int column) const;
     void DrawFrame();
-    void DrawFirstLine(TranscriptReader& reader);
+    void DrawFirstLine();
     // An .IM picture: drawn where it stands, or, before its page is open, at the top
     // of that page.
     struct InlinePicture {
@@ -212,15 +224,17 @@ private:
     void SignatureCommand(const TranscriptReader& reader);
     std::string VolumePageTitle(int32_t page) const;
     std::string LineTitle(int32_t page, int line) const;
-    int IndexRoot(char which);
-    void IndexNewLine();
-    void IndexNextColumn();
-    void IndexStartPage();
+    // The full-page frame of the shared index pages: a page of the composer without
+    // numbered lines, with rules under the header, over the footer and between the
+    // columns.
+    IndexColumnsStart IndexStartPage();
     void IndexFinishPage();
     void IndexRules(bool top);
+    TextMetrics FontMetrics(int font);
 
     PrintDevice& dev_;
-    InfoRecord& info_;
+    const InfoRecord& jobInfo_;  // the job's record, as the print options left it
+    InfoRecord info_;            // the pass record: jobInfo_ as this pass has changed it
     ComposerOptions opt_;
     UserInterface& ui_;
     FullPageMeasures m_;
@@ -266,15 +280,15 @@ private:
 
     // outline
     std::unique_ptr<AitBookmarks> aitBookmarks_;
-    int rootVolumes_ = 0, rootPageIndex_ = 0, rootWordIndex_ = 0;
+    int rootVolumes_ = 0, rootPageIndex_ = 0;
     int pageBookmark_ = 0;
     PictureCache pictures_;
 
     // word index pages
     bool indexMode_ = false;
     bool backPage_ = false;
-    int columnCount_ = 6, columnWidth_ = 0, column_ = 0, columnX_ = 0;
-    int columnTop_ = 0, columnBottom_ = 0, entryHeight_ = 0;
+    int columnCount_ = 6, columnWidth_ = 0;
+    int columnTop_ = 0, columnBottom_ = 0;
     int32_t indexPageNumber_ = 0;
 };
 

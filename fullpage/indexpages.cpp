@@ -1,5 +1,6 @@
-// What VELMAR adds beyond the transcript's own pages: the PDF outline trees, the word
-// index pages and the signature placement.
+// What VELMAR adds beyond the transcript's own pages: the PDF outline trees, the frame,
+// measures and rules of the word index pages (printcore/indexpages.h draws the listing
+// in them) and the signature placement.
 #include <algorithm>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "fullpage/composer.h"
 #include "fullpage/composerparts.h"
 #include "render/fonts.h"
+#include "printcore/indexpages.h"
 #include "wordindex/listing.h"
 #include "wordindex/wordindex.h"
 
@@ -21,8 +23,7 @@ bool PageComposer::severalVolumesTogether() const {
 }
 
 std::string PageComposer::VolumePageTitle(int32_t page) const {
-    if (severalVolumesTogether()) return StringPrintf("%d:%d", titleVolume_, page);
-    return std::to_string(page);
+    return PageBookmarkTitle(titleVolume_, page, severalVolumesTogether());
 }
 
 std::string PageComposer::LineTitle(int32_t page, int line) const {
@@ -70,11 +71,7 @@ void PageComposer::SignatureCommand(const TranscriptReader& reader) {
     if (reader.argCount >= 2) request.width = static_cast<long long>(arg(1)) * unit;
     if (reader.argCount >= 3) request.height = static_cast<long long>(arg(2)) * m_.halfLine;
     request.rounding = TwipsRounding::Nearest;
-    const SignatureLineBox box = PlaceSignature(request);
-    signature_.x = box.x;
-    signature_.y = box.y;
-    signature_.width = box.width;
-    signature_.height = box.height;
+    StoreSignatureBox(PlaceSignature(request), signature_);
     signature_.page = std::max(1, pagesOutput_);
     if (opt_.pdf && opt_.digitallySign && !opt_.signaturePicture.empty() && FileExists(opt_.signaturePicture)) {
         signature_.width = 800;
@@ -89,12 +86,7 @@ void PageComposer::SignatureCommand(const TranscriptReader& reader) {
 // Word index pages
 
 void PageComposer::IndexRules(bool top) {
-    int verdanaAve = 0;
-    {
-        int previous = dev_.SelectFont(indexRegularFont_);
-        verdanaAve = dev_.GetTextMetrics().aveCharWidth;
-        dev_.SelectFont(previous);
-    }
+    const int verdanaAve = FontMetrics(indexRegularFont_).aveCharWidth;
     int left = backPage_ ? m_.physicalOffsetX : m_.numberingLeft - verdanaAve;
     int pen = dev_.SelectPen(framePen_);
     if (top) {
@@ -111,141 +103,69 @@ void PageComposer::IndexRules(bool top) {
     dev_.SelectPen(pen);
 }
 
-void PageComposer::IndexStartPage() {
+IndexColumnsStart PageComposer::IndexStartPage() {
     ++indexPageNumber_;
-    TranscriptReader none;
-    StartPage(none);
+    OpenPage(0, 0, indexPageNumber_);
     columnTop_ = y_;
     IndexRules(true);
-    column_ = 0;
-    columnX_ = backPage_ ? m_.physicalOffsetX + m_.aveCharWidth : m_.numberingLeft;
+    // Index text is drawn without the transcript's character extra space, which every
+    // page start sets again.
+    dev_.SetTextCharacterExtra(0);
+    extraNow_ = 0;
+    return {backPage_ ? m_.physicalOffsetX + m_.aveCharWidth : m_.numberingLeft, columnTop_};
 }
 
 void PageComposer::IndexFinishPage() {
-    TranscriptReader none;
-    FinishPage(none);
-}
-
-void PageComposer::IndexNextColumn() {
-    ++column_;
-    if (column_ >= columnCount_) {
-        IndexFinishPage();
-        IndexStartPage();
-    } else {
-        columnX_ += columnWidth_;
-        y_ = columnTop_;
-    }
-}
-
-void PageComposer::IndexNewLine() {
-    y_ += entryHeight_;
-    if (y_ + entryHeight_ >= columnBottom_) IndexNextColumn();
+    // The footer lines are placed after a prefix measured in the selected font: the
+    // text font, as on transcript pages, whichever index item came last.
+    dev_.SelectFont(textFont_);
+    FinishPage();
 }
 
 void PageComposer::PrintWordIndexPages(WordIndex& index, int volumeCount, bool severalTogether) {
-    if (pageOpen_) {
-        TranscriptReader none;
-        FinishPage(none);
-    }
+    if (pageOpen_) FinishPage();
     index.FinishWordIndex();
     indexMode_ = true;
     backPage_ = false;
     columnBottom_ = footerStart_ > 0 ? footerStart_ : m_.physicalOffsetY + (info_.linesPerPage() + 8) * 2 * m_.halfLine;
     // IndexStartPage numbers each page it starts: on from the last transcript page.
     indexPageNumber_ = lastPageNumber_;
-    IndexStartPage();
-    int wordIndexRoot = 0;
-    if (opt_.pdf) wordIndexRoot = rootWordIndex_ = dev_.SetBookmark(0, "Word Index");
 
-    dev_.SelectFont(indexRegularFont_);
-    const TextMetrics regular = dev_.GetTextMetrics();
-    entryHeight_ = std::max(1, regular.height);
-    dev_.SelectFont(titleFont_);
-    const TextMetrics title = dev_.GetTextMetrics();
-    dev_.SelectFont(indexBoldFont_);
-    const TextMetrics bold = dev_.GetTextMetrics();
-    dev_.SetTextCharacterExtra(0);
-    extraNow_ = 0;
+    IndexPagePolicy policy;
+    policy.listing.style = ListingStyle::FullPage;
+    policy.listing.volumeCount = volumeCount;
+    policy.listing.links = !opt_.pdf           ? ListingLinks::None
+                           : severalTogether ? ListingLinks::VolumePageLine
+                                             : ListingLinks::PageLine;
+    policy.bookmarks = opt_.pdf;
+    policy.columns = columnCount_;
+    policy.columnWidth = columnWidth_;
+    policy.columnBottom = columnBottom_;
+    const TextMetrics regular = FontMetrics(indexRegularFont_);
+    policy.lineHeight = std::max(1, regular.height);
+    policy.headingGap = m_.charHeight / 3;
+    policy.headingFont = titleFont_;
+    policy.wordFont = indexBoldFont_;
+    policy.referenceFont = indexRegularFont_;
+    policy.rulePen = framePen_;
+    policy.referenceAverageWidth = regular.aveCharWidth;
+    policy.volumeMarkInWordFont = false;
+    policy.headingMayReachBottom = true;
+    policy.wordBookmarkWithBlank = false;
+    if (StyleApplies(info_.fullPageStyleLetter(0), opt_.pdf)) policy.wordColour = info_.fpIndexWordColour();
 
-    ListingOptions lo;
-    lo.style = ListingStyle::FullPage;
-    lo.volumeCount = volumeCount;
-    lo.links = !opt_.pdf ? ListingLinks::None : severalTogether ? ListingLinks::VolumePageLine : ListingLinks::PageLine;
-    WordIndexListing listing(index, lo);
-    ListingItem item;
-    int groupBookmark = 0;
-    int lineX = 0;  // offset within the column
-    auto place = [&](const std::string& text, const TextMetrics& font) {
-        int w = dev_.TextExtent(text).width;
-        if (lineX + w + font.aveCharWidth >= columnWidth_) {
-            IndexNewLine();
-            lineX = 0;
-        }
-        int x = columnX_ + lineX;
-        dev_.DrawText(x, y_, text);
-        lineX += w;
-    };
-    while (listing.Next(item)) {
-        switch (item.kind) {
-            case ListingItemKind::Heading: {
-                if (y_ + title.height + 3 * entryHeight_ > columnBottom_) IndexNextColumn();
-                IndexNewLine();
-                if (y_ == columnTop_) y_ += entryHeight_;
-                int pen = dev_.SelectPen(framePen_);
-                auto rule = [&] {
-                    dev_.MoveTo(columnX_ + title.aveCharWidth, y_);
-                    dev_.LineTo(columnX_ + columnWidth_ - 2 * title.aveCharWidth, y_);
-                };
-                rule();
-                dev_.SelectFont(titleFont_);
-                int w = dev_.TextExtent(item.text).width;
-                dev_.DrawText(columnX_ + (columnWidth_ - w) / 2, y_, item.text);
-                y_ += title.height;
-                dev_.SelectFont(indexRegularFont_);
-                rule();
-                dev_.SelectPen(pen);
-                y_ += m_.charHeight / 3;
-                if (opt_.pdf) groupBookmark = dev_.SetBookmark(wordIndexRoot, item.text);
-                break;
-            }
-            case ListingItemKind::Word: {
-                dev_.SelectFont(indexBoldFont_);
-                bool coloured = StyleApplies(info_.fullPageStyleLetter(0), opt_.pdf);
-                Colour previous = coloured ? dev_.SetTextColour(info_.fpIndexWordColour()) : 0;
-                dev_.DrawText(columnX_, y_, item.text);
-                if (coloured) dev_.SetTextColour(previous);
-                lineX = dev_.TextExtent(item.text).width;
-                if (opt_.pdf) dev_.SetBookmark(groupBookmark, item.word);
-                break;
-            }
-            case ListingItemKind::CountMark:
-                place(item.text, bold);
-                dev_.SelectFont(indexRegularFont_);
-                break;
-            case ListingItemKind::VolumeMark:
-                dev_.SelectFont(indexRegularFont_);
-                place(item.text, regular);
-                break;
-            case ListingItemKind::Reference:
-                dev_.SelectFont(indexRegularFont_);
-                if (opt_.pdf && !item.link.empty()) {
-                    Colour previous = dev_.SetTextColour(RGB(0, 0, 255));
-                    place(item.text, regular);
-                    dev_.SetHyperlink(item.link);
-                    dev_.SetTextColour(previous);
-                } else {
-                    place(item.text, regular);
-                }
-                break;
-            case ListingItemKind::WordEnd:
-                IndexNewLine();
-                lineX = 0;
-                break;
-        }
-    }
-    dev_.SelectFont(textFont_);
-    IndexFinishPage();
+    IndexPageFrame frame;
+    frame.startPage = [this] { return IndexStartPage(); };
+    frame.endPage = [this](const IndexGuideWords&) { IndexFinishPage(); };
+    WriteIndexPages(dev_, index, policy, frame);
     indexMode_ = false;
+}
+
+TextMetrics PageComposer::FontMetrics(int font) {
+    int previous = dev_.SelectFont(font);
+    TextMetrics metrics = dev_.GetTextMetrics();
+    dev_.SelectFont(previous);
+    return metrics;
 }
 
 }  // namespace qv

@@ -37,6 +37,8 @@ struct JobState {
     std::string transcriptPath;
     std::string jobName;   // the file name up to its first "."
     std::string infoName;  // information file name ("" when none is used)
+    // The reporter's record as the information file and the print options leave it;
+    // the pre-pass and every pass read the transcript over copies of their own.
     InfoRecord info;
 
     VolumeTable volumes;

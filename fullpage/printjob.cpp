@@ -13,6 +13,7 @@
 #include "fullpage/printoptions.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
+#include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
@@ -26,21 +27,6 @@ namespace {
 
 constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 constexpr const char* kErrorCaption = "Quorvanta - Error";
-
-// Opens the transcript for a pass or the pre-pass.
-bool OpenForReading(TranscriptReader& reader, const JobState& job, InfoRecord& info, uint8_t options,
-                    uint8_t options2, char (*footerTable)[FOOTER_TABLE_ENTRY]) {
-    reader.fileName = job.transcriptPath;
-    reader.openMode = PRINT_OPEN_MODE;
-    reader.bufferSize = PRINT_BUFFER_SIZE;
-    reader.bufferStart = nullptr;
-    reader.bufferBlock.reset();
-    reader.options = options;
-    reader.options2 = options2;
-    reader.info = &info;
-    reader.footerTable = footerTable;
-    return OpenTranscript(reader);
-}
 
 // Records a confidential line in its volume's ranges.
 void NoteConfidentialLine(JobState& job, int volume, int32_t page, int32_t line) {
@@ -95,24 +81,27 @@ std::string JobNameOf(const std::string& transcriptPath) {
     return dir.empty() ? name : JoinPath(dir, name);
 }
 
-int PrintJob(VelmarProgram& program, JobState& job) {
-    UserInterface& ui = program.ui;
-    VelmarHost& host = program.host;
-    PrintSettings& settings = program.settings;
+namespace {
 
-    // The transcript.
-    // The pre-pass reads every line as the print pass will (tags decoded, high bits
-    // stripped), so that it finds the same pages and the same redactions.
+// The pre-pass: the information file, then one reading of the transcript that finds
+// the volumes, redacted and confidential text and .VL commands, as the print pass
+// will read it (tags decoded, high bits stripped). Its dot commands run over a copy of
+// the record of their own: the job's record stays as the information file has it.
+// False (the user told) when the transcript cannot be opened.
+bool PrePass(VelmarProgram& program, JobState& job) {
+    UserInterface& ui = program.ui;
+    InfoRecord prePassRecord = job.info;
     TranscriptReader reader;
-    if (!OpenForReading(reader, job, job.info, PRINT_OPTIONS, PRINT_OPTIONS2, nullptr)) {
+    SetUpPrintReading(reader, job.transcriptPath, prePassRecord, PRINT_OPTIONS, PRINT_OPTIONS2);
+    if (!OpenTranscript(reader)) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
-        return 0;
+        return false;
     }
     // The information file and its word-index columns.
     bool infoInUse = !job.infoName.empty() && LoadJobInfo(job, ui, "No Information File.");
     if (job.info.fpIndexColumns() < 1) job.info.setFpIndexColumns(6);
+    prePassRecord = job.info;
 
-    // The pre-pass: volumes, redacted and confidential text, .VL commands.
     job.volumes = VolumeTable{};
     job.hasRedacted = job.hasConfidential = job.hasVolumeLabel = false;
     std::memset(job.firstPageOdd, 0, sizeof job.firstPageOdd);
@@ -134,31 +123,48 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     job.hasRedacted = job.hasRedacted || job.volumes.hasRedacted;
     job.hasVolumeLabel = job.hasVolumeLabel || job.volumes.hasLabel;
     job.timeAdjust = job.volumes.timeAdjust != 0 ? job.volumes.timeAdjust : program.edit.timeStampAdjust();
-    CloseTranscript(reader);
     job.confidentialText = "Confidential Information";
+    return true;
+}
 
-    // The print options.
-    PrintRun run;
-    {
-        PrintOptionsDialog dialog(settings, job, run, host, ui, program.commandLine.pdfAtStart);
-        dialog.Initialise();
-        dialog.RunPosted();
-        if (host.RunPrintOptions(dialog) != 1 || !run.device) return 0;
-    }
+// What the phases of one job share once the print options are chosen.
+struct FullPageRun {
+    FullPageRun(VelmarProgram& p, JobState& j, PrintRun& r, const ComposerOptions& options)
+        : program(p), ui(p.ui), host(p.host), job(j), run(r), device(*r.device),
+          composer(device, job.info, options, ui) {}
+
+    VelmarProgram& program;
+    UserInterface& ui;
+    VelmarHost& host;
+    JobState& job;
+    PrintRun& run;
+    PrintDevice& device;
+    PageComposer composer;
+    std::string pdfPath;
+    bool wordIndexWanted = false;
+    std::unique_ptr<WordIndex> index;
+    AitFile ait;
+    PrintProgress progress;
+    int copies = 1;  // passes: with confidential text printed separately, two a copy
+    bool started = false;
+    bool stopped = false;  // the user or the device stopped printing
+    bool indexCollected = false;
+    int pagesLastPass = 0;
+};
+
+// The print options dialog; false when it was cancelled or made no device.
+bool ChooseOptions(VelmarProgram& program, JobState& job, PrintRun& run) {
+    PrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
+    dialog.Initialise();
+    dialog.RunPosted();
+    if (program.host.RunPrintOptions(dialog) != 1 || !run.device) return false;
     job.previousExportedPdf = run.pdf;
     job.volumes.chosenVolume = run.chosenVolume;
-    PrintDevice& device = *run.device;
-    // Every copy starts from the information file as the dialog left it.
-    const InfoRecord pristineInfo = job.info;
+    return true;
+}
 
-    // The PDF file.
-    std::string pdfPath;
-    if (run.pdf) {
-        pdfPath = PdfOutputPath(run.pdfName);
-        ConfigurePdfConverter(run.converter, run.pdfName, 0, false, run.requests);
-    }
-
-    // Fonts, pens, measures and the progress dialog.
+// How the composer draws this job's pages.
+ComposerOptions ComposerOptionsOf(const PrintRun& run, bool wordIndexWanted) {
     ComposerOptions co;
     co.pdf = run.pdf;
     co.roughDraft = run.roughDraft;
@@ -168,202 +174,219 @@ int PrintJob(VelmarProgram& program, JobState& job) {
     co.duplex = run.duplex;
     co.digitallySign = run.digitallySign;
     co.signaturePicture = ResolveFileName("esign.bmp");
-    // The word index.
-    bool wordIndexWanted =
-        run.pdf ? settings.wordIndexPdf() == 'Y' : settings.wordIndexPrint() == 'Y';
     co.wordIndex = wordIndexWanted;
-    PageComposer composer(device, job.info, co, ui);
-    composer.Prepare();
-    composer.volumes = &job.volumes;
-    PrintProgress progress;
-    progress.transcript = job.transcriptPath;
-    host.ShowProgress(progress);
-    device.SetAbortProcedure([&host] { return !host.AbortRequested(); });
+    return co;
+}
 
-    // The document.
-    std::string documentOutput;
-    if (run.printToFile) documentOutput = job.jobName + ".prn";
+// The PDF file and its converter connection; fonts, pens and measures, the progress
+// dialog, the bookmark source and the word index; then the device's document starts.
+// False (the progress dialog closed) when the user cancels at the word index question.
+bool OpenDocument(FullPageRun& fp) {
+    PrintRun& run = fp.run;
     if (run.pdf) {
-        documentOutput = pdfPath;
+        fp.pdfPath = PdfOutputPath(run.pdfName);
+        ConfigurePdfConverter(run.converter, run.pdfName, 0, false, run.requests);
+    }
+    fp.composer.Prepare();
+    fp.composer.volumes = &fp.job.volumes;
+    fp.progress.transcript = fp.job.transcriptPath;
+    fp.host.ShowProgress(fp.progress);
+    VelmarHost& host = fp.host;
+    fp.device.SetAbortProcedure([&host] { return !host.AbortRequested(); });
+
+    std::string documentOutput;
+    if (run.printToFile) documentOutput = fp.job.jobName + ".prn";
+    if (run.pdf) {
+        documentOutput = fp.pdfPath;
         run.copies = 1;
-        settings.setCopies(1);
+        fp.program.settings.setCopies(1);
     }
+    if (run.pdf) fp.ait = ReadAitFile(fp.job.jobName + ".ait");
+    fp.composer.bookmarkSource = &fp.ait;
 
-    // The bookmark source file.
-    AitFile ait;
-    if (run.pdf) ait = ReadAitFile(job.jobName + ".ait");
-    composer.bookmarkSource = &ait;
-
-    std::unique_ptr<WordIndex> index;
-    if (wordIndexWanted) {
-        index = std::make_unique<WordIndex>(ui);
-        if (!index->InitWordIndex(DataDirectory())) {
-            index.reset();
-            Answer a = ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel,
-                              Answer::Ok, Icon::Warning);
-            if (a == Answer::Cancel) {
-                host.CloseProgress();
-                return 0;
-            }
-            wordIndexWanted = false;
-        }
-    }
-
-    // Copies: with confidential text printed separately, each copy is two passes.
-    int copies = run.copies;
-    if (!run.pdf && run.confidentialMode) copies *= 2;
-
-    // Start the document.
-    bool started = device.StartDocument(job.transcriptPath, documentOutput);
-    if (started && run.pdf) composer.DocumentStartBookmarks();
-
-    bool stopped = false;
-    bool indexCollected = false;
-    int pagesLastPass = 0;
-    for (int counter = copies; started && counter > 0 && !stopped; --counter) {
-        progress.copy = StringPrintf("%3d of %3d", copies - counter + 1, copies);
-        host.ShowProgress(progress);
-
-        // Reopen the transcript and the information file.
-        job.info = pristineInfo;
-        bool replace = run.confidentialMode && (run.pdf || counter % 2 == 0);
-        bool indexPages = wordIndexWanted && !(run.confidentialMode && counter % 2 == 0);
-        WordIndex* collect = (indexPages && !indexCollected) ? index.get() : nullptr;
-        composer.BeginPass(replace, collect);
-        uint8_t options = OPT_DOT_COMMANDS | OPT_STRIP_HIGH_BIT | OPT_TILDE_TO_BLANK | OPT_TRIM_TRAILING;
-        if (job.info.printUpperCase() == 'Y') options |= OPT_UPPER;
-        TranscriptReader pass;
-        if (!OpenForReading(pass, job, job.info, options, OPT2_DECODE_TAGS, composer.FooterTable())) {
-            ui.Tell(kErrorCaption, "File not found.", Icon::Error);
-            host.CloseProgress();
-            return 0;
-        }
-        BuildQuestionPatterns(pass);
-
-        // Double-sided printing widens the selection by the volume's parity.
-        int parityVolume = run.chosenVolume > 0 ? run.chosenVolume - 1 : 0;
-        PageSelection selection = run.selection;
-        WidenForDoubleSided(selection, run.duplex, run.dontPrintReverse, job.firstPageOdd[parityVolume]);
-
-        // The "Volumes" tree.
-        bool volumesTree = run.pdf && (job.hasVolumeLabel || job.volumes.count >= 2);
-        if (volumesTree) {
-            composer.CreateVolumesRoot();
-            if (!job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(1);
-        }
-
-        // Walk the selection.
+    if (fp.wordIndexWanted) {
         bool cancelled = false;
-        PrintWalkHooks walk;
-        walk.positioned = [&](TranscriptReader& r) {
-            if (run.timeStamps == TimeStampSide::None) return true;
-            bool on = true;
-            if (!CheckTimeStampsBeforePrinting(r, PrintProgram::Velmar, ui, on)) {
-                cancelled = true;
-                return false;
-            }
-            if (!on) {
-                run.timeStamps = TimeStampSide::None;
-                composer.SetTimeStamps(TimeStampSide::None);
-            }
-            return true;
-        };
-        walk.skipped = [&](TranscriptReader& r, int) {
-            composer.SkipLine(r);
-            return true;
-        };
-        walk.entryStart = [&](TranscriptReader& r, int) {
-            r.lineFlags &= static_cast<uint8_t>(~LF_END_PAGE);
-            composer.BeginEntry(r);
-            progress.page = StringPrintf("%5d", r.pageNumber);
-            host.ShowProgress(progress);
-            return true;
-        };
-        int32_t lastShownPage = 0;
-        walk.deliver = [&](TranscriptReader& r, int volume) {
-            composer.SetRunningVolume(volume);
-            composer.HandleLine(r);
-            if (r.pageNumber % 5 == 0 && r.pageNumber != lastShownPage) {
-                lastShownPage = r.pageNumber;
-                progress.page = StringPrintf("%5d", r.pageNumber);
-                host.ShowProgress(progress);
-            }
-            return !device.Cancelled();
-        };
-        walk.volumeChanged = [&](int volume) {
-            if (volumesTree && !job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(volume);
-        };
-        walk.entryEnd = [&](TranscriptReader& r, int, bool) {
-            composer.FinishPage(r);
-            return !device.Cancelled();
-        };
-        WalkPrintRun(pass, selection, job.volumes, walk);
-        if (composer.PageOpen() && !device.Cancelled()) composer.FinishPage(pass);
-        int32_t lastPage = pass.atEnd ? pass.pageNumber : pass.pageNumber - 1;
-        CloseTranscript(pass);
+        fp.index = PrepareJobWordIndex(fp.ui, cancelled);
         if (cancelled) {
             host.CloseProgress();
-            return 0;
+            return false;
         }
-        if (device.Cancelled()) {
-            stopped = true;
-            break;
-        }
-
-        // Double-sided: the next copy starts on a new sheet.
-        if (run.duplex && composer.pagesOutput() % 2 == 1) composer.EmptyPage();
-
-        // The word index pages.
-        if (indexPages && index) {
-            if (collect) indexCollected = true;
-            composer.PrintWordIndexPages(*index, job.volumes.count, composer.severalVolumesTogether());
-        }
-        if (device.Cancelled()) {
-            stopped = true;
-            break;
-        }
-
-        // The progress dialog shows the last page of the pass.
-        progress.page = StringPrintf("%5d", lastPage);
-        host.ShowProgress(progress);
-        pagesLastPass = composer.pagesOutput();
+        if (!fp.index) fp.wordIndexWanted = false;
     }
 
-    // End of the job. A document that could not be ended (a PDF file not written, a
-    // job the printer refused) or finished (encrypted, signed) is not printed: the
-    // failure was told, and no page-log line or success follows.
-    bool ended = false;
-    // The PDF device writes its file finished: encrypted by esign.atf as it is written.
-    auto* pdfDevice = run.pdf ? dynamic_cast<PdfDevice*>(&device) : nullptr;
-    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(""));
-    if (started) ended = device.EndDocument();
-    composer.Release();
-    index.reset();
-    host.CloseProgress();
-    bool finished = started && ended;
-    if (stopped || device.Cancelled()) {
-        ui.Tell(kVelmarCaption, " Printing stopped by user.", Icon::Error);
-        finished = started;
+    fp.copies = run.copies;
+    if (!run.pdf && run.confidentialMode) fp.copies *= 2;
+    fp.started = fp.device.StartDocument(fp.job.transcriptPath, documentOutput);
+    if (fp.started && run.pdf) fp.composer.DocumentStartBookmarks();
+    return true;
+}
+
+enum class PassEnd { Done, Stopped, Cancelled };
+
+// One pass over the page selection (`counter` counts the passes down): the pages,
+// then, unless it is the pass with confidential text replaced, the word index pages.
+// The pass works on the composer's pass record, which starts as the job's record.
+PassEnd ComposePass(FullPageRun& fp, int counter) {
+    PrintRun& run = fp.run;
+    JobState& job = fp.job;
+    PageComposer& composer = fp.composer;
+    fp.progress.copy = StringPrintf("%3d of %3d", fp.copies - counter + 1, fp.copies);
+    fp.host.ShowProgress(fp.progress);
+
+    bool replace = run.confidentialMode && (run.pdf || counter % 2 == 0);
+    bool indexPages = fp.wordIndexWanted && !(run.confidentialMode && counter % 2 == 0);
+    WordIndex* collect = (indexPages && !fp.indexCollected) ? fp.index.get() : nullptr;
+    composer.BeginPass(replace, collect);
+    uint8_t options = PRINT_OPTIONS;
+    if (composer.PassRecord().printUpperCase() == 'Y') options |= OPT_UPPER;
+    TranscriptReader pass;
+    SetUpPrintReading(pass, job.transcriptPath, composer.PassRecord(), options, PRINT_OPTIONS2, composer.FooterTable());
+    if (!OpenTranscript(pass)) {
+        fp.ui.Tell(kErrorCaption, "File not found.", Icon::Error);
+        return PassEnd::Cancelled;
+    }
+    BuildQuestionPatterns(pass);
+
+    // Double-sided printing widens the selection by the volume's parity.
+    int parityVolume = run.chosenVolume > 0 ? run.chosenVolume - 1 : 0;
+    PageSelection selection = run.selection;
+    WidenForDoubleSided(selection, run.duplex, run.dontPrintReverse, job.firstPageOdd[parityVolume]);
+
+    // The "Volumes" tree.
+    bool volumesTree = run.pdf && (job.hasVolumeLabel || job.volumes.count >= 2);
+    if (volumesTree) {
+        composer.CreateVolumesRoot();
+        if (!job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(1);
+    }
+
+    bool cancelled = false;
+    PrintWalkHooks walk;
+    walk.positioned = [&](TranscriptReader& r) {
+        if (run.timeStamps == TimeStampSide::None) return true;
+        bool on = true;
+        if (!CheckTimeStampsBeforePrinting(r, PrintProgram::Velmar, fp.ui, on)) {
+            cancelled = true;
+            return false;
+        }
+        if (!on) {
+            run.timeStamps = TimeStampSide::None;
+            composer.SetTimeStamps(TimeStampSide::None);
+        }
+        return true;
+    };
+    walk.skipped = [&](TranscriptReader& r, int) {
+        composer.SkipLine(r);
+        return true;
+    };
+    walk.entryStart = [&](TranscriptReader& r, int) {
+        composer.BeginEntry(r);
+        fp.progress.page = ProgressPageText(r.pageNumber);
+        fp.host.ShowProgress(fp.progress);
+        return true;
+    };
+    int32_t lastShownPage = 0;
+    walk.deliver = [&](TranscriptReader& r, int volume) {
+        composer.SetRunningVolume(volume);
+        composer.HandleLine(r);
+        if (r.pageNumber % 5 == 0 && r.pageNumber != lastShownPage) {
+            lastShownPage = r.pageNumber;
+            fp.progress.page = ProgressPageText(r.pageNumber);
+            fp.host.ShowProgress(fp.progress);
+        }
+        return !fp.device.Cancelled();
+    };
+    walk.volumeChanged = [&](int volume) {
+        if (volumesTree && !job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(volume);
+    };
+    walk.entryEnd = [&](TranscriptReader&, int, bool) {
+        composer.FinishPage();
+        return !fp.device.Cancelled();
+    };
+    WalkPrintRun(pass, selection, job.volumes, walk);
+    if (composer.PageOpen() && !fp.device.Cancelled()) composer.FinishPage();
+    int32_t lastPage = pass.atEnd ? pass.pageNumber : pass.pageNumber - 1;
+    CloseTranscript(pass);
+    if (cancelled) return PassEnd::Cancelled;
+    if (fp.device.Cancelled()) return PassEnd::Stopped;
+
+    // Double-sided: the next copy starts on a new sheet.
+    if (run.duplex && composer.pagesOutput() % 2 == 1) composer.EmptyPage();
+
+    if (indexPages && fp.index) {
+        if (collect) fp.indexCollected = true;
+        composer.PrintWordIndexPages(*fp.index, job.volumes.count, composer.severalVolumesTogether());
+    }
+    if (fp.device.Cancelled()) return PassEnd::Stopped;
+
+    // The progress dialog shows the last page of the pass.
+    fp.progress.page = ProgressPageText(lastPage);
+    fp.host.ShowProgress(fp.progress);
+    fp.pagesLastPass = composer.pagesOutput();
+    return PassEnd::Done;
+}
+
+// The end of the job: the document ends, a PDF file is finished (signed when asked,
+// the view question) and the page log gets its line. A document that could not be
+// ended (a PDF file not written, a job the printer refused) or finished (encrypted,
+// signed) is not printed: the failure was told, and no page-log line or success
+// follows. True when the job printed.
+bool FinishJob(FullPageRun& fp) {
+    PrintRun& run = fp.run;
+    const DocumentEnd documentEnd = EndJobDocument(fp.device, run.pdf, fp.started, "");
+    fp.composer.Release();
+    fp.index.reset();
+    fp.host.CloseProgress();
+    bool finished = fp.started && documentEnd.ended;
+    if (fp.stopped || fp.device.Cancelled()) {
+        fp.ui.Tell(kVelmarCaption, " Printing stopped by user.", Icon::Error);
+        finished = fp.started;
     } else {
         // A recording (--record) writes no PDF file: there is nothing to finish.
-        if (finished && run.pdf && device.WritesOutputFile()) {
+        if (finished && run.pdf && fp.device.WritesOutputFile()) {
+            const SignatureLine& s = fp.composer.signature();
             PdfJobEnd end;
-            end.pdfPath = pdfPath;
-            // The PDF device wrote its file finished (encrypted as it was written): no rewrite.
-            end.writtenFinished = pdfDevice != nullptr;
+            end.pdfPath = fp.pdfPath;
+            end.writtenFinished = documentEnd.writtenFinished;
             end.sign = run.digitallySign;
-            end.signatureLineSeen = composer.signature().seen;
-            const SignatureLine& s = composer.signature();
+            end.signatureLineSeen = s.seen;
             end.placement = SignaturePlacement{s.page, s.x, s.y, s.width, s.height};
-            end.askToView = settings.dontAskViewPdf() == 0;
+            end.askToView = fp.program.settings.dontAskViewPdf() == 0;
+            VelmarHost& host = fp.host;
             end.askCertificatePassword = [&host] { return host.AskCertificatePassword(); };
-            finished = FinishPdfJob(end, run.converter, ui);
+            finished = FinishPdfJob(end, run.converter, fp.ui);
         }
-        if (finished) AppendPageLog(job.infoName, job.transcriptPath, static_cast<long>(pagesLastPass) * copies);
+        if (finished)
+            AppendPageLog(fp.job.infoName, fp.job.transcriptPath, static_cast<long>(fp.pagesLastPass) * fp.copies);
     }
-    // The converter connection ends with the job, finished or not.
-    if (run.converter.active) ConfigurePdfConverter(run.converter, std::nullopt, 0, false, 0);
-    return finished ? 1 : 0;
+    EndConverterConnection(run.converter);
+    return finished;
+}
+
+}  // namespace
+
+int PrintJob(VelmarProgram& program, JobState& job) {
+    if (!PrePass(program, job)) return 0;
+    PrintRun run;
+    if (!ChooseOptions(program, job, run)) return 0;
+
+    const PrintSettings& settings = program.settings;
+    bool wordIndexWanted = run.pdf ? settings.wordIndexPdf() == 'Y' : settings.wordIndexPrint() == 'Y';
+    FullPageRun fp(program, job, run, ComposerOptionsOf(run, wordIndexWanted));
+    fp.wordIndexWanted = wordIndexWanted;
+    if (!OpenDocument(fp)) return 0;
+
+    for (int counter = fp.copies; fp.started && counter > 0; --counter) {
+        PassEnd end = ComposePass(fp, counter);
+        if (end == PassEnd::Cancelled) {
+            fp.host.CloseProgress();
+            return 0;
+        }
+        if (end == PassEnd::Stopped) {
+            fp.stopped = true;
+            break;
+        }
+    }
+    return FinishJob(fp) ? 1 : 0;
 }
 
 AfterPrint PrintCommand(VelmarProgram& program) {

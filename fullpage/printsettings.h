@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/recordfields.h"
 #include "common/settings.h"
 
 namespace qv {
@@ -11,45 +12,36 @@ namespace qv {
 struct PrintSettings : SettingsImage<736> {
     static constexpr const char* kFileName = "print.atf";
 
-#define QV_FLAG_FIELD(name, setter, off) \
-    int32_t name() const { return I32(off); } \
-    void setter(int32_t v) { SetI32(off, v); }
-    QV_FLAG_FIELD(duplex, setDuplex, 4)
-    QV_FLAG_FIELD(printToFile, setPrintToFile, 12)
-    QV_FLAG_FIELD(legacyPrinter, setLegacyPrinter, 24)
-    QV_FLAG_FIELD(dontPrintReverse, setDontPrintReverse, 128)
-    QV_FLAG_FIELD(exportPdf, setExportPdf, 132)
-    QV_FLAG_FIELD(reserved396, setReserved396, 396)
-    QV_FLAG_FIELD(digitallySign, setDigitallySign, 664)
-    QV_FLAG_FIELD(exportRtf, setExportRtf, 668)
-    QV_FLAG_FIELD(quoteFormat, setQuoteFormat, 676)
-    QV_FLAG_FIELD(copies, setCopies, 680)
-    QV_FLAG_FIELD(dontAskViewPdf, setDontAskViewPdf, 684)
-    QV_FLAG_FIELD(defaultExportPdf, setDefaultExportPdf, 688)
-    QV_FLAG_FIELD(askPrintAnother, setAskPrintAnother, 692)
-    QV_FLAG_FIELD(fontQuestionAnswered, setFontQuestionAnswered, 696)
-    QV_FLAG_FIELD(addSuffix, setAddSuffix, 700)
-    QV_FLAG_FIELD(fontAutoSize, setFontAutoSize, 720)
-    QV_FLAG_FIELD(askAppendPdf, setAskAppendPdf, 724)
-    QV_FLAG_FIELD(legalPaper, setLegalPaper, 728)
-    QV_FLAG_FIELD(showAllFonts, setShowAllFonts, 732)
-#undef QV_FLAG_FIELD
+    QV_I32_FIELD(duplex, setDuplex, 4)
+    QV_I32_FIELD(printToFile, setPrintToFile, 12)
+    QV_I32_FIELD(legacyPrinter, setLegacyPrinter, 24)
+    QV_I32_FIELD(dontPrintReverse, setDontPrintReverse, 128)
+    QV_I32_FIELD(exportPdf, setExportPdf, 132)
+    QV_I32_FIELD(reserved396, setReserved396, 396)
+    QV_I32_FIELD(digitallySign, setDigitallySign, 664)
+    QV_I32_FIELD(exportRtf, setExportRtf, 668)
+    QV_I32_FIELD(quoteFormat, setQuoteFormat, 676)
+    QV_I32_FIELD(copies, setCopies, 680)
+    QV_I32_FIELD(dontAskViewPdf, setDontAskViewPdf, 684)
+    QV_I32_FIELD(defaultExportPdf, setDefaultExportPdf, 688)
+    QV_I32_FIELD(askPrintAnother, setAskPrintAnother, 692)
+    QV_I32_FIELD(fontQuestionAnswered, setFontQuestionAnswered, 696)
+    QV_I32_FIELD(addSuffix, setAddSuffix, 700)
+    QV_I32_FIELD(fontAutoSize, setFontAutoSize, 720)
+    QV_I32_FIELD(askAppendPdf, setAskAppendPdf, 724)
+    QV_I32_FIELD(legalPaper, setLegalPaper, 728)
+    QV_I32_FIELD(showAllFonts, setShowAllFonts, 732)
 
     static constexpr size_t kFontQuestionOffset = 696;
 
     // Text font face of the last job (informational only).
-    std::string textFace() const { return Text(28, 100); }
-    void setTextFace(const std::string& t) { SetText(28, 100, t); }
+    QV_TEXT_FIELD(textFace, setTextFace, 28, 100)
     // PDF and RTF file names, without extension.
-    std::string pdfName() const { return Text(136, 260); }
-    void setPdfName(const std::string& t) { SetText(136, 260, t); }
-    std::string rtfName() const { return Text(400, 260); }
-    void setRtfName(const std::string& t) { SetText(400, 260, t); }
+    QV_TEXT_FIELD(pdfName, setPdfName, 136, 260)
+    QV_TEXT_FIELD(rtfName, setRtfName, 400, 260)
     // Word index wanted in PDF output / in printed output: 'Y' or 'N'.
-    char wordIndexPdf() const { return static_cast<char>(bytes[660]); }
-    void setWordIndexPdf(char c) { bytes[660] = static_cast<uint8_t>(c); }
-    char wordIndexPrint() const { return static_cast<char>(bytes[672]); }
-    void setWordIndexPrint(char c) { bytes[672] = static_cast<uint8_t>(c); }
+    QV_CH_FIELD(wordIndexPdf, setWordIndexPdf, 660)
+    QV_CH_FIELD(wordIndexPrint, setWordIndexPrint, 672)
     // The suffix for "Add Suffix to Job Name:" (at most 12 characters are used).
     std::string suffix() const { return Text(704, 13); }
     void setSuffix(const std::string& t) { SetText(704, 16, t.substr(0, 12)); }

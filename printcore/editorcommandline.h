@@ -16,7 +16,8 @@
 
 namespace qv {
 
-struct EditorCommandLine {
+// The editing program's words, as both print programs keep them.
+struct EditorWords {
     bool hasJob = false;      // "job=" was given
     std::string job;          // the transcript it names
     bool pdfAtStart = false;  // "/PDF"
@@ -24,6 +25,17 @@ struct EditorCommandLine {
     // The job was given as a bare file argument (a file manager's "open with"): the
     // program works in that file's directory.
     bool jobFromFile = false;
+};
+
+// A print program's command line: the editing program's words and the switches both
+// programs' batch front ends share; each program adds its own options.
+struct PrintProgramCommandLine : EditorWords {
+    bool batch = false;      // --batch
+    std::string recordFile;  // --record FILE: draw on the recording device
+    bool help = false;       // --help
+};
+
+struct EditorCommandLine : EditorWords {
     // The program's own "--" options in the order given, each followed by its value
     // when it takes one as the next argument.
     std::vector<std::string> options;

@@ -34,4 +34,14 @@ struct SignatureLineRequest {
 // The signature box of a .ES line; sizes the line does not give take the defaults.
 SignatureLineBox PlaceSignature(const SignatureLineRequest& request);
 
+// Keeps a placed box in an engine's own record of the signature line (any record with
+// x, y, width and height).
+template <typename SignatureRecord>
+void StoreSignatureBox(const SignatureLineBox& box, SignatureRecord& record) {
+    record.x = box.x;
+    record.y = box.y;
+    record.width = box.width;
+    record.height = box.height;
+}
+
 }  // namespace qv

@@ -475,61 +475,268 @@ std::string UniqueFieldName(QPDFObjectHandle fields) {
     }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------
+// The phases of a signature.
 
-bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
-    const std::string path = ResolveFileName(request.pdfPath);
-    CryptoScope crypto;
-    if (!crypto.ok()) {
-        TellUnexpected(ui, 1);
-        return false;
-    }
-    Credentials credentials;
-    switch (LoadCredentials(request.certificatePath, request.askCertificatePassword, credentials, ui)) {
-        case LoadResult::Ok: break;
-        case LoadResult::Cancelled: return false;
-        case LoadResult::Failed: return false;
-    }
+// What the phases of one signature share. The file is read once into `file`, its
+// one copy in memory: qpdf parses it in place, the digest reads it in place, and it
+// is written out again from there.
+struct Signing {
+    Signing(const SignatureRequest& r, UserInterface& u) : request(r), ui(u), path(ResolveFileName(r.pdfPath)) {}
 
-    std::string original;
-    if (!ReadWholeFile(path, original)) {
-        ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " could not be opened for signing.",
-                Icon::Information);
-        return false;
-    }
-    int64_t previousXref = 0;
-    if (!FindStartXref(original, previousXref) || previousXref <= 0 ||
-        previousXref >= static_cast<int64_t>(original.size())) {
+    const SignatureRequest& request;
+    UserInterface& ui;
+    const std::string path;
+    std::string file;           // the PDF as read
+    int64_t previousXref = 0;   // its last cross-reference section
+    bool xrefTable = false;     // that section is a table ("xref"), not a stream
+    Picture picture;
+    bool withPicture = false;
+    std::time_t now = 0;
+    // What is appended: it begins with a line end when the file does not end with one.
+    Update update;
+    size_t byteRangeAt = 0;        // in update.bytes: the '[' of /ByteRange
+    size_t contentsAt = 0;         // in update.bytes: the '<' of /Contents
+    size_t contentsHexLength = 0;  // the hexadecimal digits reserved for the signature
+    int xrefObject = 0;            // a cross-reference stream's object number
+    std::string trailerEntries;    // of the update's trailer
+
+    int64_t fileSize() const { return static_cast<int64_t>(file.size()); }
+    void TellDamaged() const {
         ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " is damaged and cannot be signed.",
                 Icon::Information);
+    }
+};
+
+// Reads the file and finds its last cross-reference section; the update adds one of
+// the same kind. False (the user told) when it cannot be read or is damaged.
+bool ReadForSigning(Signing& s) {
+    if (!ReadWholeFile(s.path, s.file)) {
+        s.ui.Tell(kSignCaption, "The PDF file " + s.request.pdfPath + " could not be opened for signing.",
+                  Icon::Information);
         return false;
     }
-    // The last cross-reference section is a table ("xref") or a stream object; the
-    // update adds one of the same kind.
-    size_t at = static_cast<size_t>(previousXref);
-    while (at < original.size() && std::isspace(static_cast<unsigned char>(original[at]))) ++at;
-    bool xrefTable = original.compare(at, 4, "xref") == 0;
+    if (!FindStartXref(s.file, s.previousXref) || s.previousXref <= 0 || s.previousXref >= s.fileSize()) {
+        s.TellDamaged();
+        return false;
+    }
+    size_t at = static_cast<size_t>(s.previousXref);
+    while (at < s.file.size() && std::isspace(static_cast<unsigned char>(s.file[at]))) ++at;
+    s.xrefTable = s.file.compare(at, 4, "xref") == 0;
+    if (!s.file.empty() && s.file.back() != '\n' && s.file.back() != '\r') s.update.bytes = "\n";
+    return true;
+}
 
-    Picture picture;
-    bool withPicture = !request.picture.empty() && LoadPicture(request.picture, picture);
+// The update's objects from the parsed file: the signature dictionary with room for
+// the signature, the field and widget on the signed page, its appearance, the page's
+// annotations, the form, and what the new trailer carries over.
+class UpdateBuilder {
+public:
+    UpdateBuilder(Signing& s, QPDF& pdf, const PdfObjectCrypt& crypt, const Credentials& credentials)
+        : s_(s), pdf_(pdf), crypt_(crypt), writer_(crypt), credentials_(credentials) {}
 
-    std::time_t now = std::time(nullptr);
-    Update update;
-    size_t byteRangeAt = 0, contentsAt = 0, contentsHexLength = 0;
-    int xrefObject = 0;
-    std::string trailerEntries;
+    bool Build() {
+        QPDFObjectHandle page = FindPage(pdf_.getRoot().getKey("/Pages"), s_.request.placement.page);
+        if (!page.isDictionary()) {
+            s_.ui.Tell(kSignCaption,
+                       "The PDF file has no page " + std::to_string(s_.request.placement.page) +
+                           " to place the signature on.",
+                       Icon::Information);
+            return false;
+        }
+        AllocateObjects();
+        if (!AddSignature()) return false;
+        AddWidget(page);
+        AddAppearance();
+        AddToPage(page);
+        AddToForm();
+        CarryOverTrailer();
+        return true;
+    }
+
+private:
+    void AllocateObjects() {
+        QPDFObjectHandle trailer = pdf_.getTrailer();
+        next_ = static_cast<int>(std::max<long long>(
+            trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0, 1));
+        // The cross-reference table gives every object number without loading the objects.
+        for (const auto& entry : pdf_.getXRefTable()) next_ = std::max(next_, entry.first.getObj() + 1);
+        sigObj_ = next_;
+        widgetObj_ = next_ + 1;
+        appearanceObj_ = next_ + 2;
+        fontObj_ = next_ + 3;
+        imageObj_ = s_.withPicture ? next_ + 4 : 0;
+        next_ += s_.withPicture ? 5 : 4;
+    }
+
+    // The signature dictionary: /Contents stays unencrypted, as readers expect.
+    bool AddSignature() {
+        const SignatureRequest& request = s_.request;
+        std::string sig = "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/adbe.pkcs7.detached";
+        sig += "/Name" + Hex(crypt_.String(PdfTextString(request.signerName), sigObj_, 0));
+        if (!request.text2.empty()) sig += "/Reason" + Hex(crypt_.String(PdfTextString(request.text2), sigObj_, 0));
+        if (!request.text3.empty())
+            sig += "/ContactInfo" + Hex(crypt_.String(PdfTextString(request.text3), sigObj_, 0));
+        sig += "/M" + Hex(crypt_.String(PdfDate(s_.now), sigObj_, 0));
+        size_t sigStart = s_.update.bytes.size() + std::to_string(sigObj_).size() + 7;  // after "N 0 obj\n"
+        std::string byteRange = "/ByteRange[0 0000000000 0000000000 0000000000]";
+        size_t byteRangeInSig = sig.size() + 10;  // the '[' after "/ByteRange"
+        sig += byteRange;
+        // Room for the signature: a trial signature gives its size (it varies by a
+        // few bytes at most), with some to spare.
+        std::string trial = CmsSign(credentials_, {"trial"});
+        if (trial.empty()) {
+            TellUnexpected(s_.ui, 3);
+            return false;
+        }
+        s_.contentsHexLength = (trial.size() + 256) * 2;
+        sig += "/Contents";
+        size_t contentsInSig = sig.size();
+        sig += "<" + std::string(s_.contentsHexLength, '0') + ">";
+        sig += ">>";
+        s_.update.Add(sigObj_, 0, sig);
+        s_.byteRangeAt = sigStart + byteRangeInSig;
+        s_.contentsAt = sigStart + contentsInSig;
+        return true;
+    }
+
+    // The field and its widget in one dictionary, at the requested rectangle: twips
+    // from the page's top-left corner become points from its bottom-left.
+    void AddWidget(QPDFObjectHandle page) {
+        const SignaturePlacement& placement = s_.request.placement;
+        double llx = 0, ury = 792;
+        QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox();
+        if (box.isRectangle()) {
+            QPDFObjectHandle::Rectangle rect = box.getArrayAsRectangle();
+            llx = std::min(rect.llx, rect.urx);
+            ury = std::max(rect.lly, rect.ury);
+        }
+        width_ = std::max(1, placement.width) / 20.0;
+        height_ = std::max(1, placement.height) / 20.0;
+        double left = llx + placement.x / 20.0;
+        double top = ury - placement.y / 20.0;
+        std::string rect = "[" + Num(left) + " " + Num(top - height_) + " " + Num(left + width_) + " " + Num(top) + "]";
+
+        QPDFObjectHandle acroForm = pdf_.getRoot().getKey("/AcroForm");
+        QPDFObjectHandle oldFields = acroForm.isDictionary() ? acroForm.getKey("/Fields") : QPDFObjectHandle::newNull();
+        std::string widget = "<</Type/Annot/Subtype/Widget/FT/Sig/F 132";
+        widget += "/T" + Hex(crypt_.String(PdfTextString(UniqueFieldName(oldFields)), widgetObj_, 0));
+        widget += "/Rect" + rect;
+        widget += "/P " + std::to_string(page.getObjectID()) + " " + std::to_string(page.getGeneration()) + " R";
+        widget += "/V " + std::to_string(sigObj_) + " 0 R";
+        widget += "/AP<</N " + std::to_string(appearanceObj_) + " 0 R>>>>";
+        s_.update.Add(widgetObj_, 0, widget);
+    }
+
+    // The visible appearance: the picture, or the signer's name and the details.
+    void AddAppearance() {
+        const SignatureRequest& request = s_.request;
+        const Picture& picture = s_.picture;
+        std::vector<std::string> details = {"Digitally signed by " + request.signerName, request.text2,
+                                            request.text3, ShownDate(s_.now)};
+        std::string content = SignatureAppearance(width_, height_, request.signerName, details,
+                                                  s_.withPicture ? picture.width : 0,
+                                                  s_.withPicture ? picture.height : 0);
+        std::string stored = crypt_.Stream(content, appearanceObj_, 0);
+        std::string resources = "<</Font<</F1 " + std::to_string(fontObj_) + " 0 R>>";
+        if (s_.withPicture) resources += "/XObject<</Im1 " + std::to_string(imageObj_) + " 0 R>>";
+        resources += ">>";
+        s_.update.Add(appearanceObj_, 0,
+                      "<</Type/XObject/Subtype/Form/BBox[0 0 " + Num(width_) + " " + Num(height_) + "]/Resources" +
+                          resources + "/Length " + std::to_string(stored.size()) + ">>\nstream\n" + stored +
+                          "\nendstream");
+        s_.update.Add(fontObj_, 0, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
+        if (s_.withPicture) {
+            std::string image = crypt_.Stream(Deflate(picture.rgb), imageObj_, 0);
+            s_.update.Add(imageObj_, 0,
+                          "<</Type/XObject/Subtype/Image/Width " + std::to_string(picture.width) + "/Height " +
+                              std::to_string(picture.height) +
+                              "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode/Length " +
+                              std::to_string(image.size()) + ">>\nstream\n" + image + "\nendstream");
+        }
+    }
+
+    // The page gets the widget among its annotations.
+    void AddToPage(QPDFObjectHandle page) {
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        if (annots.isArray() && annots.isIndirect()) {
+            QPDFObjectHandle copy = annots.shallowCopy();
+            copy.appendItem(Ref(widgetObj_));
+            s_.update.Add(annots.getObjectID(), annots.getGeneration(),
+                          writer_.Object(copy, annots.getObjectID(), annots.getGeneration()));
+        } else {
+            QPDFObjectHandle copy = annots.isArray() ? annots.shallowCopy() : QPDFObjectHandle::newArray();
+            copy.appendItem(Ref(widgetObj_));
+            QPDFObjectHandle pageCopy = page.shallowCopy();
+            pageCopy.replaceKey("/Annots", copy);
+            s_.update.Add(page.getObjectID(), page.getGeneration(),
+                          writer_.Object(pageCopy, page.getObjectID(), page.getGeneration()));
+        }
+    }
+
+    // The form gets the field; signatures exist and the file is to be appended to only.
+    void AddToForm() {
+        QPDFObjectHandle root = pdf_.getRoot();
+        QPDFObjectHandle acroForm = root.getKey("/AcroForm");
+        QPDFObjectHandle oldFields = acroForm.isDictionary() ? acroForm.getKey("/Fields") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle form = acroForm.isDictionary() ? acroForm.shallowCopy() : QPDFObjectHandle::newDictionary();
+        if (oldFields.isArray() && oldFields.isIndirect()) {
+            QPDFObjectHandle fields = oldFields.shallowCopy();
+            fields.appendItem(Ref(widgetObj_));
+            s_.update.Add(oldFields.getObjectID(), oldFields.getGeneration(),
+                          writer_.Object(fields, oldFields.getObjectID(), oldFields.getGeneration()));
+        } else {
+            QPDFObjectHandle fields = oldFields.isArray() ? oldFields.shallowCopy() : QPDFObjectHandle::newArray();
+            fields.appendItem(Ref(widgetObj_));
+            form.replaceKey("/Fields", fields);
+        }
+        form.replaceKey("/SigFlags", QPDFObjectHandle::newInteger(3));
+        if (acroForm.isDictionary() && acroForm.isIndirect()) {
+            s_.update.Add(acroForm.getObjectID(), acroForm.getGeneration(),
+                          writer_.Object(form, acroForm.getObjectID(), acroForm.getGeneration()));
+        } else {
+            QPDFObjectHandle catalog = root.shallowCopy();
+            catalog.replaceKey("/AcroForm", form);
+            s_.update.Add(root.getObjectID(), root.getGeneration(),
+                          writer_.Object(catalog, root.getObjectID(), root.getGeneration()));
+        }
+    }
+
+    // What the new trailer carries over (never encrypted).
+    void CarryOverTrailer() {
+        QPDFObjectHandle trailer = pdf_.getTrailer();
+        PdfObjectCrypt plain;
+        Writer plainWriter(plain);
+        for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
+            QPDFObjectHandle value = trailer.getKey(key);
+            if (value.isNull() && !value.isIndirect()) continue;
+            s_.trailerEntries += std::string(key) + " " + plainWriter.Object(value, 0, 0, false);
+        }
+        s_.xrefObject = s_.xrefTable ? 0 : next_++;
+        s_.trailerEntries += "/Size " + std::to_string(next_) + "/Prev " + std::to_string(s_.previousXref);
+    }
+
+    Signing& s_;
+    QPDF& pdf_;
+    const PdfObjectCrypt& crypt_;
+    Writer writer_;
+    const Credentials& credentials_;
+    int next_ = 0;
+    int sigObj_ = 0, widgetObj_ = 0, appearanceObj_ = 0, fontObj_ = 0, imageObj_ = 0;
+    double width_ = 0, height_ = 0;  // of the signature's box, in points
+};
+
+// Parses the file in place (only the objects on the way to the signed page are read)
+// and builds the update's objects. False (the user told) on failure.
+bool BuildUpdate(Signing& s, const Credentials& credentials) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(path.c_str(), original.data(), original.size(), request.openPassword.c_str());
+        pdf.processMemoryFile(s.path.c_str(), s.file.data(), s.file.size(), s.request.openPassword.c_str());
         if (pdf.anyWarnings()) {
-            ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " is damaged and cannot be signed.",
-                    Icon::Information);
+            s.TellDamaged();
             return false;
         }
-
         PdfObjectCrypt crypt;
         int r = 0, p = 0, v = 0;
         QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
@@ -538,189 +745,39 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
             PdfCryptMethod strings = MethodOf(stringMethod, known);
             PdfCryptMethod streams = MethodOf(streamMethod, known);
             if (!known) {
-                TellUnexpected(ui, 2);
+                TellUnexpected(s.ui, 2);
                 return false;
             }
             crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, strings, streams);
         }
-        Writer writer(crypt);
-
-        QPDFObjectHandle pageObject = FindPage(pdf.getRoot().getKey("/Pages"), request.placement.page);
-        if (!pageObject.isDictionary()) {
-            ui.Tell(kSignCaption,
-                    "The PDF file has no page " + std::to_string(request.placement.page) +
-                        " to place the signature on.",
-                    Icon::Information);
-            return false;
-        }
-        QPDFPageObjectHelper page(pageObject);
-        double llx = 0, lly = 0, urx = 612, ury = 792;
-        QPDFObjectHandle box = page.getMediaBox();
-        if (box.isRectangle()) {
-            QPDFObjectHandle::Rectangle rect = box.getArrayAsRectangle();
-            llx = std::min(rect.llx, rect.urx);
-            urx = std::max(rect.llx, rect.urx);
-            lly = std::min(rect.lly, rect.ury);
-            ury = std::max(rect.lly, rect.ury);
-        }
-        (void)urx;
-        (void)lly;
-        // Twips from the top-left corner to points from the bottom-left.
-        double width = std::max(1, request.placement.width) / 20.0;
-        double height = std::max(1, request.placement.height) / 20.0;
-        double left = llx + request.placement.x / 20.0;
-        double top = ury - request.placement.y / 20.0;
-        std::string rect = "[" + Num(left) + " " + Num(top - height) + " " + Num(left + width) + " " + Num(top) + "]";
-
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        int next = static_cast<int>(std::max<long long>(trailer.getKey("/Size").isInteger()
-                                                            ? trailer.getKey("/Size").getIntValue()
-                                                            : 0,
-                                                        1));
-        // The cross-reference table gives every object number without loading the objects.
-        for (const auto& entry : pdf.getXRefTable()) next = std::max(next, entry.first.getObj() + 1);
-        const int sigObj = next, widgetObj = next + 1, appearanceObj = next + 2, fontObj = next + 3;
-        const int imageObj = withPicture ? next + 4 : 0;
-        next += withPicture ? 5 : 4;
-
-        QPDFObjectHandle root = pdf.getRoot();
-        QPDFObjectHandle acroForm = root.getKey("/AcroForm");
-        QPDFObjectHandle oldFields = acroForm.isDictionary() ? acroForm.getKey("/Fields") : QPDFObjectHandle::newNull();
-        std::string fieldName = UniqueFieldName(oldFields);
-
-        // Signature dictionary: /Contents stays unencrypted, as readers expect.
-        std::string sig = "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/adbe.pkcs7.detached";
-        sig += "/Name" + Hex(crypt.String(PdfTextString(request.signerName), sigObj, 0));
-        if (!request.text2.empty()) sig += "/Reason" + Hex(crypt.String(PdfTextString(request.text2), sigObj, 0));
-        if (!request.text3.empty())
-            sig += "/ContactInfo" + Hex(crypt.String(PdfTextString(request.text3), sigObj, 0));
-        sig += "/M" + Hex(crypt.String(PdfDate(now), sigObj, 0));
-        size_t sigStart = update.bytes.size() + std::to_string(sigObj).size() + 7;  // after "N 0 obj\n"
-        std::string byteRange = "/ByteRange[0 0000000000 0000000000 0000000000]";
-        size_t byteRangeInSig = sig.size() + 10;  // the '[' after "/ByteRange"
-        sig += byteRange;
-        // Room for the signature: a trial signature gives its size (it varies by a
-        // few bytes at most), with some to spare.
-        std::string trial = CmsSign(credentials, {"trial"});
-        if (trial.empty()) {
-            TellUnexpected(ui, 3);
-            return false;
-        }
-        contentsHexLength = (trial.size() + 256) * 2;
-        sig += "/Contents";
-        size_t contentsInSig = sig.size();
-        sig += "<" + std::string(contentsHexLength, '0') + ">";
-        sig += ">>";
-        update.Add(sigObj, 0, sig);
-        byteRangeAt = sigStart + byteRangeInSig;
-        contentsAt = sigStart + contentsInSig;
-
-        // The field and its widget in one dictionary.
-        std::string widget = "<</Type/Annot/Subtype/Widget/FT/Sig/F 132";
-        widget += "/T" + Hex(crypt.String(PdfTextString(fieldName), widgetObj, 0));
-        widget += "/Rect" + rect;
-        widget += "/P " + std::to_string(pageObject.getObjectID()) + " " +
-                  std::to_string(pageObject.getGeneration()) + " R";
-        widget += "/V " + std::to_string(sigObj) + " 0 R";
-        widget += "/AP<</N " + std::to_string(appearanceObj) + " 0 R>>>>";
-        update.Add(widgetObj, 0, widget);
-
-        // The visible appearance.
-        std::vector<std::string> details = {"Digitally signed by " + request.signerName, request.text2,
-                                            request.text3, ShownDate(now)};
-        std::string content = SignatureAppearance(width, height, request.signerName, details,
-                                                  withPicture ? picture.width : 0, withPicture ? picture.height : 0);
-        std::string stored = crypt.Stream(content, appearanceObj, 0);
-        std::string resources = "<</Font<</F1 " + std::to_string(fontObj) + " 0 R>>";
-        if (withPicture) resources += "/XObject<</Im1 " + std::to_string(imageObj) + " 0 R>>";
-        resources += ">>";
-        update.Add(appearanceObj, 0,
-                   "<</Type/XObject/Subtype/Form/BBox[0 0 " + Num(width) + " " + Num(height) + "]/Resources" +
-                       resources + "/Length " + std::to_string(stored.size()) + ">>\nstream\n" + stored +
-                       "\nendstream");
-        update.Add(fontObj, 0, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
-        if (withPicture) {
-            std::string image = crypt.Stream(Deflate(picture.rgb), imageObj, 0);
-            update.Add(imageObj, 0,
-                       "<</Type/XObject/Subtype/Image/Width " + std::to_string(picture.width) + "/Height " +
-                           std::to_string(picture.height) +
-                           "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode/Length " +
-                           std::to_string(image.size()) + ">>\nstream\n" + image + "\nendstream");
-        }
-
-        // The page gets the widget among its annotations.
-        QPDFObjectHandle annots = pageObject.getKey("/Annots");
-        if (annots.isArray() && annots.isIndirect()) {
-            QPDFObjectHandle copy = annots.shallowCopy();
-            copy.appendItem(Ref(widgetObj));
-            update.Add(annots.getObjectID(), annots.getGeneration(),
-                       writer.Object(copy, annots.getObjectID(), annots.getGeneration()));
-        } else {
-            QPDFObjectHandle copy = annots.isArray() ? annots.shallowCopy() : QPDFObjectHandle::newArray();
-            copy.appendItem(Ref(widgetObj));
-            QPDFObjectHandle pageCopy = pageObject.shallowCopy();
-            pageCopy.replaceKey("/Annots", copy);
-            update.Add(pageObject.getObjectID(), pageObject.getGeneration(),
-                       writer.Object(pageCopy, pageObject.getObjectID(), pageObject.getGeneration()));
-        }
-
-        // The form gets the field; signatures exist and the file is to be appended to only.
-        QPDFObjectHandle form = acroForm.isDictionary() ? acroForm.shallowCopy() : QPDFObjectHandle::newDictionary();
-        if (oldFields.isArray() && oldFields.isIndirect()) {
-            QPDFObjectHandle fields = oldFields.shallowCopy();
-            fields.appendItem(Ref(widgetObj));
-            update.Add(oldFields.getObjectID(), oldFields.getGeneration(),
-                       writer.Object(fields, oldFields.getObjectID(), oldFields.getGeneration()));
-        } else {
-            QPDFObjectHandle fields = oldFields.isArray() ? oldFields.shallowCopy() : QPDFObjectHandle::newArray();
-            fields.appendItem(Ref(widgetObj));
-            form.replaceKey("/Fields", fields);
-        }
-        form.replaceKey("/SigFlags", QPDFObjectHandle::newInteger(3));
-        if (acroForm.isDictionary() && acroForm.isIndirect()) {
-            update.Add(acroForm.getObjectID(), acroForm.getGeneration(),
-                       writer.Object(form, acroForm.getObjectID(), acroForm.getGeneration()));
-        } else {
-            QPDFObjectHandle catalog = root.shallowCopy();
-            catalog.replaceKey("/AcroForm", form);
-            update.Add(root.getObjectID(), root.getGeneration(),
-                       writer.Object(catalog, root.getObjectID(), root.getGeneration()));
-        }
-
-        // What the new trailer carries over (never encrypted).
-        PdfObjectCrypt plain;
-        Writer plainWriter(plain);
-        for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
-            QPDFObjectHandle value = trailer.getKey(key);
-            if (value.isNull() && !value.isIndirect()) continue;
-            trailerEntries += std::string(key) + " " + plainWriter.Object(value, 0, 0, false);
-        }
-        xrefObject = xrefTable ? 0 : next++;
-        trailerEntries += "/Size " + std::to_string(next) + "/Prev " + std::to_string(previousXref);
+        return UpdateBuilder(s, pdf, crypt, credentials).Build();
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
-            ui.Tell(kSignCaption,
-                    "The PDF file " + request.pdfPath + " is encrypted and its password is not the one in esign.atf.",
-                    Icon::Information);
+            s.ui.Tell(kSignCaption,
+                      "The PDF file " + s.request.pdfPath + " is encrypted and its password is not the one in esign.atf.",
+                      Icon::Information);
         else
-            ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " could not be read for signing:\n" + e.what(),
-                    Icon::Information);
+            s.ui.Tell(kSignCaption, "The PDF file " + s.request.pdfPath + " could not be read for signing:\n" + e.what(),
+                      Icon::Information);
         return false;
     } catch (const std::exception& e) {
-        ui.Tell(kSignCaption, "The PDF file " + request.pdfPath + " could not be read for signing:\n" + e.what(),
-                Icon::Information);
+        s.ui.Tell(kSignCaption, "The PDF file " + s.request.pdfPath + " could not be read for signing:\n" + e.what(),
+                  Icon::Information);
         return false;
     }
+}
 
-    // Cross-reference section and trailer of the update.
-    std::string base = std::move(original);
-    if (!base.empty() && base.back() != '\n' && base.back() != '\r') base.push_back('\n');
-    const int64_t baseSize = static_cast<int64_t>(base.size());
-    int64_t xrefAt = baseSize + static_cast<int64_t>(update.bytes.size());
+// The update's cross-reference section (a table or a stream, as the file's last one)
+// and trailer, with the byte ranges filled in: everything but the signature's
+// hexadecimal string. False (the user told) when they do not fit their room.
+bool CloseUpdate(Signing& s) {
+    Update& update = s.update;
+    const int64_t base = s.fileSize();
+    int64_t xrefAt = base + static_cast<int64_t>(update.bytes.size());
     std::vector<std::pair<int, std::pair<int, int64_t>>> entries;
     for (const auto& [num, genOffset] : update.offsets)
-        entries.push_back({num, {genOffset.first, baseSize + static_cast<int64_t>(genOffset.second)}});
-    if (!xrefTable) entries.push_back({xrefObject, {0, xrefAt}});
+        entries.push_back({num, {genOffset.first, base + static_cast<int64_t>(genOffset.second)}});
+    if (!s.xrefTable) entries.push_back({s.xrefObject, {0, xrefAt}});
     std::sort(entries.begin(), entries.end());
     // Runs of consecutive object numbers.
     std::vector<std::pair<int, int>> runs;
@@ -731,7 +788,7 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
             runs.push_back({e.first, 1});
     }
     std::string tail;
-    if (xrefTable) {
+    if (s.xrefTable) {
         tail = "xref\n";
         size_t k = 0;
         for (const auto& run : runs) {
@@ -743,58 +800,83 @@ bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
                 tail += line;
             }
         }
-        tail += "trailer\n<<" + trailerEntries + ">>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+        tail += "trailer\n<<" + s.trailerEntries + ">>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
     } else {
         std::string rows;
         for (const auto& e : entries) {
             int64_t off = e.second.second;
             rows.push_back('\1');
-            for (int s = 32; s >= 0; s -= 8) rows.push_back(static_cast<char>((off >> s) & 0xFF));
+            for (int shift = 32; shift >= 0; shift -= 8) rows.push_back(static_cast<char>((off >> shift) & 0xFF));
             rows.push_back(static_cast<char>((e.second.first >> 8) & 0xFF));
             rows.push_back(static_cast<char>(e.second.first & 0xFF));
         }
         std::string index;
         for (const auto& run : runs) index += std::to_string(run.first) + " " + std::to_string(run.second) + " ";
         index.pop_back();
-        tail = std::to_string(xrefObject) + " 0 obj\n<</Type/XRef/W[1 5 2]/Index[" + index + "]" + trailerEntries +
-               "/Length " + std::to_string(rows.size()) + ">>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" +
-               std::to_string(xrefAt) + "\n%%EOF\n";
+        tail = std::to_string(s.xrefObject) + " 0 obj\n<</Type/XRef/W[1 5 2]/Index[" + index + "]" +
+               s.trailerEntries + "/Length " + std::to_string(rows.size()) + ">>\nstream\n" + rows +
+               "\nendstream\nendobj\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
     }
     update.bytes += tail;
 
-    // The byte ranges: everything but the signature's hexadecimal string.
-    const int64_t total = baseSize + static_cast<int64_t>(update.bytes.size());
-    const int64_t gapStart = baseSize + static_cast<int64_t>(contentsAt);
-    const int64_t gapEnd = gapStart + static_cast<int64_t>(contentsHexLength) + 2;
+    const int64_t total = base + static_cast<int64_t>(update.bytes.size());
+    const int64_t gapStart = base + static_cast<int64_t>(s.contentsAt);
+    const int64_t gapEnd = gapStart + static_cast<int64_t>(s.contentsHexLength) + 2;
     std::string ranges = "0 " + std::to_string(gapStart) + " " + std::to_string(gapEnd) + " " +
                          std::to_string(total - gapEnd);
     const size_t rangeRoom = std::strlen("0 0000000000 0000000000 0000000000");
     if (ranges.size() > rangeRoom) {
-        TellUnexpected(ui, 4);
+        TellUnexpected(s.ui, 4);
         return false;
     }
     ranges.resize(rangeRoom, ' ');
-    update.bytes.replace(byteRangeAt + 1, rangeRoom, ranges);
+    update.bytes.replace(s.byteRangeAt + 1, rangeRoom, ranges);
+    return true;
+}
 
-    const std::string_view updateBytes(update.bytes);
-    std::string der = CmsSign(credentials, {base, updateBytes.substr(0, contentsAt),
-                                            updateBytes.substr(contentsAt + contentsHexLength + 2)});
-    if (der.empty() || der.size() * 2 > contentsHexLength) {
-        TellUnexpected(ui, 5);
+// The signature over the file and the update but the gap, digested in place and
+// written into the gap. False (the user told) when it cannot be made or does not fit.
+bool SignUpdate(Signing& s, const Credentials& credentials) {
+    const std::string_view updateBytes(s.update.bytes);
+    std::string der = CmsSign(credentials, {s.file, updateBytes.substr(0, s.contentsAt),
+                                            updateBytes.substr(s.contentsAt + s.contentsHexLength + 2)});
+    if (der.empty() || der.size() * 2 > s.contentsHexLength) {
+        TellUnexpected(s.ui, 5);
         return false;
     }
     std::string hex = Hex(der);  // "<...>"
-    update.bytes.replace(contentsAt + 1, hex.size() - 2, hex, 1, hex.size() - 2);
+    s.update.bytes.replace(s.contentsAt + 1, hex.size() - 2, hex, 1, hex.size() - 2);
+    return true;
+}
 
-    bool written = ReplaceFileWith(path, [&](std::FILE* f) {
-        return std::fwrite(base.data(), 1, base.size(), f) == base.size() &&
-               std::fwrite(update.bytes.data(), 1, update.bytes.size(), f) == update.bytes.size();
+// Replaces the file with the file as read followed by the update.
+bool WriteSigned(const Signing& s) {
+    bool written = ReplaceFileWith(s.path, [&](std::FILE* f) {
+        return std::fwrite(s.file.data(), 1, s.file.size(), f) == s.file.size() &&
+               std::fwrite(s.update.bytes.data(), 1, s.update.bytes.size(), f) == s.update.bytes.size();
     });
-    if (!written) {
-        ui.Tell(kSignCaption, "The signed PDF file " + request.pdfPath + " could not be written.", Icon::Information);
+    if (!written)
+        s.ui.Tell(kSignCaption, "The signed PDF file " + s.request.pdfPath + " could not be written.",
+                  Icon::Information);
+    return written;
+}
+
+}  // namespace
+
+bool SignPdf(const SignatureRequest& request, UserInterface& ui) {
+    CryptoScope crypto;
+    if (!crypto.ok()) {
+        TellUnexpected(ui, 1);
         return false;
     }
-    return true;
+    Credentials credentials;
+    if (LoadCredentials(request.certificatePath, request.askCertificatePassword, credentials, ui) != LoadResult::Ok)
+        return false;
+    Signing s(request, ui);
+    if (!ReadForSigning(s)) return false;
+    s.withPicture = !request.picture.empty() && LoadPicture(request.picture, s.picture);
+    s.now = std::time(nullptr);
+    return BuildUpdate(s, credentials) && CloseUpdate(s) && SignUpdate(s, credentials) && WriteSigned(s);
 }
 
 }  // namespace qv

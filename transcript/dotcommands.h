@@ -99,8 +99,15 @@ void InsertPageNumber(std::string& line, int32_t pageNumber, int column, std::st
 void InsertPageNumberText(std::string& line, std::string_view pageText, int column, std::string_view before,
                           std::string_view after);
 
-void LayoutHeaderLines(HeaderFooterLayout& layout, InfoRecord& info);
-void LayoutFooterLines(HeaderFooterLayout& layout, InfoRecord& info);
+// The header and footer lines of the page to come, placed from the texts the pass
+// has so far. Like the reader's dot commands, they work on the pass's own copy of
+// the information record, never on the job's: the header layout trims the header
+// texts' trailing blanks and keeps the page number's header line within the three
+// lines there are; the footer layout hands the footer texts over to the layout's
+// footerLines (the record's footer texts are emptied).
+void LayoutHeaderLines(HeaderFooterLayout& layout, InfoRecord& passRecord);
+void LayoutFooterLines(HeaderFooterLayout& layout, InfoRecord& passRecord);
+// The first line (.L1) as the record holds it.
 void LayoutFirstLine(HeaderFooterLayout& layout, const InfoRecord& info);
 
 // (width - length + 1) / 2, or 0 when negative.

@@ -54,7 +54,7 @@ size_t Refill(TranscriptReader& r, const char* from, size_t carry) {
     if (carry && from != r.bufferStart) std::memmove(r.bufferStart, from, carry);
     r.carriedBytes = static_cast<int32_t>(carry);
     size_t want = r.bufferSize - carry;
-    size_t got = want ? std::fread(r.bufferStart + carry, 1, want, r.fileHandle) : 0;
+    size_t got = want ? std::fread(r.bufferStart + carry, 1, want, r.fileHandle.get()) : 0;
     r.bytesInBuffer = static_cast<int32_t>(got);
     r.cursor = r.bufferStart;
     r.bufferEnd = r.bufferStart + carry + got;
@@ -81,37 +81,36 @@ bool IsPairedTranscriptName(const std::string& name) {
     return false;
 }
 
+void SetUpPrintReading(TranscriptReader& r, const std::string& path, InfoRecord& record, uint8_t options,
+                       uint8_t options2, char (*footerTable)[FOOTER_TABLE_ENTRY]) {
+    r.fileName = path;
+    r.openMode = PRINT_OPEN_MODE;
+    r.bufferSize = PRINT_BUFFER_SIZE;
+    r.bufferStart = nullptr;
+    r.options = options;
+    r.options2 = options2;
+    r.info = &record;
+    r.footerTable = footerTable;
+}
+
 bool OpenTranscript(TranscriptReader& r) {
-    if (r.fileHandle) CloseTranscript(r);
+    CloseTranscript(r);
     // Without an information record there is nothing to count pages against.
     if ((r.options & OPT_DOT_COMMANDS) && !r.info) return false;
-    std::FILE* f = std::fopen(r.fileName.c_str(), "rb");
-    if (!f && (r.openMode & OPEN_RETRY_SHARED)) f = std::fopen(r.fileName.c_str(), "rb");
-    if (!f) return false;
-    if (std::fseek(f, 0, SEEK_END) != 0) {
-        std::fclose(f);
-        return false;
-    }
-    long size = std::ftell(f);
-    if (size <= 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        return false;
-    }
-    r.fileHandle = f;
-    r.fileSize = size;
-    r.bytesConsumed = 0;
+    std::unique_ptr<std::FILE, TranscriptFileCloser> f(std::fopen(r.fileName.c_str(), "rb"));
+    if (!f && (r.openMode & OPEN_RETRY_SHARED)) f.reset(std::fopen(r.fileName.c_str(), "rb"));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+    long size = std::ftell(f.get());
+    if (size <= 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
     if (!r.bufferStart) {
-        if (r.bufferSize == 0) {
-            CloseTranscript(r);
-            return false;
-        }
+        if (r.bufferSize == 0) return false;
         r.bufferBlock.reset(new (std::nothrow) char[r.bufferSize]());
-        if (!r.bufferBlock) {
-            CloseTranscript(r);
-            return false;
-        }
+        if (!r.bufferBlock) return false;
         r.bufferStart = r.bufferBlock.get();
     }
+    r.fileHandle = std::move(f);
+    r.fileSize = size;
+    r.bytesConsumed = 0;
     r.volumeNumber = 0;
     r.atEnd = 0;
     r.state = 0;
@@ -134,8 +133,7 @@ bool OpenTranscript(TranscriptReader& r) {
 }
 
 void CloseTranscript(TranscriptReader& r) {
-    if (r.fileHandle) std::fclose(r.fileHandle);
-    r.fileHandle = nullptr;
+    r.fileHandle.reset();
     if (r.bufferBlock) {
         r.bufferBlock.reset();
         r.bufferStart = nullptr;

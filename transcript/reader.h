@@ -52,11 +52,18 @@ constexpr int DOT_ARG_MAX = 10;
 constexpr int PATTERN_SIZE = 51;
 constexpr int FOOTER_TABLE_ENTRY = 121;
 
+// Closes a file the reader owns.
+struct TranscriptFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 // One open transcript. The caller sets fileName, openMode, bufferSize (and bufferStart
 // when it supplies the buffer), options, options2, info and footerTable, then calls
-// OpenTranscript. Reopen for every pass over the file.
+// OpenTranscript. Reopen for every pass over the file. The reader owns its file and
+// the buffer it allocated: both are released when it is closed, reopened or destroyed,
+// so a caller that returns early needs no close of its own.
 struct TranscriptReader {
-    std::FILE* fileHandle = nullptr;
+    std::unique_ptr<std::FILE, TranscriptFileCloser> fileHandle;
     std::unique_ptr<char[]> bufferBlock;  // the buffer the reader allocated, if any
     std::string fileName;
     uint8_t openMode = PRINT_OPEN_MODE;
@@ -90,7 +97,9 @@ struct TranscriptReader {
     int32_t questionNumber = 0;
     int32_t pendingPageNumber = 0;  // number of the next page, 0 = none
     int16_t firstLineNumber = 1;
-    InfoRecord* info = nullptr;          // the reporter's information record (caller's)
+    // The information record the dot commands read and change: the caller's, and for
+    // a print pass the pass's own copy of the job's record.
+    InfoRecord* info = nullptr;
     char* sectionFlags = nullptr;        // the five section flags in force, inside *info
     char (*footerTable)[FOOTER_TABLE_ENTRY] = nullptr;  // five footer texts of the caller, or null
     char answerPattern[PATTERN_SIZE] = {};
@@ -103,6 +112,14 @@ struct TranscriptReader {
     int32_t argValues[DOT_ARG_MAX] = {};
 };
 
+// Sets a reader up to read `path` as the print programs do: read-only, never created,
+// with a buffer of PRINT_BUFFER_SIZE bytes of its own, these line options, its dot
+// commands changing `record` (the pass's own copy of the information record) and the
+// footer texts of .F commands going to `footerTable` when one is given. Then call
+// OpenTranscript.
+void SetUpPrintReading(TranscriptReader& reader, const std::string& path, InfoRecord& record, uint8_t options,
+                       uint8_t options2, char (*footerTable)[FOOTER_TABLE_ENTRY] = nullptr);
+
 // Opens the transcript, measures it, allocates the buffer when none was supplied, resets
 // the reader and decides pairedLines from the name. False when the file cannot be
 // opened, is empty or the buffer cannot be had.
@@ -113,7 +130,8 @@ bool OpenTranscript(TranscriptReader& reader);
 // once at the end.
 bool ReadTranscriptLine(TranscriptReader& reader);
 
-// Closes the file and frees the buffer the reader allocated.
+// Closes the file and frees the buffer the reader allocated before the reader goes
+// (a caller-supplied buffer is kept). Destroying the reader does the same.
 void CloseTranscript(TranscriptReader& reader);
 
 // The reporter code: the text after " RC=" in the file's first 1024 bytes, up to the

@@ -14,6 +14,15 @@ std::string LineBookmarkTitle(ListingStyle style, int volume, int32_t page, int 
     return buf;
 }
 
+std::string PageBookmarkTitle(int volume, int32_t page, bool severalVolumes) {
+    char buf[48];
+    if (severalVolumes)
+        std::snprintf(buf, sizeof buf, "%d:%ld", volume, static_cast<long>(page));
+    else
+        std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(page));
+    return buf;
+}
+
 std::string LineLinkTarget(ListingStyle style, int volume, int32_t page, int line, bool severalVolumes) {
     return "#" + LineBookmarkTitle(style, volume, page, line, severalVolumes);
 }

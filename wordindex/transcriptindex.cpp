@@ -6,21 +6,6 @@
 
 namespace qv {
 
-namespace {
-
-void Prepare(TranscriptReader& reader, const std::string& path, InfoRecord& info, uint8_t options) {
-    reader.fileName = path;
-    reader.openMode = PRINT_OPEN_MODE;
-    reader.bufferSize = PRINT_BUFFER_SIZE;
-    reader.bufferStart = nullptr;
-    reader.options = options;
-    reader.options2 = PRINT_OPTIONS2;
-    reader.info = &info;
-    reader.footerTable = nullptr;
-}
-
-}  // namespace
-
 int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, int runningVolume) {
     if (volumes.count >= 2 && !volumes.hasLabel) return runningVolume;
     return reader.volumeNumber;
@@ -32,7 +17,7 @@ bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoF
     {
         InfoRecord passInfo = info;
         TranscriptReader reader;
-        Prepare(reader, path, passInfo, PRINT_OPTIONS);
+        SetUpPrintReading(reader, path, passInfo, PRINT_OPTIONS, PRINT_OPTIONS2);
         if (!OpenTranscript(reader)) return false;
         BuildVolumeTable(reader, infoFound, volumes);
         CloseTranscript(reader);
@@ -42,7 +27,7 @@ bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoF
     TranscriptReader reader;
     uint8_t options = PRINT_OPTIONS;
     if (runInfo.printUpperCase() == 'Y') options |= OPT_UPPER;
-    Prepare(reader, path, runInfo, options);
+    SetUpPrintReading(reader, path, runInfo, options, PRINT_OPTIONS2);
     if (!OpenTranscript(reader)) return false;
     PageSelection all;
     SelectAllPages(all);

@@ -18,7 +18,7 @@ pid=$!
 
 window=
 tries=0
-while [ -z "$window" ] && [ $tries -lt 200 ]; do
+while [ -z "$window" ] && [ $tries -lt 600 ]; do
     window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1)
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "the program ended before its window appeared" >&2
@@ -34,10 +34,14 @@ if [ -z "$window" ]; then
 fi
 echo "window $window: $(xdotool getwindowname "$window")"
 
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers "$key"
+# A key sent while the window is still being mapped or given the focus can be lost on a
+# busy machine: send it again every two seconds until the program has gone (a minute).
 tries=0
-while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
+while kill -0 "$pid" 2>/dev/null && [ $tries -lt 600 ]; do
+    if [ $((tries % 20)) -eq 0 ]; then
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key --clearmodifiers "$key" 2>/dev/null
+    fi
     sleep 0.1
     tries=$((tries + 1))
 done

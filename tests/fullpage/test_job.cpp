@@ -521,7 +521,7 @@ TEST(Signature, EsLinePlacement) {
         composer.HandleLine(reader);
         if (std::string(reader.dotCode) == "ES") seen.push_back(composer.signature());
     }
-    composer.FinishPage(reader);
+    composer.FinishPage();
     qv::CloseTranscript(reader);
     ASSERT_EQ(seen.size(), 2u);
     // Defaults: 3 by 1/3 inch at the line after "one" (y 750 of the printable area,

@@ -156,6 +156,26 @@ TEST(Layout, HeaderBlockLinesFontsAndAlignment) {
     EXPECT_EQ(number->y, 450);
 }
 
+// The pre-pass reads the whole transcript with its dot commands before the print
+// options; a header the transcript sets on a later page must not reach the pages
+// before it.
+TEST(Layout, HeaderSetLaterLeavesEarlierPagesAlone) {
+    Job job;
+    job.info.setHeaderText(1, "Early header");
+    job.Print({"One", ".PA", ".H1 Late header", "Two"});
+    ASSERT_GE(job.rec.pages, 2);
+    const Drawn* early = job.rec.Find("Early header");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->page, 1);
+    for (const Drawn& d : job.rec.texts) {
+        if (d.text == "Late header") {
+            EXPECT_NE(d.page, 1);
+        }
+    }
+    const Drawn* late = job.rec.Find("Late header");
+    ASSERT_NE(late, nullptr);
+}
+
 TEST(Layout, WideCentredHeaderStartsAfterThePrefix) {
     Job job;
     job.info.setTextWidth(5);
@@ -546,6 +566,50 @@ std::string AllTextLower(const Recording& rec) {
     for (const Drawn& d : rec.texts) all += d.text + "\n";
     for (char& c : all) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return all;
+}
+
+// ---- Word index pages
+
+// A reference list that runs over several index pages is drawn alike on all of them:
+// the reference that wraps onto a new page keeps the regular Verdana font and colour
+// of the others, and no page gets the transcript's character extra space back.
+TEST(Layout, IndexReferencesKeepTheirFontAndSpacingOnEveryIndexPage) {
+    Job job;
+    job.info.SetText(178, 6, "10");  // pitch 10: transcript text is drawn closer together
+    job.info.setFpIndexColumns(2);
+    job.host.options.wordIndexPrint = true;
+    job.Print(std::vector<std::string>(800, "zebra"));
+
+    auto isReference = [](const std::string& t) {
+        return t.size() > 3 && t[0] == ' ' && t.find(':') != std::string::npos &&
+               std::isdigit(static_cast<unsigned char>(t[1]));
+    };
+    const Drawn* first = nullptr;
+    std::vector<int> pages;
+    for (const Drawn& d : job.rec.texts) {
+        if (!isReference(d.text)) continue;
+        if (!first) first = &d;
+        EXPECT_EQ(d.font.face, "Verdana") << d.text << " on page " << d.page;
+        EXPECT_EQ(d.font.weight, first->font.weight) << d.text << " on page " << d.page;
+        EXPECT_EQ(d.colour, first->colour) << d.text << " on page " << d.page;
+        if (pages.empty() || pages.back() != d.page) pages.push_back(d.page);
+    }
+    ASSERT_GE(pages.size(), 3u) << "the references should run over several index pages";
+
+    // Every reference is drawn without extra space between its characters.
+    int extra = 0;
+    int references = 0;
+    for (const std::string& line : job.host.recording) {
+        qv::JsonValue v;
+        if (!qv::ParseJson(line, v)) continue;
+        const std::string op = v.StringOr("op", "");
+        if (op == "SetTextCharacterExtra") extra = static_cast<int>(v.IntOr("extra", 0));
+        if (op == "DrawText" && isReference(v.StringOr("text", ""))) {
+            ++references;
+            EXPECT_EQ(extra, 0) << v.StringOr("text", "");
+        }
+    }
+    EXPECT_EQ(references, 800);
 }
 
 TEST(Layout, RedactionsWrittenAsTagsOrHighBytesAreMaskedOnThePageAndInTheIndex) {

@@ -384,6 +384,32 @@ TEST_F(SignFixture, FileWithCrossReferenceStreamsGetsAStreamUpdate) {
     EXPECT_GT(last, bytes.rfind("/ByteRange"));
 }
 
+// A file whose last line has no line end ("%%EOF" at the very end): the update starts
+// on a line of its own, every offset counts that line end, and the signature covers it.
+TEST_F(SignFixture, FileEndingWithoutALineEndIsSignedValidly) {
+    std::string pdf = dir / "job.pdf";
+    fintest::MakePdf(pdf, 2);
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::FinishPdf(pdf, qv::PdfSecurity{}, ui));
+    std::string before = qvtest::ReadFile(pdf);
+    while (!before.empty() && (before.back() == '\n' || before.back() == '\r')) before.pop_back();
+    ASSERT_EQ(before.compare(before.size() - 5, 5, "%%EOF"), 0);
+    qvtest::WriteFile(pdf, before);
+
+    ASSERT_TRUE(qv::SignPdf(Request(pdf, 1), ui)) << (ui.shown.empty() ? "" : ui.shown[0].text);
+    std::string after = qvtest::ReadFile(pdf);
+    ASSERT_GT(after.size(), before.size() + 1);
+    EXPECT_EQ(after.compare(0, before.size(), before), 0) << "an incremental update keeps the earlier bytes";
+    EXPECT_EQ(after[before.size()], '\n');
+
+    std::string sig = PdfSig(pdf);
+    EXPECT_NE(sig.find("Total document signed"), std::string::npos) << sig;
+    EXPECT_NE(sig.find("Signature Validation: Signature is Valid."), std::string::npos) << sig;
+    std::string out, err;
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0) << out << err;
+    EXPECT_EQ((out + err).find("WARNING"), std::string::npos) << out << err;
+}
+
 TEST(SignatureParts, TextStringsAndStartXref) {
     EXPECT_EQ(qv::PdfTextString("Plain text"), "Plain text");
     EXPECT_EQ(qv::PdfTextString("\xE9"), std::string("\xFE\xFF\x00\xE9", 4));

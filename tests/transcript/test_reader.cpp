@@ -2,6 +2,7 @@
 // buffering across refills and over-long lines, and the reporter code.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +119,38 @@ TEST(ReaderOpen, EmptyOrMissingFileFails) {
     EXPECT_FALSE(qv::OpenTranscript(r));
     r.openMode = qv::OPEN_RETRY_SHARED;
     EXPECT_FALSE(qv::OpenTranscript(r));
+}
+
+// Descriptors this process has open.
+int OpenDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// The reader owns its file: a reopen closes the file it had, and a reader that goes
+// away without CloseTranscript (a caller returning early) leaves nothing open; an open
+// that fails on its buffer keeps nothing either.
+TEST(ReaderOpen, TheReaderLetsGoOfItsFile) {
+    TempDir dir;
+    const std::string path = dir.Write("a.txt", qvtest::CrLf({"one", "two"}));
+    const int before = OpenDescriptors();
+    {
+        qv::TranscriptReader r;
+        r.fileName = path;
+        ASSERT_TRUE(qv::OpenTranscript(r));
+        ASSERT_TRUE(qv::OpenTranscript(r));
+        EXPECT_EQ(OpenDescriptors(), before + 1);
+        ASSERT_TRUE(qv::ReadTranscriptLine(r));
+        EXPECT_STREQ(r.currentLine, "one");
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    qv::TranscriptReader noBuffer;
+    noBuffer.fileName = path;
+    noBuffer.bufferSize = 0;
+    EXPECT_FALSE(qv::OpenTranscript(noBuffer));
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(ReaderOpen, DotCommandsNeedAnInformationRecord) {

@@ -102,6 +102,27 @@ TEST_F(ListingTest, LinksNameTheLineBookmarks) {
     }
 }
 
+// The bookmarks the links land on: each line's title, under its page's title.
+TEST(LinkNames, LineAndPageBookmarkTitles) {
+    struct Case {
+        ListingStyle style;
+        bool severalVolumes;
+        const char* page;
+        const char* line;
+    };
+    const Case cases[] = {
+        {ListingStyle::Condensed, false, "12", "12.5"},
+        {ListingStyle::FullPage, false, "12", "12:5"},
+        {ListingStyle::Condensed, true, "2:12", "2:12.5"},
+        {ListingStyle::FullPage, true, "2:12", "2:12.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::PageBookmarkTitle(2, 12, c.severalVolumes), c.page);
+        EXPECT_EQ(qv::LineBookmarkTitle(c.style, 2, 12, 5, c.severalVolumes), c.line);
+        EXPECT_EQ(qv::LineLinkTarget(c.style, 2, 12, 5, c.severalVolumes), std::string("#") + c.line);
+    }
+}
+
 TEST(ListingCountMark, FullPageMarksByReferencesCondensedByCount) {
     // The index runs out while counting the second "alpha": count 2, one reference.
     qv::ScriptedUserInterface ui;

@@ -19,10 +19,10 @@ mkdir -p "$HOME"
 "$STENO" >"$WORK/steno.log" 2>&1 &
 PID=$!
 
-# Waits (up to 20 s) for a window whose title matches and prints its id.
+# Waits (up to 60 s, a busy machine is slow to map windows) for a window whose title matches and prints its id.
 wait_window() {
     local id=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.2

@@ -1,0 +1,40 @@
+#include "printcore/jobphases.h"
+
+#include <optional>
+
+#include "common/files.h"
+#include "common/format.h"
+#include "common/ui.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
+#include "render/printdevice.h"
+#include "wordindex/wordindex.h"
+
+namespace qv {
+
+std::unique_ptr<WordIndex> PrepareJobWordIndex(UserInterface& ui, bool& cancelled) {
+    cancelled = false;
+    auto index = std::make_unique<WordIndex>(ui);
+    if (index->InitWordIndex(DataDirectory())) return index;
+    Answer a = ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel,
+                      Answer::Ok, Icon::Warning);
+    cancelled = a == Answer::Cancel;
+    return nullptr;
+}
+
+DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const std::string& settingsDirectory) {
+    DocumentEnd end;
+    auto* pdfDevice = pdf ? dynamic_cast<PdfDevice*>(&device) : nullptr;
+    if (pdfDevice) pdfDevice->SetSecurity(SecurityForJob(settingsDirectory));
+    end.writtenFinished = pdfDevice != nullptr;
+    if (started) end.ended = device.EndDocument();
+    return end;
+}
+
+void EndConverterConnection(PdfConverter& converter) {
+    if (converter.active) ConfigurePdfConverter(converter, std::nullopt, 0, false, 0);
+}
+
+std::string ProgressPageText(int32_t page) { return StringPrintf("%5d", page); }
+
+}  // namespace qv

@@ -1,0 +1,39 @@
+// Phases both print jobs (full page and condensed) run the same way: preparing the
+// word index, ending the document, and closing the PDF converter connection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class PrintDevice;
+class UserInterface;
+class WordIndex;
+struct PdfConverter;
+
+// The word index a job collects, prepared with the common word list of the data
+// directory. When it cannot be prepared the user is asked " No memory (RAM)
+// available for word index " (OK/Cancel): the result is then null, and `cancelled`
+// tells whether the user chose Cancel (end the job) or OK (go on without it).
+std::unique_ptr<WordIndex> PrepareJobWordIndex(UserInterface& ui, bool& cancelled);
+
+// How a job's document ended.
+struct DocumentEnd {
+    bool ended = false;            // the device ended it (its file written, the job accepted)
+    bool writtenFinished = false;  // a PDF device wrote the file finished and encrypted
+};
+
+// Ends the device's document (when it was started). A PDF device writes its file
+// finished: encrypted as esign.atf in `settingsDirectory` asks ("" = the current
+// directory), so the finishing pass need not rewrite it.
+DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const std::string& settingsDirectory);
+
+// Ends the PDF converter connection when one is open: with the job, finished or not.
+void EndConverterConnection(PdfConverter& converter);
+
+// A page number as the progress dialog shows it ("%5d").
+std::string ProgressPageText(int32_t page);
+
+}  // namespace qv
