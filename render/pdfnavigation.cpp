@@ -93,12 +93,14 @@ struct XrefEntry {
 // Writes the update after the drawn document: objects collected into object
 // streams (one stream being filled per group, so that readers looking up pages do
 // not unpack the links), each stream compressed and, in an encrypted file,
-// encrypted as a whole. The streams are compressed and written on a thread of
-// their own while the next ones are filled.
+// encrypted as a whole. Two threads compress the streams while the next ones are
+// filled, and write them in the order they were filled.
 class UpdateWriter {
 public:
     UpdateWriter(std::FILE* f, int64_t offset, int firstFree, const PdfObjectCrypt& crypt)
-        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt), thread_([this] { Run(); }) {}
+        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt) {
+        for (auto& t : threads_) t = std::thread([this] { Run(); });
+    }
     ~UpdateWriter() { StopWriting(); }
     UpdateWriter(const UpdateWriter&) = delete;
     UpdateWriter& operator=(const UpdateWriter&) = delete;
@@ -178,8 +180,10 @@ private:
         std::vector<size_t> offsets;
         std::string body;
     };
-    // An object stream's number, object count and text, for the writing thread.
+    // An object stream's place in the file, number, object count and text, for the
+    // writing threads.
     struct Stream {
+        size_t sequence = 0;
         int num = 0;
         size_t count = 0;
         size_t first = 0;
@@ -198,21 +202,28 @@ private:
                 queue_.pop_front();
             }
             changed_.notify_all();
-            WriteStream(s);
+            std::string stored = Store(s);
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return written_ == s.sequence; });
+            WriteStream(s, stored);
+            ++written_;
+            changed_.notify_all();
         }
     }
 
-    // The writing thread ends once every stream handed to it is written.
+    // The writing threads end once every stream handed to them is written.
     void StopWriting() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
         changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        for (auto& t : threads_)
+            if (t.joinable()) t.join();
     }
 
-    void WriteStream(const Stream& s) {
+    // The stream's data as stored: compressed and, in an encrypted file, encrypted.
+    std::string Store(const Stream& s) const {
         std::string stored;
         try {
             stored = Deflate(s.text);
@@ -220,6 +231,11 @@ private:
         } catch (const std::exception&) {
             stored.clear();
         }
+        return stored;
+    }
+
+    // Under the lock, in the order the streams were filled.
+    void WriteStream(const Stream& s, const std::string& stored) {
         if (stored.empty()) ok_ = false;
         entries_.push_back({s.num, 1, offset_, 0});
         Write(std::to_string(s.num) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(s.count) + "/First " +
@@ -238,6 +254,7 @@ private:
     void Flush(Batch& b) {
         if (b.numbers.empty()) return;
         Stream s;
+        s.sequence = filled_++;
         s.num = Reserve();
         s.count = b.numbers.size();
         std::string& text = s.text;
@@ -267,15 +284,17 @@ private:
     int64_t offset_;
     int next_;
     const PdfObjectCrypt& crypt_;
-    bool ok_ = true;  // the writing thread's while it runs
+    bool ok_ = true;  // the writing threads' (under the lock) while they run
     Batch batches_[3];
-    std::vector<XrefEntry> entries_;        // the writing thread's while it runs
+    std::vector<XrefEntry> entries_;        // the writing threads' while they run
     std::vector<XrefEntry> objectEntries_;  // objects inside the streams
+    size_t filled_ = 0;                     // streams handed over
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Stream> queue_;
+    size_t written_ = 0;  // streams written
     bool stopping_ = false;
-    std::thread thread_;  // last: starts when the rest is ready
+    std::thread threads_[2];
 };
 
 
