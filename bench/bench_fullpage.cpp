@@ -13,6 +13,7 @@
 #include "common/ui.h"
 #include "fullpage/batchhost.h"
 #include "fullpage/printjob.h"
+#include "benchtext.h"
 
 namespace {
 
@@ -33,16 +34,7 @@ public:
 // a page, a page break every 25 lines.
 std::string Transcript(int pages) {
     std::mt19937 random(42);
-    std::vector<std::string> vocabulary;
-    const char* syllables[] = {"ar", "be", "con", "den", "el", "for", "gan", "hol", "in", "jo", "ker", "lo",
-                               "man", "nor", "ov", "pre", "quin", "ras", "sto", "tur", "un", "ver", "wil", "zen"};
-    for (int i = 0; i < 4000; ++i) {
-        std::string w;
-        int n = 1 + static_cast<int>(random() % 3);
-        for (int k = 0; k < n; ++k) w += syllables[random() % 24];
-        if (random() % 7 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
-        vocabulary.push_back(w);
-    }
+    const std::vector<std::string> vocabulary = qvbench::Vocabulary(random);
     std::string out = ". RC=BENCH\r\n.QN ON\r\n";
     int lines = pages * 25;
     for (int i = 0; i < lines; ++i) {

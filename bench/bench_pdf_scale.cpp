@@ -35,6 +35,7 @@
 #include "common/infofile.h"
 #include "common/settings.h"
 #include "render/finishing.h"
+#include "benchtext.h"
 
 #ifndef QV_BINARY_DIR
 #define QV_BINARY_DIR "."
@@ -122,16 +123,7 @@ bool HaveProgram(const std::string& name) {
 // a page; a signature line near the end. `plain` gets the same lines as text.
 std::string Transcript(int pages, std::string& plain) {
     std::mt19937 random(42);
-    std::vector<std::string> vocabulary;
-    const char* syllables[] = {"ar", "be", "con", "den", "el", "for", "gan", "hol", "in", "jo", "ker", "lo",
-                               "man", "nor", "ov", "pre", "quin", "ras", "sto", "tur", "un", "ver", "wil", "zen"};
-    for (int i = 0; i < 4000; ++i) {
-        std::string w;
-        int n = 1 + static_cast<int>(random() % 3);
-        for (int k = 0; k < n; ++k) w += syllables[random() % 24];
-        if (random() % 7 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
-        vocabulary.push_back(w);
-    }
+    const std::vector<std::string> vocabulary = qvbench::Vocabulary(random);
     std::string out = ". RC=BENCH\r\n.QN ON\r\n";
     plain.clear();
     int lines = pages * 25;

@@ -75,6 +75,11 @@ public:
     void About() override {}
     void Help(uint32_t) override {}
     void BreakTimes(const std::vector<std::string>&) override {}
+    qv::DuplicateNoteChoice DuplicateNoteFile(const std::string&) override { return qv::DuplicateNoteChoice::Cancel; }
+    bool AddAttorneys(qv::AddAttorneysDialog&) override { return false; }
+    bool NotesPrintOptions(qv::NotesPrintDialogModel&, qv::StenoSettings&, const std::string&) override {
+        return false;
+    }
     qv::UserInterface* ui = nullptr;
 };
 
@@ -224,7 +229,9 @@ void BM_Peer_RowDownFullRepaint(benchmark::State& state) { RowDown(state, true);
 BENCHMARK(BM_RowDown)->Unit(benchmark::kMillisecond)->Iterations(2000);
 BENCHMARK(BM_Peer_RowDownFullRepaint)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
-void BM_FindEnglishNearTheEnd(benchmark::State& state) {
+// Finds the English needle near the end of the notes: translating only as far as the
+// search goes, or (the peer) translating every stroke first.
+void FindEnglish(benchmark::State& state, bool translateAll) {
     Job& job = Shared();
     auto v = job.Open();
     qv::Translator tr;
@@ -233,27 +240,14 @@ void BM_FindEnglishNearTheEnd(benchmark::State& state) {
     int found = -1;
     for (auto _ : state) {
         qv::viewer::EnglishSearch search(v->notes(), tr, kNeedle, false, true);
-        found = search.Find(0);
+        found = translateAll ? search.FindByTranslatingAll(0) : search.Find(0);
     }
     if (found != kNeedleAt) state.SkipWithError("needle not found where it was written");
     v->Run(qv::viewer::kCmdClose);
 }
+void BM_FindEnglishNearTheEnd(benchmark::State& state) { FindEnglish(state, false); }
+void BM_Peer_FindEnglishTranslatingAll(benchmark::State& state) { FindEnglish(state, true); }
 BENCHMARK(BM_FindEnglishNearTheEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_Peer_FindEnglishTranslatingAll(benchmark::State& state) {
-    Job& job = Shared();
-    auto v = job.Open();
-    qv::Translator tr;
-    tr.personal = &v->personal();
-    tr.job = &v->jobDatabase();
-    int found = -1;
-    for (auto _ : state) {
-        qv::viewer::EnglishSearch search(v->notes(), tr, kNeedle, false, true);
-        found = search.FindByTranslatingAll(0);
-    }
-    if (found != kNeedleAt) state.SkipWithError("needle not found where it was written");
-    v->Run(qv::viewer::kCmdClose);
-}
 BENCHMARK(BM_Peer_FindEnglishTranslatingAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
