@@ -11,6 +11,7 @@
 #include "printcore/emphasis.h"
 #include "printcore/runrender.h"
 #include "printcore/signature.h"
+#include "transcript/attributes.h"
 #include "transcript/codetags.h"
 #include "transcript/timestamps.h"
 #include "wordindex/linknames.h"
@@ -231,7 +232,9 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         logosDrawn_ = false;
     } else if (code == "LK") {
         if (!opt_.pdf || !canDraw || !cellOpen_) return;
-        std::string text = TrimRight(reader.dotArgumentText);
+        // The link prints as plain text: control codes go, and redacted characters are
+        // masked in the drawn text, the link's target and its bookmark alike.
+        std::string text = PlainPrintedText(DecodeCodeTags(TrimRight(reader.dotArgumentText)), opt_.printRedacted);
         if (!link_.id) {
             FontRequest r = CellFontRequest();
             r.underline = true;

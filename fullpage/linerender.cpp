@@ -87,6 +87,9 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     // Attributes.
     std::vector<uint16_t> attrs = TagScan(text, true, reader.previousSoftReturn != 0);
     if (linkLine) {
+        // A link line is drawn as one plain link run; its redacted characters are masked
+        // first, so neither the drawn text nor the link's target shows them.
+        MaskRedacted(text, attrs);
         std::fill(attrs.begin(), attrs.end(), 0);
         if (!attrs.empty()) attrs[0] = ATTR_LINK;
     }

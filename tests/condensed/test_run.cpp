@@ -418,6 +418,23 @@ TEST(CondensedRun, RedactionsInTheCellHeaderLineAreMasked) {
     }
 }
 
+TEST(CondensedRun, RedactionsInLinkLinesAreMaskedInTheTextTheLinkAndTheBookmark) {
+    for (bool print : {false, true}) {
+        JobRun run;
+        run.options.pdf = true;
+        run.options.printRedacted = print;
+        ASSERT_TRUE(run.Go({"before", ".LK https://example.com/\x0B" "claimant-4417\x0B/exhibit", "after"}));
+        std::string all;
+        for (const ctest::Op& o : run.recording.ops)
+            for (const char* key : {"text", "target", "title"}) all += o.S(key) + "\n";
+        EXPECT_EQ(all.find("4417") != std::string::npos, print) << all;
+        for (char c : all) EXPECT_FALSE(c == '\x0B') << "a control code drawn";
+        if (!print) {
+            EXPECT_NE(all.find("https://example.com/*************/exhibit"), std::string::npos) << all;
+        }
+    }
+}
+
 // ---- Pictures at the top of a page
 
 TEST(CondensedRun, PictureOnTheFirstLineOrAfterAPageBreakIsDrawnInItsOwnCell) {

@@ -662,6 +662,23 @@ TEST(Layout, RedactionsInHeaderLinesAreMaskedToo) {
     }
 }
 
+TEST(Layout, RedactionsInLinkLinesAreMaskedInTheTextAndTheLink) {
+    for (bool print : {false, true}) {
+        Job job;
+        job.host.options.pdf = true;
+        job.host.options.printRedacted = print;
+        job.Print({"Before", ".LK https://example.com/\x0B" "claimant-4417\x0B/exhibit", "After"});
+        std::string all = AllTextLower(job.rec);
+        for (const auto& l : job.rec.links) all += " " + l.target;
+        for (const auto& m : job.rec.marks) all += " " + m.text;
+        EXPECT_EQ(all.find("4417") != std::string::npos, print) << all;
+        EXPECT_EQ(all.find('\x0B'), std::string::npos) << "the redaction toggle itself is never drawn";
+        if (!print) {
+            EXPECT_NE(all.find("https://example.com/*************/exhibit"), std::string::npos) << all;
+        }
+    }
+}
+
 TEST(Layout, FormatTagsPrintAsTheirAttributesAndMarkersVanish) {
     Job job;
     job.Print({"<at>MR. SMITH:  A <bo>bold<bo> and <ul>firm<ul> <in>answer <zz>."});
