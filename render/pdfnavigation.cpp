@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -15,7 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include <zlib.h>
+#include <openssl/rand.h>
+#include <libdeflate.h>
 
 #include "common/files.h"
 #include "render/pdfcrypt.h"
@@ -32,45 +34,65 @@ constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
 constexpr size_t kObjectsPerStream = 200;
 // Page objects per object stream.
 constexpr size_t kPagesPerStream = 8;
-// The object streams being filled at once (UpdateWriter::Put).
+// The object streams being filled at once (ObjectWriter::Open).
 enum Group { kPages = 0, kLinks = 1, kOther = 2 };
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
-// A coordinate to two decimals without trailing zeros (written for every link, so
-// without printf's general formatting).
-std::string Number(double v) {
+// An integer appended to `out`.
+void AppendInt(std::string& out, long long v) {
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+// A coordinate to two decimals without trailing zeros, appended to `out` (written for
+// every link, so without printf's general formatting).
+void AppendNumber(std::string& out, double v) {
     long long hundredths = std::llround(v * 100);
-    std::string out;
     if (hundredths < 0) {
         out += '-';
         hundredths = -hundredths;
     }
-    out += std::to_string(hundredths / 100);
+    AppendInt(out, hundredths / 100);
     int fraction = static_cast<int>(hundredths % 100);
     if (fraction != 0) {
         out += '.';
         out += static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
     }
-    return out == "-0" ? "0" : out;
+}
+
+std::string Number(double v) {
+    std::string out;
+    AppendNumber(out, v);
+    return out;
 }
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
 
-// zlib's level 3: nearly the size of its default at a fraction of the time (the
-// navigation objects are many and alike).
-constexpr int kObjectStreamCompression = 3;
+// The fastest level: the navigation objects are many and alike, and compress to a
+// fifth at this level already.
+constexpr int kObjectStreamCompression = 1;
 
-std::string Deflate(const std::string& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), kObjectStreamCompression) != Z_OK)
-        throw std::runtime_error("the object streams could not be compressed");
+// Compresses `data` into the zlib format (FlateDecode) with `compressor`.
+std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
+    if (!compressor) throw std::runtime_error("the object streams could not be compressed");
+    std::string out(libdeflate_zlib_compress_bound(compressor, data.size()), '\0');
+    const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
+    if (size == 0) throw std::runtime_error("the object streams could not be compressed");
     out.resize(size);
     return out;
 }
+
+// A compressor of its own for each thread that compresses.
+struct Compressor {
+    Compressor() : handle(libdeflate_alloc_compressor(kObjectStreamCompression)) {}
+    ~Compressor() { libdeflate_free_compressor(handle); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    libdeflate_compressor* handle;
+};
 
 PdfCryptMethod MethodOf(QPDF::encryption_method_e m) {
     switch (m) {
@@ -81,29 +103,33 @@ PdfCryptMethod MethodOf(QPDF::encryption_method_e m) {
     }
 }
 
-// One cross-reference entry of the update: type 1 (offset, generation) or type 2
-// (object stream, index).
+// One cross-reference entry: type 0 (free: next free object, generation), 1 (offset,
+// generation) or 2 (object stream, index); `num` 0 with type 0 is unused unless it is
+// object 0's own entry.
 struct XrefEntry {
-    int num = 0;
+    int num = -1;  // -1: no entry
     int type = 1;
     int64_t field2 = 0;
     int field3 = 0;
 };
 
-// Writes the update after the drawn document: objects collected into object
-// streams (one stream being filled per group, so that readers looking up pages do
-// not unpack the links), each stream compressed and, in an encrypted file,
-// encrypted as a whole. Two threads compress the streams while the next ones are
-// filled, and write them in the order they were filled.
-class UpdateWriter {
+// Writes objects after the bytes already in the file: objects collected into object
+// streams (one stream being filled per group, so that readers looking up pages do not
+// unpack the links), each stream compressed and, in an encrypted file, encrypted as a
+// whole; then one cross-reference stream for them and for `known` (the objects
+// already written, when the file is written whole rather than updated). Two threads
+// compress the streams while the next ones are filled, and write them in the order
+// they were filled.
+class ObjectWriter {
 public:
-    UpdateWriter(std::FILE* f, int64_t offset, int firstFree, const PdfObjectCrypt& crypt)
-        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt) {
+    ObjectWriter(std::FILE* f, int64_t offset, int firstFree, const PdfObjectCrypt& crypt,
+                 std::vector<XrefEntry> known = {})
+        : f_(f), offset_(offset), next_(firstFree), crypt_(crypt), known_(std::move(known)) {
         for (auto& t : threads_) t = std::thread([this] { Run(); });
     }
-    ~UpdateWriter() { StopWriting(); }
-    UpdateWriter(const UpdateWriter&) = delete;
-    UpdateWriter& operator=(const UpdateWriter&) = delete;
+    ~ObjectWriter() { StopWriting(); }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
 
     int Reserve() { return next_++; }
     int Reserve(int count) {
@@ -117,15 +143,24 @@ public:
         return ok_;
     }
 
-    void Put(int group, int num, const std::string& body) {
+    // Starts object `num` of `group`: its text is appended to the returned string,
+    // then Close(group).
+    std::string& Open(int group, int num) {
         Batch& b = batches_[group];
         b.numbers.push_back(num);
         b.offsets.push_back(b.body.size());
-        b.body += body;
+        return b.body;
+    }
+    void Close(int group) {
+        Batch& b = batches_[group];
         b.body += '\n';
         // Pages go in small streams: a reader looking up one page (to sign it) then
         // reads few others and the links they carry.
         if (b.numbers.size() >= (group == kPages ? kPagesPerStream : kObjectsPerStream)) Flush(b);
+    }
+    void Put(int group, int num, const std::string& body) {
+        Open(group, num) += body;
+        Close(group);
     }
 
     void FlushAll() {
@@ -137,17 +172,25 @@ public:
         FlushAll();
         StopWriting();
         const int xrefNum = Reserve();
-        entries_.push_back({xrefNum, 1, offset_, 0});
-        entries_.insert(entries_.end(), objectEntries_.begin(), objectEntries_.end());
-        std::sort(entries_.begin(), entries_.end(), [](const XrefEntry& a, const XrefEntry& b) { return a.num < b.num; });
+        // Every entry by object number: the known objects, the object streams, the
+        // objects inside them (a later one of the same number wins), the stream itself.
+        std::vector<XrefEntry> table(static_cast<size_t>(next_));
+        auto place = [&](const XrefEntry& e) {
+            if (e.num >= 0 && e.num < next_) table[static_cast<size_t>(e.num)] = e;
+        };
+        for (const XrefEntry& e : known_) place(e);
+        for (const XrefEntry& e : streamEntries_) place(e);
+        for (const XrefEntry& e : objectEntries_) place(e);
+        place({xrefNum, 1, offset_, 0});
         // Rows of 1 + 4 + 2 bytes, with the PNG "up" predictor for compression.
         constexpr int kRow = 7;
         std::string rows;
-        rows.reserve(entries_.size() * (kRow + 1));
+        rows.reserve(table.size() * (kRow + 1));
         unsigned char previous[kRow] = {};
         std::string index;
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const XrefEntry& e = entries_[i];
+        for (size_t i = 0; i < table.size(); ++i) {
+            const XrefEntry& e = table[i];
+            if (e.num < 0) continue;
             unsigned char row[kRow] = {static_cast<unsigned char>(e.type),
                                        static_cast<unsigned char>((e.field2 >> 24) & 0xFF),
                                        static_cast<unsigned char>((e.field2 >> 16) & 0xFF),
@@ -158,14 +201,18 @@ public:
             rows.push_back('\2');
             for (int k = 0; k < kRow; ++k) rows.push_back(static_cast<char>(row[k] - previous[k]));
             std::copy(row, row + kRow, previous);
-            if (i == 0 || entries_[i - 1].num + 1 != e.num) {
+            if (i == 0 || table[i - 1].num < 0) {
                 size_t run = 1;
-                while (i + run < entries_.size() && entries_[i + run].num == e.num + static_cast<int>(run)) ++run;
-                index += std::to_string(e.num) + " " + std::to_string(run) + " ";
+                while (i + run < table.size() && table[i + run].num >= 0) ++run;
+                AppendInt(index, static_cast<long long>(i));
+                index += ' ';
+                AppendInt(index, static_cast<long long>(run));
+                index += ' ';
             }
         }
         if (!index.empty()) index.pop_back();
-        std::string data = Deflate(rows);
+        Compressor compressor;
+        std::string data = Deflate(compressor.handle, rows);
         const int64_t xrefAt = offset_;
         Write(std::to_string(xrefNum) + " 0 obj\n<</Type/XRef/Size " + std::to_string(next_) + "/Index[" + index +
               "]/W[1 4 2]" + trailerEntries + "/Filter/FlateDecode/DecodeParms<</Predictor 12/Columns 7>>/Length " +
@@ -192,6 +239,7 @@ private:
     static constexpr size_t kStreamsWaiting = 8;
 
     void Run() {
+        Compressor compressor;
         for (;;) {
             Stream s;
             {
@@ -202,7 +250,7 @@ private:
                 queue_.pop_front();
             }
             changed_.notify_all();
-            std::string stored = Store(s);
+            std::string stored = Store(compressor.handle, s);
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [&] { return written_ == s.sequence; });
             WriteStream(s, stored);
@@ -223,10 +271,10 @@ private:
     }
 
     // The stream's data as stored: compressed and, in an encrypted file, encrypted.
-    std::string Store(const Stream& s) const {
+    std::string Store(libdeflate_compressor* compressor, const Stream& s) const {
         std::string stored;
         try {
-            stored = Deflate(s.text);
+            stored = Deflate(compressor, s.text);
             if (crypt_.encryptsStreams()) stored = crypt_.Stream(stored, s.num, 0);
         } catch (const std::exception&) {
             stored.clear();
@@ -237,7 +285,7 @@ private:
     // Under the lock, in the order the streams were filled.
     void WriteStream(const Stream& s, const std::string& stored) {
         if (stored.empty()) ok_ = false;
-        entries_.push_back({s.num, 1, offset_, 0});
+        streamEntries_.push_back({s.num, 1, offset_, 0});
         Write(std::to_string(s.num) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(s.count) + "/First " +
               std::to_string(s.first) + "/Filter/FlateDecode/Length " + std::to_string(stored.size()) +
               ">>\nstream\n");
@@ -260,9 +308,9 @@ private:
         std::string& text = s.text;
         text.reserve(b.body.size() + b.numbers.size() * 16);
         for (size_t i = 0; i < b.numbers.size(); ++i) {
-            text += std::to_string(b.numbers[i]);
+            AppendInt(text, b.numbers[i]);
             text += ' ';
-            text += std::to_string(b.offsets[i]);
+            AppendInt(text, static_cast<long long>(b.offsets[i]));
             text += ' ';
             objectEntries_.push_back({b.numbers[i], 2, s.num, static_cast<int>(i)});
         }
@@ -284,9 +332,10 @@ private:
     int64_t offset_;
     int next_;
     const PdfObjectCrypt& crypt_;
+    std::vector<XrefEntry> known_;
     bool ok_ = true;  // the writing threads' (under the lock) while they run
     Batch batches_[3];
-    std::vector<XrefEntry> entries_;        // the writing threads' while they run
+    std::vector<XrefEntry> streamEntries_;  // the writing threads' while they run
     std::vector<XrefEntry> objectEntries_;  // objects inside the streams
     size_t filled_ = 0;                     // streams handed over
     std::mutex mutex_;
@@ -313,7 +362,7 @@ std::string Entries(QPDFObjectHandle dict, std::initializer_list<const char*> sk
 
 // The destination name tree: leaves of sorted names with explicit destinations,
 // nodes above them until one root. Returns the root's object number (0 when empty).
-int WriteNameTree(UpdateWriter& w, const PdfNavigation& nav, const std::vector<std::string>& pageRefs) {
+int WriteNameTree(ObjectWriter& w, const PdfNavigation& nav, const std::vector<std::string>& pageRefs) {
     std::vector<size_t> order;
     for (size_t i = 0; i < nav.destinations.size(); ++i)
         if (nav.destinations[i].page >= 0 && nav.destinations[i].page < static_cast<int>(pageRefs.size()))
@@ -366,7 +415,7 @@ int WriteNameTree(UpdateWriter& w, const PdfNavigation& nav, const std::vector<s
 
 // The outline: a root and one object per item, linked as siblings under their
 // parents; items with children are closed. Returns the root's object number.
-int WriteOutline(UpdateWriter& w, const PdfNavigation& nav) {
+int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
     const auto& items = nav.outline;
     if (items.empty()) return 0;
     const int n = static_cast<int>(items.size());
@@ -411,23 +460,155 @@ int WriteOutline(UpdateWriter& w, const PdfNavigation& nav) {
     return root;
 }
 
+// The drawn document's cross-reference table when it is the plain kind a drawing
+// library writes in one go: a PDF 1.5 or later header, one classic table, a trailer
+// without earlier sections or encryption, generation 0 throughout and every entry
+// pointing at its own object. Offsets by object number (-1: free).
+struct DrawnTable {
+    int64_t xrefAt = 0;
+    std::vector<int64_t> offsets;
+};
+
+bool ReadDigits(const std::string& text, size_t& at, int64_t& value) {
+    size_t start = at;
+    value = 0;
+    while (at < text.size() && at - start < 12 && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+    return at > start;
+}
+
+void SkipSpace(const std::string& text, size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n' || text[at] == '\t')) ++at;
+}
+
+bool ReadDrawnTable(const std::string& pdf, DrawnTable& table) {
+    // Object and cross-reference streams need version 1.5.
+    if (pdf.compare(0, 5, "%PDF-") != 0 || pdf.size() < 8) return false;
+    if (!(pdf[5] >= '2' || (pdf[5] == '1' && pdf[6] == '.' && pdf[7] >= '5'))) return false;
+    if (!FindStartXref(pdf, table.xrefAt) || table.xrefAt <= 0 || table.xrefAt >= static_cast<int64_t>(pdf.size()))
+        return false;
+    size_t at = static_cast<size_t>(table.xrefAt);
+    if (pdf.compare(at, 4, "xref") != 0) return false;
+    at += 4;
+    table.offsets.clear();
+    for (;;) {
+        SkipSpace(pdf, at);
+        if (pdf.compare(at, 7, "trailer") == 0) break;
+        int64_t first = 0, count = 0;
+        if (!ReadDigits(pdf, at, first)) return false;
+        SkipSpace(pdf, at);
+        if (!ReadDigits(pdf, at, count) || first + count > (1 << 23)) return false;
+        SkipSpace(pdf, at);
+        if (table.offsets.size() < static_cast<size_t>(first + count))
+            table.offsets.resize(static_cast<size_t>(first + count), -1);
+        for (int64_t k = 0; k < count; ++k, at += 20) {
+            // "oooooooooo ggggg n" and a two-byte line end: 20 bytes a row.
+            if (at + 20 > pdf.size() || pdf[at + 10] != ' ' || pdf[at + 16] != ' ') return false;
+            size_t p = at;
+            int64_t offset = 0, generation = 0;
+            if (!ReadDigits(pdf, p, offset) || p != at + 10) return false;
+            p = at + 11;
+            if (!ReadDigits(pdf, p, generation) || p != at + 16) return false;
+            const char kind = pdf[at + 17];
+            const auto num = static_cast<size_t>(first + k);
+            if (kind == 'f') {
+                table.offsets[num] = -1;
+            } else if (kind == 'n') {
+                if (generation != 0 || offset <= 0 || offset >= table.xrefAt) return false;
+                table.offsets[num] = offset;
+            } else {
+                return false;
+            }
+        }
+    }
+    // One section only, nothing encrypted.
+    const size_t end = pdf.find("startxref", at);
+    if (end == std::string::npos) return false;
+    const std::string trailer = pdf.substr(at, end - at);
+    for (const char* key : {"/Prev", "/XRefStm", "/Encrypt"})
+        if (trailer.find(key) != std::string::npos) return false;
+    // Every entry is where its object starts.
+    for (size_t num = 1; num < table.offsets.size(); ++num) {
+        if (table.offsets[num] < 0) continue;
+        const std::string head = std::to_string(num) + " 0 obj";
+        if (pdf.compare(static_cast<size_t>(table.offsets[num]), head.size(), head) != 0) return false;
+    }
+    return true;
+}
+
+// Writes the drawn document's objects except those in `replaced` (written anew after
+// them), with every other byte before its cross-reference table as it was, and gives
+// the kept objects' entries at their new offsets. `written` is the bytes written.
+bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable& table,
+                       const std::vector<char>& replaced, std::vector<XrefEntry>& known, int64_t& written) {
+    std::vector<std::pair<int64_t, int>> order;
+    for (size_t num = 1; num < table.offsets.size(); ++num)
+        if (table.offsets[num] >= 0) order.emplace_back(table.offsets[num], static_cast<int>(num));
+    std::sort(order.begin(), order.end());
+    known.clear();
+    known.push_back({0, 0, 0, 65535});
+    written = 0;
+    int64_t runStart = 0;  // bytes of `drawn` not yet written, from here
+    auto writeUpTo = [&](int64_t end) {
+        const auto length = static_cast<size_t>(end - runStart);
+        if (length > 0 && std::fwrite(drawn.data() + runStart, 1, length, f) != length) return false;
+        written += static_cast<int64_t>(length);
+        return true;
+    };
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int64_t start = order[k].first;
+        const int64_t end = k + 1 < order.size() ? order[k + 1].first : table.xrefAt;
+        const int num = order[k].second;
+        if (static_cast<size_t>(num) < replaced.size() && replaced[static_cast<size_t>(num)]) {
+            if (!writeUpTo(start)) return false;
+            runStart = end;
+            continue;
+        }
+        known.push_back({num, 1, written + (start - runStart), 0});
+    }
+    return writeUpTo(table.xrefAt);
+}
+
+// A file identifier of 16 random bytes, as the trailer's /ID entry.
+std::string NewFileId() {
+    unsigned char raw[16];
+    if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("no random numbers are available");
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex = "<";
+    for (unsigned char c : raw) {
+        hex.push_back(kHex[c >> 4]);
+        hex.push_back(kHex[c & 15]);
+    }
+    hex += ">";
+    return "/ID[" + hex + hex + "]";
+}
+
 }  // namespace
 
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security,
                       const std::string& path, UserInterface& ui) {
-    std::string base;
-    std::string why = RewritePdfInMemory(drawn, security, base);
-    if (!why.empty()) {
-        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + why, Icon::Error);
-        return false;
-    }
-    if (nav.empty()) {
-        if (!ReplaceFile(path, base)) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+    // An unencrypted file is written whole in one pass: the drawn objects as they are
+    // (less the pages and the catalog, written anew), the navigation, and one
+    // cross-reference stream for all. An encrypted file is the drawn document
+    // rewritten and encrypted, with the navigation as an update encrypted alike; so
+    // is a drawn document of any other make (the rewrite repairs what it can).
+    DrawnTable table;
+    const bool whole = !security.encrypt && ReadDrawnTable(drawn, table);
+    std::string rewritten;
+    if (!whole) {
+        std::string why = RewritePdfInMemory(drawn, security, rewritten);
+        if (!why.empty()) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + why, Icon::Error);
             return false;
         }
-        return true;
+        if (nav.empty()) {
+            if (!ReplaceFile(path, rewritten)) {
+                ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+                return false;
+            }
+            return true;
+        }
     }
+    const std::string& base = whole ? drawn : rewritten;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -438,25 +619,45 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         if (pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod))
             crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, MethodOf(stringMethod), MethodOf(streamMethod));
         int64_t previousXref = 0;
-        if (!FindStartXref(base, previousXref)) throw std::runtime_error("no cross-reference section");
+        if (!whole && !FindStartXref(base, previousXref)) throw std::runtime_error("no cross-reference section");
 
         std::vector<QPDFObjectHandle> pages;
         for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) pages.push_back(page.getObjectHandle());
         std::vector<std::string> pageRefs;
         for (auto& page : pages) pageRefs.push_back(Ref(page.getObjectID(), page.getGeneration()));
         QPDFObjectHandle trailer = pdf.getTrailer();
+        QPDFObjectHandle catalog = pdf.getRoot();
         int firstFree = trailer.getKey("/Size").isInteger() ? static_cast<int>(trailer.getKey("/Size").getIntValue()) : 0;
         firstFree = std::max(firstFree, 1);
+        if (whole) firstFree = std::max(firstFree, static_cast<int>(table.offsets.size()));
+
+        // Link annotations grouped by page (they come in page order as drawn).
+        std::vector<size_t> order(nav.links.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        auto byPage = [&](size_t a, size_t b) { return nav.links[a].page < nav.links[b].page; };
+        if (!std::is_sorted(order.begin(), order.end(), byPage)) std::stable_sort(order.begin(), order.end(), byPage);
+
+        // The drawn objects written anew: the pages that gain links, and the catalog.
+        std::vector<char> replaced(static_cast<size_t>(firstFree), 0);
+        auto replace = [&](const QPDFObjectHandle& object) {
+            if (object.isIndirect() && object.getObjectID() > 0 && object.getObjectID() < firstFree)
+                replaced[static_cast<size_t>(object.getObjectID())] = 1;
+        };
+        for (const PdfNavigation::Link& l : nav.links)
+            if (l.page >= 0 && l.page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(l.page)]);
+        if (!nav.empty()) replace(catalog);
 
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
-            if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
-            UpdateWriter w(f, static_cast<int64_t>(base.size()), firstFree, crypt);
+            std::vector<XrefEntry> known;
+            int64_t offset = 0;
+            if (whole) {
+                if (!WriteDrawnObjects(f, drawn, table, replaced, known, offset)) return false;
+            } else {
+                if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
+                offset = static_cast<int64_t>(base.size());
+            }
+            ObjectWriter w(f, offset, firstFree, crypt, std::move(known));
 
-            // Link annotations, grouped by page, and the pages that carry them.
-            std::vector<size_t> order(nav.links.size());
-            std::iota(order.begin(), order.end(), size_t{0});
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return nav.links[a].page < nav.links[b].page; });
             const int firstAnnot = w.Reserve(static_cast<int>(order.size()));
             size_t at = 0;
             while (at < order.size()) {
@@ -466,15 +667,23 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 for (; end < order.size() && nav.links[order[end]].page == page; ++end) {
                     const PdfNavigation::Link& l = nav.links[order[end]];
                     const int num = firstAnnot + static_cast<int>(end);
-                    double top = nav.pageHeight - l.top;
-                    std::string body = "<</Type/Annot/Subtype/Link/Rect[" + Number(l.left) + " " +
-                                       Number(top - l.height) + " " + Number(l.left + l.width) + " " + Number(top) +
-                                       "]/Border[0 0 0]";
+                    const double top = nav.pageHeight - l.top;
+                    std::string& body = w.Open(kLinks, num);
+                    body += "<</Type/Annot/Subtype/Link/Rect[";
+                    AppendNumber(body, l.left);
+                    body += ' ';
+                    AppendNumber(body, top - l.height);
+                    body += ' ';
+                    AppendNumber(body, l.left + l.width);
+                    body += ' ';
+                    AppendNumber(body, top);
+                    body += "]/Border[0 0 0]";
                     if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
                     else body += "/Dest" + PdfLiteral(l.target);
                     body += ">>";
-                    w.Put(kLinks, num, body);
-                    annots += Ref(num) + " ";
+                    w.Close(kLinks);
+                    AppendInt(annots, num);
+                    annots += " 0 R ";
                 }
                 if (page >= 0 && page < static_cast<int>(pages.size())) {
                     QPDFObjectHandle pageObject = pages[static_cast<size_t>(page)];
@@ -484,7 +693,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                         for (int k = 0; k < old.getArrayNItems(); ++k) list += old.getArrayItem(k).unparse() + " ";
                     list += annots;
                     list.back() = ']';
-                    // The rewritten document numbers every object with generation 0.
+                    // Both ways of writing number every drawn object with generation 0.
                     w.Put(kPages, pageObject.getObjectID(), "<<" + Entries(pageObject, {"/Annots"}) + "/Annots" + list + ">>");
                 }
                 at = end;
@@ -494,18 +703,19 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             const int namesRoot = WriteNameTree(w, nav, pageRefs);
 
             // The catalog's new version points at both.
-            QPDFObjectHandle catalog = pdf.getRoot();
-            std::string body = "<<" + Entries(catalog, {"/Outlines", "/Names"});
-            if (outlineRoot) body += "/Outlines " + Ref(outlineRoot);
-            QPDFObjectHandle names = catalog.getKey("/Names");
-            if (namesRoot || names.isDictionary()) {
-                body += "/Names<<";
-                if (names.isDictionary()) body += Entries(names, {"/Dests"});
-                if (namesRoot) body += "/Dests " + Ref(namesRoot);
+            if (!nav.empty()) {
+                std::string body = "<<" + Entries(catalog, {"/Outlines", "/Names"});
+                if (outlineRoot) body += "/Outlines " + Ref(outlineRoot);
+                QPDFObjectHandle names = catalog.getKey("/Names");
+                if (namesRoot || names.isDictionary()) {
+                    body += "/Names<<";
+                    if (names.isDictionary()) body += Entries(names, {"/Dests"});
+                    if (namesRoot) body += "/Dests " + Ref(namesRoot);
+                    body += ">>";
+                }
                 body += ">>";
+                w.Put(kOther, catalog.getObjectID(), body);
             }
-            body += ">>";
-            w.Put(kOther, catalog.getObjectID(), body);
 
             std::string trailerEntries;
             for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
@@ -513,7 +723,11 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 if (value.isNull() && !value.isIndirect()) continue;
                 trailerEntries += std::string(key) + " " + value.unparse();
             }
-            trailerEntries += "/Prev " + std::to_string(previousXref);
+            if (whole) {
+                if (!trailer.hasKey("/ID")) trailerEntries += NewFileId();
+            } else {
+                trailerEntries += "/Prev " + std::to_string(previousXref);
+            }
             w.Finish(trailerEntries);
             return w.ok();
         });

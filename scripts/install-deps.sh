@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libssl-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-liberation2
-  libqpdf-dev qpdf poppler-utils
+  libqpdf-dev qpdf poppler-utils libdeflate-dev
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev libsndfile1-dev sox
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
