@@ -2,9 +2,6 @@
 // pdfimages and pdffonts, and qpdf's JSON.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +15,8 @@
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
 #include "render/recording.h"
+#include "tests/render/pdfreadback.h"
 #include "tests/support/testsupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -30,87 +26,11 @@ std::shared_ptr<qv::FontLibrary> Library() {
     return library;
 }
 
-// Runs a tool found on PATH; its standard output in `out`. Returns the exit code.
-int Tool(const qvtest::TempDir& dir, const std::vector<std::string>& args, std::string& out) {
-    std::string outPath = dir / "tool.out";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    out = qvtest::ReadFile(outPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-qv::JsonValue QpdfJson(const qvtest::TempDir& dir, const std::string& pdf, const std::string& key) {
-    std::string out;
-    Tool(dir, {"qpdf", "--json=2", "--json-key=" + key, pdf}, out);
-    qv::JsonValue v;
-    EXPECT_TRUE(qv::ParseJson(out, v)) << out.substr(0, 200);
-    return v;
-}
-
-// Named destinations as poppler lists them: name -> page.
-std::map<std::string, int> Destinations(const qvtest::TempDir& dir, const std::string& pdf) {
-    std::string out;
-    EXPECT_EQ(Tool(dir, {"pdfinfo", "-dests", pdf}, out), 0);
-    std::map<std::string, int> dests;
-    std::regex line(R"re(^\s*(\d+)\s+\[.*\]\s+"(.*)"\s*$)re");
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        std::smatch m;
-        if (std::regex_match(l, m, line)) dests[m[2]] = std::stoi(m[1]);
-    }
-    return dests;
-}
-
-struct Link {
-    std::string dest;
-    double left, bottom, right, top;
-};
-
-// The link annotations of each page, in page order.
-std::vector<std::vector<Link>> Links(const qvtest::TempDir& dir, const std::string& pdf) {
-    qv::JsonValue pages = QpdfJson(dir, pdf, "pages");
-    qv::JsonValue objects = QpdfJson(dir, pdf, "qpdf");
-    const qv::JsonValue* table = objects.Find("qpdf");
-    std::vector<std::vector<Link>> result;
-    if (!table || table->items.size() < 2) return result;
-    const qv::JsonValue& all = table->items[1];
-    auto object = [&](const std::string& ref) -> const qv::JsonValue* {
-        const qv::JsonValue* o = all.Find("obj:" + ref);
-        return o ? o->Find("value") : nullptr;
-    };
-    for (const auto& page : pages.Find("pages")->items) {
-        std::vector<Link> links;
-        const qv::JsonValue* dict = object(page.StringOr("object", ""));
-        const qv::JsonValue* annots = dict ? dict->Find("/Annots") : nullptr;
-        for (size_t i = 0; annots && i < annots->items.size(); ++i) {
-            const qv::JsonValue* a = object(annots->items[i].string);
-            if (!a || a->StringOr("/Subtype", "") != "/Link") continue;
-            Link link;
-            link.dest = a->StringOr("/Dest", "");
-            if (link.dest.rfind("u:", 0) == 0) link.dest = link.dest.substr(2);
-            const auto& r = a->Find("/Rect")->items;
-            link.left = r[0].number;
-            link.bottom = r[1].number;
-            link.right = r[2].number;
-            link.top = r[3].number;
-            links.push_back(link);
-        }
-        result.push_back(links);
-    }
-    return result;
-}
+using pdfread::Destinations;
+using pdfread::Link;
+using pdfread::Links;
+using pdfread::QpdfJson;
+using pdfread::Tool;
 
 struct Word {
     std::string text;

@@ -1,0 +1,176 @@
+// The finished file written from the drawn document and the navigation records: the
+// drawn document of the drawing library written whole in one pass, and documents of
+// other makes (cross-reference streams, an earlier update, a damaged table) or an
+// encrypted result taking the rewrite. Each is read back with qpdf and poppler.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "common/files.h"
+#include "render/pdfnavigation.h"
+#include "tests/render/finishing_support.h"
+#include "tests/render/pdfreadback.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// Three pages: a link on page 1 to a destination on page 3, a link back and a web
+// link on page 2, an outline of two items with a child.
+qv::PdfNavigation Navigation() {
+    qv::PdfNavigation nav;
+    nav.destinations = {{"first", 0, 100}, {"last", 2, 300}, {"Smith:12", 2, 420}};
+    nav.links = {{0, 72, 100, 60, 12, "last", false},
+                 {1, 72, 200, 80, 12, "first", false},
+                 {1, 72, 240, 80, 12, "https://example.invalid/a(b)", true},
+                 {0, 300, 120, 40, 12, "Smith:12", false}};
+    nav.outline = {{0, "Transcript", "first"}, {1, "Page three", "last"}, {0, "Index", "Smith:12"}};
+    return nav;
+}
+
+// The drawn document in each of the shapes a finisher may meet.
+enum class Shape { AsDrawn, ObjectStreams, EarlierUpdate, DamagedTable };
+
+std::string Drawn(const qvtest::TempDir& dir, Shape shape) {
+    const std::string plain = dir / "drawn.pdf";
+    fintest::MakePdf(plain, 3);
+    std::string bytes = qvtest::ReadFile(plain);
+    std::string out, err;
+    switch (shape) {
+        case Shape::AsDrawn: break;
+        case Shape::ObjectStreams:
+            EXPECT_EQ(fintest::Run("qpdf", {"--object-streams=generate", plain, dir / "streams.pdf"}, out, err), 0) << err;
+            bytes = qvtest::ReadFile(dir / "streams.pdf");
+            break;
+        case Shape::EarlierUpdate: {
+            // A new information dictionary appended as an update with its own table.
+            std::smatch m;
+            EXPECT_TRUE(std::regex_search(bytes, m, std::regex(R"(/Size (\d+)\s+/Root (\d+) 0 R)")));
+            const int size = std::stoi(m[1]);
+            const std::string root = m[2];
+            size_t prev = bytes.rfind("startxref");
+            std::string prevXref = bytes.substr(prev + 10, bytes.find('\n', prev + 10) - prev - 10);
+            const size_t at = bytes.size();
+            bytes += std::to_string(size) + " 0 obj\n<< /Title (Updated) >>\nendobj\n";
+            const size_t xref = bytes.size();
+            char row[21];
+            std::snprintf(row, sizeof row, "%010zu 00000 n \n", at);
+            bytes += "xref\n" + std::to_string(size) + " 1\n" + row + "trailer\n<< /Size " + std::to_string(size + 1) +
+                     " /Root " + root + " 0 R /Info " + std::to_string(size) + " 0 R /Prev " + prevXref +
+                     " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+            break;
+        }
+        case Shape::DamagedTable: {
+            // Every entry points one byte past its object.
+            size_t row = bytes.rfind("\nxref\n");
+            while ((row = bytes.find(" 00000 n", row + 1)) != std::string::npos) {
+                std::string digits = std::to_string(std::stol(bytes.substr(row - 10, 10)) + 1);
+                bytes.replace(row - 10, 10, std::string(10 - digits.size(), '0') + digits);
+            }
+            break;
+        }
+    }
+    return bytes;
+}
+
+struct FinishCase {
+    const char* name;
+    Shape shape;
+    bool encrypt;
+    bool oneSection;  // written whole: one cross-reference section, no earlier copies
+};
+
+class FinishedFile : public ::testing::TestWithParam<FinishCase> {};
+
+TEST_P(FinishedFile, CarriesEveryLinkDestinationAndBookmark) {
+    const FinishCase& c = GetParam();
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    qv::PdfSecurity security;
+    security.encrypt = c.encrypt;
+    security.openPassword = c.encrypt ? "secret" : "";
+    const std::string pdf = dir / "finished.pdf";
+    ASSERT_TRUE(qv::WriteFinishedPdf(Drawn(dir, c.shape), Navigation(), security, pdf, ui));
+    EXPECT_TRUE(ui.shown.empty());
+    const std::string password = security.openPassword;
+
+    std::string out, err;
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", "--password=" + password, pdf}, out, err), 0) << out << err;
+    EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
+    std::string info;
+    EXPECT_EQ(pdfread::Tool(dir, {"pdfinfo", "-upw", password, pdf}, info), 0);
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Encrypted:       yes") != std::string::npos, c.encrypt) << info;
+
+    std::map<std::string, int> wantDests = {{"first", 1}, {"last", 3}, {"Smith:12", 3}};
+    EXPECT_EQ(pdfread::Destinations(dir, pdf, password), wantDests);
+
+    auto links = pdfread::Links(dir, pdf, password);
+    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links[0].size(), 2u);
+    EXPECT_EQ(links[0][0].dest, "last");
+    EXPECT_NEAR(links[0][0].left, 72, 0.01);
+    EXPECT_NEAR(links[0][0].top, 792 - 100, 0.01);
+    EXPECT_NEAR(links[0][0].bottom, 792 - 112, 0.01);
+    EXPECT_NEAR(links[0][0].right, 132, 0.01);
+    EXPECT_EQ(links[0][1].dest, "Smith:12");
+    ASSERT_EQ(links[1].size(), 2u);
+    EXPECT_EQ(links[1][0].dest, "first");
+    EXPECT_EQ(links[1][1].dest, "https://example.invalid/a(b)");
+    EXPECT_TRUE(links[2].empty());
+
+    qv::JsonValue outlines = pdfread::QpdfJson(dir, pdf, "outlines", password);
+    const auto& top = outlines.Find("outlines")->items;
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].StringOr("title", ""), "Transcript");
+    EXPECT_EQ(top[0].IntOr("destpageposfrom1", 0), 1);
+    ASSERT_EQ(top[0].Find("kids")->items.size(), 1u);
+    EXPECT_EQ(top[0].Find("kids")->items[0].IntOr("destpageposfrom1", 0), 3);
+    EXPECT_EQ(top[1].StringOr("title", ""), "Index");
+    EXPECT_EQ(top[1].IntOr("destpageposfrom1", 0), 3);
+
+    const std::string bytes = qvtest::ReadFile(pdf);
+    if (c.oneSection) {
+        // One cross-reference section, and the pages that gained links are written once:
+        // a reader rebuilding a damaged file's table finds no copy without its links.
+        EXPECT_EQ(bytes.find("startxref"), bytes.rfind("startxref"));
+        EXPECT_EQ(bytes.find("/Prev"), std::string::npos);
+        qv::JsonValue pages = pdfread::QpdfJson(dir, pdf, "pages");
+        for (int p = 0; p < 2; ++p) {
+            std::string ref = pages.Find("pages")->items[static_cast<size_t>(p)].StringOr("object", "");
+            ASSERT_EQ(ref.substr(ref.size() - 4), " 0 R");
+            const std::string head = ref.substr(0, ref.size() - 2) + " obj";
+            EXPECT_EQ(std::regex_search(bytes, std::regex("(^|[\\r\\n ])" + head)), false) << head;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FinishedFile,
+    ::testing::Values(FinishCase{"as_drawn", Shape::AsDrawn, false, true},
+                      FinishCase{"object_streams", Shape::ObjectStreams, false, false},
+                      FinishCase{"earlier_update", Shape::EarlierUpdate, false, false},
+                      FinishCase{"damaged_table", Shape::DamagedTable, false, false},
+                      FinishCase{"encrypted", Shape::AsDrawn, true, false}),
+    [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
+
+// Written whole, the file keeps the drawn pages' contents byte for byte and needs no
+// rewrite to be signed or read: qpdf finds nothing to repair.
+TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifier) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    const std::string drawn = Drawn(dir, Shape::AsDrawn);
+    const std::string pdf = dir / "plain.pdf";
+    ASSERT_TRUE(qv::WriteFinishedPdf(drawn, qv::PdfNavigation{}, qv::PdfSecurity{}, pdf, ui));
+    const std::string bytes = qvtest::ReadFile(pdf);
+    // Everything before the drawn table is kept as it was.
+    const size_t table = drawn.rfind("\nxref\n") + 1;
+    ASSERT_GE(bytes.size(), table);
+    EXPECT_EQ(bytes.compare(0, table, drawn, 0, table), 0);
+    std::string out, err;
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0) << out << err;
+    EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
+    EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("/ID\\[<[0-9a-f]{32}><[0-9a-f]{32}>\\]")));
+}
+
+}  // namespace
