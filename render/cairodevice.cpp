@@ -16,6 +16,7 @@
 
 #include "common/cp1252.h"
 #include "render/bitmap.h"
+#include "render/pdfdrawn.h"
 
 namespace qv {
 
@@ -28,22 +29,52 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
-// The thread that hands the pages to cairo: it takes finished pages in order, draws
-// each on the document's context and ends it. A few pages may wait for it; the
-// composing thread waits when more would.
+// A thread that hands pages to cairo: it has a document of its own, takes the pages
+// given to it in order, draws each and ends it. A few pages may wait for it; the
+// composing thread waits when more would. With more than one painter each draws
+// some of the pages into its own document and the documents are joined at the end.
 class CairoDevice::Painter {
 public:
-    Painter(cairo_t* cr, const cairo_font_options_t* fontOptions, const PageMeasures& m)
-        : cr_(cr),
-          fontOptions_(fontOptions),
+    Painter(const cairo_font_options_t* fontOptions, const PageMeasures& m, const std::string& title)
+        : fontOptions_(fontOptions),
           scaleX_(72.0 / m.dpiX),
           scaleY_(72.0 / m.dpiY),
           originX_(m.marginLeft),
-          originY_(m.marginTop),
-          thread_([this] { Run(); }) {}
-    ~Painter() { Stop(false); }
+          originY_(m.marginTop) {
+        surface_ = cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, m.physicalWidth * scaleX_,
+                                                       m.physicalHeight * scaleY_);
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
+        cr_ = cairo_create(surface_);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Painter() {
+        Stop(false);
+        if (cr_) cairo_destroy(cr_);
+        if (surface_) {
+            cairo_surface_finish(surface_);
+            cairo_surface_destroy(surface_);
+        }
+    }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
+
+    bool ok() const { return cr_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
+
+    // Draws every page given, ends the document and hands it over; cairo's status.
+    cairo_status_t Finish(std::string& pdf) {
+        Stop(true);
+        if (cr_) cairo_destroy(cr_);
+        cr_ = nullptr;
+        cairo_surface_finish(surface_);
+        cairo_status_t status = cairo_surface_status(surface_);
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        pdf = std::move(pdf_);
+        pdf_.clear();
+        return status;
+    }
 
     void Submit(std::vector<DrawOp>&& page) {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -141,14 +172,16 @@ private:
         cairo_show_page(cr_);
     }
 
-    cairo_t* cr_;
     const cairo_font_options_t* fontOptions_;
     const double scaleX_, scaleY_, originX_, originY_;
+    std::string pdf_;  // the document as cairo writes it
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::vector<DrawOp>> queue_;
     bool stopping_ = false;
-    std::thread thread_;  // last: starts when the rest is ready
+    std::thread thread_;  // started once the document is ready
 };
 
 std::string DestinationName(const std::string& text) {
@@ -186,21 +219,14 @@ CairoDevice::~CairoDevice() {
 }
 
 void CairoDevice::Discard() {
-    painter_.reset();  // pages not yet drawn are dropped
+    painters_.clear();  // pages not yet drawn are dropped
     pageOps_.clear();
     unmeasured_.clear();
     batch_.glyphs.clear();
     run_.glyphs.clear();
     run_.backgrounds.clear();
     run_.right = INT_MIN;
-    if (cr_) cairo_destroy(cr_);
-    cr_ = nullptr;
-    if (surface_) {
-        cairo_surface_finish(surface_);
-        cairo_surface_destroy(surface_);
-    }
-    surface_ = nullptr;
-    pdf_.clear();
+    pageParts_.clear();
     pageOpen_ = false;
 }
 
@@ -216,26 +242,25 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     nav_.clear();
     destinations_.clear();
     pending_.clear();
-    double widthPt = measures_.physicalWidth * 72.0 / measures_.dpiX;
-    double heightPt = measures_.physicalHeight * 72.0 / measures_.dpiY;
-    nav_.pageHeight = heightPt;
-    surface_ = cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, widthPt, heightPt);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        Discard();
-        ui_.Tell("Quorvanta - Unexpected Error", "The document could not be started.", Icon::Error);
-        return false;
+    nav_.pageHeight = measures_.physicalHeight * 72.0 / measures_.dpiY;
+    // Two painters when there is a second core: cairo's drawing is the slower half of
+    // a job, and each painter draws every other page.
+    const size_t painters = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    const std::string title = Cp1252ToUtf8(name);
+    for (size_t k = 0; k < painters; ++k) {
+        painters_.push_back(std::make_unique<Painter>(fontOptions_, measures_, title));
+        if (!painters_.back()->ok()) {
+            Discard();
+            ui_.Tell("Quorvanta - Unexpected Error", "The document could not be started.", Icon::Error);
+            return false;
+        }
     }
-    std::string title = Cp1252ToUtf8(name);
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
-    cr_ = cairo_create(surface_);
-    painter_ = std::make_unique<Painter>(cr_, fontOptions_, measures_);
     ++documentsStarted_;
     return ContinueOutput();
 }
 
 bool CairoDevice::StartPage() {
-    if (!cr_ || pageOpen_) return false;
+    if (painters_.empty() || pageOpen_) return false;
     if (!ContinueOutput()) return false;
     pageOpen_ = true;
     pageHasContent_ = false;
@@ -249,7 +274,7 @@ bool CairoDevice::StartPage() {
 }
 
 bool CairoDevice::EndPage() {
-    if (!cr_ || !pageOpen_) return false;
+    if (painters_.empty() || !pageOpen_) return false;
     FlushText();
     if (Cancelled()) return false;
     // A page with nothing drawn would lose its destinations: give it a speck of
@@ -260,7 +285,9 @@ bool CairoDevice::EndPage() {
         speck.boxes.push_back({0, 0, 1, 1});
         pageOps_.push_back(std::move(speck));
     }
-    painter_->Submit(std::move(pageOps_));
+    const size_t part = static_cast<size_t>(pagesEnded_) % painters_.size();
+    pageParts_.push_back(static_cast<int>(part));
+    painters_[part]->Submit(std::move(pageOps_));
     pageOps_.clear();
     pageOpen_ = false;
     ++pagesEnded_;
@@ -268,7 +295,7 @@ bool CairoDevice::EndPage() {
 }
 
 bool CairoDevice::EndDocument() {
-    if (!cr_) return false;
+    if (painters_.empty()) return false;
     if (Cancelled()) {
         Discard();
         return false;
@@ -277,20 +304,33 @@ bool CairoDevice::EndDocument() {
     // Destinations set after the last page land on it.
     for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
     pending_.clear();
-    painter_->Stop(true);
-    painter_.reset();
-    cairo_destroy(cr_);
-    cr_ = nullptr;
-    cairo_surface_finish(surface_);
-    cairo_status_t status = cairo_surface_status(surface_);
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-    std::string pdf = std::move(pdf_);
-    pdf_.clear();
+    std::vector<std::string> parts(painters_.size());
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    for (size_t k = 0; k < painters_.size(); ++k) {
+        cairo_status_t s = painters_[k]->Finish(parts[k]);
+        if (status == CAIRO_STATUS_SUCCESS) status = s;
+    }
+    painters_.clear();
+    std::vector<int> pageParts = std::move(pageParts_);
+    pageParts_.clear();
     if (status != CAIRO_STATUS_SUCCESS) {
         ui_.Tell("Quorvanta - Unexpected Error",
                  std::string("The document could not be made: ") + cairo_status_to_string(status), Icon::Error);
         return false;
+    }
+    // Pages go to the painters in turn: a painter past the last page drew none.
+    int used = 1;
+    for (int k : pageParts) used = std::max(used, k + 1);
+    parts.resize(static_cast<size_t>(used));
+    std::string pdf;
+    if (parts.size() == 1) {
+        pdf = std::move(parts[0]);
+    } else {
+        std::string why = JoinDrawnDocuments(parts, pageParts, pdf);
+        if (!why.empty()) {
+            ui_.Tell("Quorvanta - Unexpected Error", "The document could not be made: " + why, Icon::Error);
+            return false;
+        }
     }
     return Deliver(std::move(pdf));
 }
@@ -469,7 +509,7 @@ void CairoDevice::MeasureInk() {
 
 void CairoDevice::FlushTextRun() {
     if (run_.glyphs.empty() && run_.backgrounds.empty()) return;
-    if (cr_) {
+    if (!painters_.empty()) {
         // The run's cells go under its own glyphs: a cell is filled when it covers ink
         // drawn before the run (white on white paper changes nothing elsewhere).
         DrawOp cells;
@@ -503,7 +543,7 @@ void CairoDevice::FlushTextRun() {
 
 void CairoDevice::FlushGlyphBatch() {
     if (batch_.glyphs.empty()) return;
-    if (cr_) {
+    if (!painters_.empty()) {
         DrawOp op;
         op.kind = DrawOp::Kind::Glyphs;
         op.colour = batch_.colour;
@@ -619,7 +659,7 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
 }
 
 int CairoDevice::SetBookmark(int parent, const std::string& text) {
-    if (!navigation_ || !surface_) return 0;
+    if (!navigation_ || painters_.empty()) return 0;
     if (parent < 0 || parent > static_cast<int>(nav_.outline.size())) parent = 0;
     // The first bookmark of a text names the destination links go to; later ones
     // get names of their own ("--" never occurs in an encoded text).

@@ -78,7 +78,7 @@ public:
 
     int PagesEnded() const { return pagesEnded_; }
     // Between StartDocument and EndDocument.
-    bool DocumentOpen() const { return cr_ != nullptr; }
+    bool DocumentOpen() const { return !painters_.empty(); }
     int DocumentsStarted() const { return documentsStarted_; }
 
 protected:
@@ -171,7 +171,7 @@ private:
     cairo_font_face_t* FaceFor(const Font& font);
     double PointsX(double deviceX) const;
     double PointsY(double deviceY) const;
-    bool Drawing() const { return cr_ != nullptr && pageOpen_ && !Cancelled(); }
+    bool Drawing() const { return !painters_.empty() && pageOpen_ && !Cancelled(); }
 
     PageMeasures measures_;
     UserInterface& ui_;
@@ -181,9 +181,6 @@ private:
 
     std::string documentName_;
     std::string outputFile_;
-    std::string pdf_;  // the document as cairo writes it
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
     bool pageOpen_ = false;
     bool pageHasContent_ = false;
     int pagesEnded_ = 0;
@@ -207,7 +204,8 @@ private:
     void MeasureInk();
 
     std::vector<UnmeasuredInk> unmeasured_;
-    std::unique_ptr<Painter> painter_;  // while a document is open
+    std::vector<std::unique_ptr<Painter>> painters_;  // while a document is open
+    std::vector<int> pageParts_;                      // the painter of each page ended
     std::vector<DrawOp> pageOps_;        // the open page's drawing so far
     TextRun run_;
     GlyphBatch batch_;

@@ -21,6 +21,7 @@
 
 #include "common/files.h"
 #include "render/pdfcrypt.h"
+#include "render/pdfdrawn.h"
 #include "render/pdfliteral.h"
 #include "render/pdfsign.h"
 
@@ -458,81 +459,6 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
         w.Put(kOther, obj(id), body);
     }
     return root;
-}
-
-// The drawn document's cross-reference table when it is the plain kind a drawing
-// library writes in one go: a PDF 1.5 or later header, one classic table, a trailer
-// without earlier sections or encryption, generation 0 throughout and every entry
-// pointing at its own object. Offsets by object number (-1: free).
-struct DrawnTable {
-    int64_t xrefAt = 0;
-    std::vector<int64_t> offsets;
-};
-
-bool ReadDigits(const std::string& text, size_t& at, int64_t& value) {
-    size_t start = at;
-    value = 0;
-    while (at < text.size() && at - start < 12 && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
-    return at > start;
-}
-
-void SkipSpace(const std::string& text, size_t& at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n' || text[at] == '\t')) ++at;
-}
-
-bool ReadDrawnTable(const std::string& pdf, DrawnTable& table) {
-    // Object and cross-reference streams need version 1.5.
-    if (pdf.compare(0, 5, "%PDF-") != 0 || pdf.size() < 8) return false;
-    if (!(pdf[5] >= '2' || (pdf[5] == '1' && pdf[6] == '.' && pdf[7] >= '5'))) return false;
-    if (!FindStartXref(pdf, table.xrefAt) || table.xrefAt <= 0 || table.xrefAt >= static_cast<int64_t>(pdf.size()))
-        return false;
-    size_t at = static_cast<size_t>(table.xrefAt);
-    if (pdf.compare(at, 4, "xref") != 0) return false;
-    at += 4;
-    table.offsets.clear();
-    for (;;) {
-        SkipSpace(pdf, at);
-        if (pdf.compare(at, 7, "trailer") == 0) break;
-        int64_t first = 0, count = 0;
-        if (!ReadDigits(pdf, at, first)) return false;
-        SkipSpace(pdf, at);
-        if (!ReadDigits(pdf, at, count) || first + count > (1 << 23)) return false;
-        SkipSpace(pdf, at);
-        if (table.offsets.size() < static_cast<size_t>(first + count))
-            table.offsets.resize(static_cast<size_t>(first + count), -1);
-        for (int64_t k = 0; k < count; ++k, at += 20) {
-            // "oooooooooo ggggg n" and a two-byte line end: 20 bytes a row.
-            if (at + 20 > pdf.size() || pdf[at + 10] != ' ' || pdf[at + 16] != ' ') return false;
-            size_t p = at;
-            int64_t offset = 0, generation = 0;
-            if (!ReadDigits(pdf, p, offset) || p != at + 10) return false;
-            p = at + 11;
-            if (!ReadDigits(pdf, p, generation) || p != at + 16) return false;
-            const char kind = pdf[at + 17];
-            const auto num = static_cast<size_t>(first + k);
-            if (kind == 'f') {
-                table.offsets[num] = -1;
-            } else if (kind == 'n') {
-                if (generation != 0 || offset <= 0 || offset >= table.xrefAt) return false;
-                table.offsets[num] = offset;
-            } else {
-                return false;
-            }
-        }
-    }
-    // One section only, nothing encrypted.
-    const size_t end = pdf.find("startxref", at);
-    if (end == std::string::npos) return false;
-    const std::string trailer = pdf.substr(at, end - at);
-    for (const char* key : {"/Prev", "/XRefStm", "/Encrypt"})
-        if (trailer.find(key) != std::string::npos) return false;
-    // Every entry is where its object starts.
-    for (size_t num = 1; num < table.offsets.size(); ++num) {
-        if (table.offsets[num] < 0) continue;
-        const std::string head = std::to_string(num) + " 0 obj";
-        if (pdf.compare(static_cast<size_t>(table.offsets[num]), head.size(), head) != 0) return false;
-    }
-    return true;
 }
 
 // Writes the drawn document's objects except those in `replaced` (written anew after

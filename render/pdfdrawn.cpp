@@ -1,0 +1,382 @@
+#include "render/pdfdrawn.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "render/pdfsign.h"
+
+namespace qv {
+
+namespace {
+
+bool ReadDigits(const std::string& text, size_t& at, int64_t& value) {
+    size_t start = at;
+    value = 0;
+    while (at < text.size() && at - start < 12 && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+    return at > start;
+}
+
+void SkipSpace(const std::string& text, size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n' || text[at] == '\t')) ++at;
+}
+
+}  // namespace
+
+bool ReadDrawnTable(const std::string& pdf, DrawnTable& table) {
+    // Object and cross-reference streams need version 1.5.
+    if (pdf.compare(0, 5, "%PDF-") != 0 || pdf.size() < 8) return false;
+    if (!(pdf[5] >= '2' || (pdf[5] == '1' && pdf[6] == '.' && pdf[7] >= '5'))) return false;
+    if (!FindStartXref(pdf, table.xrefAt) || table.xrefAt <= 0 || table.xrefAt >= static_cast<int64_t>(pdf.size()))
+        return false;
+    size_t at = static_cast<size_t>(table.xrefAt);
+    if (pdf.compare(at, 4, "xref") != 0) return false;
+    at += 4;
+    table.offsets.clear();
+    for (;;) {
+        SkipSpace(pdf, at);
+        if (pdf.compare(at, 7, "trailer") == 0) break;
+        int64_t first = 0, count = 0;
+        if (!ReadDigits(pdf, at, first)) return false;
+        SkipSpace(pdf, at);
+        if (!ReadDigits(pdf, at, count) || first + count > (1 << 23)) return false;
+        SkipSpace(pdf, at);
+        if (table.offsets.size() < static_cast<size_t>(first + count))
+            table.offsets.resize(static_cast<size_t>(first + count), -1);
+        for (int64_t k = 0; k < count; ++k, at += 20) {
+            // "oooooooooo ggggg n" and a two-byte line end: 20 bytes a row.
+            if (at + 20 > pdf.size() || pdf[at + 10] != ' ' || pdf[at + 16] != ' ') return false;
+            size_t p = at;
+            int64_t offset = 0, generation = 0;
+            if (!ReadDigits(pdf, p, offset) || p != at + 10) return false;
+            p = at + 11;
+            if (!ReadDigits(pdf, p, generation) || p != at + 16) return false;
+            const char kind = pdf[at + 17];
+            const auto num = static_cast<size_t>(first + k);
+            if (kind == 'f') {
+                table.offsets[num] = -1;
+            } else if (kind == 'n') {
+                if (generation != 0 || offset <= 0 || offset >= table.xrefAt) return false;
+                table.offsets[num] = offset;
+            } else {
+                return false;
+            }
+        }
+    }
+    // One section only, nothing encrypted.
+    const size_t end = pdf.find("startxref", at);
+    if (end == std::string::npos) return false;
+    const std::string trailer = pdf.substr(at, end - at);
+    for (const char* key : {"/Prev", "/XRefStm", "/Encrypt"})
+        if (trailer.find(key) != std::string::npos) return false;
+    // Every entry is where its object starts.
+    for (size_t num = 1; num < table.offsets.size(); ++num) {
+        if (table.offsets[num] < 0) continue;
+        const std::string head = std::to_string(num) + " 0 obj";
+        if (pdf.compare(static_cast<size_t>(table.offsets[num]), head.size(), head) != 0) return false;
+    }
+    return true;
+}
+
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+bool IsDelimiter(char c) {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+           c == '%';
+}
+bool IsRegular(char c) { return !IsSpace(c) && !IsDelimiter(c); }
+bool AllDigits(const std::string& s, size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// Whether an indirect reference "N G R" starts at `at` (before `end`): its object
+// number and the position after the "R".
+bool ReferenceAt(const std::string& s, size_t at, size_t end, long long& num, size_t& after) {
+    size_t t = at;
+    while (t < end && IsRegular(s[t])) ++t;
+    if (!AllDigits(s, at, t) || t - at > 9 || t >= end || !IsSpace(s[t])) return false;
+    size_t g = t;
+    while (g < end && IsSpace(s[g])) ++g;
+    size_t ge = g;
+    while (ge < end && IsRegular(s[ge])) ++ge;
+    if (!AllDigits(s, g, ge) || ge >= end || !IsSpace(s[ge])) return false;
+    size_t r = ge;
+    while (r < end && IsSpace(s[r])) ++r;
+    if (r >= end || s[r] != 'R' || (r + 1 < end && IsRegular(s[r + 1]))) return false;
+    num = std::stoll(s.substr(at, t - at));
+    after = r + 1;
+    return true;
+}
+
+// Copies the object text s[at, end) to `out` with every indirect reference's object
+// number passed through `map`, up to and including a "stream" keyword; returns the
+// position after that keyword (the stream's data follows, copied as it is by the
+// caller), or `end`. False from `map` fails the copy.
+template <class Map>
+bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& out, const Map& map, size_t& stop) {
+    while (at < end) {
+        const char c = s[at];
+        if (c == '%') {  // a comment, to the end of its line
+            size_t e = at;
+            while (e < end && s[e] != '\n' && s[e] != '\r') ++e;
+            out.append(s, at, e - at);
+            at = e;
+        } else if (c == '(') {  // a literal string, with nested parentheses and escapes
+            size_t e = at + 1;
+            int depth = 1;
+            while (e < end && depth > 0) {
+                if (s[e] == '\\') ++e;
+                else if (s[e] == '(') ++depth;
+                else if (s[e] == ')') --depth;
+                ++e;
+            }
+            out.append(s, at, e - at);
+            at = e;
+        } else if (c == '<' && at + 1 < end && s[at + 1] == '<') {  // a dictionary opens
+            out += "<<";
+            at += 2;
+        } else if (c == '<') {  // a hexadecimal string
+            size_t e = s.find('>', at);
+            e = e == std::string::npos || e >= end ? end : e + 1;
+            out.append(s, at, e - at);
+            at = e;
+        } else if (c == '/') {  // a name (its digits are no number)
+            size_t e = at + 1;
+            while (e < end && IsRegular(s[e])) ++e;
+            out.append(s, at, e - at);
+            at = e;
+        } else if (IsRegular(c)) {
+            long long num = 0;
+            size_t after = 0;
+            if (ReferenceAt(s, at, end, num, after)) {
+                long long mapped = 0;
+                if (!map(num, mapped)) return false;
+                out += std::to_string(mapped);
+                out += " 0 R";
+                at = after;
+                continue;
+            }
+            size_t e = at;
+            while (e < end && IsRegular(s[e])) ++e;
+            out.append(s, at, e - at);
+            if (s.compare(at, e - at, "stream") == 0) {
+                stop = e;
+                return true;
+            }
+            at = e;
+        } else {
+            out.push_back(c);
+            ++at;
+        }
+    }
+    stop = end;
+    return true;
+}
+
+// The object number of the reference after `key` in s[from, to); 0 when none.
+long long RefAfter(const std::string& s, size_t from, size_t to, const char* key) {
+    size_t k = s.find(key, from);
+    if (k == std::string::npos || k >= to) return 0;
+    size_t at = k + std::char_traits<char>::length(key);
+    while (at < to && IsSpace(s[at])) ++at;
+    long long num = 0;
+    size_t after = 0;
+    return ReferenceAt(s, at, to, num, after) ? num : 0;
+}
+
+// One part's structure: its table, where each object ends, its catalog, page tree
+// root, information dictionary and pages.
+struct Part {
+    DrawnTable table;
+    std::vector<int64_t> ends;  // by object number
+    long long catalog = 0, pagesRoot = 0, info = 0;
+    std::vector<long long> pages;
+    size_t kidsOpen = 0, kidsClose = 0;    // the root's /Kids array: after '[' and at ']'
+    size_t countFrom = 0, countTo = 0;     // the root's /Count value
+};
+
+bool ReadPart(const std::string& pdf, Part& part) {
+    if (!ReadDrawnTable(pdf, part.table)) return false;
+    const auto& offsets = part.table.offsets;
+    std::vector<std::pair<int64_t, size_t>> order;
+    for (size_t n = 1; n < offsets.size(); ++n)
+        if (offsets[n] >= 0) order.emplace_back(offsets[n], n);
+    std::sort(order.begin(), order.end());
+    part.ends.assign(offsets.size(), -1);
+    for (size_t k = 0; k < order.size(); ++k)
+        part.ends[order[k].second] = k + 1 < order.size() ? order[k + 1].first : part.table.xrefAt;
+    auto extent = [&](long long num, size_t& from, size_t& to) {
+        if (num <= 0 || num >= static_cast<long long>(offsets.size()) || offsets[static_cast<size_t>(num)] < 0)
+            return false;
+        from = static_cast<size_t>(offsets[static_cast<size_t>(num)]);
+        to = static_cast<size_t>(part.ends[static_cast<size_t>(num)]);
+        return true;
+    };
+    const size_t trailer = pdf.find("trailer", static_cast<size_t>(part.table.xrefAt));
+    if (trailer == std::string::npos) return false;
+    part.catalog = RefAfter(pdf, trailer, pdf.size(), "/Root");
+    part.info = RefAfter(pdf, trailer, pdf.size(), "/Info");
+    size_t from = 0, to = 0;
+    if (!extent(part.catalog, from, to)) return false;
+    part.pagesRoot = RefAfter(pdf, from, to, "/Pages");
+    if (!extent(part.pagesRoot, from, to)) return false;
+    // The root lists the pages themselves (no intermediate nodes).
+    size_t kids = pdf.find("/Kids", from);
+    if (kids == std::string::npos || kids >= to) return false;
+    size_t open = pdf.find('[', kids);
+    size_t close = open == std::string::npos ? open : pdf.find(']', open);
+    if (close == std::string::npos || close >= to) return false;
+    part.kidsOpen = open + 1;
+    part.kidsClose = close;
+    for (size_t at = open + 1; at < close;) {
+        if (IsSpace(pdf[at])) {
+            ++at;
+            continue;
+        }
+        long long num = 0;
+        size_t after = 0;
+        if (!ReferenceAt(pdf, at, close + 1, num, after)) return false;
+        size_t pf = 0, pt = 0;
+        if (!extent(num, pf, pt)) return false;
+        const size_t type = pdf.find("/Type", pf);
+        if (type == std::string::npos || type >= pt) return false;
+        size_t value = type + 5;
+        while (value < pt && IsSpace(pdf[value])) ++value;
+        if (pdf.compare(value, 5, "/Page") != 0 || (value + 5 < pt && IsRegular(pdf[value + 5]))) return false;
+        part.pages.push_back(num);
+        at = after;
+    }
+    size_t count = pdf.find("/Count", from);
+    if (count == std::string::npos || count >= to) return false;
+    size_t c = count + 6;
+    while (c < to && IsSpace(pdf[c])) ++c;
+    size_t ce = c;
+    while (ce < to && pdf[ce] >= '0' && pdf[ce] <= '9') ++ce;
+    if (ce == c) return false;
+    part.countFrom = c;
+    part.countTo = ce;
+    return true;
+}
+
+// The page tree root's text with its kids and count left out, to compare the roots
+// of the parts.
+std::string RootShape(const std::string& pdf, const Part& part) {
+    const size_t from = static_cast<size_t>(part.table.offsets[static_cast<size_t>(part.pagesRoot)]);
+    const size_t to = static_cast<size_t>(part.ends[static_cast<size_t>(part.pagesRoot)]);
+    const size_t obj = pdf.find("obj", from);
+    std::string a = pdf.substr(obj, part.kidsOpen - obj);
+    std::string b = pdf.substr(part.kidsClose, part.countFrom - part.kidsClose);
+    std::string c = pdf.substr(part.countTo, to - part.countTo);
+    return a + '|' + b + '|' + c;
+}
+
+}  // namespace
+
+std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order,
+                               std::string& out) {
+    out.clear();
+    if (parts.empty()) return "there is nothing to join";
+    std::vector<Part> read(parts.size());
+    for (size_t k = 0; k < parts.size(); ++k)
+        if (!ReadPart(parts[k], read[k])) return "a drawn part is not of the expected kind";
+    std::vector<size_t> taken(parts.size(), 0);
+    for (int k : order) {
+        if (k < 0 || static_cast<size_t>(k) >= parts.size()) return "a page of no part";
+        ++taken[static_cast<size_t>(k)];
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (taken[k] != read[k].pages.size()) return "the parts' pages do not match the order";
+        if (k > 0 && RootShape(parts[k], read[k]) != RootShape(parts[0], read[0]))
+            return "the parts' page trees differ";
+    }
+
+    // Numbers: the first part's as they are, each later part's after the ones before.
+    std::vector<long long> base(parts.size(), 0);
+    long long size = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        base[k] = size;
+        size += static_cast<long long>(read[k].table.offsets.size());
+    }
+    std::vector<int64_t> offsets(static_cast<size_t>(size), -1);
+    const std::string& first = parts[0];
+    const Part& p0 = read[0];
+    size_t reserve = 0;
+    for (const std::string& p : parts) reserve += p.size();
+    out.reserve(reserve + order.size() * 16 + static_cast<size_t>(size) * 20 + 256);
+
+    // The first part up to its table, less its page tree root.
+    const auto rootFrom = static_cast<size_t>(p0.table.offsets[static_cast<size_t>(p0.pagesRoot)]);
+    const auto rootTo = static_cast<size_t>(p0.ends[static_cast<size_t>(p0.pagesRoot)]);
+    out.append(first, 0, rootFrom);
+    out.append(first, rootTo, static_cast<size_t>(p0.table.xrefAt) - rootTo);
+    for (size_t n = 1; n < p0.table.offsets.size(); ++n) {
+        int64_t at = p0.table.offsets[n];
+        if (at < 0 || static_cast<long long>(n) == p0.pagesRoot) continue;
+        offsets[n] = at < static_cast<int64_t>(rootFrom) ? at : at - static_cast<int64_t>(rootTo - rootFrom);
+    }
+
+    // The one page tree root, under the first part's number.
+    offsets[static_cast<size_t>(p0.pagesRoot)] = static_cast<int64_t>(out.size());
+    out.append(first, rootFrom, p0.kidsOpen - rootFrom);
+    out += ' ';
+    std::vector<size_t> next(parts.size(), 0);
+    for (int k : order) {
+        const auto part = static_cast<size_t>(k);
+        out += std::to_string(read[part].pages[next[part]++] + base[part]);
+        out += " 0 R ";
+    }
+    out.append(first, p0.kidsClose, p0.countFrom - p0.kidsClose);
+    out += std::to_string(order.size());
+    out.append(first, p0.countTo, rootTo - p0.countTo);
+
+    // The later parts, renumbered; their pages hang from the one root.
+    for (size_t k = 1; k < parts.size(); ++k) {
+        const std::string& pdf = parts[k];
+        const Part& p = read[k];
+        auto map = [&](long long num, long long& mapped) {
+            if (num == p.pagesRoot) {
+                mapped = p0.pagesRoot;
+                return true;
+            }
+            if (num <= 0 || num >= static_cast<long long>(p.table.offsets.size()) ||
+                p.table.offsets[static_cast<size_t>(num)] < 0 || num == p.catalog || num == p.info)
+                return false;
+            mapped = num + base[k];
+            return true;
+        };
+        for (size_t n = 1; n < p.table.offsets.size(); ++n) {
+            const auto num = static_cast<long long>(n);
+            if (p.table.offsets[n] < 0 || num == p.catalog || num == p.pagesRoot || num == p.info) continue;
+            auto at = static_cast<size_t>(p.table.offsets[n]);
+            const auto end = static_cast<size_t>(p.ends[n]);
+            offsets[static_cast<size_t>(num + base[k])] = static_cast<int64_t>(out.size());
+            // "N 0 obj" under its new number, then the object.
+            while (at < end && pdf[at] >= '0' && pdf[at] <= '9') ++at;
+            out += std::to_string(num + base[k]);
+            size_t stop = end;
+            if (!CopyRenumbered(pdf, at, end, out, map, stop)) return "a drawn part refers to an object it lacks";
+            out.append(pdf, stop, end - stop);
+        }
+    }
+
+    // The table and trailer.
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(size) + "\n";
+    char row[40];
+    for (long long n = 0; n < size; ++n) {
+        const int64_t at = offsets[static_cast<size_t>(n)];
+        if (at < 0) std::snprintf(row, sizeof row, "0000000000 65535 f \n");
+        else std::snprintf(row, sizeof row, "%010lld 00000 n \n", static_cast<long long>(at));
+        out += row;
+    }
+    out += "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(p0.catalog) + " 0 R\n";
+    if (p0.info > 0) out += "   /Info " + std::to_string(p0.info) + " 0 R\n";
+    out += ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return {};
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+// The documents the drawing library writes, read at the byte level: their one classic
+// cross-reference table, and the joining of documents drawn side by side (each drew
+// some of the pages) into one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// A drawn document's cross-reference table when it is the plain kind the drawing
+// library writes in one go: a PDF 1.5 or later header, one classic table, a trailer
+// without earlier sections or encryption, generation 0 throughout and every entry
+// pointing at its own object. Offsets by object number (-1: free).
+struct DrawnTable {
+    int64_t xrefAt = 0;
+    std::vector<int64_t> offsets;
+};
+
+// False when `pdf` is not of that kind (or its table is damaged).
+bool ReadDrawnTable(const std::string& pdf, DrawnTable& table);
+
+// Joins `parts`, each a plain drawn document, into one plain drawn document: the
+// first part's objects as they are, each later part's renumbered after them, the
+// later parts' catalogs, page trees and information dictionaries left out, and one
+// page tree whose pages are in `order` (order[i] is the part that drew page i; each
+// part's pages are taken in turn). Returns an empty text, or why it failed.
+std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order,
+                               std::string& out);
+
+}  // namespace qv
