@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "render/pdfsign.h"
 
@@ -112,12 +113,13 @@ bool ReferenceAt(const std::string& s, size_t at, size_t end, long long& num, si
     return true;
 }
 
-// Copies the object text s[at, end) to `out` with every indirect reference's object
-// number passed through `map`, up to and including a "stream" keyword; returns the
-// position after that keyword (the stream's data follows, copied as it is by the
-// caller), or `end`. False from `map` fails the copy.
-template <class Map>
-bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& out, const Map& map, size_t& stop) {
+// Walks the object text s[at, end): comments and the spaces and delimiters between
+// tokens are copied to `out` as they are; names, indirect references, strings and the
+// other tokens go through `visit`, which appends what stands for them. Stops after a
+// "stream" keyword (the stream's data follows, for the caller) and gives its end in
+// `stop`, or `end`. False when `visit` fails.
+template <class Visitor>
+bool WalkObject(const std::string& s, size_t at, size_t end, std::string& out, Visitor& visit, size_t& stop) {
     while (at < end) {
         const char c = s[at];
         if (c == '%') {  // a comment, to the end of its line
@@ -134,39 +136,44 @@ bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& ou
                 else if (s[e] == ')') --depth;
                 ++e;
             }
-            out.append(s, at, e - at);
+            e = std::min(e, end);
+            if (!visit.String(std::string_view(s).substr(at, e - at), false, out)) return false;
             at = e;
         } else if (c == '<' && at + 1 < end && s[at + 1] == '<') {  // a dictionary opens
+            visit.Open();
             out += "<<";
+            at += 2;
+        } else if (c == '>' && at + 1 < end && s[at + 1] == '>') {
+            visit.Close();
+            out += ">>";
             at += 2;
         } else if (c == '<') {  // a hexadecimal string
             size_t e = s.find('>', at);
             e = e == std::string::npos || e >= end ? end : e + 1;
-            out.append(s, at, e - at);
+            if (!visit.String(std::string_view(s).substr(at, e - at), true, out)) return false;
             at = e;
         } else if (c == '/') {  // a name (its digits are no number)
             size_t e = at + 1;
             while (e < end && IsRegular(s[e])) ++e;
-            out.append(s, at, e - at);
+            visit.Name(std::string_view(s).substr(at, e - at), out);
             at = e;
         } else if (IsRegular(c)) {
             long long num = 0;
             size_t after = 0;
             if (ReferenceAt(s, at, end, num, after)) {
-                long long mapped = 0;
-                if (!map(num, mapped)) return false;
-                out += std::to_string(mapped);
-                out += " 0 R";
+                if (!visit.Reference(num, std::string_view(s).substr(at, after - at), out)) return false;
                 at = after;
                 continue;
             }
             size_t e = at;
             while (e < end && IsRegular(s[e])) ++e;
-            out.append(s, at, e - at);
-            if (s.compare(at, e - at, "stream") == 0) {
+            const std::string_view token = std::string_view(s).substr(at, e - at);
+            if (token == "stream") {
+                out.append(token);
                 stop = e;
                 return true;
             }
+            visit.Other(token, out);
             at = e;
         } else {
             out.push_back(c);
@@ -175,6 +182,187 @@ bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& ou
     }
     stop = end;
     return true;
+}
+
+// Object texts copied as they are, with the references renumbered by `map`.
+template <class Map>
+struct Renumbering {
+    const Map& map;
+    bool Reference(long long num, std::string_view, std::string& out) const {
+        long long mapped = 0;
+        if (!map(num, mapped)) return false;
+        out += std::to_string(mapped);
+        out += " 0 R";
+        return true;
+    }
+    bool String(std::string_view token, bool, std::string& out) const {
+        out.append(token);
+        return true;
+    }
+    void Name(std::string_view token, std::string& out) const { out.append(token); }
+    void Other(std::string_view token, std::string& out) const { out.append(token); }
+    void Open() const {}
+    void Close() const {}
+};
+
+template <class Map>
+bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& out, const Map& map, size_t& stop) {
+    Renumbering<Map> visit{map};
+    return WalkObject(s, at, end, out, visit, stop);
+}
+
+// The bytes of a literal string token "(...)": escapes resolved, a line end in the
+// text read as one line feed, an escaped line end dropped.
+std::string DecodeLiteral(std::string_view token) {
+    std::string out;
+    const size_t end = token.size() >= 2 ? token.size() - 1 : token.size();
+    for (size_t i = 1; i < end; ++i) {
+        char c = token[i];
+        if (c == '\r') {
+            if (i + 1 < end && token[i + 1] == '\n') ++i;
+            out.push_back('\n');
+            continue;
+        }
+        if (c != '\\' || i + 1 >= end) {
+            out.push_back(c);
+            continue;
+        }
+        c = token[++i];
+        switch (c) {
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case 'b': out.push_back('\b'); break;
+            case 'f': out.push_back('\f'); break;
+            case '\r':
+                if (i + 1 < end && token[i + 1] == '\n') ++i;
+                break;
+            case '\n': break;
+            default:
+                if (c >= '0' && c <= '7') {
+                    int value = c - '0';
+                    for (int k = 0; k < 2 && i + 1 < end && token[i + 1] >= '0' && token[i + 1] <= '7'; ++k)
+                        value = value * 8 + (token[++i] - '0');
+                    out.push_back(static_cast<char>(value & 0xFF));
+                } else {
+                    out.push_back(c);  // \( \) \\ and any other character stand for themselves
+                }
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a hexadecimal string token "<...>" (a missing last digit is 0).
+std::string DecodeHex(std::string_view token) {
+    std::string out;
+    int high = -1;
+    for (char c : token) {
+        const int d = HexDigit(c);
+        if (d < 0) continue;
+        if (high < 0) {
+            high = d;
+        } else {
+            out.push_back(static_cast<char>(high * 16 + d));
+            high = -1;
+        }
+    }
+    if (high >= 0) out.push_back(static_cast<char>(high * 16));
+    return out;
+}
+
+std::string HexString(const std::string& bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "<";
+    out.reserve(bytes.size() * 2 + 2);
+    for (unsigned char c : bytes) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out + ">";
+}
+
+// An object's text with its strings encrypted; notes where its stream's length is.
+struct Encrypting {
+    const PdfObjectCrypt& crypt;
+    int num;
+    int depth = 0;
+    bool lengthNext = false;      // the last token was the stream dictionary's /Length key
+    long long lengthObject = 0;   // the length is held in this object
+    size_t lengthAt = std::string::npos, lengthSize = 0;  // or written here in the text
+    long long lengthValue = -1;
+
+    bool Reference(long long ref, std::string_view token, std::string& out) {
+        if (lengthNext) lengthObject = ref;
+        lengthNext = false;
+        out.append(token);
+        return true;
+    }
+    bool String(std::string_view token, bool hex, std::string& out) {
+        lengthNext = false;
+        std::string sealed = crypt.String(hex ? DecodeHex(token) : DecodeLiteral(token), num, 0);
+        if (sealed.empty() && crypt.encryptsStrings()) return false;
+        out += HexString(sealed);
+        return true;
+    }
+    void Name(std::string_view token, std::string& out) {
+        lengthNext = depth == 1 && token == "/Length";
+        out.append(token);
+    }
+    void Other(std::string_view token, std::string& out) {
+        if (lengthNext && !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos) {
+            lengthAt = out.size();
+            lengthSize = token.size();
+            lengthValue = std::stoll(std::string(token));
+        }
+        lengthNext = false;
+        out.append(token);
+    }
+    void Open() {
+        ++depth;
+        lengthNext = false;
+    }
+    void Close() {
+        --depth;
+        lengthNext = false;
+    }
+};
+
+// Where each object of `table` ends: the next object's start, or the table.
+std::vector<int64_t> ObjectEnds(const DrawnTable& table) {
+    std::vector<std::pair<int64_t, size_t>> order;
+    for (size_t n = 1; n < table.offsets.size(); ++n)
+        if (table.offsets[n] >= 0) order.emplace_back(table.offsets[n], n);
+    std::sort(order.begin(), order.end());
+    std::vector<int64_t> ends(table.offsets.size(), -1);
+    for (size_t k = 0; k < order.size(); ++k)
+        ends[order[k].second] = k + 1 < order.size() ? order[k + 1].first : table.xrefAt;
+    return ends;
+}
+
+// The value of an object that is a plain integer ("N 0 obj 1234 endobj"); -1 when not.
+long long IntegerObject(const std::string& pdf, const DrawnTable& table, const std::vector<int64_t>& ends,
+                        long long num) {
+    if (num <= 0 || num >= static_cast<long long>(table.offsets.size()) || table.offsets[static_cast<size_t>(num)] < 0)
+        return -1;
+    size_t at = pdf.find("obj", static_cast<size_t>(table.offsets[static_cast<size_t>(num)]));
+    const auto end = static_cast<size_t>(ends[static_cast<size_t>(num)]);
+    if (at == std::string::npos || at >= end) return -1;
+    at += 3;
+    while (at < end && IsSpace(pdf[at])) ++at;
+    size_t digits = at;
+    while (digits < end && pdf[digits] >= '0' && pdf[digits] <= '9') ++digits;
+    if (digits == at || digits - at > 15) return -1;
+    size_t after = digits;
+    while (after < end && IsSpace(pdf[after])) ++after;
+    if (pdf.compare(after, 6, "endobj") != 0) return -1;
+    return std::stoll(pdf.substr(at, digits - at));
 }
 
 // The object number of the reference after `key` in s[from, to); 0 when none.
@@ -202,13 +390,7 @@ struct Part {
 bool ReadPart(const std::string& pdf, Part& part) {
     if (!ReadDrawnTable(pdf, part.table)) return false;
     const auto& offsets = part.table.offsets;
-    std::vector<std::pair<int64_t, size_t>> order;
-    for (size_t n = 1; n < offsets.size(); ++n)
-        if (offsets[n] >= 0) order.emplace_back(offsets[n], n);
-    std::sort(order.begin(), order.end());
-    part.ends.assign(offsets.size(), -1);
-    for (size_t k = 0; k < order.size(); ++k)
-        part.ends[order[k].second] = k + 1 < order.size() ? order[k + 1].first : part.table.xrefAt;
+    part.ends = ObjectEnds(part.table);
     auto extent = [&](long long num, size_t& from, size_t& to) {
         if (num <= 0 || num >= static_cast<long long>(offsets.size()) || offsets[static_cast<size_t>(num)] < 0)
             return false;
@@ -377,6 +559,48 @@ std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std:
     if (p0.info > 0) out += "   /Info " + std::to_string(p0.info) + " 0 R\n";
     out += ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return {};
+}
+
+bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt& crypt,
+                         std::vector<std::string>& objects) {
+    objects.assign(table.offsets.size(), std::string());
+    const std::vector<int64_t> ends = ObjectEnds(table);
+    std::vector<std::pair<long long, size_t>> heldLengths;  // length object, encrypted length
+    for (size_t n = 1; n < table.offsets.size(); ++n) {
+        if (table.offsets[n] < 0) continue;
+        size_t at = static_cast<size_t>(table.offsets[n]);
+        const auto end = static_cast<size_t>(ends[n]);
+        std::string& out = objects[n];
+        while (at < end && pdf[at] >= '0' && pdf[at] <= '9') out.push_back(pdf[at++]);
+        Encrypting visit{crypt, static_cast<int>(n)};
+        size_t stop = end;
+        if (!WalkObject(pdf, at, end, out, visit, stop)) return false;
+        if (stop == end) continue;
+        // The stream's data: after the keyword's line end, as long as declared.
+        long long length = visit.lengthAt != std::string::npos ? visit.lengthValue
+                                                               : IntegerObject(pdf, table, ends, visit.lengthObject);
+        size_t data = stop;
+        if (pdf.compare(data, 2, "\r\n") == 0) data += 2;
+        else if (data < end && pdf[data] == '\n') data += 1;
+        else return false;
+        if (length < 0 || data + static_cast<size_t>(length) > end) return false;
+        size_t after = data + static_cast<size_t>(length);
+        size_t keyword = after;
+        while (keyword < end && IsSpace(pdf[keyword])) ++keyword;
+        if (pdf.compare(keyword, 9, "endstream") != 0) return false;
+        const std::string sealed = crypt.Stream(pdf.substr(data, static_cast<size_t>(length)), static_cast<int>(n), 0);
+        if (sealed.empty() && length > 0) return false;
+        if (visit.lengthAt != std::string::npos)
+            out.replace(visit.lengthAt, visit.lengthSize, std::to_string(sealed.size()));
+        else
+            heldLengths.emplace_back(visit.lengthObject, sealed.size());
+        out.append(pdf, stop, data - stop);
+        out += sealed;
+        out.append(pdf, after, end - after);
+    }
+    for (const auto& [num, length] : heldLengths)
+        objects[static_cast<size_t>(num)] = std::to_string(num) + " 0 obj\n" + std::to_string(length) + "\nendobj\n";
+    return true;
 }
 
 }  // namespace qv

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "render/pdfcrypt.h"
+
 namespace qv {
 
 // A drawn document's cross-reference table when it is the plain kind the drawing
@@ -28,5 +30,14 @@ bool ReadDrawnTable(const std::string& pdf, DrawnTable& table);
 // part's pages are taken in turn). Returns an empty text, or why it failed.
 std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order,
                                std::string& out);
+
+// Every in-use object of the drawn document `pdf` (by its `table`) with its strings and
+// its stream's data encrypted by `crypt` under the object's own number: the texts by
+// object number (empty for free numbers), each from "N 0 obj" up to the next object.
+// A stream's length, in its dictionary or in an object of its own, becomes the
+// encrypted data's. False when an object is not as expected (a stream whose declared
+// length does not end at "endstream", a cipher failure).
+bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt& crypt,
+                         std::vector<std::string>& objects);
 
 }  // namespace qv

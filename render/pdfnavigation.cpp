@@ -462,10 +462,13 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
 }
 
 // Writes the drawn document's objects except those in `replaced` (written anew after
-// them), with every other byte before its cross-reference table as it was, and gives
-// the kept objects' entries at their new offsets. `written` is the bytes written.
+// them), each as drawn or, when `sealed` is given, as encrypted there, with the bytes
+// before the first object as they were; then `extra` (a whole object, numbered
+// `extraNum`) when given. Gives the written objects' entries at their new offsets and
+// the bytes written.
 bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable& table,
-                       const std::vector<char>& replaced, std::vector<XrefEntry>& known, int64_t& written) {
+                       const std::vector<std::string>* sealed, const std::vector<char>& replaced,
+                       const std::string& extra, int extraNum, std::vector<XrefEntry>& known, int64_t& written) {
     std::vector<std::pair<int64_t, int>> order;
     for (size_t num = 1; num < table.offsets.size(); ++num)
         if (table.offsets[num] >= 0) order.emplace_back(table.offsets[num], static_cast<int>(num));
@@ -473,52 +476,112 @@ bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable&
     known.clear();
     known.push_back({0, 0, 0, 65535});
     written = 0;
-    int64_t runStart = 0;  // bytes of `drawn` not yet written, from here
-    auto writeUpTo = [&](int64_t end) {
-        const auto length = static_cast<size_t>(end - runStart);
-        if (length > 0 && std::fwrite(drawn.data() + runStart, 1, length, f) != length) return false;
+    auto write = [&](const char* bytes, size_t length) {
+        if (length > 0 && std::fwrite(bytes, 1, length, f) != length) return false;
         written += static_cast<int64_t>(length);
         return true;
     };
+    int64_t runStart = 0;  // bytes of `drawn` not yet written, from here
+    auto writeUpTo = [&](int64_t end) {
+        const bool ok = write(drawn.data() + runStart, static_cast<size_t>(end - runStart));
+        runStart = end;
+        return ok;
+    };
+    if (sealed && !order.empty() && !writeUpTo(order.front().first)) return false;
     for (size_t k = 0; k < order.size(); ++k) {
         const int64_t start = order[k].first;
         const int64_t end = k + 1 < order.size() ? order[k + 1].first : table.xrefAt;
-        const int num = order[k].second;
-        if (static_cast<size_t>(num) < replaced.size() && replaced[static_cast<size_t>(num)]) {
+        const auto num = static_cast<size_t>(order[k].second);
+        const bool skip = num < replaced.size() && replaced[num];
+        if (sealed) {
+            if (skip) continue;
+            known.push_back({order[k].second, 1, written, 0});
+            if (!write((*sealed)[num].data(), (*sealed)[num].size())) return false;
+            continue;
+        }
+        if (skip) {
             if (!writeUpTo(start)) return false;
             runStart = end;
             continue;
         }
-        known.push_back({num, 1, written + (start - runStart), 0});
+        known.push_back({order[k].second, 1, written + (start - runStart), 0});
     }
-    return writeUpTo(table.xrefAt);
+    if (!sealed && !writeUpTo(table.xrefAt)) return false;
+    if (!extra.empty()) {
+        known.push_back({extraNum, 1, written, 0});
+        if (!write(extra.data(), extra.size())) return false;
+    }
+    return true;
 }
 
-// A file identifier of 16 random bytes, as the trailer's /ID entry.
-std::string NewFileId() {
-    unsigned char raw[16];
-    if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("no random numbers are available");
+std::string RandomBytes(size_t count) {
+    std::string bytes(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+        throw std::runtime_error("no random numbers are available");
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes) {
     static const char kHex[] = "0123456789abcdef";
     std::string hex = "<";
-    for (unsigned char c : raw) {
+    for (unsigned char c : bytes) {
         hex.push_back(kHex[c >> 4]);
         hex.push_back(kHex[c & 15]);
     }
-    hex += ">";
-    return "/ID[" + hex + hex + "]";
+    return hex + ">";
+}
+
+// The file identifier as the trailer's /ID entry.
+std::string IdEntry(const std::string& id) { return "/ID[" + Hex(id) + Hex(id) + "]"; }
+
+// The security of a file written whole and encrypted: AES-128 by the standard
+// handler's revision 4, the user password the file's open password, a private random
+// owner password; its file identifier, its encryption dictionary, and the cipher for
+// its objects.
+struct WholeEncryption {
+    std::string id;
+    std::string dictionary;
+    PdfObjectCrypt crypt;
+};
+
+WholeEncryption EncryptionFor(const PdfSecurity& security) {
+    WholeEncryption e;
+    e.id = RandomBytes(16);
+    const std::string owner = Hex(RandomBytes(16));
+    const int p = security.permissions();
+    std::string o, u;
+    QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, p, true, e.id, o, u);
+    const std::string key = QPDF::compute_encryption_key(
+        security.openPassword, QPDF::EncryptionData(4, 4, 16, p, o, u, "", "", "", e.id, true));
+    e.crypt = PdfObjectCrypt(key, 4, 4, PdfCryptMethod::Aes128, PdfCryptMethod::Aes128);
+    e.dictionary = "<</Filter/Standard/V 4/R 4/Length 128/CF<</StdCF<</AuthEvent/DocOpen/CFM/AESV2/Length 16>>>>"
+                   "/StmF/StdCF/StrF/StdCF/P " +
+                   std::to_string(p) + "/O" + Hex(o) + "/U" + Hex(u) + ">>";
+    return e;
 }
 
 }  // namespace
 
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security,
                       const std::string& path, UserInterface& ui) {
-    // An unencrypted file is written whole in one pass: the drawn objects as they are
-    // (less the pages and the catalog, written anew), the navigation, and one
-    // cross-reference stream for all. An encrypted file is the drawn document
-    // rewritten and encrypted, with the navigation as an update encrypted alike; so
-    // is a drawn document of any other make (the rewrite repairs what it can).
+    // The file is written whole in one pass: the drawn objects as they are, encrypted
+    // when the file is (less the pages and the catalog, written anew), the navigation,
+    // and one cross-reference stream for all. A drawn document of any other make is
+    // rewritten (which repairs what it can) and encrypted by qpdf, with the navigation
+    // as an update encrypted alike.
     DrawnTable table;
-    const bool whole = !security.encrypt && ReadDrawnTable(drawn, table);
+    bool whole = ReadDrawnTable(drawn, table);
+    WholeEncryption encryption;
+    std::vector<std::string> sealed;
+    if (whole && security.encrypt) {
+        try {
+            encryption = EncryptionFor(security);
+        } catch (const std::exception& e) {
+            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be encrypted:\n" + e.what(), Icon::Error);
+            return false;
+        }
+        whole = EncryptDrawnObjects(drawn, table, encryption.crypt, sealed);
+    }
     std::string rewritten;
     if (!whole) {
         std::string why = RewritePdfInMemory(drawn, security, rewritten);
@@ -542,7 +605,9 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         PdfObjectCrypt crypt;
         int r = 0, p = 0, v = 0;
         QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
-        if (pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod))
+        if (whole && security.encrypt)
+            crypt = encryption.crypt;
+        else if (pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod))
             crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, MethodOf(stringMethod), MethodOf(streamMethod));
         int64_t previousXref = 0;
         if (!whole && !FindStartXref(base, previousXref)) throw std::runtime_error("no cross-reference section");
@@ -556,6 +621,10 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         int firstFree = trailer.getKey("/Size").isInteger() ? static_cast<int>(trailer.getKey("/Size").getIntValue()) : 0;
         firstFree = std::max(firstFree, 1);
         if (whole) firstFree = std::max(firstFree, static_cast<int>(table.offsets.size()));
+        // The encryption dictionary is an object of its own, outside the object streams.
+        const int encryptNum = whole && security.encrypt ? firstFree : 0;
+        const std::string encryptObject =
+            encryptNum ? std::to_string(encryptNum) + " 0 obj\n" + encryption.dictionary + "\nendobj\n" : std::string();
 
         // Link annotations grouped by page (they come in page order as drawn).
         std::vector<size_t> order(nav.links.size());
@@ -577,12 +646,14 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             std::vector<XrefEntry> known;
             int64_t offset = 0;
             if (whole) {
-                if (!WriteDrawnObjects(f, drawn, table, replaced, known, offset)) return false;
+                if (!WriteDrawnObjects(f, drawn, table, security.encrypt ? &sealed : nullptr, replaced, encryptObject,
+                                       encryptNum, known, offset))
+                    return false;
             } else {
                 if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
                 offset = static_cast<int64_t>(base.size());
             }
-            ObjectWriter w(f, offset, firstFree, crypt, std::move(known));
+            ObjectWriter w(f, offset, encryptNum ? encryptNum + 1 : firstFree, crypt, std::move(known));
 
             const int firstAnnot = w.Reserve(static_cast<int>(order.size()));
             size_t at = 0;
@@ -649,8 +720,13 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 if (value.isNull() && !value.isIndirect()) continue;
                 trailerEntries += std::string(key) + " " + value.unparse();
             }
-            if (whole) {
-                if (!trailer.hasKey("/ID")) trailerEntries += NewFileId();
+            if (encryptNum) {
+                trailerEntries = "/Root " + Ref(catalog.getObjectID()) + "/Encrypt " + Ref(encryptNum) +
+                                 IdEntry(encryption.id);
+                QPDFObjectHandle info = trailer.getKey("/Info");
+                if (info.isIndirect()) trailerEntries += "/Info " + Ref(info.getObjectID());
+            } else if (whole) {
+                if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(RandomBytes(16));
             } else {
                 trailerEntries += "/Prev " + std::to_string(previousXref);
             }

@@ -1,7 +1,7 @@
 // The finished file written from the drawn document and the navigation records: the
-// drawn document of the drawing library written whole in one pass, and documents of
-// other makes (cross-reference streams, an earlier update, a damaged table) or an
-// encrypted result taking the rewrite. Each is read back with qpdf and poppler.
+// drawn document of the drawing library written whole in one pass (encrypted or not),
+// and documents of other makes (cross-reference streams, an earlier update, a damaged
+// table) taking the rewrite. Each is read back with qpdf and poppler.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -100,6 +100,18 @@ TEST_P(FinishedFile, CarriesEveryLinkDestinationAndBookmark) {
     EXPECT_EQ(pdfread::Tool(dir, {"pdfinfo", "-upw", password, pdf}, info), 0);
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_EQ(info.find("Encrypted:       yes") != std::string::npos, c.encrypt) << info;
+    // The drawn document's own strings read back (decrypted) as they were written.
+    EXPECT_NE(info.find(c.shape == Shape::EarlierUpdate ? "Title:           Updated" : "Producer:        cairo"),
+              std::string::npos)
+        << info;
+    if (c.encrypt) {
+        std::string shown;
+        EXPECT_EQ(fintest::Run("qpdf", {"--show-encryption", "--password=secret", pdf}, shown, err), 0) << err;
+        EXPECT_NE(shown.find("P = -64"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("stream encryption method: AESv2"), std::string::npos) << shown;
+        // Without the password the file does not open.
+        EXPECT_NE(fintest::Run("qpdf", {"--check", pdf}, shown, err), 0);
+    }
 
     std::map<std::string, int> wantDests = {{"first", 1}, {"last", 3}, {"Smith:12", 3}};
     EXPECT_EQ(pdfread::Destinations(dir, pdf, password), wantDests);
@@ -134,7 +146,7 @@ TEST_P(FinishedFile, CarriesEveryLinkDestinationAndBookmark) {
         // a reader rebuilding a damaged file's table finds no copy without its links.
         EXPECT_EQ(bytes.find("startxref"), bytes.rfind("startxref"));
         EXPECT_EQ(bytes.find("/Prev"), std::string::npos);
-        qv::JsonValue pages = pdfread::QpdfJson(dir, pdf, "pages");
+        qv::JsonValue pages = pdfread::QpdfJson(dir, pdf, "pages", password);
         for (int p = 0; p < 2; ++p) {
             std::string ref = pages.Find("pages")->items[static_cast<size_t>(p)].StringOr("object", "");
             ASSERT_EQ(ref.substr(ref.size() - 4), " 0 R");
@@ -150,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"object_streams", Shape::ObjectStreams, false, false},
                       FinishCase{"earlier_update", Shape::EarlierUpdate, false, false},
                       FinishCase{"damaged_table", Shape::DamagedTable, false, false},
-                      FinishCase{"encrypted", Shape::AsDrawn, true, false}),
+                      FinishCase{"encrypted", Shape::AsDrawn, true, true},
+                      FinishCase{"object_streams_encrypted", Shape::ObjectStreams, true, false},
+                      FinishCase{"damaged_table_encrypted", Shape::DamagedTable, true, false}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
 
 // Written whole, the file keeps the drawn pages' contents byte for byte and needs no
