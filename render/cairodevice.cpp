@@ -29,14 +29,64 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
-// A thread that hands pages to cairo: it has a document of its own, takes the pages
-// given to it in order, draws each and ends it. A few pages may wait for it; the
-// composing thread waits when more would. With more than one painter each draws
-// some of the pages into its own document and the documents are joined at the end.
+// The finished pages waiting for a painter, shared by the painters: each takes the
+// next page as soon as it is free, so that a slow page on one painter holds up
+// neither the other nor the composing thread, which waits only when more than a few
+// pages wait. Records which painter drew each page.
+class CairoDevice::PageQueue {
+public:
+    void Submit(std::vector<DrawOp>&& page) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return pages_.size() < kPagesWaiting; });
+        pages_.emplace_back(next_++, std::move(page));
+        parts_.push_back(-1);
+        changed_.notify_all();
+    }
+    // The next page, for painter `painter`; false once the queue is stopped and empty.
+    bool Take(int painter, std::vector<DrawOp>& page) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || !pages_.empty(); });
+        if (pages_.empty()) return false;
+        parts_[static_cast<size_t>(pages_.front().first)] = painter;
+        page = std::move(pages_.front().second);
+        pages_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+    // Every submitted page is drawn (true) or the waiting ones dropped (false); the
+    // painters end when none is left.
+    void Stop(bool drawAll) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!drawAll) pages_.clear();
+        stopping_ = true;
+        changed_.notify_all();
+    }
+    // The painter of each page, once the painters have ended.
+    std::vector<int> Parts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return parts_;
+    }
+
+private:
+    static constexpr size_t kPagesWaiting = 8;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<int, std::vector<DrawOp>>> pages_;
+    std::vector<int> parts_;
+    int next_ = 0;
+    bool stopping_ = false;
+};
+
+// A thread that hands pages to cairo: it has a document of its own and draws the
+// pages it takes from the queue into it, in order. With more than one painter each
+// draws some of the pages and the documents are joined at the end.
 class CairoDevice::Painter {
 public:
-    Painter(const cairo_font_options_t* fontOptions, const PageMeasures& m, const std::string& title)
-        : fontOptions_(fontOptions),
+    Painter(PageQueue& queue, int index, const cairo_font_options_t* fontOptions, const PageMeasures& m,
+            const std::string& title)
+        : queue_(queue),
+          index_(index),
+          fontOptions_(fontOptions),
           scaleX_(72.0 / m.dpiX),
           scaleY_(72.0 / m.dpiY),
           originX_(m.marginLeft),
@@ -49,8 +99,9 @@ public:
         cr_ = cairo_create(surface_);
         thread_ = std::thread([this] { Run(); });
     }
+    // The queue is stopped first.
     ~Painter() {
-        Stop(false);
+        if (thread_.joinable()) thread_.join();
         if (cr_) cairo_destroy(cr_);
         if (surface_) {
             cairo_surface_finish(surface_);
@@ -62,9 +113,10 @@ public:
 
     bool ok() const { return cr_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
 
-    // Draws every page given, ends the document and hands it over; cairo's status.
+    // Once the queue is stopped: draws the pages still taken, ends the document and
+    // hands it over; cairo's status.
     cairo_status_t Finish(std::string& pdf) {
-        Stop(true);
+        if (thread_.joinable()) thread_.join();
         if (cr_) cairo_destroy(cr_);
         cr_ = nullptr;
         cairo_surface_finish(surface_);
@@ -76,40 +128,10 @@ public:
         return status;
     }
 
-    void Submit(std::vector<DrawOp>&& page) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return queue_.size() < kPagesWaiting; });
-        queue_.push_back(std::move(page));
-        changed_.notify_all();
-    }
-    // Every submitted page drawn (true) or the waiting ones dropped (false); then the
-    // thread ends.
-    void Stop(bool drawAll) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!drawAll) queue_.clear();
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-
 private:
-    static constexpr size_t kPagesWaiting = 4;
-
     void Run() {
-        for (;;) {
-            std::vector<DrawOp> page;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                page = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            changed_.notify_all();
-            Paint(page);
-        }
+        std::vector<DrawOp> page;
+        while (queue_.Take(index_, page)) Paint(page);
     }
 
     void SetColour(Colour c) {
@@ -172,15 +194,13 @@ private:
         cairo_show_page(cr_);
     }
 
+    PageQueue& queue_;
+    const int index_;
     const cairo_font_options_t* fontOptions_;
     const double scaleX_, scaleY_, originX_, originY_;
     std::string pdf_;  // the document as cairo writes it
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::vector<DrawOp>> queue_;
-    bool stopping_ = false;
     std::thread thread_;  // started once the document is ready
 };
 
@@ -219,14 +239,15 @@ CairoDevice::~CairoDevice() {
 }
 
 void CairoDevice::Discard() {
-    painters_.clear();  // pages not yet drawn are dropped
+    if (pages_) pages_->Stop(false);  // pages not yet drawn are dropped
+    painters_.clear();
+    pages_.reset();
     pageOps_.clear();
     unmeasured_.clear();
     batch_.glyphs.clear();
     run_.glyphs.clear();
     run_.backgrounds.clear();
     run_.right = INT_MIN;
-    pageParts_.clear();
     pageOpen_ = false;
 }
 
@@ -247,8 +268,9 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     // a job, and each painter draws every other page.
     const size_t painters = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
     const std::string title = Cp1252ToUtf8(name);
+    pages_ = std::make_unique<PageQueue>();
     for (size_t k = 0; k < painters; ++k) {
-        painters_.push_back(std::make_unique<Painter>(fontOptions_, measures_, title));
+        painters_.push_back(std::make_unique<Painter>(*pages_, static_cast<int>(k), fontOptions_, measures_, title));
         if (!painters_.back()->ok()) {
             Discard();
             ui_.Tell("Quorvanta - Unexpected Error", "The document could not be started.", Icon::Error);
@@ -285,9 +307,7 @@ bool CairoDevice::EndPage() {
         speck.boxes.push_back({0, 0, 1, 1});
         pageOps_.push_back(std::move(speck));
     }
-    const size_t part = static_cast<size_t>(pagesEnded_) % painters_.size();
-    pageParts_.push_back(static_cast<int>(part));
-    painters_[part]->Submit(std::move(pageOps_));
+    pages_->Submit(std::move(pageOps_));
     pageOps_.clear();
     pageOpen_ = false;
     ++pagesEnded_;
@@ -304,6 +324,7 @@ bool CairoDevice::EndDocument() {
     // Destinations set after the last page land on it.
     for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
     pending_.clear();
+    pages_->Stop(true);
     std::vector<std::string> parts(painters_.size());
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     for (size_t k = 0; k < painters_.size(); ++k) {
@@ -311,17 +332,25 @@ bool CairoDevice::EndDocument() {
         if (status == CAIRO_STATUS_SUCCESS) status = s;
     }
     painters_.clear();
-    std::vector<int> pageParts = std::move(pageParts_);
-    pageParts_.clear();
+    std::vector<int> pageParts = pages_->Parts();
+    pages_.reset();
     if (status != CAIRO_STATUS_SUCCESS) {
         ui_.Tell("Quorvanta - Unexpected Error",
                  std::string("The document could not be made: ") + cairo_status_to_string(status), Icon::Error);
         return false;
     }
-    // Pages go to the painters in turn: a painter past the last page drew none.
-    int used = 1;
-    for (int k : pageParts) used = std::max(used, k + 1);
-    parts.resize(static_cast<size_t>(used));
+    // A painter that drew no page is left out (cairo gives its document a blank
+    // page); the first one stays when none drew any.
+    std::vector<int> index(parts.size(), -1);
+    std::vector<std::string> drawn;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const bool drew = std::find(pageParts.begin(), pageParts.end(), static_cast<int>(k)) != pageParts.end();
+        if (!drew && !(k == 0 && pageParts.empty())) continue;
+        index[k] = static_cast<int>(drawn.size());
+        drawn.push_back(std::move(parts[k]));
+    }
+    for (int& k : pageParts) k = k >= 0 ? index[static_cast<size_t>(k)] : -1;
+    parts = std::move(drawn);
     std::string pdf;
     if (parts.size() == 1) {
         pdf = std::move(parts[0]);

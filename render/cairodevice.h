@@ -152,7 +152,8 @@ private:
         int penWidth = 1;                 // Line, Frame
         std::shared_ptr<cairo_surface_t> image;  // Image: drawn scaled into boxes[0]
     };
-    class Painter;  // the cairo thread (cairodevice.cpp)
+    class PageQueue;  // pages waiting for the cairo threads (cairodevice.cpp)
+    class Painter;    // a cairo thread
 
     // The run to the batch: its cells filled where they cover ink, its glyphs' ink
     // recorded. FlushText also hands the batch to cairo (before anything else is drawn).
@@ -204,8 +205,8 @@ private:
     void MeasureInk();
 
     std::vector<UnmeasuredInk> unmeasured_;
-    std::vector<std::unique_ptr<Painter>> painters_;  // while a document is open
-    std::vector<int> pageParts_;                      // the painter of each page ended
+    std::unique_ptr<PageQueue> pages_;                // while a document is open
+    std::vector<std::unique_ptr<Painter>> painters_;
     std::vector<DrawOp> pageOps_;        // the open page's drawing so far
     TextRun run_;
     GlyphBatch batch_;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -123,6 +124,9 @@ struct XrefEntry {
 // they were filled.
 class ObjectWriter {
 public:
+    // Appends the text of the k-th object of a stream.
+    using Formatter = std::function<void(size_t k, std::string& text)>;
+
     ObjectWriter(std::FILE* f, int64_t offset, int firstFree, const PdfObjectCrypt& crypt,
                  std::vector<XrefEntry> known = {})
         : f_(f), offset_(offset), next_(firstFree), crypt_(crypt), known_(std::move(known)) {
@@ -162,6 +166,22 @@ public:
     void Put(int group, int num, const std::string& body) {
         Open(group, num) += body;
         Close(group);
+    }
+
+    // An object stream of `count` objects numbered from `firstObject`, whose texts
+    // `format` appends (object k of them after its own end of line) on a writing
+    // thread.
+    void PutFormatted(int firstObject, size_t count, Formatter format) {
+        if (count == 0) return;
+        Stream s;
+        s.sequence = filled_++;
+        s.num = Reserve();
+        s.count = count;
+        s.firstObject = firstObject;
+        s.format = std::move(format);
+        for (size_t i = 0; i < count; ++i)
+            objectEntries_.push_back({firstObject + static_cast<int>(i), 2, s.num, static_cast<int>(i)});
+        Enqueue(std::move(s));
     }
 
     void FlushAll() {
@@ -236,6 +256,9 @@ private:
         size_t count = 0;
         size_t first = 0;
         std::string text;
+        // Objects first, first + 1, ... whose texts the writing thread makes.
+        int firstObject = 0;
+        Formatter format;
     };
     static constexpr size_t kStreamsWaiting = 8;
 
@@ -251,6 +274,7 @@ private:
                 queue_.pop_front();
             }
             changed_.notify_all();
+            if (s.format) Format(s);
             std::string stored = Store(compressor.handle, s);
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [&] { return written_ == s.sequence; });
@@ -318,15 +342,41 @@ private:
         text.back() = '\n';
         s.first = text.size();
         text += b.body;
+        Enqueue(std::move(s));
+        b.numbers.clear();
+        b.offsets.clear();
+        b.body.clear();
+    }
+
+    void Enqueue(Stream&& s) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return queue_.size() < kStreamsWaiting; });
             queue_.push_back(std::move(s));
         }
         changed_.notify_all();
-        b.numbers.clear();
-        b.offsets.clear();
-        b.body.clear();
+    }
+
+    // On a writing thread: the texts of a stream's objects, and its header.
+    static void Format(Stream& s) {
+        std::string body;
+        std::vector<size_t> offsets(s.count);
+        for (size_t i = 0; i < s.count; ++i) {
+            offsets[i] = body.size();
+            s.format(i, body);
+            body += '\n';
+        }
+        std::string& text = s.text;
+        text.reserve(body.size() + s.count * 16);
+        for (size_t i = 0; i < s.count; ++i) {
+            AppendInt(text, s.firstObject + static_cast<long long>(i));
+            text += ' ';
+            AppendInt(text, static_cast<long long>(offsets[i]));
+            text += ' ';
+        }
+        text.back() = '\n';
+        s.first = text.size();
+        text += body;
     }
 
     std::FILE* f_;
@@ -656,30 +706,36 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             ObjectWriter w(f, offset, encryptNum ? encryptNum + 1 : firstFree, crypt, std::move(known));
 
             const int firstAnnot = w.Reserve(static_cast<int>(order.size()));
+            // The link annotations themselves are written by the writing threads, a
+            // stream at a time, numbered in the order of `order`.
+            auto linkText = [&nav, &order](size_t k, std::string& body) {
+                const PdfNavigation::Link& l = nav.links[order[k]];
+                const double top = nav.pageHeight - l.top;
+                body += "<</Type/Annot/Subtype/Link/Rect[";
+                AppendNumber(body, l.left);
+                body += ' ';
+                AppendNumber(body, top - l.height);
+                body += ' ';
+                AppendNumber(body, l.left + l.width);
+                body += ' ';
+                AppendNumber(body, top);
+                body += "]/Border[0 0 0]";
+                if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
+                else body += "/Dest" + PdfLiteral(l.target);
+                body += ">>";
+            };
+            for (size_t from = 0; from < order.size(); from += kObjectsPerStream) {
+                const size_t count = std::min(kObjectsPerStream, order.size() - from);
+                w.PutFormatted(firstAnnot + static_cast<int>(from), count,
+                               [linkText, from](size_t k, std::string& body) { linkText(from + k, body); });
+            }
             size_t at = 0;
             while (at < order.size()) {
                 const int page = nav.links[order[at]].page;
                 size_t end = at;
                 std::string annots;
                 for (; end < order.size() && nav.links[order[end]].page == page; ++end) {
-                    const PdfNavigation::Link& l = nav.links[order[end]];
-                    const int num = firstAnnot + static_cast<int>(end);
-                    const double top = nav.pageHeight - l.top;
-                    std::string& body = w.Open(kLinks, num);
-                    body += "<</Type/Annot/Subtype/Link/Rect[";
-                    AppendNumber(body, l.left);
-                    body += ' ';
-                    AppendNumber(body, top - l.height);
-                    body += ' ';
-                    AppendNumber(body, l.left + l.width);
-                    body += ' ';
-                    AppendNumber(body, top);
-                    body += "]/Border[0 0 0]";
-                    if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
-                    else body += "/Dest" + PdfLiteral(l.target);
-                    body += ">>";
-                    w.Close(kLinks);
-                    AppendInt(annots, num);
+                    AppendInt(annots, firstAnnot + static_cast<int>(end));
                     annots += " 0 R ";
                 }
                 if (page >= 0 && page < static_cast<int>(pages.size())) {

@@ -425,6 +425,39 @@ TEST(PdfDevice, BitmapsAreDrawnScaledIntoTheirRectangle) {
     EXPECT_EQ(ppi, (std::vector<int>{100, 50})) << out;
 }
 
+// The pages are drawn by more than one painter, whichever is free, and joined: every
+// document, from one page (which either painter may draw) to many, reads back with
+// its pages in order. Each size is made a few times, as which painter takes which
+// page changes from run to run.
+TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    auto d = Device(ui);
+    for (int pages : {1, 2, 3, 7}) {
+        for (int run = 0; run < 4; ++run) {
+            const std::string pdf = dir / ("order" + std::to_string(pages) + "-" + std::to_string(run) + ".pdf");
+            ASSERT_TRUE(d->StartDocument("job", pdf));
+            d->SelectFont(qv::CreatePointFont(*d, "Courier New", 120, 0));
+            for (int p = 1; p <= pages; ++p) {
+                ASSERT_TRUE(d->StartPage());
+                d->DrawText(1200, 1200, "Sheet" + std::to_string(p));
+                d->SetBookmark(0, "Sheet" + std::to_string(p));
+                ASSERT_TRUE(d->EndPage());
+            }
+            ASSERT_TRUE(d->EndDocument());
+            std::string out;
+            ASSERT_EQ(Tool(dir, {"qpdf", "--check", pdf}, out), 0) << out;
+            auto words = Words(dir, pdf);
+            ASSERT_EQ(words.size(), static_cast<size_t>(pages)) << pdf;
+            for (int p = 1; p <= pages; ++p)
+                EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p))) << pdf << " " << p;
+            std::map<std::string, int> dests = Destinations(dir, pdf);
+            for (int p = 1; p <= pages; ++p) EXPECT_EQ(dests["Sheet" + std::to_string(p)], p) << pdf;
+        }
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST(PdfDevice, ACancelledJobWritesNoFile) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
