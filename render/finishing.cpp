@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/files.h"
+#include "render/pdfcrypt.h"
+#include "render/pdfliteral.h"
 
 namespace qv {
 
@@ -77,21 +79,10 @@ bool MakeEncryptionSeed(QPDF& seed, std::string& buffer, const PdfSecurity& secu
     std::string o, u;
     QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, security.permissions(),
                                  true, id, o, u);
-    auto hex = [](const std::string& bytes) {
-        static const char kHex[] = "0123456789abcdef";
-        std::string out = "<";
-        for (unsigned char c : bytes) {
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-        return out + ">";
-    };
     std::vector<std::string> objects = {
         "<</Type/Catalog/Pages 2 0 R>>",
         "<</Type/Pages/Kids[]/Count 0>>",
-        "<</Filter/Standard/V 4/R 4/Length 128/CF<</StdCF<</AuthEvent/DocOpen/CFM/AESV2/Length 16>>>>"
-        "/StmF/StdCF/StrF/StdCF/P " +
-            std::to_string(security.permissions()) + "/O" + hex(o) + "/U" + hex(u) + ">>",
+        Aes128EncryptionDictionary(security.permissions(), o, u),
     };
     buffer = "%PDF-1.6\n";
     std::vector<size_t> offsets;
@@ -106,8 +97,8 @@ bool MakeEncryptionSeed(QPDF& seed, std::string& buffer, const PdfSecurity& secu
         std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", off);
         buffer += line;
     }
-    buffer += "trailer\n<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R/Encrypt 3 0 R/ID[" + hex(id) +
-              hex(id) + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    buffer += "trailer\n<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R/Encrypt 3 0 R/ID[" + PdfHexString(id) +
+              PdfHexString(id) + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     seed.setSuppressWarnings(true);
     seed.processMemoryFile("encryption", buffer.data(), buffer.size(), security.openPassword.c_str());
     return seed.isEncrypted() && !seed.anyWarnings();

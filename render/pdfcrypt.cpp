@@ -1,4 +1,5 @@
 #include "render/pdfcrypt.h"
+#include "render/pdfliteral.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -77,6 +78,12 @@ std::string AesCbcEncrypt(const std::string& key, const std::string& iv, const s
     if (EVP_EncryptFinal_ex(ctx.get(), o + len1, &len2) != 1) return {};
     out.resize(16 + static_cast<size_t>(len1) + static_cast<size_t>(len2));
     return out;
+}
+
+std::string Aes128EncryptionDictionary(int p, const std::string& o, const std::string& u) {
+    return "<</Filter/Standard/V 4/R 4/Length 128/CF<</StdCF<</AuthEvent/DocOpen/CFM/AESV2/Length 16>>>>"
+           "/StmF/StdCF/StrF/StdCF/P " +
+           std::to_string(p) + "/O" + PdfHexString(o) + "/U" + PdfHexString(u) + ">>";
 }
 
 }  // namespace qv

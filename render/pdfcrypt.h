@@ -33,6 +33,10 @@ private:
     PdfCryptMethod streams_ = PdfCryptMethod::None;
 };
 
+// The encryption dictionary of the standard security handler's revision 4 with
+// AES-128 for strings and streams: permission value `p`, owner and user keys `o`, `u`.
+std::string Aes128EncryptionDictionary(int p, const std::string& o, const std::string& u);
+
 // RC4 keystream applied to `data` (the same call decrypts).
 std::string Rc4(const std::string& key, const std::string& data);
 // AES-CBC with PKCS#7 padding; the result starts with the 16-byte `iv`. The key is 16

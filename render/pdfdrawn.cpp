@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "render/pdfliteral.h"
 #include "render/pdfsign.h"
 
 namespace qv {
@@ -277,17 +278,6 @@ std::string DecodeHex(std::string_view token) {
     return out;
 }
 
-std::string HexString(const std::string& bytes) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out = "<";
-    out.reserve(bytes.size() * 2 + 2);
-    for (unsigned char c : bytes) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
-    return out + ">";
-}
-
 // An object's text with its strings encrypted; notes where its stream's length is.
 struct Encrypting {
     const PdfObjectCrypt& crypt;
@@ -308,7 +298,7 @@ struct Encrypting {
         lengthNext = false;
         std::string sealed = crypt.String(hex ? DecodeHex(token) : DecodeLiteral(token), num, 0);
         if (sealed.empty() && crypt.encryptsStrings()) return false;
-        out += HexString(sealed);
+        out += PdfHexString(sealed);
         return true;
     }
     void Name(std::string_view token, std::string& out) {

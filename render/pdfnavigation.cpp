@@ -571,18 +571,8 @@ std::string RandomBytes(size_t count) {
     return bytes;
 }
 
-std::string Hex(const std::string& bytes) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex = "<";
-    for (unsigned char c : bytes) {
-        hex.push_back(kHex[c >> 4]);
-        hex.push_back(kHex[c & 15]);
-    }
-    return hex + ">";
-}
-
 // The file identifier as the trailer's /ID entry.
-std::string IdEntry(const std::string& id) { return "/ID[" + Hex(id) + Hex(id) + "]"; }
+std::string IdEntry(const std::string& id) { return "/ID[" + PdfHexString(id) + PdfHexString(id) + "]"; }
 
 // The security of a file written whole and encrypted: AES-128 by the standard
 // handler's revision 4, the user password the file's open password, a private random
@@ -597,16 +587,15 @@ struct WholeEncryption {
 WholeEncryption EncryptionFor(const PdfSecurity& security) {
     WholeEncryption e;
     e.id = RandomBytes(16);
-    const std::string owner = Hex(RandomBytes(16));
+    std::string owner = PdfHexString(RandomBytes(16));
+    owner = owner.substr(1, owner.size() - 2);
     const int p = security.permissions();
     std::string o, u;
     QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, p, true, e.id, o, u);
     const std::string key = QPDF::compute_encryption_key(
         security.openPassword, QPDF::EncryptionData(4, 4, 16, p, o, u, "", "", "", e.id, true));
     e.crypt = PdfObjectCrypt(key, 4, 4, PdfCryptMethod::Aes128, PdfCryptMethod::Aes128);
-    e.dictionary = "<</Filter/Standard/V 4/R 4/Length 128/CF<</StdCF<</AuthEvent/DocOpen/CFM/AESV2/Length 16>>>>"
-                   "/StmF/StdCF/StrF/StdCF/P " +
-                   std::to_string(p) + "/O" + Hex(o) + "/U" + Hex(u) + ">>";
+    e.dictionary = Aes128EncryptionDictionary(p, o, u);
     return e;
 }
 
