@@ -185,6 +185,26 @@ TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifi
     EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
     EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
     EXPECT_TRUE(std::regex_search(bytes, std::regex("/ID\\[<[0-9a-f]{32}><[0-9a-f]{32}>\\]")));
+
+    // Encrypted, the same drawn document opens with its password only, its own
+    // strings and streams read back as drawn.
+    qv::PdfSecurity security;
+    security.encrypt = true;
+    security.openPassword = "secret";
+    security.allowPrinting = true;
+    const std::string sealed = dir / "sealed.pdf";
+    ASSERT_TRUE(qv::WriteFinishedPdf(drawn, qv::PdfNavigation{}, security, sealed, ui));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", "--password=secret", sealed}, out, err), 0) << out << err;
+    EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
+    EXPECT_NE(fintest::Run("qpdf", {"--check", sealed}, out, err), 0);
+    EXPECT_EQ(fintest::Run("qpdf", {"--show-encryption", "--password=secret", sealed}, out, err), 0) << err;
+    EXPECT_NE(out.find("P = -60"), std::string::npos) << out;
+    std::string info;
+    EXPECT_EQ(pdfread::Tool(dir, {"pdfinfo", "-upw", "secret", sealed}, info), 0);
+    EXPECT_NE(info.find("Producer:        cairo"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_EQ(qvtest::ReadFile(sealed).find("cairographics"), std::string::npos) << "a string left in the clear";
 }
 
 }  // namespace
