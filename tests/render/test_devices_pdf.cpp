@@ -431,6 +431,11 @@ TEST(PdfDevice, BitmapsAreDrawnScaledIntoTheirRectangle) {
 // page changes from run to run.
 TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
     qvtest::TempDir dir;
+    qv::Bitmap bm;
+    bm.width = 20;
+    bm.height = 10;
+    for (int i = 0; i < bm.width * bm.height; ++i) bm.pixels.push_back((i % 3) ? 0xFF000000u : 0xFFFFFFFFu);
+    const std::string picture = dir.Write("mark.bmp", qv::EncodeBitmap(bm, 24));
     qv::ScriptedUserInterface ui;
     auto d = Device(ui);
     for (int pages : {1, 2, 3, 7}) {
@@ -442,6 +447,7 @@ TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
                 ASSERT_TRUE(d->StartPage());
                 d->DrawText(1200, 1200, "Sheet" + std::to_string(p));
                 d->SetBookmark(0, "Sheet" + std::to_string(p));
+                EXPECT_TRUE(d->DrawBitmap(1200, 2400, 240, 120, picture));
                 ASSERT_TRUE(d->EndPage());
             }
             ASSERT_TRUE(d->EndDocument());
@@ -453,6 +459,17 @@ TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
                 EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p))) << pdf << " " << p;
             std::map<std::string, int> dests = Destinations(dir, pdf);
             for (int p = 1; p <= pages; ++p) EXPECT_EQ(dests["Sheet" + std::to_string(p)], p) << pdf;
+            // Each page keeps its picture (the painters' images and fonts joined with it).
+            ASSERT_EQ(Tool(dir, {"pdfimages", "-list", pdf}, out), 0);
+            std::regex row(R"re(\n\s*(\d+)\s+\d+\s+image\s+20\s+10\s)re");
+            std::vector<int> imagePages;
+            for (std::sregex_iterator it(out.begin(), out.end(), row), end; it != end; ++it)
+                imagePages.push_back(std::stoi((*it)[1]));
+            std::vector<int> want(static_cast<size_t>(pages));
+            for (int p = 1; p <= pages; ++p) want[static_cast<size_t>(p - 1)] = p;
+            EXPECT_EQ(imagePages, want) << out;
+            ASSERT_EQ(Tool(dir, {"pdffonts", pdf}, out), 0);
+            EXPECT_NE(out.find("Liberation"), std::string::npos) << out;
         }
     }
     EXPECT_TRUE(ui.shown.empty());
