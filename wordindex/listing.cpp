@@ -1,6 +1,7 @@
 #include "wordindex/listing.h"
 
 #include "common/format.h"
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -21,10 +22,15 @@ char HeadingChar(int bucket) {
 WordIndexListing::WordIndexListing(WordIndex& index, ListingOptions options) : index_(index), options_(options) {}
 
 std::string WordIndexListing::ReferenceText(const WordReference& r, bool last) const {
-    std::string text = options_.style == ListingStyle::Condensed ? StringPrintf(" %d.%d", r.page, r.line)
-                                                                 : StringPrintf(" %d:%d", r.page, r.line);
-    if (!last) text += ",";
-    return text;
+    // Written for every reference: without printf's format parsing.
+    char buf[40];
+    char* at = buf;
+    *at++ = ' ';
+    at = std::to_chars(at, buf + sizeof buf, r.page).ptr;
+    *at++ = options_.style == ListingStyle::Condensed ? '.' : ':';
+    at = std::to_chars(at, buf + sizeof buf, r.line).ptr;
+    if (!last) *at++ = ',';
+    return std::string(buf, at);
 }
 
 std::string WordIndexListing::LinkText(const WordReference& r) const {
