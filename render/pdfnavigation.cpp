@@ -37,7 +37,7 @@ constexpr size_t kObjectsPerStream = 200;
 // Page objects per object stream.
 constexpr size_t kPagesPerStream = 8;
 // The object streams being filled at once (ObjectWriter::Open).
-enum Group { kPages = 0, kLinks = 1, kOther = 2 };
+enum Group { kPages = 0, kOther = 1 };
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
@@ -117,11 +117,12 @@ struct XrefEntry {
 
 // Writes objects after the bytes already in the file: objects collected into object
 // streams (one stream being filled per group, so that readers looking up pages do not
-// unpack the links), each stream compressed and, in an encrypted file, encrypted as a
-// whole; then one cross-reference stream for them and for `known` (the objects
-// already written, when the file is written whole rather than updated). Two threads
-// compress the streams while the next ones are filled, and write them in the order
-// they were filled.
+// unpack the links; the links come in streams of their own, formatted by the writing
+// threads), each stream compressed and, in an encrypted file, encrypted as a whole;
+// then one cross-reference stream for them and for `known` (the objects already
+// written, when the file is written whole rather than updated). Two threads compress
+// the streams while the next ones are filled, and write them in the order they were
+// filled.
 class ObjectWriter {
 public:
     // Appends the text of the k-th object of a stream.
@@ -385,7 +386,7 @@ private:
     const PdfObjectCrypt& crypt_;
     std::vector<XrefEntry> known_;
     bool ok_ = true;  // the writing threads' (under the lock) while they run
-    Batch batches_[3];
+    Batch batches_[2];
     std::vector<XrefEntry> streamEntries_;  // the writing threads' while they run
     std::vector<XrefEntry> objectEntries_;  // objects inside the streams
     size_t filled_ = 0;                     // streams handed over
