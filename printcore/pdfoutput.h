@@ -7,6 +7,11 @@ namespace qv {
 
 inline constexpr const char* kPdfOutputExtension = ".PDF";
 
+// A PDF has no unprintable border, so where a layout takes its margin from the
+// device's physical offsets (0 on the PDF device) the page keeps this margin instead:
+// a quarter inch, in points. Printers keep their own offsets.
+inline constexpr double kPdfMarginPoints = 18.0;
+
 // PDF name + ".PDF"; an existing file of that name in any case (an earlier
 // "name.pdf") is found and replaced instead of a second file being written beside it.
 std::string PdfOutputPath(const std::string& pdfName);
