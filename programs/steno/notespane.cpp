@@ -427,13 +427,20 @@ void NotesPane::PublishAccessibleRows() {
     pane->Refresh();
     int caret = viewer_.noteFileOpen() ? viewer_.caret() : -1;
     if (caret == publishedCaret_) return;
+    int previous = publishedCaret_;
     publishedCaret_ = caret;
     QAccessibleInterface* item = pane->CaretItem();
     if (!item) return;
     // The caret row is the list's one selected item and, while the pane has the
     // keyboard focus, the focused one: the screen reader reads it out.
+    if (previous >= 0 && previous - viewer_.top() >= 0 && previous <= viewer_.bottom()) {
+        QAccessibleEvent unselected(pane->Item(previous), QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&unselected);
+    }
     QAccessibleEvent selection(item, QAccessible::Selection);
     QAccessible::updateAccessibility(&selection);
+    QAccessibleEvent within(this, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&within);
     QAccessibleEvent descendant(this, QAccessible::ActiveDescendantChanged);
     descendant.setChild(pane->indexOfChild(item));
     QAccessible::updateAccessibility(&descendant);
@@ -445,13 +452,19 @@ void NotesPane::PublishAccessibleRows() {
 
 void NotesPane::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    // The list took the focus: the caret row is the item the screen reader reads.
-    auto* pane = dynamic_cast<PaneAccessible*>(QAccessible::queryAccessibleInterface(this));
-    if (!pane) return;
-    if (QAccessibleInterface* item = pane->CaretItem()) {
-        QAccessibleEvent focus(item, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    // The list took the focus: the caret row is the item the screen reader reads. Qt
+    // tells of the list's own focus after this event, so the row's follows it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            auto* pane = dynamic_cast<PaneAccessible*>(QAccessible::queryAccessibleInterface(this));
+            if (!pane || !hasFocus()) return;
+            if (QAccessibleInterface* item = pane->CaretItem()) {
+                QAccessibleEvent focus(item, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void InstallNotesPaneAccessibility() { QAccessible::installFactory(PaneFactory); }
