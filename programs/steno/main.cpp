@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "steno: cannot change to the directory of %s\n", noteFile.c_str());
         return 2;
     }
-    if (!qv::RequireDisplay("steno")) return qv::kNoDisplayExitCode;
+    if (!qv::RequireDisplay("steno", qv::WithoutDisplay::Nothing)) return qv::kNoDisplayExitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName("steno");
     steno::InstallNotesPaneAccessibility();

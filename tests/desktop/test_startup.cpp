@@ -1,5 +1,6 @@
-// Program start without a display: one line on standard error naming --batch and
-// exit code 2, instead of an abort inside the window system.
+// Program start without a display: one line on standard error (naming --batch where
+// the program has one, else what it needs) and exit code 2, instead of an abort inside
+// the window system.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,6 +53,19 @@ TEST(Startup, VelmarWithoutDisplayNamesBatchAndExits2) {
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(qvtest::Lines(err).size(), 1u) << err;
     EXPECT_NE(err.find("--batch"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+}
+
+TEST(Startup, StenoWithoutDisplaySaysItNeedsOneAndNotBatch) {
+    qvtest::TempDir dir;
+    NoDisplay none;
+    std::string out, err;
+    int rc = qvtest::RunProgram("programs/steno/steno", {}, out, err, "", dir.path());
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(qvtest::Lines(err).size(), 1u) << err;
+    EXPECT_EQ(err.find("--batch"), std::string::npos) << "steno has no --batch: " << err;
+    EXPECT_NE(err.find("needs a graphical desktop"), std::string::npos) << err;
+    EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
     EXPECT_EQ(out, "");
 }
 
