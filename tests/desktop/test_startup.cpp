@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/startup.h"
 #include "tests/support/testsupport.h"
@@ -67,6 +68,24 @@ TEST(Startup, StenoWithoutDisplaySaysItNeedsOneAndNotBatch) {
     EXPECT_NE(err.find("needs a graphical desktop"), std::string::npos) << err;
     EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
     EXPECT_EQ(out, "");
+}
+
+TEST(Startup, EveryProgramAnswersVersionWithoutADisplay) {
+    NoDisplay none;
+    const char* programs[][2] = {{"velmar", "programs/velmar/velmar"},
+                                 {"tessalin", "programs/tessalin/tessalin"},
+                                 {"steno", "programs/steno/steno"},
+                                 {"qvtool", "qvtool/qvtool"}};
+    for (const auto& p : programs) {
+        qvtest::TempDir dir;
+        std::string out, err;
+        int rc = qvtest::RunProgram(p[1], {"--version"}, out, err, "", dir.path());
+        EXPECT_EQ(rc, 0) << p[0] << ": " << err;
+        std::vector<std::string> lines = qvtest::Lines(out);
+        ASSERT_FALSE(lines.empty()) << p[0];
+        EXPECT_EQ(lines[0], std::string(p[0]) + " (Quorvanta) " + QV_VERSION) << p[0];
+        EXPECT_EQ(err, "") << p[0];
+    }
 }
 
 TEST(Startup, VelmarBatchStillRunsWithoutDisplay) {
