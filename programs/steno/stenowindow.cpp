@@ -257,9 +257,13 @@ void StenoWindow::TakeBackFocus() {
     // A dialog of the command closed and no window manager handed the focus back: the
     // main window takes it, so that the keys and a screen reader are in the notes pane
     // again (where the row a search found is read).
-    if (isVisible() && !QApplication::activeWindow() && !QApplication::activeModalWidget() &&
-        !QApplication::activePopupWidget())
-        activateWindow();
+    if (!isVisible() || QApplication::activeWindow() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    // A window of the command still shown (Find Steno) keeps its turn.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) return;
+    activateWindow();
 }
 
 void StenoWindow::Sync() {
