@@ -197,10 +197,10 @@ void StenoWindow::BuildStatusBar() {
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);
     bar->setMinimumHeight(25);
-    // The bar's face and text are the palette's button colours, so that a high-contrast
-    // palette reaches them.
+    // The bar's grey face (the palette's mid tone), its sunken parts and their text are
+    // the palette's colours, so that a high-contrast palette reaches them.
     bar->setAutoFillBackground(true);
-    bar->setBackgroundRole(QPalette::Button);
+    bar->setBackgroundRole(QPalette::Mid);
     const char* names[] = {"MenuHelp", "ReporterCode", "Position", "Marks"};
     const char* descriptions[] = {"Menu help", "Reporter code", "Fold and stroke", "Marked section"};
     for (int i = 0; i < 4; ++i) {
@@ -208,6 +208,8 @@ void StenoWindow::BuildStatusBar() {
         status_[i]->setObjectName(names[i]);
         status_[i]->setAccessibleDescription(QString(descriptions[i]));
         status_[i]->setForegroundRole(QPalette::ButtonText);
+        status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        status_[i]->setLineWidth(1);
         // Four equal parts while the texts fit; in a narrow window a part keeps the
         // width of its text (the menu help gives way first), and the window cannot
         // become narrower than the parts need.
@@ -225,7 +227,8 @@ void StenoWindow::SetStatus(int part, const QString& text) {
     // Screen readers read the text as the part's name (a changed name is announced);
     // the columns' blanks are left out.
     label->setAccessibleName(text.simplified());
-    if (part != 0) label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 8);
+    if (part != 0)
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 2 * (label->margin() + label->frameWidth()) + 8);
 }
 
 void StenoWindow::MenuHovered(int command) {

@@ -331,7 +331,7 @@ TEST(StenoAccess, AHighContrastPaletteReachesTheBarsAndTheLegends) {
     Pixels rule{pane, QRect(l.ruleLeft, l.RowY(3), 1, 3 * l.H)};
     EXPECT_EQ(rule.Near(link), rule.Count());
 
-    // The status bar: navy with cyan text.
+    // The status bar: navy with cyan text (and cyan sunken frames).
     QImage status = job.window->statusBar()->grab().toImage();
     Pixels bar{status, status.rect().adjusted(2, 2, -2, -2)};
     EXPECT_GT(bar.Near(button), bar.Count() / 2);
