@@ -106,6 +106,9 @@ def pump(seconds):
 def wait_for(what, predicate, deadline=DEADLINE):
     end = time.monotonic() + deadline
     while time.monotonic() < end:
+        if steno is not None and steno.poll() is not None:
+            check(False, f"steno ended (exit code {steno.returncode}) while waiting for {what}")
+            return None
         while context.iteration(False):
             pass
         try:
@@ -225,9 +228,20 @@ try:
     focus_x_window("^Choose Job Dictionary$")
     key("Return")
     app = wait_for("steno on the accessibility bus", application)
-    notes = wait_for("the notes list",
-                     lambda: app and (lambda l: l if l and l.get_child_count() > 2 else None)(
-                         find(app, "list", lambda n: n == "Steno notes")))
+
+    def notes_list():
+        found = find(app, "list", lambda n: n == "Steno notes")
+        if found and found.get_child_count() > 2:
+            return found
+        # A busy machine may have taken the key before the dialog had the focus.
+        wid = x_window("^Choose Job Dictionary$")
+        if wid and time.monotonic() - notes_list.pressed > 5:
+            xdotool("windowfocus", "--sync", wid)
+            key("Return")
+            notes_list.pressed = time.monotonic()
+        return None
+    notes_list.pressed = time.monotonic()
+    notes = app and wait_for("the notes list", notes_list)
     status = wait_for("the status bar's position part",
                       lambda: app and find(app, "label", lambda n: n.startswith("Fold: ")))
     if not (notes and status):
