@@ -248,10 +248,46 @@ void BlockDictionary::ForEachEntry(const std::function<void(const DictEntryView&
     }
 }
 
+DictDamage FindDictionaryDamage(const BlockDictionary& dict) {
+    DictDamage d;
+    if (!dict.loaded) return d;
+    const size_t size = dict.image.size();
+    if (size < dict.firstBlock) {
+        // The header itself is cut short.
+        d.found = true;
+        d.offset = size;
+        return d;
+    }
+    for (int b = 0; dict.BlockStart(b) < size; ++b) {
+        size_t o = dict.BlockStart(b), end = dict.BlockEnd(b);
+        DictEntryView v;
+        while (ReadDictEntry(dict.image.data(), o, end, v)) {
+            ++d.entriesRead;
+            o += v.size;
+        }
+        // A block's entries end in the end marker (count 1, stroke FF FF FF).
+        const uint8_t* p = dict.image.data() + o;
+        bool marker = o + sizeof kDictEndMarker <= end && p[2] == 1 &&
+                      StenoStroke::FromBytes(p + 3) == kEndStroke;
+        if (!marker && !d.found) {
+            d.found = true;
+            d.offset = o;
+        }
+    }
+    return d;
+}
+
+std::string DictDamageText(const std::string& fileName, const DictDamage& damage) {
+    return "The dictionary " + fileName + " is damaged from byte " + std::to_string(damage.offset) + " on.\n" +
+           std::to_string(damage.entriesRead) + (damage.entriesRead == 1 ? " entry" : " entries") +
+           " could be read; the damaged part cannot be used.";
+}
+
 void UnloadBlockDictionary(BlockDictionary& dict) {
     dict.image.clear();
     dict.image.shrink_to_fit();
     dict.loaded = false;
+    dict.damage = DictDamage{};
     dict.firstBlock = 0;
     dict.highestBlock = -1;
 }
@@ -307,6 +343,8 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
         dict.highestBlock = size >= kDictHeaderSize ? static_cast<int>((size - kDictHeaderSize) / kDictBlockSize) - 1 : -1;
         if (!old || attempt == 1) {
             dict.loaded = true;
+            if (!old) dict.damage = FindDictionaryDamage(dict);
+            if (dict.damage.found) ui.Tell(kDictDamageCaption, DictDamageText(dict.fileName, dict.damage), Icon::Warning);
             return true;
         }
         // An older dictionary: write it anew, keep the original as ".old", load the new one.
