@@ -138,10 +138,25 @@ private:
         cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
     }
 
-    void Paint(const std::vector<DrawOp>& ops) {
+    void PageTransform() {
         cairo_identity_matrix(cr_);
         cairo_scale(cr_, scaleX_, scaleY_);
         cairo_translate(cr_, originX_, originY_);
+    }
+
+    // A drawing operation cairo refused (a font size its rasteriser does not take, from
+    // a damaged information file) leaves the drawing context in an error state for
+    // good, and a context in error shows no page: that operation is dropped, the page
+    // goes on in a fresh context on the same document, which keeps what the page has
+    // drawn so far.
+    void Recover() {
+        cairo_destroy(cr_);
+        cr_ = cairo_create(surface_);
+        PageTransform();
+    }
+
+    void Paint(const std::vector<DrawOp>& ops) {
+        PageTransform();
         std::vector<cairo_glyph_t> glyphs;
         for (const DrawOp& op : ops) {
             cairo_save(cr_);
@@ -190,7 +205,10 @@ private:
                 }
             }
             cairo_restore(cr_);
+            if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Recover();
         }
+        // Every page taken becomes one page of this painter's document: the join of
+        // the painters' documents hangs the pages in the order they were taken.
         cairo_show_page(cr_);
     }
 
@@ -266,7 +284,8 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     nav_.pageHeight = measures_.physicalHeight * 72.0 / measures_.dpiY;
     // Two painters when there is a second core: cairo's drawing is the slower half of
     // a job, and each painter draws every other page.
-    const size_t painters = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    const unsigned processors = processors_ ? processors_ : std::thread::hardware_concurrency();
+    const size_t painters = processors >= 2 ? 2 : 1;
     const std::string title = Cp1252ToUtf8(name);
     pages_ = std::make_unique<PageQueue>();
     for (size_t k = 0; k < painters; ++k) {

@@ -77,6 +77,9 @@ public:
     bool SetHyperlink(const std::string& target) override;
 
     int PagesEnded() const { return pagesEnded_; }
+    // The processors the device counts on when it chooses how many painters draw a
+    // document (0, the default: the machine's); a test stands in for another machine.
+    void SetProcessorCount(unsigned count) { processors_ = count; }
     // Between StartDocument and EndDocument.
     bool DocumentOpen() const { return !painters_.empty(); }
     int DocumentsStarted() const { return documentsStarted_; }
@@ -186,6 +189,7 @@ private:
     bool pageHasContent_ = false;
     int pagesEnded_ = 0;
     int documentsStarted_ = 0;
+    unsigned processors_ = 0;
 
     Colour textColour_ = 0;
     bool transparent_ = false;

@@ -475,6 +475,44 @@ TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// Text at the largest size a font is made at (as a damaged information file asks for)
+// is drawn by both painters: every page each painter takes stays a page of its part,
+// so the parts join in order.
+TEST(PdfDevice, TextAtTheLargestFontSizeKeepsEveryPageOfBothPainters) {
+    qvtest::TempDir dir;
+    for (unsigned processors : {1u, 2u}) {
+        SCOPED_TRACE(processors);
+        qv::ScriptedUserInterface ui;
+        auto d = Device(ui);
+        d->SetProcessorCount(processors);
+        const std::string pdf = dir / ("largest" + std::to_string(processors) + ".pdf");
+        ASSERT_TRUE(d->StartDocument("job", pdf));
+        const int normal = qv::CreatePointFont(*d, "Courier New", 120, 0);
+        qv::FontRequest huge;
+        huge.face = "Courier New";
+        huge.height = -2 * qv::kMaxFontEm;  // made at the largest em
+        const int largest = d->CreateFont(huge);
+        for (int p = 1; p <= 5; ++p) {
+            ASSERT_TRUE(d->StartPage());
+            if (p % 2 == 1) {
+                d->SelectFont(largest);
+                d->DrawText(1200, 2400, " 1 ");
+            }
+            // An opaque text after it measures the ink drawn before it (the large
+            // glyphs at the device's own scale).
+            d->SelectFont(normal);
+            d->DrawText(1200, 1200, "Sheet" + std::to_string(p));
+            ASSERT_TRUE(d->EndPage());
+        }
+        ASSERT_TRUE(d->EndDocument()) << (ui.shown.empty() ? "" : ui.shown[0].text);
+        EXPECT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+        auto words = Words(dir, pdf);
+        ASSERT_EQ(words.size(), 5u);
+        for (int p = 1; p <= 5; ++p)
+            EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p))) << p;
+    }
+}
+
 TEST(PdfDevice, ACancelledJobWritesNoFile) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
