@@ -21,6 +21,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -44,6 +45,13 @@ namespace qv {
 // every other byte (the '-' too) becomes '-' and two upper-case hex digits. The same
 // text always gives the same name, and different texts different names.
 std::string DestinationName(const std::string& cp1252Text);
+
+// The time reproducible output is dated at: SOURCE_DATE_EPOCH (seconds since 1970,
+// UTC) when the environment sets it to a whole number. A document started while it is
+// set has bytes that depend on its content only: its pages go to the painters by a
+// fixed rule (every other page each, whatever the machine), it is dated at that time,
+// and its file identifier is made from its content.
+std::optional<long long> SourceDateEpoch();
 
 class CairoDevice : public PrintDevice {
 public:

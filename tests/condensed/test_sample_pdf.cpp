@@ -219,6 +219,26 @@ TEST_P(SamplePdf, CellsCaptionsIndexAndLinks) {
 
 INSTANTIATE_TEST_SUITE_P(FourAndEight, SamplePdf, ::testing::Values(4, 8));
 
+// With SOURCE_DATE_EPOCH set the sample printed twice (with its index, so that both
+// painters draw pages of several fonts) gives the same bytes.
+TEST(SampleReproducible, TwoPrintsOfTheJobAreTheSameBytes) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1700000000");
+    std::vector<std::string> copies;
+    for (const char* name : {"first", "second"}) {
+        ASSERT_EQ(qvtest::RunProgram("programs/tessalin/tessalin",
+                                     {"--batch", "job=SMITH.WRK", "--pdf-name", name, "--index", "with"}, out, err, "",
+                                     dir.path()),
+                  0)
+            << err;
+        copies.push_back(qvtest::ReadFile(dir / (std::string(name) + ".PDF")));
+    }
+    ASSERT_GT(copies[0].size(), 1000u);
+    EXPECT_TRUE(copies[0] == copies[1]) << "the two prints differ";
+}
+
 // The sample's information file with three bytes damaged in font entries 8 and 9 (the
 // cell text font made at an absurd size, the footer font's height and face name): the
 // job with its word index prints every side, as it does without the index.

@@ -1,11 +1,26 @@
 // Helpers for tests: a temporary directory per test, byte files, running qvtool.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qvtest {
+
+// Sets an environment variable for a scope (programs run meanwhile inherit it) and
+// puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // A fresh directory removed at destruction. Also points QVHOME at a subfolder "home"
 // so nothing touches the real data directory.
