@@ -248,33 +248,35 @@ void BlockDictionary::ForEachEntry(const std::function<void(const DictEntryView&
     }
 }
 
-DictDamage FindDictionaryDamage(const BlockDictionary& dict) {
+DictDamage FindDictionaryDamage(const uint8_t* image, size_t size) {
     DictDamage d;
-    if (!dict.loaded) return d;
-    const size_t size = dict.image.size();
-    if (size < dict.firstBlock) {
+    if (size < kDictHeaderSize) {
         // The header itself is cut short.
         d.found = true;
         d.offset = size;
         return d;
     }
-    for (int b = 0; dict.BlockStart(b) < size; ++b) {
-        size_t o = dict.BlockStart(b), end = dict.BlockEnd(b);
+    for (size_t start = kDictHeaderSize; start < size; start += kDictBlockSize) {
+        size_t o = start, end = std::min(start + kDictBlockSize, size);
         DictEntryView v;
-        while (ReadDictEntry(dict.image.data(), o, end, v)) {
+        while (ReadDictEntry(image, o, end, v)) {
             ++d.entriesRead;
             o += v.size;
         }
         // A block's entries end in the end marker (count 1, stroke FF FF FF).
-        const uint8_t* p = dict.image.data() + o;
-        bool marker = o + sizeof kDictEndMarker <= end && p[2] == 1 &&
-                      StenoStroke::FromBytes(p + 3) == kEndStroke;
+        const uint8_t* p = image + o;
+        bool marker = o + sizeof kDictEndMarker <= end && p[2] == 1 && StenoStroke::FromBytes(p + 3) == kEndStroke;
         if (!marker && !d.found) {
             d.found = true;
             d.offset = o;
         }
     }
     return d;
+}
+
+DictDamage FindDictionaryDamage(const BlockDictionary& dict) {
+    if (!dict.loaded || dict.firstBlock != kDictHeaderSize) return DictDamage{};
+    return FindDictionaryDamage(dict.image.data(), dict.image.size());
 }
 
 std::string DictDamageText(const std::string& fileName, const DictDamage& damage) {

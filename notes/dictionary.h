@@ -135,6 +135,8 @@ public:
 
 // The damage of a loaded image (nothing found for an empty dictionary of one header).
 DictDamage FindDictionaryDamage(const BlockDictionary& dict);
+// The same for the image of a dictionary in the current format.
+DictDamage FindDictionaryDamage(const uint8_t* image, size_t size);
 
 // The text that tells the user of a damaged dictionary (caption kDictDamageCaption).
 inline constexpr const char* kDictDamageCaption = "Quorvanta - Dictionary Error";
