@@ -56,6 +56,12 @@ private:
     bool had_ = false;
 };
 
+// Dot-command lines with extreme numbers (the largest and smallest 32-bit numbers, a
+// number of 26 digits) for every command that takes numbers: pictures (of the file
+// logo.bmp), the signature line, the line-number column, page and question numbers,
+// counts and volumes.
+std::vector<std::string> ExtremeDotCommands();
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 
