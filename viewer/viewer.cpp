@@ -194,14 +194,14 @@ void NotesViewer::Close() {
         dialogs_.Busy(false);
     }
     jobDb_.Close(ui_);
+    bool personalUpdated = false;
     if (settings_.updatePersonalDictionary() && jobState_.personalBatchAdded) {
         dialogs_.Busy(true);
         MergeCounts counts;
         batch_.Close();
         RunPersonalBatchUpdate(personalBase_, counts, ui_);
         dialogs_.Busy(false);
-        if (counts.read >= 1)
-            ui_.Tell("Quorvanta - Update", "Personal Dictionary Updated.", Icon::Information);
+        personalUpdated = counts.read >= 1;
     }
     keys_.SetNoteFileOpen(false);
     batch_.Close();
@@ -217,6 +217,10 @@ void NotesViewer::Close() {
     findStenoShown_ = false;
     fullRepaint_ = true;
     statusChanged_ = true;
+    // The window shows the closed state at once: behind the closing message, and
+    // behind the dialogs of an Open that closed the file first.
+    dialogs_.StateChanged();
+    if (personalUpdated) ui_.Tell("Quorvanta - Update", "Personal Dictionary Updated.", Icon::Information);
 }
 
 bool NotesViewer::RequestClose() {

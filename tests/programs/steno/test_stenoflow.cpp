@@ -1,0 +1,113 @@
+// The steno window through a working day headless: Open while a note file is open,
+// the Find Steno entry's accept, the Add to Job Dictionary window's stroke list, Fast
+// Edit between Preferences and Ctrl+O F, and a machine without a sound device.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "tests/programs/steno/stenotest.h"
+
+using namespace qv::viewer;
+using stenotest::Chrome;
+using stenotest::SampleJob;
+
+namespace {
+
+// File > Open with a note file open closes it first: the window shows the closed
+// state (title, menus, no tool bar or status bar) behind the closing message and the
+// Open dialogs, and the new job's state once it is open.
+TEST(StenoFlow, OpenWhileOpenShowsTheClosedWindowBehindItsDialogs) {
+    SampleJob job;
+    job.OpenSample();
+    // An entry queued for the personal dictionary, so that the close updates it.
+    job.v().settings().SetI32(558, 1);  // Update Personal Dictionary
+    job.CaretTo(65);
+    qvtest::WhenModal([](QWidget* w) {
+        ASSERT_EQ(w->objectName(), "JOBDICTDLG");
+        QTest::keyClicks(w->findChild<QLineEdit*>("Translation"), "twenty-fifteen");
+        w->findChild<QCheckBox*>("AddToPersonal")->setChecked(true);
+        w->findChild<QPushButton*>("OK")->click();
+    });
+    job.Key(Qt::Key_2);
+    qvtest::Settle();
+    ASSERT_TRUE(job.v().jobState().personalBatchAdded);
+    Chrome before = Chrome::Of(*job.window);
+    ASSERT_EQ(before.title, "  View Notes - SMITH");
+    ASSERT_TRUE(before.statusBar);
+    // The File menu of the open note file names no key for Open: Ctrl+O is a prefix.
+    ASSERT_NE(job.window->menuAction(kCmdOpen), nullptr);
+    EXPECT_EQ(job.window->menuAction(kCmdOpen)->text(), "&Open");
+
+    Chrome atUpdate, atFile, atChoose;
+    QString updateText;
+    qvtest::WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        updateText = box->text();
+        atUpdate = Chrome::Of(*job.window);
+        job.AnswerOpen([&] { atFile = Chrome::Of(*job.window); }, [&] { atChoose = Chrome::Of(*job.window); });
+        box->button(QMessageBox::Ok)->click();
+    });
+    // Through the menu, as the reporter does it.
+    job.window->menuAction(kCmdOpen)->trigger();
+    qvtest::Settle();
+    EXPECT_EQ(updateText, "Personal Dictionary Updated.");
+    for (const auto& [name, seen] : {std::pair<const char*, const Chrome*>{"update message", &atUpdate},
+                                     {"Open Note File", &atFile},
+                                     {"Choose Job Dictionary", &atChoose}}) {
+        EXPECT_TRUE(seen->Closed()) << name << ": " << seen->title.toStdString() << " / "
+                                    << seen->menus.join(",").toStdString() << " status " << seen->statusBar
+                                    << " tool bar " << seen->toolBar;
+    }
+    ASSERT_TRUE(job.v().noteFileOpen());
+    Chrome after = Chrome::Of(*job.window);
+    EXPECT_EQ(after.title, "  View Notes - SMITH");
+    EXPECT_EQ(after.menus.size(), 7);
+    EXPECT_TRUE(after.statusBar);
+    EXPECT_EQ(after.position, "  Fold: 1 of 3       Stroke: 1 of 67");
+}
+
+// Enter on an empty outline is the entry control's accept: the window says a stroke
+// must be entered (in a box above the Find Steno window, not behind it over the main
+// window), the focus goes back to the entry, and a second Enter says it again.
+TEST(StenoWindow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
+    SampleJob job;
+    job.window->show();
+    job.OpenSample();
+    job.Key(Qt::Key_F7);
+    steno::FindStenoWindow* find = job.window->dialogs().findSteno();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        QString title, text;
+        QWidget* owner = nullptr;
+        qvtest::WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            owner = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(find->entry(), Qt::Key_Return);
+        for (int i = 0; i < 100 && title.isEmpty(); ++i) QTest::qWait(20);
+        EXPECT_EQ(title, "Quorvanta - No Steno");
+        EXPECT_EQ(text, "You must enter steno or\nclick the Cancel Button.");
+        EXPECT_EQ(owner, find);
+        ASSERT_EQ(job.window->dialogs().findSteno(), find);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(find));
+        EXPECT_TRUE(find->entry()->hasFocus());
+    }
+    EXPECT_EQ(job.v().caret(), 0);
+    QTest::keyClick(find->entry(), Qt::Key_Escape);
+}
+
+}  // namespace
