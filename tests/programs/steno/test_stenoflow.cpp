@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QImage>
+#include <algorithm>
 
 #include "tests/programs/steno/stenotest.h"
 
@@ -76,7 +78,7 @@ TEST(StenoFlow, OpenWhileOpenShowsTheClosedWindowBehindItsDialogs) {
 // Enter on an empty outline is the entry control's accept: the window says a stroke
 // must be entered (in a box above the Find Steno window, not behind it over the main
 // window), the focus goes back to the entry, and a second Enter says it again.
-TEST(StenoWindow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
+TEST(StenoFlow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
     SampleJob job;
     job.window->show();
     job.OpenSample();
@@ -108,6 +110,48 @@ TEST(StenoWindow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
     }
     EXPECT_EQ(job.v().caret(), 0);
     QTest::keyClick(find->entry(), Qt::Key_Escape);
+}
+
+// With stroke numbers shown, a number and the counting digit beside it stay apart:
+// the blank between the number's last digit and the count's digit is wider than one
+// character, on every row of the count, in a small and a large window.
+TEST(StenoFlow, StrokeNumbersKeepAGapBeforeTheCountingColumn) {
+    SampleJob job;
+    job.OpenSample();
+    job.window->Run(kCmdViewStrokeNumbers);
+    ASSERT_TRUE(job.v().Checked(kCmdViewStrokeNumbers));
+    for (QSize size : {QSize(900, 650), QSize(1600, 900)}) {
+        job.window->showNormal();
+        job.window->resize(size);
+        qvtest::Settle();
+        job.CaretTo(7);
+        qvtest::Settle();
+        const Layout& l = job.v().layout();
+        QImage image = job.pane()->grab().toImage();
+        const double dpr = image.devicePixelRatio();
+        auto green = [](QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60; };
+        auto dark = [](QRgb p) { return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110; };
+        // Rows 0 to 7 carry the counts 8 down to 1 beside stroke numbers 1 to 8.
+        for (int row = 0; row <= 7; ++row) {
+            SCOPED_TRACE(row);
+            int numberRight = -1, countLeft = -1;
+            for (int y = l.RowY(row); y < l.RowY(row) + l.H; ++y) {
+                for (int x = l.xTime; x < l.ruleLeft - 1; ++x) {
+                    QRgb p = image.pixel(static_cast<int>(x * dpr), static_cast<int>(y * dpr));
+                    if (green(p)) numberRight = std::max(numberRight, x);
+                }
+            }
+            ASSERT_GE(numberRight, 0);
+            for (int y = l.RowY(row); y < l.RowY(row) + l.H; ++y) {
+                for (int x = numberRight + 1; x < l.ruleLeft - 1; ++x) {
+                    QRgb p = image.pixel(static_cast<int>(x * dpr), static_cast<int>(y * dpr));
+                    if (dark(p) && (countLeft < 0 || x < countLeft)) countLeft = x;
+                }
+            }
+            ASSERT_GE(countLeft, 0);
+            EXPECT_GE(countLeft - numberRight, l.W * 7 / 4) << "W " << l.W;
+        }
+    }
 }
 
 }  // namespace
