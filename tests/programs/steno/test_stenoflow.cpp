@@ -154,4 +154,51 @@ TEST(StenoFlow, StrokeNumbersKeepAGapBeforeTheCountingColumn) {
     }
 }
 
+// The Add to Job Dictionary window's stroke list only shows the strokes: drawn in the
+// normal text colour (not greyed), never focused by Tab or a click, never selected.
+TEST(StenoFlow, JobDictionaryStrokesAreShownInTheTextColourAndTakeNoFocus) {
+    SampleJob job;
+    job.OpenSample();
+    job.CaretTo(13);
+    bool shown = false;
+    qvtest::WhenModal([&](QWidget* w) {
+        shown = true;
+        auto* d = qobject_cast<QDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), "JOBDICTDLG");
+        auto* strokes = d->findChild<QListWidget*>("Strokes");
+        auto* edit = d->findChild<QLineEdit*>("Translation");
+        ASSERT_TRUE(strokes && edit);
+        ASSERT_EQ(strokes->count(), 3);
+        EXPECT_TRUE(strokes->isEnabled());
+        // Text in the palette's active text colour: dark ink, as in the translation.
+        QImage image = strokes->viewport()->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        EXPECT_LT(darkest, 60);
+        EXPECT_EQ(strokes->palette().color(QPalette::Active, QPalette::Text),
+                  edit->palette().color(QPalette::Active, QPalette::Text));
+        // Tab walks the window's controls without ever stopping on the list.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        edit->setFocus();
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), strokes) << "after " << i + 1 << " tabs";
+        }
+        // A click on a stroke neither selects it nor takes the focus.
+        edit->setFocus();
+        QRect second = strokes->visualItemRect(strokes->item(1));
+        QTest::mouseClick(strokes->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_TRUE(strokes->selectedItems().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        for (int i = 0; i < strokes->count(); ++i)
+            EXPECT_FALSE(strokes->item(i)->flags() & Qt::ItemIsSelectable) << i;
+        d->reject();
+    });
+    job.Key(Qt::Key_3);
+    qvtest::Settle();
+    EXPECT_TRUE(shown);
+}
+
 }  // namespace
