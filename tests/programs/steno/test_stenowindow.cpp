@@ -189,6 +189,20 @@ TEST(StenoWindow, FindEnglishThroughItsDialog) {
     EXPECT_EQ(job.v().PaintedRows()[static_cast<size_t>(job.v().caret() - job.v().top())].translation, "Carson");
 }
 
+// F1 on a desktop without an opener for web pages: the user is told, with the page.
+TEST(StenoWindow, HelpThatCannotOpenIsTold) {
+    SampleJob job;
+    job.OpenSample();
+    qvtest::ScopedEnv path("PATH", job.dir.path().c_str());
+    qvtest::SeenBox seen;
+    qvtest::AnswerNextMessageBox(QMessageBox::Ok, &seen);
+    job.Key(Qt::Key_F1);
+    qvtest::Settle();
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.title, QStringLiteral("Help"));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/steno/notes-window.html could not be opened"))) << seen.text.toStdString();
+}
+
 TEST(StenoWindow, ExitAsksAndNoKeepsTheNoteFileOpen) {
     SampleJob job;
     job.window->show();
