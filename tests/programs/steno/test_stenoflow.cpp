@@ -10,9 +10,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <algorithm>
 
+#include "common/settings.h"
 #include "tests/programs/steno/stenotest.h"
 
 using namespace qv::viewer;
@@ -199,6 +201,85 @@ TEST(StenoFlow, JobDictionaryStrokesAreShownInTheTextColourAndTakeNoFocus) {
     job.Key(Qt::Key_3);
     qvtest::Settle();
     EXPECT_TRUE(shown);
+}
+
+// Fast Edit has one value: Preferences shows the one in use, its OK puts the ticked
+// value in use at once (the next entry added ends with the Home search) and stores
+// it; Ctrl+O F toggles the one in use for this run without storing it.
+TEST(StenoFlow, FastEditIsTheOneValueInUse) {
+    SampleJob job;
+    job.OpenSample();
+    auto preferences = [&](std::function<void(QCheckBox* fast, QDialog* d)> act) {
+        bool shown = false;
+        qvtest::WhenModal([&](QWidget* w) {
+            shown = true;
+            auto* d = qobject_cast<QDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->objectName(), "STENOOPTIONS");
+            auto* fast = d->findChild<QCheckBox*>("FastEdit");
+            ASSERT_NE(fast, nullptr);
+            act(fast, d);
+        });
+        job.window->Run(kCmdPreferences);
+        EXPECT_TRUE(shown);
+    };
+    auto stored = [&] {
+        qv::StenoSettings s;
+        s.Load(job.dir / "STENO.ATF");
+        return s.fastEdit();
+    };
+    // Adds the caret's stroke with its own text; true when the Home search followed
+    // (the caret left the record, or the search said it found no stop).
+    auto addMovesOn = [&](int record) {
+        job.CaretTo(record);
+        QString said;
+        qvtest::WhenModal([&](QWidget* w) {
+            ASSERT_EQ(w->objectName(), "JOBDICTDLG");
+            // The search's message, if it has one, comes after the window closed.
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    said = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+            w->findChild<QPushButton*>("OK")->click();
+        });
+        job.Key(Qt::Key_1);
+        qvtest::Settle();
+        return job.v().caret() != record || !said.isEmpty();
+    };
+    ASSERT_FALSE(job.v().fastEdit());
+    EXPECT_FALSE(addMovesOn(1));
+
+    // Ticked in Preferences: in use at once, and stored.
+    preferences([](QCheckBox* fast, QDialog* d) {
+        EXPECT_FALSE(fast->isChecked());
+        fast->setChecked(true);
+        d->findChild<QPushButton*>("OK")->click();
+    });
+    EXPECT_TRUE(job.v().fastEdit());
+    EXPECT_EQ(stored(), 1);
+    EXPECT_TRUE(addMovesOn(1));
+
+    // Ctrl+O F: off for this run; Preferences shows it off; the file keeps 1.
+    job.Key(Qt::Key_O, Qt::ControlModifier);
+    job.Key(Qt::Key_F);
+    EXPECT_FALSE(job.v().fastEdit());
+    EXPECT_FALSE(addMovesOn(1));
+    preferences([](QCheckBox* fast, QDialog* d) {
+        EXPECT_FALSE(fast->isChecked());
+        d->findChild<QPushButton*>("Cancel")->click();
+    });
+    EXPECT_FALSE(job.v().fastEdit());
+    EXPECT_EQ(stored(), 1);
+    // And on again: Preferences shows it ticked.
+    job.Key(Qt::Key_O, Qt::ControlModifier);
+    job.Key(Qt::Key_F);
+    preferences([](QCheckBox* fast, QDialog* d) {
+        EXPECT_TRUE(fast->isChecked());
+        d->findChild<QPushButton*>("Cancel")->click();
+    });
+    EXPECT_TRUE(job.v().fastEdit());
 }
 
 }  // namespace
