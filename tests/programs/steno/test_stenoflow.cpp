@@ -14,6 +14,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "audio/player.h"
 #include "common/settings.h"
 #include "tests/programs/steno/stenotest.h"
 
@@ -22,6 +23,46 @@ using stenotest::Chrome;
 using stenotest::SampleJob;
 
 namespace {
+
+// A machine without a sound device: the sound system reports none and opening the
+// default device fails with the system's reason.
+class NoSoundDevice : public qv::SoundOutput {
+public:
+    static constexpr const char* kReason = "Audio target 'pulseaudio' not available";
+    int opens = 0;
+    int DeviceCount() override { return 0; }
+    bool Open(const qv::WaveFormat&, qv::BufferDoneQueue&, std::string& error) override {
+        ++opens;
+        error = kReason;
+        return false;
+    }
+    bool IsOpen() const override { return false; }
+    void Pause() override {}
+    void Restart() override {}
+    bool Write(int, uint64_t, const uint8_t*, size_t) override { return false; }
+    void Reset() override {}
+    void Close() override {}
+    uint64_t PlayedBytes() const override { return 0; }
+};
+
+// Answers every message box that shows while it lives with OK, keeping the texts.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer_.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
 
 // File > Open with a note file open closes it first: the window shows the closed
 // state (title, menus, no tool bar or status bar) behind the closing message and the
@@ -280,6 +321,36 @@ TEST(StenoFlow, FastEditIsTheOneValueInUse) {
         d->findChild<QPushButton*>("Cancel")->click();
     });
     EXPECT_TRUE(job.v().fastEdit());
+}
+
+// Without a sound device the job still has its recording and stroke times: Open
+// shows the device's reason once, and Play (keys, menu or tool bar) says that the sound
+// device could not be opened, not that the job has no sound file.
+TEST(StenoFlow, WithoutASoundDeviceOpenTellsWhyAndPlaySaysSo) {
+    NoSoundDevice device;
+    SampleJob job(&device);
+    MessageBoxes boxes;
+    job.OpenSample();
+    qvtest::Settle();
+    EXPECT_EQ(boxes.texts.join(" | ").toStdString(), NoSoundDevice::kReason);
+    EXPECT_EQ(device.opens, 1);
+    // The Sound menu and the Play button stay, so that the reporter can ask.
+    EXPECT_TRUE(job.window->soundMenu()->menuAction()->isEnabled());
+    ASSERT_NE(job.window->toolAction(kCmdPlay), nullptr);
+    EXPECT_TRUE(job.window->toolAction(kCmdPlay)->isEnabled());
+    const QString said = QString(qv::kNoDeviceText) + "\n\n" + NoSoundDevice::kReason;
+    boxes.texts.clear();
+    job.Key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int i = 0; i < 100 && boxes.texts.size() < 1; ++i) QTest::qWait(20);
+    job.window->toolAction(kCmdPlay)->trigger();
+    for (int i = 0; i < 100 && boxes.texts.size() < 2; ++i) QTest::qWait(20);
+    job.Key(Qt::Key_K, Qt::ControlModifier);
+    job.Key(Qt::Key_M);
+    for (int i = 0; i < 100 && boxes.texts.size() < 3; ++i) QTest::qWait(20);
+    EXPECT_EQ(boxes.texts.join(" | ").toStdString(), QStringList({said, said, said}).join(" | ").toStdString());
+    EXPECT_FALSE(boxes.texts.contains(QString(qv::kCantPlayText)));
+    EXPECT_EQ(device.opens, 1);  // told at Open only, not tried again on every Play
+    job.window->Run(kCmdClose);
 }
 
 }  // namespace
