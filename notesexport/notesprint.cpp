@@ -3,12 +3,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "common/ui.h"
+#include "printcore/pdfoutput.h"
 #include "render/finishing.h"
 #include "render/fonts.h"
 
@@ -140,15 +142,34 @@ std::string ComposeNotesLine(const std::string& text, bool withJobName, bool wit
 void PlacePageNumber(std::string& line, const std::string& number, int endColumn) {
     if (endColumn < static_cast<int>(number.size())) endColumn = static_cast<int>(number.size());
     size_t end = static_cast<size_t>(endColumn);
+    size_t start = end - number.size();
     if (line.size() < end) line.resize(end, ' ');
-    line.replace(end - number.size(), number.size(), number);
+    if (line.find_first_not_of(' ', start) >= end) {
+        line.replace(start, number.size(), number);
+        return;
+    }
+    // The number's columns hold text: neither may hide the other. At the start of the
+    // line the text follows the number; elsewhere the number follows the text.
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (start == 0)
+        line = number + " " + line;
+    else
+        line += " " + number;
 }
 
 bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& settings, UserInterface& ui) {
     const NoteFile& notes = *job.notes;
     PageMeasures m = device.PageSize();
-    const int offX = m.marginLeft, offY = m.marginTop;
     const int physW = m.physicalWidth, physH = m.physicalHeight;
+    // The page's margins: a printer's physical offsets; a PDF, whose device has none,
+    // keeps the shared PDF margin on every side.
+    int marginX = m.marginLeft, marginY = m.marginTop;
+    if (job.toPdf) {
+        marginX = std::max(marginX, static_cast<int>(std::lround(kPdfMarginPoints * m.dpiX / 72.0)));
+        marginY = std::max(marginY, static_cast<int>(std::lround(kPdfMarginPoints * m.dpiY / 72.0)));
+    }
+    int offX = marginX;
+    const int offY = marginY;
     int columns = settings.columns();
     if (columns <= 0) columns = 3;
     if (columns > 5) columns = 5;
@@ -171,6 +192,9 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     const int hh = headerMetrics.height + headerMetrics.height / 4;
     const int lineH = std::max(1, bodyMetrics.height + bodyMetrics.height / 4);
     const int cw = bodyMetrics.aveCharWidth;
+    // On a PDF the first column's frame rule (a quarter character left of its strokes,
+    // drawn with the rule pen) stays inside the margin too.
+    if (job.toPdf) offX += cw / 4 + (job.rulePenWidth + 1) / 2;
     int rows = (physH - 2 * offY - 4 * hh) / lineH - 1;
     if (rows < 1) rows = 1;  // a page always moves on, however small it is
     const int y0 = offY + 2 * hh;
@@ -228,7 +252,9 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             device.SelectFont(bodyFont);
             for (int l = 0; l < columns && !stopped; ++l) {
                 int left = offX + kNotesColumnChars * l * cw;
-                int bottom = (rows + 1) * lineH + 2 * hh;
+                // The frame runs from the first row down to the footer line, below the
+                // top margin as the rows are.
+                int bottom = offY + (rows + 1) * lineH + 2 * hh;
                 device.MoveTo(left - cw / 4, y0);
                 device.LineTo(left - cw / 4, bottom);
                 device.MoveTo(offX + (kNotesColumnChars * l + 25) * cw, y0);
