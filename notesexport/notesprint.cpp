@@ -169,7 +169,9 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
         marginY = std::max(marginY, static_cast<int>(std::lround(kPdfMarginPoints * m.dpiY / 72.0)));
     }
     int offX = marginX;
-    const int offY = marginY;
+    // Text is placed by its whole-unit ascent; on a PDF one unit more keeps the
+    // glyphs' own boxes below the top margin too.
+    const int offY = marginY + (job.toPdf ? 1 : 0);
     int columns = settings.columns();
     if (columns <= 0) columns = 3;
     if (columns > 5) columns = 5;
@@ -209,6 +211,21 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
                                               footerColumn);
     settings.setHeaderPageColumn(headerColumn);
 
+    // A header or footer line longer than the page is wide (with its page number) is
+    // drawn in a narrower font of the same face, so that all of it stays on the page.
+    const int lineWidth = physW - 2 * offX;
+    size_t longest = 0;
+    {
+        std::string header = headerLine, footer = footerLine;
+        if (headerColumn > 0) PlacePageNumber(header, "9999", std::min<int>(headerColumn, kNotesLineLimit));
+        PlacePageNumber(footer, "9999", std::min<int>(std::max<int>(footerColumn, 4), kNotesLineLimit));
+        longest = std::max(header.size(), footer.size());
+    }
+    int lineFont = headerFont;
+    if (static_cast<long long>(longest) * headerMetrics.aveCharWidth > lineWidth)
+        lineFont = CreateFittedFont(device, face, lineWidth, static_cast<int>(longest), 0);
+    if (lineFont == 0) lineFont = headerFont;
+
     int begin = 0, end = notes.LastStroke();
     if (notes.markBegin >= 0 && notes.markEnd >= notes.markBegin) {
         begin = std::max(0, notes.markBegin);
@@ -243,7 +260,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             std::snprintf(number, sizeof number, "%4d", pageCount);
             std::string header = headerLine;
             if (headerColumn > 0) PlacePageNumber(header, number, std::min<int>(headerColumn, kNotesLineLimit));
-            device.SelectFont(headerFont);
+            device.SelectFont(lineFont);
             device.SetTextColour(RGB(0, 0, 0));
             device.DrawText(offX, offY, header);
             device.SelectPen(pen);
@@ -283,7 +300,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             std::string footer = footerLine;
             if (footerColumn < static_cast<int>(std::strlen(number))) footerColumn = static_cast<int>(std::strlen(number));
             PlacePageNumber(footer, number, std::min<int>(footerColumn, kNotesLineLimit));
-            device.SelectFont(headerFont);
+            device.SelectFont(lineFont);
             device.DrawText(offX, yF, footer);
             if (!device.EndPage()) {
                 printed = false;
@@ -297,6 +314,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     settings.setFooterPageColumn(footerColumn);
     device.SelectFont(0);
     device.SelectPen(0);
+    if (lineFont != headerFont) device.DeleteFont(lineFont);
     device.DeleteFont(headerFont);
     device.DeleteFont(bodyFont);
     if (!printed) return false;

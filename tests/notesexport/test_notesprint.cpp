@@ -306,23 +306,38 @@ std::vector<BoxPage> BoxPages(const std::string& pdf) {
 
 // Notes written to PDF keep the 18-point margin on every side: no word of any page,
 // header, strokes or footer, lies closer to the paper's edge, whatever the number of
-// columns; the footer's page number and text are both there.
+// columns and however long the header and footer lines are; the footer's page number
+// and its text are both there, and so is the header's page number.
 TEST(NotesPrint, PdfPagesKeepTheMarginOnEverySide) {
     std::vector<std::string> keys;
     for (int i = 0; i < 260; ++i) keys.push_back(i % 3 == 0 ? "#STKPWHRAO*EUFRPBLGTSDZ" : i % 3 == 1 ? "S" : "Z");
     qv::NoteFile notes = MakeNotes(keys, "SMITH");
-    for (int columns : {1, 3, 5}) {
-        SCOPED_TRACE(columns);
+    const std::string longHeader = "Deposition of Maria Delgado taken on behalf of the plaintiff in Superior Court";
+    const std::string longFooter = "Jones Reporting, certified shorthand reporters, 100 Main Street, Springfield";
+    struct Case {
+        int columns;
+        std::string header;
+        int headerColumn;
+        std::string footer;
+    };
+    const Case cases[] = {
+        {1, "Deposition", 30, "Jones Reporting"},
+        {3, "Deposition", 30, "Jones Reporting"},
+        {5, "Deposition", 30, "Jones Reporting"},
+        {3, longHeader, 96, longFooter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, header of " + std::to_string(c.header.size()));
         qvtest::TempDir dir;
         qv::ScriptedUserInterface ui;
         qv::PdfDevice device(ui);
         qv::StenoSettings settings;
-        settings.setColumns(columns);
+        settings.setColumns(c.columns);
         settings.setPrintFontFace("Courier New");
-        settings.setHeaderText("Deposition");
+        settings.setHeaderText(c.header);
         settings.setHeaderJobName(1);
-        settings.setHeaderPageColumn(30);
-        settings.setFooterText("Jones Reporting");
+        settings.setHeaderPageColumn(c.headerColumn);
+        settings.setFooterText(c.footer);
         settings.setFooterReporterCode(1);
         qv::NotesPrintJob job;
         job.notes = &notes;
@@ -348,14 +363,19 @@ TEST(NotesPrint, PdfPagesKeepTheMarginOnEverySide) {
             EXPECT_GE(top, 18.0) << "page " << p + 1;
             EXPECT_LE(right, page.width - 18.0) << "page " << p + 1;
             EXPECT_LE(bottom, page.height - 18.0) << "page " << p + 1;
-            // The footer: its page number first, then the whole text after it.
-            std::vector<std::string> last;
-            double footerY = 0;
-            for (const BoxWord& w : page.words) footerY = std::max(footerY, w.yMin);
-            for (const BoxWord& w : page.words)
-                if (w.yMin == footerY) last.push_back(w.text);
-            EXPECT_EQ(last, (std::vector<std::string>{std::to_string(p + 1), "Jones", "Reporting", "-", "RJONES"}))
-                << "page " << p + 1;
+            // The first line (header) and the last (footer), word by word.
+            double headerY = 1e9, footerY = 0;
+            for (const BoxWord& w : page.words) {
+                headerY = std::min(headerY, w.yMin);
+                footerY = std::max(footerY, w.yMin);
+            }
+            std::string header, footer;
+            for (const BoxWord& w : page.words) {
+                if (w.yMin == headerY) header += (header.empty() ? "" : " ") + w.text;
+                if (w.yMin == footerY) footer += (footer.empty() ? "" : " ") + w.text;
+            }
+            EXPECT_EQ(header, c.header + " - SMITH " + std::to_string(p + 1)) << "page " << p + 1;
+            EXPECT_EQ(footer, std::to_string(p + 1) + " " + c.footer + " - RJONES") << "page " << p + 1;
         }
     }
 }
