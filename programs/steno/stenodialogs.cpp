@@ -294,8 +294,14 @@ bool QtViewerDialogs::AddToJobDictionary(qv::JobDictDialog& model) {
     strokes->setObjectName("Strokes");
     strokes->setAccessibleName("Strokes");
     strokes->setFont(CourierNew(14));
-    for (const auto& st : model.strokes) strokes->addItem(QString::fromLatin1(st.c_str()));
-    strokes->setEnabled(false);
+    // The strokes are only shown: the list takes no focus and no selection, but it
+    // stays enabled so that they are drawn in the normal text colour, not greyed out.
+    for (const auto& st : model.strokes) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(st.c_str()), strokes);
+        item->setFlags(Qt::ItemIsEnabled);
+    }
+    strokes->setFocusPolicy(Qt::NoFocus);
+    strokes->setSelectionMode(QAbstractItemView::NoSelection);
     strokes->setMaximumHeight(QFontMetrics(strokes->font()).lineSpacing() * 9);
     layout->addWidget(strokes);
     auto* row = new QHBoxLayout;

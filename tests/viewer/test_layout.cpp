@@ -26,7 +26,9 @@ TEST(Layout, WorkedExample) {
     EXPECT_EQ(l.xTime, 12);
     EXPECT_EQ(l.xNumber, 120);
     EXPECT_EQ(l.xStrokeNumber, 108);
-    EXPECT_EQ(l.xCount, 180);
+    // Half a character clear of the numbers, the count's digit still left of the rule.
+    EXPECT_EQ(l.xCount, 186);
+    EXPECT_LE(l.xCount + 2 * 12, l.ruleLeft);
     EXPECT_EQ(l.xStroke, 216);
     EXPECT_EQ(l.xTranslation, 528);
     EXPECT_EQ(l.xAvsync, 1000 - 144);

@@ -14,6 +14,9 @@ trap 'kill "$PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 "$MAKESAMPLE" "$WORK/sample"
 cd "$WORK/sample"
 export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home" QVHOME="$WORK/home"
+# SDL's silent device: the job's recording opens on any machine, with or without a
+# sound card, so no "cannot open the sound device" box stands between the dialogs.
+export SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$HOME"
 "$STENO" >"$WORK/steno.log" 2>&1 &
