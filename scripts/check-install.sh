@@ -37,6 +37,46 @@ cp "$prefix/share/mime/packages/quorvanta.xml" "$prefix/share/mime-check/package
 update-mime-database "$prefix/share/mime-check" >/dev/null 2>&1 || fail "update-mime-database refused the definitions"
 grep -q 'application/x-quorvanta-notes' "$prefix/share/mime-check/globs2" 2>/dev/null || fail "no glob for note files"
 
+# File types and default applications as a desktop sees them (gio, and xdg-mime on a
+# GNOME desktop), in a private XDG tree: one database of the system's definitions
+# (whose *.not is Mup music) and the installed ones, as an installed package has it.
+# A note file without the "V3" mark of newer files, names in capitals and small letters.
+xdg=$(mktemp -d)
+mkdir -p "$xdg/share/mime/packages"
+cp /usr/share/mime/packages/*.xml "$prefix/share/mime/packages/quorvanta.xml" "$xdg/share/mime/packages/"
+update-mime-database "$xdg/share/mime" >/dev/null 2>&1 || fail "update-mime-database refused the installed definitions"
+update-desktop-database "$prefix/share/applications" 2>/dev/null || fail "update-desktop-database refused the entries"
+"$BUILD/samples/makesample" "$xdg/job" >/dev/null
+python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[126:128] = b"  "; open(sys.argv[2], "wb").write(d)' \
+    "$xdg/job/SMITH.NOT" "$xdg/job/OLDJOB.NOT"
+cp "$xdg/job/SMITH.NOT" "$xdg/job/lower.not"
+cp "$xdg/job/SMITH.WRK" "$xdg/job/lower.wrk"
+cp "$xdg/job/SMITH.WRK" "$xdg/job/OTHER.TRN"
+as_desktop() {
+  env PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$xdg/share:$prefix/share" \
+      XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/etc" "$@"
+}
+while read -r file type; do
+  got=$(as_desktop gio info -a standard::content-type "$xdg/job/$file" | awk '/standard::content-type/{print $2}')
+  [ "$got" = "$type" ] || fail "gio types $file as '$got', not $type"
+  got=$(as_desktop env XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$xdg/job/$file")
+  [ "$got" = "$type" ] || fail "xdg-mime types $file as '$got', not $type"
+done <<'TYPES'
+SMITH.NOT application/x-quorvanta-notes
+OLDJOB.NOT application/x-quorvanta-notes
+lower.not application/x-quorvanta-notes
+SMITH.WRK application/x-quorvanta-transcript
+lower.wrk application/x-quorvanta-transcript
+OTHER.TRN application/x-quorvanta-transcript
+TYPES
+got=$(as_desktop xdg-mime query default application/x-quorvanta-transcript)
+[ "$got" = "quorvanta-velmar.desktop" ] || fail "a transcript opens with '$got', not velmar"
+got=$(as_desktop xdg-mime query default application/x-quorvanta-notes)
+[ "$got" = "quorvanta-steno.desktop" ] || fail "a note file opens with '$got', not steno"
+handlers=$(as_desktop gio mime application/x-quorvanta-transcript)
+grep -q '^	quorvanta-tessalin.desktop' <<<"$handlers" || fail "tessalin is not offered for transcripts (Open With)"
+rm -rf "$xdg"
+
 # Every subcommand of qvtool is in its manual page.
 qvtool_page=$(zcat "$prefix/share/man/man1/qvtool.1.gz" | sed 's/\\-/-/g')
 for cmd in $("$prefix/bin/qvtool" --help | awk '/^  qvtool /{print $2}'); do
@@ -77,11 +117,12 @@ rm -rf "$job"
 deb=$(ls "$debdir"/quorvanta_*.deb 2>/dev/null | head -n 1)
 if [ -n "$deb" ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
-  for need in libcairo2 libcups2 libqpdf29 libsqlite3-0 fonts-liberation2 qt6-qpa-plugins; do
+  for need in libcairo2 libcups2 libqpdf29 libsqlite3-0 fonts-liberation2 qt6-qpa-plugins libqt6svg6 adwaita-icon-theme; do
     case "$depends" in *"$need"*) ;; *) fail "Depends lacks $need: $depends" ;; esac
   done
   files=$(dpkg-deb -c "$deb")
   for f in ./usr/bin/velmar ./usr/bin/tessalin ./usr/bin/qvtool ./usr/share/applications/quorvanta-velmar.desktop \
+           ./usr/share/applications/mimeapps.list \
            ./usr/share/mime/packages/quorvanta.xml ./usr/share/man/man1/qvtool.1.gz ./usr/share/quorvanta/common.wds; do
     grep -q " $f\$" <<<"$files" || fail "the package lacks $f"
   done

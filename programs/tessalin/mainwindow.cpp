@@ -17,6 +17,7 @@
 #include "condensed/setupdialogs.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/printoptionswindow.h"
+#include "desktop/identity.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/smalldialogs.h"
 
@@ -110,6 +111,7 @@ TessalinWindow::TessalinWindow(qv::TessalinProgram& program, qv::UserInterface& 
                                ProgressFactory progress)
     : program_(program), ui_(ui), services_(services), progress_(std::move(progress)) {
     setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowIcon(qv::ProgramIcon(qv::Program::Tessalin));
     setObjectName(QStringLiteral("TESSALIN"));
     setCentralWidget(new ClientArea(helpLine_));
     BuildMenus();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "desktop/identity.h"
 #include "programs/velmar/mainwindow.h"
 #include "programs/velmar/preferencesdlg.h"
 #include "tests/desktop/velmartest.h"
@@ -57,6 +58,13 @@ TEST(VelmarWindow, TitlePlaceAndMenus) {
     EXPECT_EQ(MenuTexts(top[0]->menu()), (QStringList{"&Print", "-", "Print &Setup", "-", "E&xit"}));
     EXPECT_EQ(MenuTexts(top[1]->menu()), (QStringList{"&Preferences", "&Fonts"}));
     EXPECT_EQ(MenuTexts(top[2]->menu()), (QStringList{"&Help", "&About"}));
+}
+
+TEST(VelmarWindow, CarriesVelmarsIcon) {
+    Fixture t;
+    QImage icon = t.window->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Velmar).pixmap(32, 32).toImage());
 }
 
 TEST(VelmarWindow, Accelerators) {

@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "audio/soundoutput.h"
+#include "desktop/identity.h"
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
@@ -84,6 +85,13 @@ TEST(StenoWindow, StartsWithOpenNoteFileAndCancelKeepsTheFirstMenu) {
     EXPECT_EQ(job.MenuTitles(), (QStringList{"&File", "&Edit", "&Help"}));
     EXPECT_EQ(job.window->windowTitle(), "Quorvanta View Notes Program");
     EXPECT_FALSE(job.window->toolBar()->isVisible());
+}
+
+TEST(StenoWindow, CarriesStenosIcon) {
+    SampleJob job;
+    QImage icon = job.window->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Steno).pixmap(32, 32).toImage());
 }
 
 TEST(StenoWindow, OpenFillsThePaneStatusBarMenusAndToolBar) {

@@ -25,6 +25,7 @@
 #include "common/ui.h"
 #include "condensed/printflow.h"
 #include "condensed/printoptions.h"
+#include "desktop/identity.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
@@ -659,6 +660,14 @@ TEST(TessalinWindow, TitleMenusAndKeys) {
     // Alt+X ends the program.
     QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(TessalinWindow, CarriesTessalinsIcon) {
+    MainFixture f;
+    auto& w = f.Open();
+    QImage icon = w.windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Tessalin).pixmap(32, 32).toImage());
 }
 
 TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
