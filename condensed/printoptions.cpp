@@ -215,8 +215,7 @@ void PrintOptionsDialog::Click(int id) {
                 controls_[kFooter].text = storedFooter_;
             }
             break;
-        case kHelp:
-            ShowHelp("tessalin.chm", kHelpContext);
+        case kHelp:  // the window shows the help page
             break;
         case kPrintToFile:
         case kRedacted:

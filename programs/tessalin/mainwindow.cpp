@@ -17,6 +17,7 @@
 #include "condensed/setupdialogs.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/printoptionswindow.h"
+#include "desktop/help.h"
 #include "desktop/identity.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/smalldialogs.h"
@@ -211,7 +212,7 @@ void TessalinWindow::Run(int command) {
             break;
         }
         case kCmdHelp:
-            qv::ShowHelp("tessalin.chm", kMainHelpContext);
+            qv::OpenHelp(ui_, "tessalin.chm", kMainHelpContext);
             break;
         case kCmdAbout: {
             AboutWindow about(this);
