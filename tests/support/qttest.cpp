@@ -46,6 +46,22 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen) {
     });
 }
 
+DismissOtherModals::DismissOtherModals() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == keep || !m->isVisible()) return;
+        QString seen = m->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(m)) seen += QStringLiteral(" / ") + box->text();
+        dismissed << seen;
+        if (auto* d = qobject_cast<QDialog*>(m))
+            d->reject();
+        else
+            m->close();
+    });
+    timer_.start();
+}
+
 QWidget* Child(QWidget* parent, const QString& objectName) {
     return parent ? parent->findChild<QWidget*>(objectName) : nullptr;
 }

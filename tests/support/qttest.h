@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +24,19 @@ struct SeenBox {
     bool seen = false;
 };
 void AnswerNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen = nullptr);
+
+// While it lives, closes every modal window other than `keep` that comes up (say the
+// dialogs and messages a command shows after the one a test drives), noting each
+// one's title, and a message box's text after " / ".
+class DismissOtherModals {
+public:
+    DismissOtherModals();
+    QWidget* keep = nullptr;
+    QStringList dismissed;
+
+private:
+    QTimer timer_;
+};
 
 // The child of `parent` with this object name (any class), or null.
 QWidget* Child(QWidget* parent, const QString& objectName);

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include "condensed/printflow.h"
 #include "condensed/printoptions.h"
 #include "desktop/identity.h"
+#include "desktop/qtui.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
@@ -668,6 +671,53 @@ TEST(TessalinWindow, CarriesTessalinsIcon) {
     QImage icon = w.windowIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Tessalin).pixmap(32, 32).toImage());
+}
+
+TEST(TessalinWindow, EnterAloneInJobToPrintOpensTheCurrentJob) {
+    // The real file dialog: QUORVANT.DAT names the job without its extension, the
+    // transcript on disk is in other letters' case.
+    qvtest::TempDir dir;
+    dir.Write("QUORVANT.DAT", "smith rjones\r\n");
+    dir.Write("Smith.Wrk", "    Q.   Where were you?\r\n                                 RC=RJONES\r\n\x1a");
+    qv::TessalinProgram program;
+    program.currentDirectory = dir.path();
+    program.commandLine.noPost = true;
+    qv::PrinterChoice pc;
+    pc.names = {qv::kPdfPrinterName};
+    pc.selected = 0;
+    program.printers = pc;
+    qv::QtUserInterface ui;
+    ScriptedServices services;
+    tessalin::TessalinWindow w(program, ui, &services, [](QWidget* main) {
+        return std::make_unique<tessalin::QtCondensedProgress>(main);
+    });
+    ui.SetParent(&w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    qvtest::DismissOtherModals others;
+    QString nameShown;
+    bool accepted = false;
+    QStringList chosen;
+    qvtest::WhenModal([&](QWidget* m) {
+        auto* fd = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(fd, nullptr);
+        others.keep = fd;
+        auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        nameShown = name->text();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : fd, Qt::Key_Return);  // only Enter
+        accepted = fd->result() == QDialog::Accepted;
+        chosen = fd->selectedFiles();
+        if (fd->isVisible()) fd->reject();
+    });
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(nameShown.toStdString(), "Smith.Wrk");
+    EXPECT_TRUE(accepted) << "Enter did not open the job; seen: " << others.dismissed.join(" | ").toStdString();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(chosen[0]).fileName().toStdString(), "Smith.Wrk");
+    for (const QString& d : others.dismissed) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
 }
 
 TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
