@@ -22,7 +22,8 @@ for f in bin/velmar bin/tessalin bin/qvtool \
          share/icons/hicolor/scalable/apps/quorvanta-tessalin.svg \
          share/icons/hicolor/scalable/apps/quorvanta-steno.svg \
          share/man/man1/velmar.1.gz share/man/man1/tessalin.1.gz share/man/man1/qvtool.1.gz \
-         share/doc/quorvanta/copyright share/doc/quorvanta/changelog.gz; do
+         share/doc/quorvanta/copyright share/doc/quorvanta/changelog.gz share/doc/quorvanta/user-guide.html \
+         share/applications/mimeapps.list; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 for optional in bin/steno share/man/man1/steno.1.gz; do
@@ -37,6 +38,14 @@ cp "$prefix/share/mime/packages/quorvanta.xml" "$prefix/share/mime-check/package
 update-mime-database "$prefix/share/mime-check" >/dev/null 2>&1 || fail "update-mime-database refused the definitions"
 grep -q 'application/x-quorvanta-notes' "$prefix/share/mime-check/globs2" 2>/dev/null || fail "no glob for note files"
 
+# The installed way to the sample job makes the whole job, as the build tree's does.
+sample=$(mktemp -d)
+"$prefix/bin/qvtool" sample "$sample/job" >/dev/null || fail "qvtool sample failed when installed"
+for f in SMITH.WRK SMITH.NOT RJONES.INF QUORVANT.DAT SMITH.WAV; do
+  [ -e "$sample/job/$f" ] || fail "qvtool sample made no $f"
+done
+rm -rf "$sample"
+
 # File types and default applications as a desktop sees them (gio, and xdg-mime on a
 # GNOME desktop), in a private XDG tree: one database of the system's definitions
 # (whose *.not is Mup music) and the installed ones, as an installed package has it.
@@ -46,7 +55,7 @@ mkdir -p "$xdg/share/mime/packages"
 cp /usr/share/mime/packages/*.xml "$prefix/share/mime/packages/quorvanta.xml" "$xdg/share/mime/packages/"
 update-mime-database "$xdg/share/mime" >/dev/null 2>&1 || fail "update-mime-database refused the installed definitions"
 update-desktop-database "$prefix/share/applications" 2>/dev/null || fail "update-desktop-database refused the entries"
-"$BUILD/samples/makesample" "$xdg/job" >/dev/null
+"$prefix/bin/qvtool" sample "$xdg/job" >/dev/null || fail "the installed qvtool sample failed"
 python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[126:128] = b"  "; open(sys.argv[2], "wb").write(d)' \
     "$xdg/job/SMITH.NOT" "$xdg/job/OLDJOB.NOT"
 cp "$xdg/job/SMITH.NOT" "$xdg/job/lower.not"
@@ -103,7 +112,7 @@ done
 # common word list leaves the sample's index (no common.wds beside the job, an empty
 # data directory).
 job=$(mktemp -d)
-"$BUILD/samples/makesample" "$job" >/dev/null
+"$prefix/bin/qvtool" sample "$job" >/dev/null
 rm -f "$job/common.wds"
 printf 'delgado\r\n' >>"$prefix/share/quorvanta/common.wds"
 listing=$(cd "$job" && QVHOME="$job/home" "$prefix/bin/qvtool" index SMITH.WRK --inf RJONES.INF)
@@ -122,7 +131,7 @@ if [ -n "$deb" ]; then
   done
   files=$(dpkg-deb -c "$deb")
   for f in ./usr/bin/velmar ./usr/bin/tessalin ./usr/bin/qvtool ./usr/share/applications/quorvanta-velmar.desktop \
-           ./usr/share/applications/mimeapps.list \
+           ./usr/share/applications/mimeapps.list ./usr/share/doc/quorvanta/user-guide.html \
            ./usr/share/mime/packages/quorvanta.xml ./usr/share/man/man1/qvtool.1.gz ./usr/share/quorvanta/common.wds; do
     grep -q " $f\$" <<<"$files" || fail "the package lacks $f"
   done
