@@ -17,8 +17,10 @@ namespace qvtool {
 
 int CmdSample(Context&, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return Refuse("usage: qvtool sample DIRECTORY [--replace]");
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1) {
+        std::fprintf(stderr, "usage: qvtool sample DIRECTORY [--replace]\n");
+        return 2;  // a usage error, as qvtool --help says
+    }
     const std::string& dir = a.positional[0];
     if (!a.Has("replace")) {
         for (const std::string& name : SampleJobFiles()) {

@@ -69,7 +69,7 @@ TEST(QvtoolSample, UsageErrors) {
     for (std::vector<std::string> args : {std::vector<std::string>{"sample"},
                                           std::vector<std::string>{"sample", "a", "b"}}) {
         std::string out, err;
-        EXPECT_NE(qvtest::RunProgram("qvtool/qvtool", args, out, err, "", dir.path()), 0);
+        EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", args, out, err, "", dir.path()), 2);
         EXPECT_NE(err.find("qvtool sample DIRECTORY"), std::string::npos) << err;
         EXPECT_EQ(out, "");
     }
