@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -92,6 +93,18 @@ TEST(StenoWindow, CarriesStenosIcon) {
     QImage icon = job.window->windowIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Steno).pixmap(32, 32).toImage());
+}
+
+TEST(StenoWindow, AboutShowsStenosIcon) {
+    SampleJob job;
+    QImage shown;
+    qvtest::WhenModal([&](QWidget* m) {
+        if (auto* box = qobject_cast<QMessageBox*>(m)) shown = box->iconPixmap().toImage();
+        m->close();
+    });
+    job.v().Run(qv::viewer::kCmdAbout);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, qv::ProgramIcon(qv::Program::Steno).pixmap(48, 48).toImage());
 }
 
 TEST(StenoWindow, OpenFillsThePaneStatusBarMenusAndToolBar) {
