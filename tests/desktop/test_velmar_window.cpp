@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QFileInfo>
-#include <QApplication>
 
 #include "desktop/identity.h"
 #include "programs/velmar/mainwindow.h"
@@ -105,30 +104,13 @@ TEST(VelmarWindow, EnterAloneOpensTheCurrentJob) {
     t.dir.Write("QUORVANT.DAT", "smith rjones\r\n");
     t.dir.Write("Smith.Wrk", "    Q.   Where were you?\r\n                                 RC=RJONES\r\n\x1a");
     W& w = *t.window;
-    qvtest::DismissOtherModals others;
-    QString nameShown;
-    bool accepted = false;
-    QStringList chosen;
-    qvtest::WhenModal([&](QWidget* m) {
-        auto* fd = qobject_cast<QFileDialog*>(m);
-        ASSERT_NE(fd, nullptr);
-        others.keep = fd;
-        auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        nameShown = name->text();
-        // Only Enter, in the box the dialog gives the focus to.
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : fd, Qt::Key_Return);
-        accepted = fd->result() == QDialog::Accepted;
-        chosen = fd->selectedFiles();
-        if (fd->isVisible()) fd->reject();
-    });
-    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(nameShown.toStdString(), "Smith.Wrk");
-    EXPECT_TRUE(accepted) << "Enter did not open the job; seen: " << others.dismissed.join(" | ").toStdString();
-    ASSERT_EQ(chosen.size(), 1);
-    EXPECT_EQ(QFileInfo(chosen[0]).fileName(), QStringLiteral("Smith.Wrk"));
-    for (const QString& d : others.dismissed) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
+    qvtest::EnterInFileDialog enter;
+    qvtest::PressEnterInNextFileDialog(enter, [&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); });
+    EXPECT_EQ(enter.nameShown.toStdString(), "Smith.Wrk");
+    EXPECT_TRUE(enter.accepted) << "Enter did not open the job; seen: " << enter.othersSeen.join(" | ").toStdString();
+    ASSERT_EQ(enter.chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(enter.chosen[0]).fileName().toStdString(), "Smith.Wrk");
+    for (const QString& d : enter.othersSeen) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
 }
 
 TEST(VelmarWindow, AltXAndF10Quit) {
