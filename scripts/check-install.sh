@@ -56,8 +56,8 @@ cp /usr/share/mime/packages/*.xml "$prefix/share/mime/packages/quorvanta.xml" "$
 update-mime-database "$xdg/share/mime" >/dev/null 2>&1 || fail "update-mime-database refused the installed definitions"
 update-desktop-database "$prefix/share/applications" 2>/dev/null || fail "update-desktop-database refused the entries"
 "$prefix/bin/qvtool" sample "$xdg/job" >/dev/null || fail "the installed qvtool sample failed"
-python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[126:128] = b"  "; open(sys.argv[2], "wb").write(d)' \
-    "$xdg/job/SMITH.NOT" "$xdg/job/OLDJOB.NOT"
+cp "$xdg/job/SMITH.NOT" "$xdg/job/OLDJOB.NOT"
+printf '  ' | dd of="$xdg/job/OLDJOB.NOT" bs=1 seek=126 conv=notrunc status=none
 cp "$xdg/job/SMITH.NOT" "$xdg/job/lower.not"
 cp "$xdg/job/SMITH.WRK" "$xdg/job/lower.wrk"
 cp "$xdg/job/SMITH.WRK" "$xdg/job/OTHER.TRN"
