@@ -72,13 +72,9 @@ void NotesViewer::Open() {
     if (open_) Close();
     std::string lastJob, lastCode;
     FindCurrentJob(currentDirectory_, lastJob, lastCode);
-    // The last job pre-fills the name: its note file when it is there.
-    std::string lastStem = lastJob.substr(0, lastJob.find('.'));
-    std::string initial;
-    if (!lastStem.empty()) {
-        initial = ResolveFileName(JoinPath(currentDirectory_, lastStem + ".not"));
-        if (!FileExists(initial)) initial = lastStem;
-    }
+    // The last job pre-fills the name: its note file when it is there, so Enter alone
+    // opens it.
+    std::string initial = PreselectedJobFile(currentDirectory_, lastJob, {".not"});
     std::string path = ui_.ChooseOpenFile("Open Note File", "Note Files (*.not)|*.not", initial);
     if (path.empty()) return;
     LoadJob(path);

@@ -20,6 +20,7 @@
 
 #include "common/settings.h"
 #include "desktop/fontchooser.h"
+#include "desktop/identity.h"
 #include "desktop/utility.h"
 #include "programs/steno/jobdictextras.h"
 #include "desktop/help.h"
@@ -596,7 +597,7 @@ void QtViewerDialogs::About() {
     QMessageBox box(parent_);
     box.setObjectName("About");
     box.setWindowTitle("About");
-    box.setIconPixmap(QIcon::fromTheme("accessories-text-editor").pixmap(48, 48));
+    box.setIconPixmap(qv::ProgramIcon(qv::Program::Steno).pixmap(48, 48));
     box.setText("<b>Quorvanta View Notes Program</b>");
     box.setInformativeText(
         "Shows steno notes beside their translation, searches them and plays the job's recording.\n\n"

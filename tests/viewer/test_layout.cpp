@@ -111,6 +111,7 @@ TEST(Commands, TablesMatchTheShell) {
 #include "common/settings.h"
 #include "notes/choosejobdict.h"
 #include "notes/jobdictdialog.h"
+#include "notesexport/notesprint.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ TEST(Commands, EveryHelpContextHasItsPage) {
         {kHelpContextMain, "/help/steno/notes-window.html"},
         {kHelpContextPreferences, "/help/steno/options.html"},
         {qv::kChooseJobDictHelpContext, "/help/steno/job-dictionary.html"},
-        {qv::kJobDictHelpContext, "/help/steno/index.html#dictionaries"},
+        {qv::kJobDictHelpContext, "/help/steno/add-to-job-dictionary.html#top"},
+        {qv::kNotesPrintHelpContext, "/help/steno/print-notes.html#top"},
     };
     for (const Case& c : cases) {
         std::string page = qv::HelpPageFor(kHelpFile, c.context);

@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
 #include "audio/soundoutput.h"
+#include "desktop/identity.h"
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
@@ -84,6 +86,25 @@ TEST(StenoWindow, StartsWithOpenNoteFileAndCancelKeepsTheFirstMenu) {
     EXPECT_EQ(job.MenuTitles(), (QStringList{"&File", "&Edit", "&Help"}));
     EXPECT_EQ(job.window->windowTitle(), "Quorvanta View Notes Program");
     EXPECT_FALSE(job.window->toolBar()->isVisible());
+}
+
+TEST(StenoWindow, CarriesStenosIcon) {
+    SampleJob job;
+    QImage icon = job.window->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Steno).pixmap(32, 32).toImage());
+}
+
+TEST(StenoWindow, AboutShowsStenosIcon) {
+    SampleJob job;
+    QImage shown;
+    qvtest::WhenModal([&](QWidget* m) {
+        if (auto* box = qobject_cast<QMessageBox*>(m)) shown = box->iconPixmap().toImage();
+        m->close();
+    });
+    job.v().Run(qv::viewer::kCmdAbout);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, qv::ProgramIcon(qv::Program::Steno).pixmap(48, 48).toImage());
 }
 
 TEST(StenoWindow, OpenFillsThePaneStatusBarMenusAndToolBar) {
