@@ -18,40 +18,28 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include "audio/soundoutput.h"
 #include "programs/steno/stenowindow.h"
+#include "tests/programs/steno/stenotest.h"
 #include "tests/support/qttest.h"
-#include "tests/support/testsupport.h"
 
 using namespace qv::viewer;
 
 namespace {
 
-// The sample job open in the real window, its pane holding the keyboard focus.
-struct OpenJob {
-    qvtest::TempDir dir;
-    qv::SilentSoundOutput sound;
-    std::unique_ptr<steno::StenoWindow> window;
+// The pane's list interface is installed before the window is made.
+struct AccessibilityInstalled {
+    AccessibilityInstalled() { steno::InstallNotesPaneAccessibility(); }
+};
 
+// The sample job open in the real window, its pane holding the keyboard focus.
+struct OpenJob : AccessibilityInstalled, stenotest::SampleJob {
     OpenJob() {
-        steno::InstallNotesPaneAccessibility();
-        std::string out, err;
-        EXPECT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
-        window = std::make_unique<steno::StenoWindow>(dir.path(), &sound);
-        window->show();
-        qvtest::WhenModal([](QWidget* choose) {
-            auto* ok = choose->findChild<QPushButton*>("OK");
-            ASSERT_NE(ok, nullptr);
-            ok->click();
-        });
-        EXPECT_TRUE(v().OpenNoteFile(dir / "SMITH.NOT"));
-        window->Sync();
+        OpenSample();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->pane()->setFocus();
+        pane()->setFocus();
         qvtest::Settle();
     }
-    NotesViewer& v() { return window->viewer(); }
     steno::NotesPane* pane() { return window->pane(); }
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(pane(), Qt::Key(key), mods); }
     QAccessibleInterface* List() { return QAccessible::queryAccessibleInterface(pane()); }
