@@ -291,7 +291,7 @@ TEST(StenoAccess, AHighContrastPaletteReachesTheBarsAndTheLegends) {
     qvtest::Settle();
     const Layout& l = job.v().layout();
     QImage pane = job.pane()->grab().toImage();
-    const QColor oldWhite(255, 255, 255), oldGrey(0xC8, 0xC8, 0xC8), black(0, 0, 0);
+    const QColor oldWhite(255, 255, 255), oldGrey(0xC8, 0xC8, 0xC8);
 
     // The legends over the stroke column: yellow text on black, nothing white.
     Pixels legends{pane, QRect(l.xStroke, l.top, 24 * l.W, 2 * l.H)};
@@ -326,7 +326,6 @@ TEST(StenoAccess, AHighContrastPaletteReachesTheBarsAndTheLegends) {
     EXPECT_GT(bar.Near(buttonText, 60), 30);
     EXPECT_EQ(bar.Near(QColor(0xC0, 0xC0, 0xC0), 20), 0);
     EXPECT_EQ(bar.Near(oldWhite, 40), 0);
-    (void)black;
 }
 
 TEST(StenoAccess, TheStandardPaletteKeepsTheUsualLook) {
