@@ -196,7 +196,7 @@ std::string ReadableText(std::string_view stored) {
             case FormatKind::NewLine: out += "[line]"; break;
             case FormatKind::NewParagraph:
                 out.push_back(kPilcrow);
-                out += p.text;
+                if (!p.text.empty()) out += p.text + " ";
                 break;
             case FormatKind::Tab: out += "[tab]"; break;
             case FormatKind::Conflict: {

@@ -63,7 +63,7 @@ std::string StoredPiece(const FormatPiece& piece);
 
 // What the notes pane shows for a stored text: attached pieces with "^" on their
 // attaching side ("^ing", "re^"), punctuation as its mark, "[cap]", "[lower]", "[line]",
-// "[tab]", "[space]", a new paragraph as the pilcrow (then its style's name), a conflict
+// "[tab]", "[space]", a new paragraph as the pilcrow (then its style's name and a blank), a conflict
 // as "[their|there]", fingerspelled and stitched letters as themselves. A text without
 // formatting is returned unchanged.
 std::string ReadableText(std::string_view stored);
