@@ -114,29 +114,58 @@ private:
         attach_.clear();
     }
 
-    // The entry text with each "delete space" written as the attachment it makes: at
-    // the start of a text before a word, that word attached before ({^ing}); at the end
-    // after one, attached after ({re^}); around one, both ({^-^}); elsewhere {^}.
+    // The entry text with each "delete space" written as the attachment it makes: the
+    // word just before it attached after ({re^}), else the word just after it attached
+    // before ({^ing}), a word between two of them attached on both sides ({^-^}), and
+    // {^} where no word stands next to it.
     std::string WithAttachments() {
         if (attach_.empty()) return std::move(text_);
-        auto plainBetween = [&](size_t a, size_t b) {
-            return b > a && text_.find_first_of("{}^ ", a) >= b;
-        };
-        const size_t n = text_.size();
-        if (attach_.size() == 2 && attach_[0] == 0 && attach_[1] == n && plainBetween(0, n))
-            return StoredPiece({FormatKind::AttachBoth, text_, {}});
-        if (attach_.size() == 1 && attach_[0] == 0 && plainBetween(0, n))
-            return StoredPiece({FormatKind::AttachBefore, text_, {}});
-        if (attach_.size() == 1 && attach_[0] == n && plainBetween(0, n))
-            return StoredPiece({FormatKind::AttachAfter, text_, {}});
-        std::string out;
+        static constexpr const char* kNotWord = " {}^\\";
+        std::vector<std::string> segments;
         size_t from = 0;
         for (size_t at : attach_) {
-            out.append(text_, from, at - from);
-            out += "{^}";
+            segments.push_back(text_.substr(from, at - from));
             from = at;
         }
-        out.append(text_, from, std::string::npos);
+        segments.push_back(text_.substr(from));
+        std::string out;
+        std::string pending = segments[0];
+        bool pendingAttachedBefore = false;  // `pending` starts with a word attached before
+        for (size_t j = 0; j + 1 < segments.size(); ++j) {
+            const std::string& after = segments[j + 1];
+            if (pendingAttachedBefore) {
+                pendingAttachedBefore = false;
+                const size_t wordEnd = pending.find_first_of(kNotWord);
+                if (wordEnd == std::string::npos) {
+                    out += StoredPiece({FormatKind::AttachBoth, pending, {}});
+                    pending = after;
+                    continue;
+                }
+                out += StoredPiece({FormatKind::AttachBefore, pending.substr(0, wordEnd), {}});
+                pending.erase(0, wordEnd);
+            }
+            const size_t tailStart = pending.find_last_of(kNotWord) == std::string::npos
+                                         ? 0
+                                         : pending.find_last_of(kNotWord) + 1;
+            if (tailStart < pending.size()) {
+                out.append(pending, 0, tailStart);
+                out += StoredPiece({FormatKind::AttachAfter, pending.substr(tailStart), {}});
+                pending = after;
+                continue;
+            }
+            out += pending;
+            pending = after;
+            if (!pending.empty() && std::string_view(kNotWord).find(pending[0]) == std::string_view::npos)
+                pendingAttachedBefore = true;
+            else
+                out += "{^}";
+        }
+        if (pendingAttachedBefore) {
+            const size_t wordEnd = std::min(pending.find_first_of(kNotWord), pending.size());
+            out += StoredPiece({FormatKind::AttachBefore, pending.substr(0, wordEnd), {}});
+            pending.erase(0, wordEnd);
+        }
+        out += pending;
         return out;
     }
 
@@ -509,10 +538,44 @@ private:
     std::vector<std::string> names_;
 };
 
+bool IsAttachment(const FormatPiece& p) {
+    return p.kind == FormatKind::Attach || p.kind == FormatKind::AttachBefore || p.kind == FormatKind::AttachAfter ||
+           p.kind == FormatKind::AttachBoth;
+}
+
+// Whether "delete space" control words carry an attachment exactly: readers attach the
+// word next to \cxds, so the attachment must hold one word (no blank or backslash),
+// stand apart from the text and attachments around it, and a word attached after must
+// not follow text. Anything else (a lone {^} inside a word,
+// "{^s on}", "{^ry}{^er}") is written as its stored form in literal braces, which the
+// other project's RTF reader and this one both read back unchanged.
+bool AttachmentAsControlWords(const std::vector<FormatPiece>& pieces, size_t i) {
+    const FormatPiece& p = pieces[i];
+    if (p.text.find_first_of(" \\") != std::string::npos) return false;
+    // A word attached after reads back as one only where no text stands before it.
+    if ((p.kind == FormatKind::AttachAfter || p.kind == FormatKind::AttachBoth) && i > 0 &&
+        pieces[i - 1].kind == FormatKind::Text)
+        return false;
+    auto glued = [](const FormatPiece& q, bool before) {
+        if (IsAttachment(q)) return true;
+        if (q.kind != FormatKind::Text || q.text.empty()) return false;
+        return (before ? q.text.back() : q.text.front()) != ' ';
+    };
+    if (i > 0 && glued(pieces[i - 1], true)) return false;
+    if (i + 1 < pieces.size() && glued(pieces[i + 1], false)) return false;
+    return true;
+}
+
 // The entry text with its formatting as RTF/CRE control words.
 std::string RtfText(std::string_view stored, StyleSheet& styles) {
     std::string out;
-    for (const FormatPiece& p : ParseStoredText(stored)) {
+    const std::vector<FormatPiece> pieces = ParseStoredText(stored);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const FormatPiece& p = pieces[i];
+        if (IsAttachment(p) && !AttachmentAsControlWords(pieces, i)) {
+            out += RtfEscape(StoredPiece(p));
+            continue;
+        }
         switch (p.kind) {
             case FormatKind::Text: out += RtfEscape(p.text); break;
             case FormatKind::Attach: out += "\\cxds "; break;

@@ -24,6 +24,9 @@ PACKAGES=(
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   unrtf
+  # What the open steno project's RTF/CRE reader needs to run under the system Python in
+  # the dictionary exchange check.
+  python3 python3-appdirs python3-pkg-resources python3-wcwidth
   # The peer of the PDF benchmark (bench/bench_pdf_scale): enscript | ps2pdf.
   enscript ghostscript
 )

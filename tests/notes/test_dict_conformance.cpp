@@ -37,7 +37,12 @@ const Case kCases[] = {
     {"prefix", "re\\cxds ", "{re^}", "{re^}", "re^"},
     {"attached on both sides", "\\cxds -\\cxds ", "{^-^}", "{^-^}", "^-^"},
     {"delete space alone", "\\cxds ", "{^}", "{^}", "^"},
-    {"delete space inside", "a\\cxds b", "a{^}b", "a{^}b", "a^b"},
+    // Attachments that are not one word standing apart keep their braces in RTF/CRE.
+    {"delete space inside a word", "a\\{^\\}b", "a{^}b", "a{^}b", "a^b"},
+    {"attached phrase", "\\{^s on\\}", "{^s on}", "{^s on}", "^s on"},
+    {"two suffixes", "\\{^ry\\}\\{^er\\}", "{^ry}{^er}", "{^ry}{^er}", "^ry^er"},
+    {"suffix before a word", "\\cxds ing more", "{^ing} more", "{^ing} more", "^ing more"},
+    {"prefix after a word", "a \\{xeno^\\}", "a {xeno^}", "a {xeno^}", "a xeno^"},
     {"capitalise next", "\\cxfc ", "{-|}", "{-|}", "[cap]"},
     {"lower-case next", "\\cxfl ", "{>}", "{>}", "[lower]"},
     {"period", "{\\cxp .}", "{.}", "{.}", "."},
@@ -194,7 +199,8 @@ TEST(DictionaryConformance, ReadersTakeTheOtherCommonSpellings) {
     const Alt rtfCases[] = {
         {"{\\cxp. }", "{.}"},           {"{\\cxp , }", "{,}"},         {"\\cxds ed", "{^ed}"},
         {"{\\cxp ...}", "{^...^}"},     {"\\par\\s0 Next", "{:par}Next"}, {"\\par\\s7 x", "{:par:s7}x"},
-        {"{\\cxfing B}{\\cxfing C}", "{&B}{&C}"},
+        {"{\\cxfing B}{\\cxfing C}", "{&B}{&C}"},   {"a\\cxds b", "{a^}b"},  {"like\\cxds ...", "{like^}..."},
+        {"\\cxds ry\\cxds er", "{^ry^}er"},   {"x \\cxds  y", "x {^} y"},
         {"{\\cxconf [{\\cxc alone}]}", "alone"},
     };
     for (const Alt& a : rtfCases) {
@@ -319,6 +325,90 @@ TEST(DictionaryPane, RowsShowTheFormattingReadableAndCutWhatIsShown) {
     EXPECT_EQ(rows.text[2], "[cap]" + std::string(42, 'x') + "...");
     EXPECT_EQ(qv::RowText("plain text stays"), "plain text stays");
     qv::UnloadBlockDictionary(personal);
+}
+
+}  // namespace
+
+namespace {
+
+// A dictionary as other CAT systems write one: their stroke spellings, formatting,
+// conflicts, styles and dates. Nothing is dropped but the entry the report names.
+TEST(DictionaryImport, ADictionaryOfEveryCaseKeepsAllButWhatTheReportNames) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\*\\cxrev100}\\cxdict{\\*\\cxsystem Another CAT}"
+        "{\\stylesheet{\\s0 Normal;}{\\s1 Question;}{\\s2 Answer;}{\\s3 Colloquy;}}\r\n"
+        "{\\*\\cxs SKWRAO-UPB}June{\\*\\cxsvatdictentrydate\\yr2019\\mo6\\da3}\r\n"
+        "{\\*\\cxs A-UGT}August\r\n"
+        "{\\*\\cxs PHA*-EU}May\r\n"
+        "{\\*\\cxs #25-UBG}25th\r\n"
+        "{\\*\\cxs 2#}two\r\n"
+        "{\\*\\cxs PRE}pre\\cxds \r\n"
+        "{\\*\\cxs -G}\\cxds ing\r\n"
+        "{\\*\\cxs KPA}\\cxfc \r\n"
+        "{\\*\\cxs HRO*ER}\\cxfl \r\n"
+        "{\\*\\cxs TP-PL}{\\cxp. }\\cxfc \r\n"
+        "{\\*\\cxs A*}{\\cxfing a}\r\n"
+        "{\\*\\cxs PW*FPLT}{\\cxstit b}\r\n"
+        "{\\*\\cxs PHR-S}Mr.\\~\r\n"
+        "{\\*\\cxs KPRAEU}x\\_ray\r\n"
+        "{\\*\\cxs STKPWHR-FPLT}\\par\\s1 Q.\\tab \r\n"
+        "{\\*\\cxs STPH-FPLT}\\par\\s2 A.\\tab \r\n"
+        "{\\*\\cxs SKHR-FPLT}\\par\\s3 THE COURT:\r\n"
+        "{\\*\\cxs TPH-L}\\line \r\n"
+        "{\\*\\cxs THR}{\\cxconf [{\\cxc their}|{\\cxc there}|{\\cxc they're}]}\r\n"
+        "{\\*\\cxs PWRAEBG}RT-BREAK\r\n"
+        "{\\*\\cxs XYZ}not steno\r\n"
+        "}";
+    std::vector<qv::ExchangeEntry> entries;
+    qv::ExchangeReport report;
+    std::string error;
+    ASSERT_TRUE(qv::ReadRtfCreDictionary(rtf, entries, report, error)) << error;
+    EXPECT_EQ(report.read, 21);
+    EXPECT_EQ(report.badSteno, 1);
+    ASSERT_EQ(report.reasons.size(), 1u);
+    EXPECT_NE(report.reasons[0].find("XYZ"), std::string::npos);
+    std::map<std::string, qv::ExchangeEntry> by;
+    for (const auto& e : entries) by[qv::FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size()))] = e;
+    EXPECT_EQ(by.size(), 20u);
+    EXPECT_EQ(by["SKWRAOUPB"].text, "June");
+    EXPECT_EQ(by["SKWRAOUPB"].firstUsed, qv::DayNumber(2019, 6, 3));
+    EXPECT_EQ(by["AUGT"].text, "August");
+    EXPECT_EQ(by["PHA*EU"].text, "May");
+    EXPECT_EQ(by["25UBG"].text, "25th");
+    EXPECT_EQ(by["2"].text, "two");
+    EXPECT_EQ(by["PRE"].text, "{pre^}");
+    EXPECT_EQ(by["-G"].text, "{^ing}");
+    EXPECT_EQ(by["KPA"].text, "{-|}");
+    EXPECT_EQ(by["HRO*ER"].text, "{>}");
+    EXPECT_EQ(by["TP-PL"].text, "{.}{-|}");
+    EXPECT_EQ(by["A*"].text, "{&a}");
+    EXPECT_EQ(by["PW*FPLT"].text, "{:stitch:b}");
+    EXPECT_EQ(by["PHR-S"].text, "Mr.\xA0");
+    EXPECT_EQ(by["KPRAEU"].text, "x{:nb-hyphen}ray");
+    EXPECT_EQ(by["STKPWHR-FPLT"].text, "{:par:Question}Q.{:tab}");
+    EXPECT_EQ(by["STPH-FPLT"].text, "{:par:Answer}A.{:tab}");
+    EXPECT_EQ(by["SKHR-FPLT"].text, "{:par:Colloquy}THE COURT:");
+    EXPECT_EQ(by["TPH-L"].text, "{:line}");
+    EXPECT_EQ(by["THR"].text, "{:conf:their|there|they're}");
+    EXPECT_EQ(by["PWRAEBG"].text, "RT-BREAK");
+    // What the pane shows for them.
+    EXPECT_EQ(qv::ReadableText(by["STKPWHR-FPLT"].text), "\xB6Question Q.[tab]");
+    EXPECT_EQ(qv::ReadableText(by["TP-PL"].text), ".[cap]");
+    EXPECT_EQ(qv::ReadableText(by["THR"].text), "[their|there|they're]");
+    EXPECT_EQ(qv::ReadableText(by["PWRAEBG"].text), "RT-BREAK");
+
+    // Written out and read again: the same entries, texts and dates.
+    qv::ExchangeReport out, back;
+    std::string written = qv::WriteRtfCreDictionary(entries, out);
+    EXPECT_NE(written.find("{\\s1 Question;}{\\s2 Answer;}{\\s3 Colloquy;}"), std::string::npos);
+    std::vector<qv::ExchangeEntry> again;
+    ASSERT_TRUE(qv::ReadRtfCreDictionary(written, again, back, error)) << error;
+    ASSERT_EQ(again.size(), entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(again[k].text, entries[k].text) << k;
+        EXPECT_EQ(again[k].firstUsed, entries[k].firstUsed) << k;
+        EXPECT_EQ(again[k].strokes, entries[k].strokes) << k;
+    }
 }
 
 }  // namespace

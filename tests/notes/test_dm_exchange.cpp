@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <random>
 
 #include "common/files.h"
@@ -239,7 +240,7 @@ TEST(RtfCreDictionary, WritesWhatItReadsBack) {
     std::string rtf = qv::WriteRtfCreDictionary(entries, report);
     EXPECT_EQ(report.written, 5);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi", 0), 0u);
-    EXPECT_NE(rtf.find("\r\n{\\*\\cxs 12/T-S}\\cxds \\\\ \\{brace\\} caf\xE9 \\u7903? \x80\r\n"), std::string::npos);
+    EXPECT_NE(rtf.find("\r\n{\\*\\cxs 12/T-S}\\{^\\}\\\\ \\{brace\\} caf\xE9 \\u7903? \x80\r\n"), std::string::npos);
     EXPECT_NE(rtf.find("\r\n{\\*\\cxs TPH}new\\line line\\tab tab\\par par\r\n"), std::string::npos);
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
     std::vector<qv::ExchangeEntry> back;
@@ -356,6 +357,46 @@ TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The other project's own RTF/CRE reader loads the suite's export of its dictionary with
+// every entry and stroke, and every text as it was, but for what that reader itself
+// spells another way (a bare ".", "?" or ". . ." becomes its punctuation unit; a character
+// code page 1252 lacks comes back as "?"; "{^  ^}" is read inside-out) and for the new
+// line it does not read.
+TEST(DictExchangeRealSize, TheOpenStenoProjectsRtfReaderLoadsOurExport) {
+    const std::string mainJson = qvtest::PloverMainJson();
+    const std::string modules = qvtest::PloverModules();
+    if (mainJson.empty() || modules.empty())
+        GTEST_SKIP() << "Plover's main.json or its modules are not beside " << qvtest::PloverMainJsonPath()
+                     << " (scripts/fetch-plover-dictionary.sh puts them there)";
+    qvtest::TempDir dir;
+    qv::ExchangeReport imported, exported;
+    std::string error;
+    ASSERT_TRUE(qv::ImportDictionary(mainJson, dir / "MAIN.PER", imported, error)) << error;
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::ExportDictionary(dir / "MAIN.PER", dir / "main.rtf", exported, error, ui)) << error;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("/usr/bin/python3",
+                                 {std::string(QV_TEST_SOURCE_DIR) + "/tests/notes/plover_rtf_check.py", modules,
+                                  dir / "main.rtf", mainJson},
+                                 out, err),
+              0)
+        << err;
+    qv::JsonValue result;
+    ASSERT_TRUE(qv::ParseJson(out, result)) << out;
+    EXPECT_EQ(result.IntOr("expected", -1), exported.written);
+    EXPECT_EQ(result.IntOr("loaded", -1), exported.written);
+    const qv::JsonValue* missing = result.Find("missing");
+    const qv::JsonValue* extra = result.Find("extra");
+    const qv::JsonValue* differ = result.Find("differ");
+    ASSERT_TRUE(missing && extra && differ);
+    EXPECT_TRUE(missing->items.empty()) << out.substr(0, 2000);
+    EXPECT_TRUE(extra->items.empty()) << out.substr(0, 2000);
+    const std::set<std::string> readerSpelling = {"HR-PZ",    "KWEZ",      "PR-D",     "REUS/KAEU",
+                                                  "TPA*",     "HRO*ET/TO", "HRO*U/TOUS", "TPR-RPL"};
+    for (const auto& [outline, texts] : differ->members)
+        EXPECT_TRUE(readerSpelling.count(outline)) << outline << ": " << out.substr(0, 300);
 }
 
 }  // namespace
