@@ -109,6 +109,8 @@ std::string Utf8ToDictText(std::string_view utf8) {
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         char32_t cp = NextCodePoint(utf8, i);
+        // A lone surrogate (from a JSON escape) is no character: the replacement character.
+        if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;
         int b = CodePointToCp1252(cp);
         if (b >= 0) {
             out.push_back(static_cast<char>(b));
@@ -129,8 +131,10 @@ std::string DictTextToUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         unsigned unit;
         if (size_t n = MatchUnicodeEscape(text, i, unit)) {
+            const size_t start = i;
             i += n;
             char32_t cp = unit;
+            bool lone = false;
             if (unit >= 0xD800 && unit < 0xDC00) {
                 unsigned low;
                 size_t m = MatchUnicodeEscape(text, i, low);
@@ -138,12 +142,17 @@ std::string DictTextToUtf8(std::string_view text) {
                     i += m;
                     cp = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 } else {
-                    cp = 0xFFFD;
+                    lone = true;
                 }
             } else if (unit >= 0xDC00 && unit < 0xE000) {
-                cp = 0xFFFD;
+                lone = true;
             }
-            AppendUtf8(out, cp);
+            // A lone surrogate is no character: its escape stays as the text it is, so
+            // that it reads back as the same escape.
+            if (lone)
+                out.append(text.substr(start, n));
+            else
+                AppendUtf8(out, cp);
             continue;
         }
         AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(text[i++])));

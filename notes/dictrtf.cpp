@@ -41,6 +41,9 @@ void DateOfDayNumber(int dayNumber, int& year, int& month, int& day) {
     year = static_cast<int>(month <= 2 ? y + 1 : y);
 }
 
+// What ends the word a "delete space" attaches.
+constexpr const char* kNotWord = " {}^\\";
+
 class RtfReader {
 public:
     RtfReader(std::vector<ExchangeEntry>& out, ExchangeReport& report) : out_(out), report_(report) {}
@@ -120,7 +123,6 @@ private:
     // {^} where no word stands next to it.
     std::string WithAttachments() {
         if (attach_.empty()) return std::move(text_);
-        static constexpr const char* kNotWord = " {}^\\";
         std::vector<std::string> segments;
         size_t from = 0;
         for (size_t at : attach_) {
@@ -302,6 +304,9 @@ private:
                 std::string name = capture_;
                 capture_.clear();
                 if (size_t semi = name.find(';'); semi != std::string::npos) name.resize(semi);
+                // The name goes inside a brace unit: braces in it become blanks.
+                for (char& ch : name)
+                    if (ch == '{' || ch == '}') ch = ' ';
                 size_t a = name.find_first_not_of(' ');
                 name = a == std::string::npos ? std::string() : name.substr(a, name.find_last_not_of(' ') - a + 1);
                 if (g.style >= 0) styles_[g.style] = name;
@@ -319,8 +324,6 @@ private:
             return;
         auto it = styles_.find(static_cast<int>(number));
         std::string name = it != styles_.end() && !it->second.empty() ? it->second : "s" + std::to_string(number);
-        for (char& ch : name)
-            if (ch == '{' || ch == '}') ch = ' ';
         text_.resize(text_.size() - kPar.size());
         text_ += StoredPiece({FormatKind::NewParagraph, name, {}});
     }
@@ -551,7 +554,7 @@ bool IsAttachment(const FormatPiece& p) {
 // other project's RTF reader and this one both read back unchanged.
 bool AttachmentAsControlWords(const std::vector<FormatPiece>& pieces, size_t i) {
     const FormatPiece& p = pieces[i];
-    if (p.text.find_first_of(" \\") != std::string::npos) return false;
+    if (p.text.find_first_of(kNotWord) != std::string::npos) return false;
     // A word attached after reads back as one only where no text stands before it.
     if ((p.kind == FormatKind::AttachAfter || p.kind == FormatKind::AttachBoth) && i > 0 &&
         pieces[i - 1].kind == FormatKind::Text)

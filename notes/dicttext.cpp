@@ -44,7 +44,15 @@ size_t MatchUnicodeEscape(std::string_view s, size_t i, unsigned& unit) {
     if (j == digits || j >= s.size() || s[j] != '?') return 0;
     if (negative) value = -value;
     if (value < -32768 || value > 65535) return 0;
-    unit = static_cast<unsigned>(value < 0 ? value + 65536 : value);
+    const unsigned u = static_cast<unsigned>(value < 0 ? value + 65536 : value);
+    // Only the form AppendUnitEscape writes, for a character code page 1252 lacks, is an
+    // escape; anything else ("\u65?", "\u07903?") is text that happens to look like one.
+    const bool surrogate = u >= 0xD800 && u < 0xE000;
+    if (!surrogate && CodePointToCp1252(u) >= 0) return 0;
+    std::string canonical;
+    AppendUnitEscape(canonical, u);
+    if (s.substr(i, j + 1 - i) != canonical) return 0;
+    unit = u;
     return j + 1 - i;
 }
 

@@ -412,3 +412,22 @@ TEST(DictionaryImport, ADictionaryOfEveryCaseKeepsAllButWhatTheReportNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A "\uN?" escape of a lone surrogate names no character: JSON keeps it as the text it
+// is, so that the same escape is read back, and a lone surrogate from a JSON escape
+// becomes the replacement character.
+TEST(DictionaryText, LoneSurrogatesSurviveTheWayThroughJson) {
+    EXPECT_EQ(qv::DictTextToUtf8("x\\u-8326?y"), "x\\u-8326?y");
+    EXPECT_EQ(qv::Utf8ToDictText(qv::DictTextToUtf8("x\\u-8326?y")), "x\\u-8326?y");
+    EXPECT_EQ(qv::DictTextToUtf8("\\u-10179?\\u-8704?"), "\xF0\x9F\x98\x80");  // a whole pair is its character
+    std::vector<qv::ExchangeEntry> entries;
+    qv::ExchangeReport report;
+    std::string error;
+    ASSERT_TRUE(qv::ReadJsonDictionary(R"({"KAT": "a\udf7ab"})", entries, report, error)) << error;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text, "a\\u-3?b");
+}
+
+}  // namespace
