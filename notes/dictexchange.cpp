@@ -265,6 +265,13 @@ bool ExportDictionary(const std::string& in, const std::string& out, ExchangeRep
         error = "cannot load dictionary " + in;
         return false;
     }
+    if (dict.damage.found) {
+        // A partial export would pass for the whole dictionary: nothing is written.
+        error = "the dictionary " + in + " is damaged from byte " + std::to_string(dict.damage.offset) + " on (" +
+                std::to_string(dict.damage.entriesRead) + " entries could be read); nothing was exported";
+        UnloadBlockDictionary(dict);
+        return false;
+    }
     std::vector<ExchangeEntry> entries = ExchangeEntriesOf(dict);
     UnloadBlockDictionary(dict);
     std::string text = json ? WriteJsonDictionary(entries, report) : WriteRtfCreDictionary(entries, report);

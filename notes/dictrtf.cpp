@@ -56,6 +56,13 @@ public:
         }
         s_ = rtf;
         while (i_ < s_.size() && !done_) Token();
+        if (!done_) {
+            // The file ends inside its groups: it was cut short, and what would be
+            // imported is only a part of the dictionary.
+            error = "the RTF file ends before its last group is closed (it is cut short at byte " +
+                    std::to_string(s_.size()) + ")";
+            return false;
+        }
         Flush();
         return true;
     }
