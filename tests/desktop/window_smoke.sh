@@ -46,7 +46,13 @@ if [ -n "${QV_SMOKE_DESKTOP_ENTRY:-}" ]; then
         *) echo "the window class is not the desktop entry's StartupWMClass '$wanted'" >&2
            kill "$pid"; exit 1 ;;
     esac
-    if ! xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; then
+    # The icon property may follow the title by a moment on a busy machine: wait for it.
+    icon=""
+    for _ in $(seq 1 100); do
+        if xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; then icon=yes; break; fi
+        sleep 0.1
+    done
+    if [ -z "$icon" ]; then
         echo "the window carries no icon" >&2
         kill "$pid"; exit 1
     fi

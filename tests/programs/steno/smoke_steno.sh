@@ -50,7 +50,13 @@ xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
 WANTED=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
 CLASS=$(xprop -id "$MAIN" WM_CLASS)
 [[ "$CLASS" == *"\"$WANTED\""* ]] || { echo "window class $CLASS is not StartupWMClass $WANTED" >&2; exit 1; }
-xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (' || { echo "the notes window carries no icon" >&2; exit 1; }
+# The icon property may follow the title by a moment on a busy machine: wait for it.
+icon=""
+for _ in $(seq 1 100); do
+    if xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon ('; then icon=yes; break; fi
+    sleep 0.1
+done
+[ -n "$icon" ] || { echo "the notes window carries no icon" >&2; exit 1; }
 xdotool key alt+x
 CONFIRM=$(wait_window "^Quorvanta - Confirm Exit$")
 xdotool windowactivate --sync "$CONFIRM" >/dev/null 2>&1 || true
