@@ -106,7 +106,8 @@ bool CommonWordList::Save() {
         out += w;
         out += "\r\n";
     }
-    if (!ReplaceFile(path_, out)) return false;
+    // A read-only list is made writable and rewritten.
+    if (!ReplaceFile(path_, out, 0644, ReadOnlyFile::MakeWritable)) return false;
     changed_ = false;
     return true;
 }

@@ -112,7 +112,9 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     job.toPdf = true;
     job.pdfPath = settings.pdfFileName() + ".PDF";
     qv::PdfDevice device(ctx.ui);
-    device.SetFinishingPass([&](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui); });
+    device.SetFinishingPass([&](const std::string& path, const std::string& shownName) {
+        return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui, shownName);
+    });
     bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
     settings.Write(qv::StenoSettings::kFileName);
     return ok ? 0 : 1;
