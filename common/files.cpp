@@ -325,6 +325,10 @@ std::string SystemReason(int error) {
     return text ? text : "Unknown error " + std::to_string(error);
 }
 
+std::string NotWrittenLines(const std::string& path, const std::string& reason) {
+    return "\n\nThe file " + path + " could not be written:\n" + reason + ".";
+}
+
 bool ReplacementFile::Open(const std::string& path, unsigned mode, ReadOnlyFile readOnly) {
     Abandon();
     path_ = path;

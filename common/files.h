@@ -88,6 +88,10 @@ bool IsReadOnlyFile(const std::string& path);
 
 // The system's reason for an error number, for a message ("No space left on device").
 std::string SystemReason(int error);
+// The lines a message about a failed write ends with, after a text of its own:
+// "\n\nThe file PATH could not be written:\nREASON." (the user's file, never a
+// temporary one).
+std::string NotWrittenLines(const std::string& path, const std::string& reason);
 
 // The one way the suite rewrites a user's file. Open makes a temporary file beside
 // `path` (the original is untouched); the contents are written through get(); Commit

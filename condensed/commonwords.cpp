@@ -1,5 +1,7 @@
 #include "condensed/commonwords.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -114,7 +116,9 @@ bool CommonWordList::Save() {
 
 bool CommonWordList::Save(UserInterface& ui) {
     if (Save()) return true;
-    ui.Tell("Quorvanta - Common Words", "The common word list could not be saved in " + path_ + ".", Icon::Error);
+    const int error = errno ? errno : EIO;
+    ui.Tell("Quorvanta - Common Words",
+            "The common word list could not be saved in " + path_ + ":\n" + SystemReason(error) + ".", Icon::Error);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -263,8 +264,10 @@ std::string ReadCertificateSetting(const std::string& directory) {
 }
 
 bool WriteCertificateSetting(const std::string& directory, const std::string& certificatePath) {
-    if (certificatePath.find('\n') != std::string::npos || certificatePath.find('\r') != std::string::npos)
+    if (certificatePath.find('\n') != std::string::npos || certificatePath.find('\r') != std::string::npos) {
+        errno = EINVAL;
         return false;
+    }
     return ReplaceFile(ResolveFileName(JoinPath(directory, kCertificateSettingFile)),
                        "certificate=" + certificatePath + "\n", 0600, ReadOnlyFile::MakeWritable);
 }

@@ -96,6 +96,7 @@ qvtest::RewriteCase JobDictionarySaveCase() {
         return ok;
     };
     c.targets = {"SMITH.JOB"};
+    c.scratch = {"SMITH.d$$"};
     return c;
 }
 
@@ -119,6 +120,7 @@ qvtest::RewriteCase PersonalUpdateCase() {
     };
     // The batch file's records are marked afterwards; the dictionary is the user's file.
     c.targets = {"RJONES.PER"};
+    c.scratch = {"RJONES.d$$"};
     return c;
 }
 
@@ -133,5 +135,10 @@ TEST(FullDisk, WriteMarked) { qvtest::CheckFullDisk(WriteMarkedCase()); }
 TEST(FullDisk, ChangeReporterCode) { qvtest::CheckFullDisk(ReporterCodeCase()); }
 TEST(FullDisk, JobDictionarySave) { qvtest::CheckFullDisk(JobDictionarySaveCase()); }
 TEST(FullDisk, PersonalDictionaryUpdateAtClose) { qvtest::CheckFullDisk(PersonalUpdateCase()); }
+TEST(WriteErrors, Merge) { qvtest::CheckWriteErrors(MergeCase()); }
+TEST(WriteErrors, WriteMarked) { qvtest::CheckWriteErrors(WriteMarkedCase()); }
+TEST(WriteErrors, ChangeReporterCode) { qvtest::CheckWriteErrors(ReporterCodeCase()); }
+TEST(WriteErrors, JobDictionarySave) { qvtest::CheckWriteErrors(JobDictionarySaveCase()); }
+TEST(WriteErrors, PersonalDictionaryUpdateAtClose) { qvtest::CheckWriteErrors(PersonalUpdateCase()); }
 
 }  // namespace

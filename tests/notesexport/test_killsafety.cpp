@@ -38,5 +38,6 @@ qvtest::RewriteCase RtfCreCase() {
 
 TEST(KillSafety, RtfCreExport) { qvtest::CheckKillAnywhere(RtfCreCase()); }
 TEST(FullDisk, RtfCreExport) { qvtest::CheckFullDisk(RtfCreCase()); }
+TEST(WriteErrors, RtfCreExport) { qvtest::CheckWriteErrors(RtfCreCase()); }
 
 }  // namespace

@@ -30,7 +30,9 @@ qvtest::RewriteCase PdfExportCase() {
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         auto library = std::make_shared<qv::FontLibrary>();
         qv::PdfDevice device(ui, 0, library);
-        device.SetFinishingPass([&ui](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ui); });
+        device.SetFinishingPass([&ui](const std::string& path, const std::string& shownName) {
+            return qv::FinishPdf(path, qv::PdfSecurity{}, ui, shownName);
+        });
         if (!device.StartDocument("SMITH", dir + "/SMITH.pdf") || !device.StartPage()) return false;
         device.DrawText(100, 100, "Q. Did you see the truck?");
         return device.EndPage() && device.EndDocument();
@@ -64,5 +66,7 @@ TEST(KillSafety, PdfExport) { qvtest::CheckKillAnywhere(PdfExportCase()); }
 TEST(KillSafety, SignatureSettings) { qvtest::CheckKillAnywhere(EsignSettingsCase()); }
 TEST(FullDisk, PdfExport) { qvtest::CheckFullDisk(PdfExportCase()); }
 TEST(FullDisk, SignatureSettings) { qvtest::CheckFullDisk(EsignSettingsCase()); }
+TEST(WriteErrors, PdfExport) { qvtest::CheckWriteErrors(PdfExportCase()); }
+TEST(WriteErrors, SignatureSettings) { qvtest::CheckWriteErrors(EsignSettingsCase()); }
 
 }  // namespace

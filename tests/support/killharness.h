@@ -7,7 +7,13 @@
 // for byte, and whatever temporary file the kill left is gone after the next run of the
 // operation. The full-disk check runs the operation with a file size limit below its
 // output (RLIMIT_FSIZE, SIGXFSZ ignored): the old files must stay and the user must be
-// told.
+// told. The write-error check makes the system calls that write, sync or close a file
+// of the directory fail with a real error, injected by the tracer (the call is skipped
+// or its result replaced): ENOSPC from a chosen write or sync on (a disk that filled
+// up), or EIO from one chosen write, sync or close. Afterwards every target is the old
+// file or the new one byte for byte, no temporary file is left, the operation has not
+// reported success and the user was told, in words that carry the system's reason and
+// never a temporary file's name.
 #pragma once
 
 #include <functional>
@@ -34,6 +40,12 @@ struct RewriteCase {
     // The operation reports a failed write only through its result (a layer without a
     // user interface; its caller tells the user).
     bool reportsByResultOnly = false;
+    // A failed write of this operation is told but does not fail it (the page log: the
+    // print still counts as printed).
+    bool succeedsDespiteWriteError = false;
+    // Scratch files the operation deletes when it is done (the job database): a failed
+    // close of one loses nothing, so closes of these are not made to fail.
+    std::vector<std::string> scratch;
 };
 
 // Relative path -> contents of every file under `dir`.
@@ -45,5 +57,10 @@ void CheckKillAnywhere(const RewriteCase& rewrite, int maxPoints = 40);
 
 // Runs the full-disk check; failures are reported through GoogleTest.
 void CheckFullDisk(const RewriteCase& rewrite);
+
+// Runs the write-error check with ENOSPC and with EIO at up to `maxPoints` calls each
+// (the first and the last writing call among them); failures are reported through
+// GoogleTest.
+void CheckWriteErrors(const RewriteCase& rewrite, int maxPoints = 6);
 
 }  // namespace qvtest
