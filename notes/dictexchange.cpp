@@ -606,7 +606,8 @@ std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, Exc
     return out;
 }
 
-bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error) {
+bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
+                      ReadOnlyFile readOnly) {
     const bool json = IsExtension(in, ".json");
     if (!json && !IsExtension(in, ".rtf")) {
         error = "the dictionary to import must be .rtf or .json: " + in;
@@ -632,15 +633,16 @@ bool ImportDictionary(const std::string& in, const std::string& out, ExchangeRep
     bytes.clear();
     bytes.shrink_to_fit();
     std::string image = BuildBlockDictionary(entries, kind, report);
-    if (!ReplaceFile(out, image)) {
-        error = "cannot write " + out;
+    std::string reason;
+    if (!ReplaceFile(out, image, 0644, readOnly, &reason)) {
+        error = "cannot write " + out + ": " + reason;
         return false;
     }
     return true;
 }
 
 bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
-                      UserInterface& ui) {
+                      UserInterface& ui, ReadOnlyFile readOnly) {
     const bool json = IsExtension(out, ".json");
     if (!json && !IsExtension(out, ".rtf")) {
         error = "the exported dictionary must be .rtf or .json: " + out;
@@ -655,8 +657,9 @@ bool ExportDictionary(const std::string& in, const std::string& out, ExchangeRep
     std::vector<ExchangeEntry> entries = ExchangeEntriesOf(dict);
     UnloadBlockDictionary(dict);
     std::string text = json ? WriteJsonDictionary(entries, report) : WriteRtfCreDictionary(entries, report);
-    if (!ReplaceFile(out, text)) {
-        error = "cannot write " + out;
+    std::string reason;
+    if (!ReplaceFile(out, text, 0644, readOnly, &reason)) {
+        error = "cannot write " + out + ": " + reason;
         return false;
     }
     return true;

@@ -3,13 +3,17 @@
 // the personal dictionary's batch update at Close.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "common/files.h"
 #include "common/ui.h"
 #include "notes/batchfile.h"
 #include "notes/batchupdate.h"
+#include "notes/desktoptrash.h"
 #include "notes/dictionary.h"
+#include "notes/mergewriter.h"
+#include "notes/usageupdate.h"
 #include "notes/jobdb.h"
 #include "notes/notefile.h"
 #include "notesfixtures.h"
@@ -124,6 +128,89 @@ qvtest::RewriteCase PersonalUpdateCase() {
     return c;
 }
 
+qvtest::RewriteCase UsageUpdateCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/RJONES.PER",
+                          DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"S"}), "is")}));
+        qvtest::WriteFile(dir + "/SMITH.NOT", Notes(8));
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        qv::BlockDictionary personal;
+        personal.fileName = dir + "/RJONES.PER";
+        if (!qv::LoadBlockDictionary(personal, ui)) return false;
+        bool ok = qv::RunUsageUpdate(personal, dir, ui) >= 0;
+        qv::UnloadBlockDictionary(personal);
+        return ok;
+    };
+    // The backup is a link to the old dictionary or a copy of it.
+    c.targets = {"RJONES.PER"};
+    return c;
+}
+
+// The batch file's records rewritten in place (a taken entry marked for removal), as
+// the job dictionary window does.
+qvtest::RewriteCase BatchFileInPlaceCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qv::BatchFile b;
+        b.Open(dir + "/RJONES.BTH");
+        for (const char* text : {"dog", "cat"}) {
+            qv::JobRecord r;
+            r.setOutline(Outline({text[0] == 'd' ? "TKOG" : "KAT"}));
+            r.setText(text);
+            r.setFlags(qv::JobRecord::kUpdatePersonal);
+            r.setBatchSlot(1);
+            b.Append(r);
+        }
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface&) {
+        qv::BatchFile b;
+        if (!b.Open(dir + "/RJONES.BTH")) return false;
+        qv::JobRecord r;
+        if (!b.ReadRecord(1, r)) return false;
+        r.setFlags(static_cast<uint8_t>(r.flags() | qv::JobRecord::kRemove));
+        return b.WriteRecord(1, r);
+    };
+    c.targets = {"RJONES.BTH"};
+    c.reportsByResultOnly = true;  // its callers tell the user
+    return c;
+}
+
+// A job dictionary merged from the batch: the old file goes to the desktop's trash
+// before the merged one takes its place.
+qvtest::RewriteCase JobMergeThroughTheTrashCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.JOB", DictImage({Entry(Outline({"TK"}), "deposition")}));
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        ::setenv("XDG_DATA_HOME", (dir + "/share").c_str(), 1);
+        qv::MergeWriter writer;
+        if (!writer.Start(dir + "/SMITH.JOB", ui)) return false;
+        qv::JobRecord r;
+        r.setOutline(Outline({"WEUT"}));
+        r.setText("witness");
+        writer.Add(r);
+        return writer.Finish(ui);
+    };
+    c.targets = {"SMITH.JOB"};
+    return c;
+}
+
+// A file moved to the desktop's trash: it is there or still where it was.
+qvtest::RewriteCase TrashMoveCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) { qvtest::WriteFile(dir + "/OLD.JOB", DictImage({})); };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface&) {
+        ::setenv("XDG_DATA_HOME", (dir + "/share").c_str(), 1);
+        return qv::MoveToTrash(dir + "/OLD.JOB");
+    };
+    c.targets = {"OLD.JOB"};
+    c.reportsByResultOnly = true;  // its callers tell the user
+    return c;
+}
+
 TEST(KillSafety, Merge) { qvtest::CheckKillAnywhere(MergeCase()); }
 TEST(KillSafety, WriteMarked) { qvtest::CheckKillAnywhere(WriteMarkedCase()); }
 TEST(KillSafety, ChangeReporterCode) { qvtest::CheckKillAnywhere(ReporterCodeCase()); }
@@ -140,5 +227,12 @@ TEST(WriteErrors, WriteMarked) { qvtest::CheckWriteErrors(WriteMarkedCase()); }
 TEST(WriteErrors, ChangeReporterCode) { qvtest::CheckWriteErrors(ReporterCodeCase()); }
 TEST(WriteErrors, JobDictionarySave) { qvtest::CheckWriteErrors(JobDictionarySaveCase()); }
 TEST(WriteErrors, PersonalDictionaryUpdateAtClose) { qvtest::CheckWriteErrors(PersonalUpdateCase()); }
+
+TEST(KillSafety, UsageUpdate) { qvtest::CheckKillAnywhere(UsageUpdateCase()); }
+TEST(KillSafety, BatchFileInPlace) { qvtest::CheckKillAnywhere(BatchFileInPlaceCase()); }
+TEST(WriteErrors, UsageUpdate) { qvtest::CheckWriteErrors(UsageUpdateCase()); }
+TEST(WriteErrors, BatchFileInPlace) { qvtest::CheckWriteErrors(BatchFileInPlaceCase()); }
+TEST(WriteErrors, JobMergeThroughTheTrash) { qvtest::CheckWriteErrors(JobMergeThroughTheTrashCase()); }
+TEST(WriteErrors, TrashMove) { qvtest::CheckWriteErrors(TrashMoveCase()); }
 
 }  // namespace

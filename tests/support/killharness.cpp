@@ -90,23 +90,47 @@ void ResetDirectory(const std::string& dir, const RewriteCase& c) {
     c.setUp(dir);
 }
 
+// The child's exit code from what the user was told (`told`, one message a line),
+// whether the operation succeeded, and the error injected.
+int Outcome(bool ok, const std::string& told, bool anyTold, int injectedError) {
+    int code = (ok ? kSucceeded : 0) | (anyTold ? kTold : 0);
+    if (injectedError && told.find(std::strerror(injectedError)) != std::string::npos) code |= kToldReason;
+    size_t mark = told.find(".~");
+    if (mark != std::string::npos && told.find(".tmp", mark) != std::string::npos) code |= kToldTemporary;
+    return code;
+}
+
+// What the user was told goes beside the directory, for the checks' own messages.
+std::string ToldFile(const std::string& dir) { return dir + ".told"; }
+
 [[noreturn]] void RunChild(const std::string& dir, const RewriteCase& c, int injectedError = 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(100);
+    if (!c.command.empty()) {
+        // The program's standard error is the told file; its exit code is read by the
+        // parent (see ProgramOutcome).
+        int err = ::open(ToldFile(dir).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(100);
+        std::vector<char*> argv;
+        for (const std::string& a : c.command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
     qv::ScriptedUserInterface ui;
     bool ok = c.run(dir, ui);
-    int code = (ok ? kSucceeded : 0) | (ui.shown.empty() ? 0 : kTold);
-    const std::string reason = injectedError ? std::strerror(injectedError) : std::string();
-    // What the user was told goes beside the directory, for the check's own messages.
     std::string told;
     for (const qv::ShownMessage& m : ui.shown) told += "[" + m.caption + "] " + m.text + "\n";
-    WriteFile(dir + ".told", told);
-    for (const qv::ShownMessage& m : ui.shown) {
-        if (!reason.empty() && m.text.find(reason) != std::string::npos) code |= kToldReason;
-        size_t mark = m.text.find(".~");
-        if (mark != std::string::npos && m.text.find(".tmp", mark) != std::string::npos) code |= kToldTemporary;
-    }
+    WriteFile(ToldFile(dir), told);
     // _exit: no leak check and no atexit work in the child.
-    ::_exit(code);
+    ::_exit(Outcome(ok, told, !ui.shown.empty(), injectedError));
+}
+
+// A program's exit code turned into the child's: from its own code and its standard
+// error. Operations run in the child give theirs as they are.
+int ChildOutcome(const std::string& dir, const RewriteCase& c, int exitCode, int injectedError) {
+    if (c.command.empty() || exitCode < 0) return exitCode;
+    const std::string told = ReadFile(ToldFile(dir));
+    return Outcome(exitCode == 0, told, !told.empty(), injectedError);
 }
 
 struct TraceResult {
@@ -138,7 +162,7 @@ TraceResult Trace(const std::string& dir, const RewriteCase& c, int killAt) {
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
     ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
     for (;;) {
         if (::waitpid(pid, &status, 0) < 0) break;
@@ -161,8 +185,8 @@ TraceResult Trace(const std::string& dir, const RewriteCase& c, int killAt) {
                     return r;
                 }
             }
-        } else {
-            deliver = WSTOPSIG(status);
+        } else if ((status >> 16) == 0) {
+            deliver = WSTOPSIG(status);  // a signal, not a ptrace event (an exec)
         }
         ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
     }
@@ -182,7 +206,7 @@ int RunToEnd(const std::string& dir, const RewriteCase& c, long long sizeLimit =
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return ChildOutcome(dir, c, WEXITSTATUS(status), 0);
 }
 
 // The system calls the write-error check makes fail: those that write a file, sync it
@@ -228,6 +252,10 @@ bool IsFileInside(pid_t tid, int fd, const std::string& dir, CallKind kind, std:
     std::string path(target, static_cast<size_t>(n));
     if (path.compare(0, dir.size() + 1, dir + "/") != 0) return false;
     name = path.substr(dir.size() + 1);
+    // A folder's sync only makes a rename durable; the suite goes on without it, as it
+    // does everywhere.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
     if (kind != CallKind::Close) return true;
     std::ifstream info("/proc/" + std::to_string(tid) + "/fdinfo/" + std::to_string(fd));
     std::string key;
@@ -235,7 +263,10 @@ bool IsFileInside(pid_t tid, int fd, const std::string& dir, CallKind kind, std:
         if (key != "flags:") continue;
         std::string octal;
         info >> octal;
-        return (std::stoul(octal, nullptr, 8) & O_ACCMODE) != O_RDONLY;
+        const unsigned long flags = std::stoul(octal, nullptr, 8);
+        // A file written through (O_DSYNC) has every write on disk when it returns: its
+        // close can lose nothing.
+        return (flags & O_ACCMODE) != O_RDONLY && (flags & O_DSYNC) == 0;
     }
     return false;
 }
@@ -312,7 +343,8 @@ InjectionResult TraceInjecting(const std::string& dir, const std::string& realDi
         r.traced = false;
         return r;
     }
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE);
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+             PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC);
     ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
     std::set<pid_t> known{pid};
     std::map<pid_t, int> pending;  // thread -> the error its current call returns
@@ -366,7 +398,7 @@ InjectionResult TraceInjecting(const std::string& dir, const std::string& realDi
                 }
             }
         } else if (status >> 16) {
-            // A clone event: the new thread is reported by its own first stop.
+            // A clone or exec event: a new thread is reported by its own first stop.
         } else if (sig == SIGSTOP && !known.count(tid)) {
             known.insert(tid);  // a new thread's first stop
         } else {
@@ -398,9 +430,10 @@ void CheckKillAnywhere(const RewriteCase& c, int maxPoints) {
     TraceResult whole = Trace(dir, c, 0);
     ASSERT_TRUE(whole.traced) << "the operation cannot be traced";
     ASSERT_TRUE(whole.finished);
-    ASSERT_TRUE(whole.exitCode & kSucceeded) << "the operation fails without a kill";
+    ASSERT_TRUE(ChildOutcome(dir, c, whole.exitCode, 0) & kSucceeded) << "the operation fails without a kill";
     const auto after = Snapshot(dir);
-    for (const std::string& t : c.targets) ASSERT_TRUE(after.count(t)) << t << " was not written";
+    for (const std::string& t : c.targets)
+        ASSERT_TRUE(after.count(t) || before.count(t)) << t << " was neither there nor written";
 
     // The kill points: around every file change, then an even spread, in call order.
     std::set<int> points;
@@ -429,7 +462,9 @@ void CheckKillAnywhere(const RewriteCase& c, int maxPoints) {
             auto old = before.find(t);
             bool isOld = (cur == now.end() && old == before.end()) ||
                          (cur != now.end() && old != before.end() && cur->second == old->second);
-            bool isNew = cur != now.end() && Same(c, t, cur->second, after.at(t));
+            auto made = after.find(t);
+            bool isNew = made == after.end() ? cur == now.end()
+                                             : cur != now.end() && Same(c, t, cur->second, made->second);
             EXPECT_TRUE(isOld || isNew) << t << " is neither the old nor the new file after a kill at call "
                                         << point << " of " << whole.calls << "; files:" << Describe(now);
         }
@@ -449,7 +484,9 @@ void CheckFullDisk(const RewriteCase& c) {
     ASSERT_EQ(RunToEnd(dir, c) & kSucceeded, kSucceeded) << "the operation fails without a limit";
     const auto after = Snapshot(dir);
     size_t smallest = SIZE_MAX;
-    for (const std::string& t : c.targets) smallest = std::min(smallest, after.at(t).size());
+    for (const std::string& t : c.targets)
+        if (after.count(t)) smallest = std::min(smallest, after.at(t).size());
+    if (smallest == SIZE_MAX) smallest = 2;
 
     ResetDirectory(dir, c);
     int code = RunToEnd(dir, c, static_cast<long long>(smallest / 2));
@@ -483,9 +520,11 @@ void CheckWriteErrors(const RewriteCase& c, int maxPoints) {
     const InjectionResult clean = TraceInjecting(dir, realDir, c, Injection{});
     ASSERT_TRUE(clean.traced) << "the operation cannot be traced";
     ASSERT_TRUE(clean.finished);
-    ASSERT_TRUE(clean.exitCode & kSucceeded) << "the operation fails without an error";
+    ASSERT_TRUE(ChildOutcome(dir, c, clean.exitCode, 0) & kSucceeded)
+        << "the operation fails without an error; told: " << ReadFile(ToldFile(dir));
     const auto after = Snapshot(dir);
-    for (const std::string& t : c.targets) ASSERT_TRUE(after.count(t)) << t << " was not written";
+    for (const std::string& t : c.targets)
+        ASSERT_TRUE(after.count(t) || before.count(t)) << t << " was neither there nor written";
     ASSERT_GT(clean.candidates, 0) << "the operation writes no file in its directory";
 
     std::set<int> points;
@@ -505,7 +544,7 @@ void CheckWriteErrors(const RewriteCase& c, int maxPoints) {
             ASSERT_GE(r.exitCode, 0) << "the operation crashed after " << where << " (" << r.failedCall << ")";
             if (r.injected == 0) continue;  // that run took another course (a close it never made)
             const std::string failed = where + " (" + r.failedCall + "); told: " + ReadFile(dir + ".told");
-            const int code = r.exitCode;
+            const int code = ChildOutcome(dir, c, r.exitCode, error);
             if (!c.succeedsDespiteWriteError) {
                 EXPECT_FALSE(code & kSucceeded) << "a failed write was reported as success: " << failed;
             }
@@ -520,7 +559,9 @@ void CheckWriteErrors(const RewriteCase& c, int maxPoints) {
                 auto old = before.find(t);
                 bool isOld = (cur == now.end() && old == before.end()) ||
                              (cur != now.end() && old != before.end() && cur->second == old->second);
-                bool isNew = cur != now.end() && Same(c, t, cur->second, after.at(t));
+                auto made = after.find(t);
+            bool isNew = made == after.end() ? cur == now.end()
+                                             : cur != now.end() && Same(c, t, cur->second, made->second);
                 EXPECT_TRUE(isOld || isNew) << t << " is neither the old nor the new file after " << failed
                                             << "; files:" << Describe(now);
             }

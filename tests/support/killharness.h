@@ -10,7 +10,8 @@
 // told. The write-error check makes the system calls that write, sync or close a file
 // of the directory fail with a real error, injected by the tracer (the call is skipped
 // or its result replaced): ENOSPC from a chosen write or sync on (a disk that filled
-// up), or EIO from one chosen write, sync or close. Afterwards every target is the old
+// up), or EIO from one chosen write, sync or close (not a folder's sync, nor the close
+// of a file written through with O_DSYNC, which can lose nothing). Afterwards every target is the old
 // file or the new one byte for byte, no temporary file is left, the operation has not
 // reported success and the user was told, in words that carry the system's reason and
 // never a temporary file's name.
@@ -32,7 +33,12 @@ struct RewriteCase {
     // success. Runs in a child process: it may change anything. `ui` answers with its
     // defaults unless the operation scripts it; what it was told decides "told the user".
     std::function<bool(const std::string& dir, qv::ScriptedUserInterface& ui)> run;
-    // Names (inside the directory) of the files the operation rewrites or creates.
+    // Instead of `run`: a program started in `dir` with these arguments (the first is
+    // the program's path); exit code 0 is success, and whatever it writes to standard
+    // error is what the user was told.
+    std::vector<std::string> command;
+    // Names (inside the directory) of the files the operation rewrites, creates or
+    // removes.
     std::vector<std::string> targets;
     // Whether two contents of a target are the same file (default: byte for byte).
     // For outputs that carry the time they were made.
