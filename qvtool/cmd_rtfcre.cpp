@@ -46,8 +46,8 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1)
-        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE]");
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
+        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]");
     qv::CalendarDate date = qv::TodayLocal();
     if (a.Has("date") && !ParseDate(a.Get("date"), date)) return Refuse("rtfcre: --date takes YYYY-MM-DD");
     char mode = '0';
@@ -55,15 +55,19 @@ int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     qv::NoteFile notes;
     if (!LoadNotes(a.positional[0], mode, notes, ctx.ui)) return Refuse("rtfcre: cannot load " + a.positional[0]);
     std::string out = a.Has("out") ? a.Get("out") : qv::RtfCreOutputPath(notes);
-    return qv::ExportRtfCreNotes(notes, out, date, ctx.ui) ? 0 : 1;
+    // A read-only output is replaced only with --replace.
+    return qv::ExportRtfCreNotes(notes, out, date, ctx.ui,
+                                 a.Has("replace") ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse)
+               ? 0
+               : 1;
 }
 
 int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1)
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
         return Refuse(
             "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
-            "[--footer TEXT] [--record FILE] [--inf FILE]");
+            "[--footer TEXT] [--record FILE] [--inf FILE] [--replace]");
     char mode = '0';
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
@@ -112,6 +116,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     job.toPdf = true;
     job.pdfPath = settings.pdfFileName() + ".PDF";
     qv::PdfDevice device(ctx.ui);
+    device.SetReadOnlyOutput(a.Has("replace") ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse);
     device.SetFinishingPass([&](const std::string& path, const std::string& shownName) {
         return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui, shownName);
     });

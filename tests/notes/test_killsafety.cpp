@@ -211,6 +211,44 @@ qvtest::RewriteCase TrashMoveCase() {
     return c;
 }
 
+// qvtool's writers, run as the program itself: what it prints on standard error is
+// what the user was told.
+std::string Qvtool() { return std::string(QV_TEST_BINARY_DIR) + "/qvtool/qvtool"; }
+
+qvtest::RewriteCase DictImportCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/in.json", R"({"KAT": "cat", "TKOG": "dog", "WEUT": "witness"})");
+        qvtest::WriteFile(dir + "/RJONES.PER", DictImage({Entry(Outline({"KAT"}), "kitten")}));
+    };
+    c.command = {Qvtool(), "dict-import", "in.json", "RJONES.PER", "--replace"};
+    c.targets = {"RJONES.PER"};
+    return c;
+}
+
+qvtest::RewriteCase DictExportCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/RJONES.PER",
+                          DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"TKOG"}), "dog")}));
+        qvtest::WriteFile(dir + "/out.rtf", "{\\rtf1 an older export}");
+    };
+    c.command = {Qvtool(), "dict-export", "RJONES.PER", "out.rtf", "--replace"};
+    c.targets = {"out.rtf"};
+    return c;
+}
+
+qvtest::RewriteCase DctWriteCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/words.txt", "affidavit\ndeponent\nstipulation\nwitness\n");
+        qvtest::WriteFile(dir + "/legal.dct", "an older list");
+    };
+    c.command = {Qvtool(), "dct-write", "words.txt", "legal.dct"};
+    c.targets = {"legal.dct"};
+    return c;
+}
+
 TEST(KillSafety, Merge) { qvtest::CheckKillAnywhere(MergeCase()); }
 TEST(KillSafety, WriteMarked) { qvtest::CheckKillAnywhere(WriteMarkedCase()); }
 TEST(KillSafety, ChangeReporterCode) { qvtest::CheckKillAnywhere(ReporterCodeCase()); }
@@ -234,5 +272,15 @@ TEST(WriteErrors, UsageUpdate) { qvtest::CheckWriteErrors(UsageUpdateCase()); }
 TEST(WriteErrors, BatchFileInPlace) { qvtest::CheckWriteErrors(BatchFileInPlaceCase()); }
 TEST(WriteErrors, JobMergeThroughTheTrash) { qvtest::CheckWriteErrors(JobMergeThroughTheTrashCase()); }
 TEST(WriteErrors, TrashMove) { qvtest::CheckWriteErrors(TrashMoveCase()); }
+
+TEST(KillSafety, DictImport) { qvtest::CheckKillAnywhere(DictImportCase()); }
+TEST(KillSafety, DictExport) { qvtest::CheckKillAnywhere(DictExportCase()); }
+TEST(KillSafety, DctWrite) { qvtest::CheckKillAnywhere(DctWriteCase()); }
+TEST(FullDisk, DictImport) { qvtest::CheckFullDisk(DictImportCase()); }
+TEST(FullDisk, DictExport) { qvtest::CheckFullDisk(DictExportCase()); }
+TEST(FullDisk, DctWrite) { qvtest::CheckFullDisk(DctWriteCase()); }
+TEST(WriteErrors, DictImport) { qvtest::CheckWriteErrors(DictImportCase()); }
+TEST(WriteErrors, DictExport) { qvtest::CheckWriteErrors(DictExportCase()); }
+TEST(WriteErrors, DctWrite) { qvtest::CheckWriteErrors(DctWriteCase()); }
 
 }  // namespace

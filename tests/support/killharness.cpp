@@ -110,6 +110,8 @@ std::string ToldFile(const std::string& dir) { return dir + ".told"; }
         // parent (see ProgramOutcome).
         int err = ::open(ToldFile(dir).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (err < 0 || ::dup2(err, 2) < 0) ::_exit(100);
+        // The leak checker of a sanitized build cannot run under a tracer.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         std::vector<char*> argv;
         for (const std::string& a : c.command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
