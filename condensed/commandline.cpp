@@ -139,6 +139,8 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
             out.replace = true;
         } else if (name == "--help" && !inlineValue) {
             out.help = true;
+        } else if (name == "--version" && !inlineValue) {
+            out.version = true;
         } else if (auto s = switches.find(name); s != switches.end() && !inlineValue) {
             *s->second.first = s->second.second;
         } else if (auto v = valued.find(name); v != valued.end()) {
@@ -183,6 +185,7 @@ optional word index, to a printer or a PDF file.
   --replace            replace a read-only PDF file (keeping its mode); without it
                        a read-only PDF is refused and the run fails
   --help               this text
+  --version            the version
 
 Print options (as in the print options dialog):
   --pages-per-side N   2, 4, 6 or 8

@@ -34,6 +34,7 @@ struct PrintProgramCommandLine : EditorWords {
     bool replace = false;    // --replace: a read-only output file is replaced (else refused)
     std::string recordFile;  // --record FILE: draw on the recording device
     bool help = false;       // --help
+    bool version = false;    // --version
 };
 
 struct EditorCommandLine : EditorWords {
