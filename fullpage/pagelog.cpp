@@ -1,6 +1,7 @@
 #include "fullpage/pagelog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,8 +40,14 @@ bool AppendPageLog(const std::string& infoName, const std::string& transcript, l
     if (fd < 0) {
         error = errno;
     } else {
+        struct stat st{};
+        const bool sized = ::fstat(fd, &st) == 0;
         ssize_t n = ::write(fd, line.data(), line.size());
-        if (n != static_cast<ssize_t>(line.size())) error = n < 0 ? errno : ENOSPC;
+        if (n != static_cast<ssize_t>(line.size())) {
+            error = n < 0 ? errno : ENOSPC;
+            // Half a line is taken back: the log keeps whole lines only.
+            if (n > 0 && sized && ::ftruncate(fd, st.st_size) != 0) error = errno;
+        }
         if (::fsync(fd) != 0 && !error) error = errno;
         if (::close(fd) != 0 && !error && errno != EINTR) error = errno;
     }

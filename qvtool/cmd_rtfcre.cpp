@@ -3,6 +3,7 @@
 //                   [--header TEXT] [--footer TEXT] [--record FILE] [--inf FILE]
 // With --inf the notes are loaded with that information file's correction mode, so the
 // records it deletes are exported as such (red in a notes PDF).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -95,6 +96,17 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     int columns = std::atoi(dialog.columns.c_str());
     if (columns < 1 || columns > 5) return Refuse("notesprint: --columns takes 1 to 5");
     dialog.Confirm(settings, qv::StenoSettings::kFileName);
+    int settingsError = dialog.settingsWritten ? 0 : (errno ? errno : EIO);
+    // The settings are written again at the end (the footer's page column may have
+    // moved); a settings file that could not be written is told and fails the run.
+    auto saveSettings = [&]() {
+        if (settings.Write(qv::StenoSettings::kFileName) != static_cast<int>(settings.bytes.size()) && !settingsError)
+            settingsError = errno ? errno : EIO;
+        if (!settingsError) return true;
+        std::fprintf(stderr, "notesprint: the settings could not be saved in %s: %s.\n",
+                     qv::ResolveFileName(qv::StenoSettings::kFileName).c_str(), qv::SystemReason(settingsError).c_str());
+        return false;
+    };
 
     // The rule pen: the information file given, else the reporter's beside the notes.
     if (!infoGiven && !notes.reporterCode.empty())
@@ -109,7 +121,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
         // The recording is written when the document ends, before the closing message.
         qv::SavedRecording device(qv::RecordingDevice::DefaultMeasures(), nullptr, a.Get("record"), ctx.ui);
         bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
-        settings.Write(qv::StenoSettings::kFileName);
+        ok = saveSettings() && ok;
         return ok ? 0 : 1;
     }
     if (!a.Has("pdf")) return Refuse("notesprint: name --pdf NAME or --record FILE");
@@ -121,7 +133,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
         return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui, shownName);
     });
     bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
-    settings.Write(qv::StenoSettings::kFileName);
+    ok = saveSettings() && ok;
     return ok ? 0 : 1;
 }
 

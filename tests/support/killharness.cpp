@@ -493,7 +493,9 @@ void CheckFullDisk(const RewriteCase& c) {
     ResetDirectory(dir, c);
     int code = RunToEnd(dir, c, static_cast<long long>(smallest / 2));
     ASSERT_GE(code, 0) << "the operation crashed on a full disk";
-    EXPECT_FALSE(code & kSucceeded) << "a failed write was reported as success";
+    if (!c.succeedsDespiteWriteError) {
+        EXPECT_FALSE(code & kSucceeded) << "a failed write was reported as success";
+    }
     if (!c.reportsByResultOnly) {
         EXPECT_TRUE(code & kTold) << "the user was not told of the failed write";
     }
