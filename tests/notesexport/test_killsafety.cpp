@@ -40,12 +40,6 @@ qvtest::RewriteCase RtfCreCase() {
     return c;
 }
 
-// Two PDFs of the same notes differ only in their random parts and dates.
-bool SamePdf(const std::string&, const std::string& a, const std::string& b) {
-    auto ends = [](const std::string& s) { return s.size() > 6 && s.find("%%EOF", s.size() - 7) != std::string::npos; };
-    return a.size() == b.size() && a.compare(0, 8, b, 0, 8) == 0 && ends(a) && ends(b);
-}
-
 // qvtool notesprint --pdf over an older PDF of the same name.
 qvtest::RewriteCase NotesPrintCommandCase() {
     qvtest::RewriteCase c;
@@ -58,7 +52,7 @@ qvtest::RewriteCase NotesPrintCommandCase() {
     // STENO.ATF is written twice (at the options' OK and after the print): a failure
     // of the second write leaves the first one's file, whole, which is neither.
     c.targets = {"NOTES.PDF"};
-    c.same = SamePdf;
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
     return c;
 }
 
@@ -91,7 +85,7 @@ qvtest::RewriteCase NotesPrintEncryptedCase() {
         return printed == ui.Saw("The note file has been converted to PDF.") && printed;
     };
     c.targets = {"NOTES.PDF"};
-    c.same = SamePdf;
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
     return c;
 }
 

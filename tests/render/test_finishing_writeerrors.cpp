@@ -20,13 +20,6 @@
 
 namespace {
 
-// Two rewrites of one PDF differ only in their random parts (the file identifier, the
-// encryption's salts, the signing time): same length, same start, both whole.
-bool SamePdf(const std::string&, const std::string& a, const std::string& b) {
-    auto ends = [](const std::string& s) { return s.size() > 6 && s.find("%%EOF", s.size() - 7) != std::string::npos; };
-    return a.size() == b.size() && a.compare(0, 8, b, 0, 8) == 0 && ends(a) && ends(b);
-}
-
 // A PDF made once and copied: each run of a case starts from the same bytes (a drawn
 // PDF carries the time it was made).
 std::string PdfBytes(int pages, bool navigation) {
@@ -49,7 +42,7 @@ qvtest::RewriteCase EncryptCommandCase() {
     };
     c.command = {std::string(QV_TEST_BINARY_DIR) + "/qvtool/qvtool", "encrypt", "OUT.PDF"};
     c.targets = {"OUT.PDF"};
-    c.same = SamePdf;
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
     return c;
 }
 
@@ -78,7 +71,7 @@ qvtest::RewriteCase SignCase() {
         return qv::SignPdf(r, ui);
     };
     c.targets = {"SIGNED.PDF"};
-    c.same = SamePdf;
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
     return c;
 }
 

@@ -17,13 +17,6 @@
 
 namespace {
 
-// Two exports of one document differ only in the time they carry: same length,
-// same start, same end.
-bool SamePdf(const std::string&, const std::string& a, const std::string& b) {
-    auto ends = [](const std::string& s) { return s.size() > 6 && s.find("%%EOF", s.size() - 7) != std::string::npos; };
-    return a.size() == b.size() && a.compare(0, 8, b, 0, 8) == 0 && ends(a) && ends(b);
-}
-
 qvtest::RewriteCase PdfExportCase() {
     qvtest::RewriteCase c;
     c.setUp = [](const std::string& dir) { qvtest::WriteFile(dir + "/SMITH.pdf", "%PDF-1.4\n% an older export\n%%EOF\n"); };
@@ -38,7 +31,7 @@ qvtest::RewriteCase PdfExportCase() {
         return device.EndPage() && device.EndDocument();
     };
     c.targets = {"SMITH.pdf"};
-    c.same = SamePdf;
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
     return c;
 }
 

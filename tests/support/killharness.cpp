@@ -28,6 +28,11 @@ namespace qvtest {
 
 namespace fs = std::filesystem;
 
+bool SamePdfApartFromItsRandomParts(const std::string&, const std::string& a, const std::string& b) {
+    auto ends = [](const std::string& s) { return s.size() > 6 && s.find("%%EOF", s.size() - 7) != std::string::npos; };
+    return a.size() == b.size() && a.compare(0, 8, b, 0, 8) == 0 && ends(a) && ends(b);
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
     std::map<std::string, std::string> out;
     std::error_code ec;
@@ -143,22 +148,27 @@ struct TraceResult {
     std::vector<int> fileChanges;       // 1-based indices of the calls that change files
 };
 
-// Runs the operation in a traced child; kills it on entry to call `killAt` (0: never).
-TraceResult Trace(const std::string& dir, const RewriteCase& c, int killAt) {
-    TraceResult r;
+// Starts the operation in a child that stops itself for the tracer: its pid once it
+// has stopped, else -1 (`status` tells how it ended).
+pid_t StartTraced(const std::string& dir, const RewriteCase& c, int injectedError, int& status) {
+    status = 0;
     pid_t pid = ::fork();
-    if (pid < 0) {
-        r.traced = false;
-        return r;
-    }
+    if (pid < 0) return -1;
     if (pid == 0) {
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(101);
         ::raise(SIGSTOP);
-        RunChild(dir, c);
+        RunChild(dir, c, injectedError);
     }
-    int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFSTOPPED(status)) {
+    return WIFSTOPPED(status) ? pid : -1;
+}
+
+// Runs the operation in a traced child; kills it on entry to call `killAt` (0: never).
+TraceResult Trace(const std::string& dir, const RewriteCase& c, int killAt) {
+    TraceResult r;
+    int status = 0;
+    const pid_t pid = StartTraced(dir, c, 0, status);
+    if (pid < 0) {
         r.traced = false;
         r.finished = WIFEXITED(status);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -329,19 +339,9 @@ struct InjectionResult {
 InjectionResult TraceInjecting(const std::string& dir, const std::string& realDir, const RewriteCase& c,
                                const Injection& injection) {
     InjectionResult r;
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        r.traced = false;
-        return r;
-    }
-    if (pid == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(101);
-        ::raise(SIGSTOP);
-        RunChild(dir, c, injection.error);
-    }
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFSTOPPED(status)) {
+    const pid_t pid = StartTraced(dir, c, injection.error, status);
+    if (pid < 0) {
         r.traced = false;
         return r;
     }

@@ -54,6 +54,10 @@ struct RewriteCase {
     std::vector<std::string> scratch;
 };
 
+// A `same` for PDF files: two makes of one document differ only in their random parts
+// (identifiers, salts, dates): same length, same header, both whole.
+bool SamePdfApartFromItsRandomParts(const std::string& name, const std::string& a, const std::string& b);
+
 // Relative path -> contents of every file under `dir`.
 std::map<std::string, std::string> Snapshot(const std::string& dir);
 
