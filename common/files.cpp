@@ -407,10 +407,9 @@ bool ReplacementFile::Commit() {
         failed(errno);
         ok = false;
     }
-    if (ok && ::fchmod(sink_.fd, static_cast<mode_t>(mode_)) != 0) {
-        failed(errno);
-        ok = false;
-    }
+    // The permissions are set where the file system keeps them; one that has none (a
+    // FAT memory stick) refuses the call, and the file is written all the same.
+    if (ok) ::fchmod(sink_.fd, static_cast<mode_t>(mode_));
     if (std::fclose(file_) != 0 || sink_.error) {
         failed(errno);
         ok = false;
@@ -488,7 +487,7 @@ bool ReplaceFileFrom(const std::string& path, const std::string& written, unsign
     int fd = error ? -1 : ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
     if (!error && fd < 0) error = errno;
     if (!error && ::fsync(fd) != 0) error = errno;
-    if (!error && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) error = errno;
+    if (!error) ::fchmod(fd, static_cast<mode_t>(mode));  // as in Commit
     if (fd >= 0 && ::close(fd) != 0 && !error && errno != EINTR) error = errno;
     if (!error && ::rename(written.c_str(), path.c_str()) != 0) error = errno;
     if (error) {
