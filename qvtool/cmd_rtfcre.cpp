@@ -104,7 +104,8 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
             settingsError = errno ? errno : EIO;
         if (!settingsError) return true;
         std::fprintf(stderr, "notesprint: the settings could not be saved in %s: %s.\n",
-                     qv::ResolveFileName(qv::StenoSettings::kFileName).c_str(), qv::SystemReason(settingsError).c_str());
+                     qv::ResolveFileName(qv::StenoSettings::kFileName).c_str(),
+                     qv::SystemReason(settingsError).c_str());
         return false;
     };
 

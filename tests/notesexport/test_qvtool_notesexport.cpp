@@ -101,7 +101,8 @@ TEST(QvtoolNotesExport, ReadOnlyOutputsAreRefusedUnlessReplaceIsGiven) {
         std::vector<std::string> args;
         std::string output;
     };
-    for (const Case& c : {Case{{"rtfcre", "SMITH.NOT"}, "SMITH.RTF"}, Case{{"notesprint", "SMITH.NOT", "--pdf", "NOTES"}, "NOTES.PDF"}}) {
+    for (const Case& c : {Case{{"rtfcre", "SMITH.NOT"}, "SMITH.RTF"},
+                          Case{{"notesprint", "SMITH.NOT", "--pdf", "NOTES"}, "NOTES.PDF"}}) {
         SCOPED_TRACE(c.output);
         qvtest::TempDir dir;
         dir.Write("SMITH.NOT", NoteFileBytes({"STKPW", "EU"}, "RJ"));
