@@ -62,7 +62,10 @@ std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& reques
         measures.physicalWidth += request.extraWidth;
         if (!commandLine_.recordFile.empty())
             return std::make_unique<SavedRecording>(measures, fonts_, commandLine_.recordFile, ui_);
-        return std::make_unique<PdfDevice>(ui_, measures, fonts_);
+        auto pdf = std::make_unique<PdfDevice>(ui_, measures, fonts_);
+        // Without windows nobody is asked: a read-only PDF is refused unless --replace.
+        pdf->SetReadOnlyOutput(commandLine_.replace ? ReadOnlyOutput::Replace : ReadOnlyOutput::Refuse);
+        return pdf;
     }
     std::optional<PageSettings> settings = GetPageSettings(request.printerName, ui_);
     if (settings) device = CreateDeviceForPrinter(request.printerName, ApplyPageSettings(*settings, request.requests),

@@ -356,7 +356,8 @@ bool FinishJob(FullPageRun& fp) {
             finished = FinishPdfJob(end, run.converter, fp.ui);
         }
         if (finished)
-            AppendPageLog(fp.job.infoName, fp.job.transcriptPath, static_cast<long>(fp.pagesLastPass) * fp.copies);
+            AppendPageLog(fp.job.infoName, fp.job.transcriptPath, static_cast<long>(fp.pagesLastPass) * fp.copies,
+                          fp.ui);
     }
     EndConverterConnection(run.converter);
     return finished;

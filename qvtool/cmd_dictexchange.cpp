@@ -26,8 +26,10 @@ int Run(Context& ctx, const std::vector<std::string>& words, bool import) {
         return Refuse(out + " exists; add --replace to replace it");
     qv::ExchangeReport report;
     std::string error;
-    bool ok = import ? qv::ImportDictionary(in, out, report, error)
-                     : qv::ExportDictionary(in, out, report, error, ctx.ui);
+    // --replace replaces a read-only output too (it keeps its mode).
+    const qv::ReadOnlyFile readOnly = a.Has("replace") ? qv::ReadOnlyFile::Replace : qv::ReadOnlyFile::Refuse;
+    bool ok = import ? qv::ImportDictionary(in, out, report, error, readOnly)
+                     : qv::ExportDictionary(in, out, report, error, ctx.ui, readOnly);
     if (!ok) return Refuse(error);
     PrintLine(report.Json());
     return 0;

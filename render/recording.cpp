@@ -71,6 +71,7 @@ bool RecordingDevice::StreamTo(const std::string& path) {
 bool RecordingDevice::FinishStream() {
     if (!stream_.get()) return false;
     if (streamFailed_) {
+        stream_.Fail({});
         stream_.Abandon();
         return false;
     }

@@ -50,8 +50,8 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
         auto pdf = std::make_unique<PdfDevice>(ui_);
         // The PDF security of esign.atf, as the print programs apply it.
         const std::string esignFile = JoinPath(currentDirectory_, EsignSettings::kFileName);
-        pdf->SetFinishingPass([this, esignFile](const std::string& path) {
-            return EncryptPdfByEsign(path, FileExists(esignFile) ? esignFile : std::string(), ui_);
+        pdf->SetFinishingPass([this, esignFile](const std::string& path, const std::string& shownName) {
+            return EncryptPdfByEsign(path, FileExists(esignFile) ? esignFile : std::string(), ui_, shownName);
         });
         device = std::move(pdf);
     } else {

@@ -42,7 +42,13 @@ public:
 
     std::unique_ptr<qv::PrintDevice> CreateDevice(const std::string& printer, const qv::PageSettings& settings,
                                                   qv::UserInterface& ui) override {
-        if (commandLine_.recordFile.empty()) return TessalinHost::CreateDevice(printer, settings, ui);
+        if (commandLine_.recordFile.empty()) {
+            std::unique_ptr<qv::PrintDevice> device = TessalinHost::CreateDevice(printer, settings, ui);
+            // Without windows nobody is asked: a read-only PDF is refused unless --replace.
+            if (auto* pdf = dynamic_cast<qv::PdfDevice*>(device.get()))
+                pdf->SetReadOnlyOutput(commandLine_.replace ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse);
+            return device;
+        }
         qv::PageMeasures m = qv::IsPdfPrinterName(printer) ? qv::PdfPageMeasures(settings.PdfRequests())
                                                            : qv::PrinterPageMeasures(printer, settings);
         // Written to its file when the document ends; a failure fails the run.

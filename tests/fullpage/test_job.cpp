@@ -3,6 +3,7 @@
 // legacy hand-over and the job's messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -313,6 +314,44 @@ TEST(PageLog, AppendedAfterEachFinishedJob) {
     ASSERT_EQ(log.size(), 2 * 43u);
     EXPECT_EQ(log.substr(8, 35), "  TEST      job.txt             3\r\n");
     EXPECT_EQ(log.substr(43 + 8), "  TEST      job.txt             2\r\n");
+}
+
+TEST(PageLog, APlantedSymbolicLinkIsRefusedAndTold) {
+    Job job;
+    const std::string victim = job.dir.Write("victim.txt", "untouched\n");
+    const std::string log = qv::JoinPath(qv::DataDirectory(), qv::kPageLogFile);
+    ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+    job.Print(Pages(2));
+    EXPECT_EQ(qvtest::ReadFile(victim), "untouched\n");
+    EXPECT_EQ(job.rec.pages, 2);  // the print itself went through
+    bool told = false;
+    for (const auto& m : job.ui.shown)
+        told = told || (m.caption == "Quorvanta - Page Log" && m.text.find(log) != std::string::npos &&
+                        m.text.find("symbolic link") != std::string::npos);
+    EXPECT_TRUE(told);
+}
+
+TEST(PageLog, ALogThatCannotBeWrittenIsToldAndThePrintStillCounts) {
+    Job job;
+    // A folder in the log's place cannot be written by anyone (a read-only data
+    // directory cannot stop a test run as root).
+    const std::string log = qv::JoinPath(qv::DataDirectory(), qv::kPageLogFile);
+    std::filesystem::create_directories(log);
+    job.Print(Pages(1));
+    EXPECT_EQ(job.rec.pages, 1);
+    bool told = false;
+    for (const auto& m : job.ui.shown)
+        told = told || (m.caption == "Quorvanta - Page Log" && m.text.find("Is a directory") != std::string::npos);
+    EXPECT_TRUE(told);
+    std::filesystem::remove(log);
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(qv::DataDirectory().c_str(), 0555), 0);
+        qv::ScriptedUserInterface ui;
+        qv::AppendPageLog("TEST", "job.txt", 1, ui);
+        ::chmod(qv::DataDirectory().c_str(), 0755);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_NE(ui.shown[0].text.find("Permission denied"), std::string::npos);
+    }
 }
 
 TEST(Messages, CancelledOptionsPrintNothingAndLogNothing) {

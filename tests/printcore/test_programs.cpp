@@ -3,6 +3,7 @@
 // log) when the document cannot be written or when it is only recorded.
 #include <gtest/gtest.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -82,6 +83,29 @@ TEST(PrintPrograms, APdfThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(Count(err, "Do you wish to view the PDF file?"), 0u) << err;
         EXPECT_EQ(Count(err, "File successfully printed"), 0u) << err;
         EXPECT_EQ(job.PageLog(), "");
+    }
+}
+
+TEST(PrintPrograms, AReadOnlyPdfIsRefusedInBatchUnlessReplaceIsGiven) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        SampleJob job;
+        const std::string pdf = job.dir / "SMITH.PDF";
+        qvtest::WriteFile(pdf, "%PDF-1.4\n% kept by the reporter\n%%EOF\n");
+        ASSERT_EQ(::chmod(pdf.c_str(), 0444), 0);
+        std::string err;
+        EXPECT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "/PDF"}, err), 1);
+        EXPECT_NE(err.find("SMITH.PDF is read-only and was not replaced"), std::string::npos) << err;
+        EXPECT_EQ(Count(err, "File successfully printed"), 0u) << err;
+        EXPECT_EQ(qvtest::ReadFile(pdf), "%PDF-1.4\n% kept by the reporter\n%%EOF\n");
+        EXPECT_EQ(job.PageLog(), "");
+        // --replace replaces it, and it stays read-only.
+        ASSERT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "/PDF", "--replace"}, err), 0) << err;
+        EXPECT_EQ(qvtest::ReadFile(pdf).compare(0, 5, "%PDF-"), 0);
+        EXPECT_GT(qvtest::ReadFile(pdf).size(), 1000u);
+        struct stat st{};
+        ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
     }
 }
 
