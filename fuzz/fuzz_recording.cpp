@@ -5,10 +5,13 @@
 // Input: one byte choosing the device (even: the recording device, whose own
 // recording must replay to itself again; odd: the PDF device writing a finished file,
 // as `qvtool render` does); the rest is the recording.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzzing.h"
 #include "render/pdfdevice.h"
@@ -38,9 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the same lines.
     const std::string again = first.Text();
     qv::PageMeasures againMeasures;
-    if (!qv::RecordedPageMeasures(again, againMeasures)) std::abort();
+    if (!qv::RecordedPageMeasures(again, againMeasures)) {
+        std::fprintf(stderr, "the recording's own measures do not read back: %s\n", first.Lines()[0].c_str());
+        std::abort();
+    }
     qv::RecordingDevice second(againMeasures, fonts);
-    if (!qv::ReplayRecording(again, second, "", error)) std::abort();
-    if (second.Text() != again) std::abort();
+    if (!qv::ReplayRecording(again, second, "", error)) {
+        std::fprintf(stderr, "the recording's own recording does not replay: %s\n", error.c_str());
+        std::abort();
+    }
+    const std::vector<std::string>& a = first.Lines();
+    const std::vector<std::string>& b = second.Lines();
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
+        std::fprintf(stderr, "line %zu differs:\n  %s\n  %s\n", i + 1, i < a.size() ? a[i].c_str() : "(none)",
+                     i < b.size() ? b[i].c_str() : "(none)");
+        std::abort();
+    }
     return 0;
 }
