@@ -43,8 +43,8 @@ declare -A RUNS=(
   [wav]=6000 [stroketimes]=2000 [notefile]=5000 [blockdict]=1500 [batchfile]=4000
   [jobdict]=400 [dictimport]=12000 [phonetic]=3600 [spelllist]=60000
   [commonwords]=2400 [settings]=5000
-  [fullpage]=60 [condensed]=400 [pdfread]=600 [pdfdrawn]=6000 [certificate]=1500
-  [prn]=20000 [wordnet]=8000 [helpcontexts]=8000 [recording]=600
+  [fullpage]=150 [condensed]=250 [pdfread]=2000 [pdfdrawn]=60000 [certificate]=10000
+  [prn]=25000 [wordnet]=40000 [helpcontexts]=15000 [recording]=6000
 )
 # The format dictionary of a target (fuzz/dict/<name>.dict).
 declare -A DICT=(
