@@ -63,12 +63,12 @@ usage() { sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 TARGETS=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --seed) SEED=${2:?--seed needs a number}; shift 2 ;;
+    --seed) [ $# -ge 2 ] || { echo "fuzz: --seed needs a number"; exit 2; }; SEED=$2; shift 2 ;;
     --random) SEED=0; shift ;;
-    --time) TIME=${2:?--time needs seconds}; shift 2 ;;
-    --jobs) JOBS=${2:?--jobs needs a number}; shift 2 ;;
-    --keep) KEEP=${2:?--keep needs a directory}; shift 2 ;;
-    --merge) MERGE=${2:?--merge needs a target}; shift 2 ;;
+    --time) [ $# -ge 2 ] || { echo "fuzz: --time needs seconds"; exit 2; }; TIME=$2; shift 2 ;;
+    --jobs) [ $# -ge 2 ] || { echo "fuzz: --jobs needs a number"; exit 2; }; JOBS=$2; shift 2 ;;
+    --keep) [ $# -ge 2 ] || { echo "fuzz: --keep needs a directory"; exit 2; }; KEEP=$2; shift 2 ;;
+    --merge) [ $# -ge 2 ] || { echo "fuzz: --merge needs a target"; exit 2; }; MERGE=$2; shift 2 ;;
     -h|--help) usage ;;
     -*) echo "fuzz: unknown option $1"; usage ;;
     *) TARGETS+=("$1"); shift ;;
@@ -119,6 +119,12 @@ LOGS="$BUILD/fuzz-logs"
 rm -rf "$LOGS"
 mkdir -p "$FINDINGS" "$LOGS"
 
+# The seed a random run of one process took (to repeat it with --seed).
+used_seed() {
+  [ "$SEED" = 0 ] && [ "$JOBS" = 1 ] || return 0
+  echo ", seed $(grep -m1 -o 'INFO: Seed: [0-9]*' "$LOGS/$1.log" | grep -o '[0-9]*$')"
+}
+
 run_one() {
   local t=$1 runs=$2
   local work here
@@ -152,9 +158,9 @@ run_one() {
   if [ $ok = 1 ] && ! grep -q "ERROR: libFuzzer\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:" "$LOGS/$t.log"; then
     local units
     units=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$LOGS/$t.log" | awk '{ n += $2 } END { print n + 0 }')
-    echo "fuzz $t: ok ($units runs, $((SECONDS - started)) s)"
+    echo "fuzz $t: ok ($units runs, $((SECONDS - started)) s$(used_seed "$t"))"
   else
-    echo "fuzz $t: FAILED (log $LOGS/$t.log; the input is under $FINDINGS/)"
+    echo "fuzz $t: FAILED (log $LOGS/$t.log; the input is under $FINDINGS/$(used_seed "$t"))"
     tail -n 60 "$LOGS/$t.log"
     return 1
   fi
@@ -163,7 +169,7 @@ run_one() {
 # The associative arrays do not cross into the xargs shells: they go over as text.
 DICT_TEXT=$(declare -p DICT)
 MAXLEN_TEXT=$(declare -p MAXLEN)
-export -f run_one target_options
+export -f run_one target_options used_seed
 export BUILD FINDINGS LOGS ROOT SEED TIME JOBS KEEP DICT_TEXT MAXLEN_TEXT
 
 started=$SECONDS
@@ -174,5 +180,6 @@ parallel=$(( $(nproc) / JOBS ))
 for t in "${TARGETS[@]}"; do
   echo "$t $(( ${RUNS[$t]} * SCALE ))"
 done | xargs -P "$parallel" -L 1 bash -c 'eval "$DICT_TEXT"; eval "$MAXLEN_TEXT"; run_one "$0" "$1"' || failed=1
-if [ $failed = 0 ]; then echo "fuzz: ok (seed $SEED, $((SECONDS - started)) s)"; else echo "fuzz: FAILED (seed $SEED, $((SECONDS - started)) s)"; fi
+if [ "$JOBS" -gt 1 ] || [ "$SEED" = 0 ]; then seeds="random seeds"; else seeds="seed $SEED"; fi
+if [ $failed = 0 ]; then echo "fuzz: ok ($seeds, $((SECONDS - started)) s)"; else echo "fuzz: FAILED ($seeds, $((SECONDS - started)) s)"; fi
 exit $failed
