@@ -262,6 +262,30 @@ TEST(WordNet, ParsesSynsetLines) {
     EXPECT_FALSE(qv::ParseWordNetSynset("garbage", s));
 }
 
+// Counts a damaged line cannot hold: a negative word count reads as a huge unsigned
+// number whose double wraps around; huge pointer and synset counts in an index line
+// wrap the position of the first offset. Each is refused, never read past the line.
+TEST(WordNet, CountsTheLineCannotHoldAreRefused) {
+    qv::WordSense s;
+    for (const char* line : {"00000407 05 n -2 witness 0 witness_too 0 | meaning",
+                             "00000407 05 n 8000000000000000 witness 0 | meaning",
+                             "00000407 05 n ffffffffffffffff witness 0 witness_too 0 | meaning",
+                             "00000407 05 n 03 witness 0 witness_too 0 | meaning"})
+        EXPECT_FALSE(qv::ParseWordNetSynset(line, s)) << line;
+
+    qvtest::TempDir dir;
+    std::string data = "00000000 05 n 01 witness 0 000 | one who sees\n";
+    qvtest::WriteFile(dir / "data.noun", data);
+    for (const char* index : {"witness n 1 18446744073709551614 @ 1 0 00000000\n",
+                              "witness n 18446744073709551615 1 @ 1 0 00000000\n",
+                              "witness n -1 1 @ 1 0 00000000\n"}) {
+        qvtest::WriteFile(dir / "index.noun", index);
+        EXPECT_TRUE(qv::WordNet(dir.path()).Senses("witness").empty()) << index;
+    }
+    qvtest::WriteFile(dir / "index.noun", "witness n 1 1 @ 1 0 00000000\n");
+    ASSERT_EQ(qv::WordNet(dir.path()).Senses("witness").size(), 1u);
+}
+
 TEST(WordNet, TheSystemDatabaseWhenInstalled) {
     qv::WordNet wn;
     if (!wn.Available()) GTEST_SKIP() << "no WordNet database";
