@@ -381,8 +381,7 @@ void ApplyDotCommand(TranscriptReader& r) {
 
     char* line = r.currentLine;
     if (IsDotCommandLine(line)) {
-        if (!(r.options & OPT_STRIP_HIGH_BIT))
-            for (char* p = line; *p; ++p) *p = static_cast<char>(Low7(*p));
+        if (!(r.options & OPT_STRIP_HIGH_BIT)) StripHighBits(line);
         size_t len = std::strlen(line);
         r.dotCode[0] = len > 1 ? Upper(line[1]) : '\0';
         r.dotCode[1] = len > 2 ? Upper(line[2]) : '\0';

@@ -121,10 +121,7 @@ bool LineHoldsRedaction(const TranscriptReader& r) {
     char line[TRANSCRIPT_LINE_SIZE];
     std::memcpy(line, r.currentLine, n);
     line[n] = '\0';
-    for (size_t i = 0; i < n; ++i) {
-        line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) & 0x7F);
-        if (line[i] == '\0') break;  // a stripped 0x80 ends the line, as in the reader
-    }
+    StripHighBits(line);
     if (!(r.options2 & OPT2_DECODE_TAGS)) DecodeLineTagsInPlace(line);
     return std::strchr(line, 0x0B) != nullptr;
 }

@@ -511,7 +511,9 @@ TEST(PrintWalk, PositioningNotesTheTimeAdjustment) {
 // options its reader was opened with, and with or without an information file.
 TEST(VolumeTable, RedactionsInEveryFormTheReaderDecodes) {
     const char* forms[] = {"the code <x0b>4417<x0B>", "the code <0011>4417<0011>", "the code <re>4417<re>",
-                           "the code \x8B" "4417\x8B", "the code \x0B" "4417\x0B"};
+                           "the code \x8B" "4417\x8B", "the code \x0B" "4417\x0B",
+                           // A euro sign (0x80) before it strips to NUL and is dropped.
+                           "the \x80" "5 code \x0B" "4417\x0B"};
     for (const char* form : forms) {
         for (bool infoFound : {true, false}) {
             Transcript t({"plain line", form, "after"});
