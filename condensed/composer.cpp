@@ -253,6 +253,9 @@ void CondensedComposer::StartCopy(int copyIndex) {
     if (aitBookmarks_) aitBookmarks_->Reset();
     for (int i = 0; i < 3; ++i) headerSnapshot_[i] = info_.headerText(i + 1);
     volumesWanted_ = opt_.pdf && (volumes_.count >= 2 || volumes_.hasLabel);
+    // One volume chosen of several (no .VL commands): the "Volumes" root holds it.
+    if (opt_.pdf && volumes_.count >= 2 && volumes_.chosenVolume > 0 && !volumes_.hasLabel)
+        pendingVolume_ = volumes_.chosenVolume;
 }
 
 void CondensedComposer::SetBookmarkSource(const AitFile* ait) {

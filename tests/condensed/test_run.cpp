@@ -191,6 +191,26 @@ TEST(CondensedRun, VolumesGetTheirBookmarksAndVolumeNamedLines) {
     EXPECT_NE(Find(m, v2p1, "2:1.25"), 0);
 }
 
+// One volume printed of several: the "Volumes" bookmark holds that volume, on its first side.
+TEST(CondensedRun, OneChosenVolumeIsTheOnlyChildOfVolumes) {
+    JobRun run;
+    run.options.pdf = true;
+    run.chosenVolume = 2;
+    std::vector<std::string> lines = ctest::NumberedPages(2);
+    std::vector<std::string> second = ctest::NumberedPages(1);
+    lines.push_back(".PN 1");
+    lines.insert(lines.end(), second.begin(), second.end());
+    ASSERT_TRUE(run.Go(lines));
+    ASSERT_EQ(run.job.volumes.count, 2);
+    auto m = Bookmarks(run.recording);
+    int vols = Find(m, 0, "Volumes");
+    ASSERT_NE(vols, 0);
+    std::vector<std::string> children;
+    for (const auto& [id, pt] : m)
+        if (pt.first == vols) children.push_back(pt.second);
+    EXPECT_EQ(children, (std::vector<std::string>{"Volume 2"}));
+}
+
 TEST(CondensedRun, QuestionLinesPrintBoldAndHeadersWithThePageNumberBecomeTheCellHeader) {
     JobRun run;
     std::vector<std::string> lines = {".H2 SMITH v. ACME                                      Page #",

@@ -207,6 +207,22 @@ TEST(IndexPages, CountsReferencesVolumesAndLinks) {
     }
 }
 
+// One volume printed of several: the "Volumes" bookmark holds that volume.
+TEST(IndexPages, OneChosenVolumeIsTheOnlyChildOfVolumes) {
+    Job job;
+    job.host.options.pdf = true;
+    job.host.options.volume = 2;
+    job.Print({"first volume", ".PA", "page two", ".PA", ".PN 1", "second volume", ".PA", "its page two"});
+    const fptest::Mark* volumes = job.rec.FindMark("Volumes");
+    ASSERT_NE(volumes, nullptr);
+    std::vector<std::string> children;
+    for (const fptest::Mark& m : job.rec.marks)
+        if (m.parent == volumes->id) children.push_back(m.text);
+    EXPECT_EQ(children, (std::vector<std::string>{"Volume 2"}));
+    EXPECT_NE(job.rec.FindExact("second volume"), nullptr);
+    EXPECT_EQ(job.rec.FindExact("first volume"), nullptr);
+}
+
 TEST(IndexPages, HeadingsRulesAndColumns) {
     Job job;
     job.settings.setWordIndexPrint('Y');
