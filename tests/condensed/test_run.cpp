@@ -211,6 +211,25 @@ TEST(CondensedRun, OneChosenVolumeIsTheOnlyChildOfVolumes) {
     EXPECT_EQ(children, (std::vector<std::string>{"Volume 2"}));
 }
 
+// All volumes, pages "2-3": volume 1 pages 2 and 3, volume 2 page 2; nothing else.
+TEST(CondensedRun, APageTextSelectsItsPagesInEveryVolume) {
+    JobRun run;
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::ParsePageText("2-3", false, qv::PrintProgram::Tessalin, run.options.selection, ui));
+    std::vector<std::string> lines = ctest::NumberedPages(3, 2);
+    std::vector<std::string> second = ctest::NumberedPages(2, 2);
+    lines.push_back(".PA");
+    lines.push_back(".PN 1");
+    lines.insert(lines.end(), second.begin(), second.end());
+    ASSERT_TRUE(run.Go(lines));
+    ASSERT_EQ(run.job.volumes.count, 2);
+    std::vector<std::string> firstLines;
+    for (const ctest::Op& o : run.recording.ops)
+        if (o.op.rfind("DrawText", 0) == 0 && o.S("text").find(" l1 ") != std::string::npos)
+            firstLines.push_back(o.S("text").substr(0, o.S("text").find(' ')));
+    EXPECT_EQ(firstLines, (std::vector<std::string>{"p2", "p3", "p2"}));
+}
+
 TEST(CondensedRun, QuestionLinesPrintBoldAndHeadersWithThePageNumberBecomeTheCellHeader) {
     JobRun run;
     std::vector<std::string> lines = {".H2 SMITH v. ACME                                      Page #",

@@ -223,6 +223,18 @@ TEST(IndexPages, OneChosenVolumeIsTheOnlyChildOfVolumes) {
     EXPECT_EQ(job.rec.FindExact("first volume"), nullptr);
 }
 
+// All volumes, pages "2-3": volume 1 pages 2 and 3, volume 2 page 2; nothing else.
+TEST(Passes, APageTextSelectsItsPagesInEveryVolume) {
+    Job job;
+    job.host.options.pages = "2-3";
+    job.Print({"v1 p1", ".PA", "v1 p2", ".PA", "v1 p3", ".PA", ".PN 1", "v2 p1", ".PA", "v2 p2"});
+    std::vector<std::string> printed;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text.size() == 5 && d.text[0] == 'v' && d.text[2] == ' ') printed.push_back(d.text);
+    EXPECT_EQ(printed, (std::vector<std::string>{"v1 p2", "v1 p3", "v2 p2"}));
+    EXPECT_EQ(job.rec.pages, 3);
+}
+
 TEST(IndexPages, HeadingsRulesAndColumns) {
     Job job;
     job.settings.setWordIndexPrint('Y');
