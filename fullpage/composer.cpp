@@ -209,6 +209,7 @@ int RightTimeStampWidening(const InfoRecord& info, unsigned requests, UserInterf
 void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) {
     info_ = jobInfo_;
     replaceConfidential_ = replaceConfidential;
+    passConfidentialText_ = confidentialText;
     collectIndex_ = collectIndex;
     runningVolume_ = 1;
     labelMarker_.clear();
@@ -570,7 +571,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     } else if (code == "CO") {
         std::string argument = Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE);
         if (!argument.empty() && argument.rfind("OFF", 0) != 0 && argument.rfind("ON", 0) != 0)
-            confidentialText = argument;
+            passConfidentialText_ = argument;
     } else if (code == "RE" || code == "UA" || code == "UT") {
         if (reader.options & OPT_QUESTION_NUMBERING) labelMarker_ = code == "RE" ? "REF" : code == "UA" ? "U/A" : "U/T";
     } else if (code == "LK") {

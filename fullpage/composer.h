@@ -271,6 +271,9 @@ private:
 
     // pass state
     bool replaceConfidential_ = false;
+    // The replacement of confidential lines in this pass: every pass (so every copy)
+    // starts from the job's confidentialText; a .CO text changes it for the rest of it.
+    std::string passConfidentialText_;
     WordIndex* collectIndex_ = nullptr;
     int runningVolume_ = 1;
     int titleVolume_ = 1;  // the volume of page and line bookmark titles

@@ -82,7 +82,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     if (volumes && text.find("[>") != std::string::npos) text = ReplaceVolumeTags(text, *volumes);
 
     // Confidential text.
-    if (replaceConfidential_ && (reader.options2 & OPT2_CO_MODE) && !linkLine) text = confidentialText;
+    if (replaceConfidential_ && (reader.options2 & OPT2_CO_MODE) && !linkLine) text = passConfidentialText_;
 
     // Attributes.
     std::vector<uint16_t> attrs = TagScan(text, true, reader.previousSoftReturn != 0);

@@ -235,6 +235,22 @@ TEST(Passes, APageTextSelectsItsPagesInEveryVolume) {
     EXPECT_EQ(job.rec.pages, 3);
 }
 
+// A .CO text set late in a pass replaces the later passages of that pass only: every
+// copy starts from the same replacement text.
+TEST(Passes, EveryCopyStartsFromTheSameConfidentialText) {
+    Job job;
+    job.host.options.copies = 2;
+    job.Print({"public line", ".CO ON", "secret one", ".CO OFF", ".CO SEALED", ".CO ON", "secret two", ".CO OFF"});
+    std::vector<std::string> order;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text.rfind("secret", 0) == 0 || d.text == "Confidential Information" || d.text == "SEALED")
+            order.push_back(d.text);
+    const std::vector<std::string> copy = {"Confidential Information", "SEALED", "secret one", "secret two"};
+    std::vector<std::string> both = copy;
+    both.insert(both.end(), copy.begin(), copy.end());
+    EXPECT_EQ(order, both);
+}
+
 TEST(IndexPages, HeadingsRulesAndColumns) {
     Job job;
     job.settings.setWordIndexPrint('Y');
