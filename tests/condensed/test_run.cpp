@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "render/bitmap.h"
@@ -271,6 +272,28 @@ TEST(CondensedRun, MissingPicturesAreToldOnce) {
     // The picture inline once, the header logo once although two cells start.
     EXPECT_EQ(told, 2);
     EXPECT_TRUE(run.ui.Saw("The file nologo.bmp cannot be found.\nUnable to print signature."));
+}
+
+// A damaged header logo on every side of a job: told once.
+TEST(CondensedRun, ADamagedLogoIsToldOncePerJob) {
+    JobRun run;
+    run.dir.Write("logo.bmp", "BM not a picture at all");
+    // Pictures are found in the working directory: the job's.
+    struct Cwd {
+        std::filesystem::path old = std::filesystem::current_path();
+        ~Cwd() { std::filesystem::current_path(old); }
+    } cwd;
+    std::filesystem::current_path(run.dir.path());
+    std::vector<std::string> lines = {".LH logo.bmp,0,10,2,0"};
+    std::vector<std::string> pages = ctest::NumberedPages(12);
+    lines.insert(lines.end(), pages.begin(), pages.end());
+    ASSERT_TRUE(run.Go(lines));
+    ASSERT_GE(run.recording.sides.size(), 3u);
+    int told = 0;
+    for (const auto& m : run.ui.shown)
+        if (m.text == "StretchDIBits Failed") ++told;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(run.ui.shown.size(), 1u);
 }
 
 TEST(CondensedRun, FontAutoSizeMakesTheTextFontFromTheCellWidth) {

@@ -274,6 +274,23 @@ TEST(Layout, RoughDraftDropsFrameAndAllFooterLinesButThePageNumber) {
     }
 }
 
+// A damaged header logo on every page of a job: told once.
+TEST(Layout, ADamagedLogoIsToldOncePerJob) {
+    Job job;
+    job.dir.Write("logo.bmp", "BM not a picture at all");
+    std::vector<std::string> lines = {".LH logo.bmp,1,2,3,4"};
+    for (int page = 1; page <= 12; ++page) {
+        if (page > 1) lines.push_back(".PA");
+        lines.push_back("page " + std::to_string(page));
+    }
+    job.Print(lines);
+    EXPECT_EQ(job.rec.pages, 12);
+    int told = 0;
+    for (const auto& m : job.ui.shown)
+        if (m.text == "StretchDIBits Failed") ++told;
+    EXPECT_EQ(told, 1);
+}
+
 TEST(Layout, QuestionLabelsRightAlignedInFiveColumnsOrOverTheText) {
     {
         Job job;  // label width 3 (the default)
