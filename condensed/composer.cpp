@@ -428,12 +428,24 @@ void CondensedComposer::DrawLogos() {
 void CondensedComposer::DrawHeaderLine(TranscriptReader& reader) {
     LayoutHeaderLines(layout_, info_);
     std::string line;
-    if (!opt_.removeHeaderText) {
+    const int width = info_.textWidth();
+    const bool numbered = !(reader.formatState & FMT_NO_PAGE_NUMBER);
+    // A centred or right-aligned header with the page number: the number takes the
+    // place of its "#" and the header is aligned as a whole.
+    const std::string pageText = std::to_string(reader.pageNumber);
+    const bool merged = numbered && !opt_.removeHeaderText && info_.pageNumberHeaderColumn() <= width &&
+                        AlignedHeaderCarriesPageNumber(layout_, info_, 0, pageText);
+    if (merged) {
+        std::string text = HeaderTextWithPageNumber(layout_, info_, 0, pageText);
+        int column = (layout_.headerAlign[0] & ALIGN_CENTRE)
+                         ? CentreColumn(text, width)
+                         : RightColumn(text, info_.textWidth() + info_.numberColumnWidth() + 2);
+        line = std::string(static_cast<size_t>(column), ' ') + text;
+    } else if (!opt_.removeHeaderText) {
         std::string text = HeaderLineText(layout_, info_, 0);
         if (!text.empty()) line = std::string(static_cast<size_t>(std::max(0, layout_.header[0].column)), ' ') + text;
     }
-    if (!(reader.formatState & FMT_NO_PAGE_NUMBER)) {
-        int width = info_.textWidth();
+    if (numbered && !merged) {
         int column = info_.pageNumberHeaderColumn();
         if (info_.pageNumberHeaderLine() == 0 || column > width)
             InsertPageNumber(line, reader.pageNumber, width, "", "");

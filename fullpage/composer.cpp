@@ -336,8 +336,14 @@ void PageComposer::BuildHeaderBlock() {
     for (int i = 0; i < layout_.headerCount && i < 3 && n < PageBlock::kLines; ++i) {
         if (below + n >= PageBlock::kLines) break;
         header_.lines[n] = WithoutMarker(info_.headerText(i + 1), "~><");
-        if (i + 1 == info_.pageNumberHeaderLine() && info_.pageNumberHeaderColumn() > 0 &&
-            !(pageFormat_ & FMT_NO_PAGE_NUMBER)) {
+        const bool numbered = !(pageFormat_ & FMT_NO_PAGE_NUMBER);
+        const std::string page = (pageMode_ & MODE_ROMAN) ? RomanNumeral(pageNumber_, pageMode_ & MODE_ROMAN_UPPER)
+                                                          : std::to_string(pageNumber_);
+        if (numbered && AlignedHeaderCarriesPageNumber(layout_, info_, i, page)) {
+            // A centred or right-aligned header the number would run into: the number
+            // takes the place of its "#" and the header is aligned as a whole.
+            header_.lines[n] = HeaderTextWithPageNumber(layout_, info_, i, page);
+        } else if (i + 1 == info_.pageNumberHeaderLine() && info_.pageNumberHeaderColumn() > 0 && numbered) {
             header_.marks[n] = ALIGN_PAGE_NUMBER;
             header_.pageNumberText = PageNumberText(pageNumber_, pageMode_, info_.pageNumberHeaderColumn());
         }

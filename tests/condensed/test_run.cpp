@@ -275,6 +275,30 @@ TEST(CondensedRun, MissingPicturesAreToldOnce) {
 }
 
 // A damaged header logo on every side of a job: told once.
+// A centred header with the page number: the number replaces the "#", no letter is
+// lost, and the header is centred as a whole.
+TEST(CondensedRun, ACentredHeaderTakesThePageNumberIntoItsText) {
+    JobRun run;
+    std::vector<std::string> lines = {".H1 ~SMITH v. JONES   Page #"};
+    std::vector<std::string> pages = ctest::NumberedPages(2);
+    lines.insert(lines.end(), pages.begin(), pages.end());
+    ASSERT_TRUE(run.Go(lines));
+    const int width = run.job.info.textWidth();
+    for (int page : {1, 2}) {
+        const std::string want = "SMITH v. JONES   Page " + std::to_string(page);
+        int found = 0;
+        for (const ctest::Op& o : run.recording.ops) {
+            if (o.op.rfind("DrawText", 0) != 0) continue;
+            const std::string t = o.S("text");
+            size_t at = t.find_first_not_of(' ');
+            if (at == std::string::npos || t.compare(at, std::string::npos, want) != 0) continue;
+            ++found;
+            EXPECT_EQ(static_cast<int>(at), qv::CentreColumn(want, width)) << t;
+        }
+        EXPECT_EQ(found, 1) << want;
+    }
+}
+
 TEST(CondensedRun, ADamagedLogoIsToldOncePerJob) {
     JobRun run;
     run.dir.Write("logo.bmp", "BM not a picture at all");

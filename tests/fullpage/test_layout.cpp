@@ -275,6 +275,25 @@ TEST(Layout, RoughDraftDropsFrameAndAllFooterLinesButThePageNumber) {
 }
 
 // A damaged header logo on every page of a job: told once.
+// A centred (or right-aligned) header with the page number: the number replaces the
+// "#" and the header is aligned as a whole; nothing is drawn over it.
+TEST(Layout, AnAlignedHeaderTakesThePageNumberIntoItsText) {
+    for (const char* marker : {"~", ">"}) {
+        Job job;
+        job.Print({std::string(".H1 ") + marker + "SMITH v. JONES   Page #", "Text", ".PA", "More"});
+        for (int page : {1, 2}) {
+            const std::string want = "SMITH v. JONES   Page " + std::to_string(page);
+            const Drawn* header = job.rec.FindExact(want, page);
+            ASSERT_NE(header, nullptr) << marker << " " << want;
+            EXPECT_GT(header->x, 0) << marker;
+            for (const Drawn& d : job.rec.texts) {
+                if (d.page != page || d.y != header->y || &d == header) continue;
+                EXPECT_EQ(d.text.find_first_not_of(' '), std::string::npos) << marker << " drawn over: " << d.text;
+            }
+        }
+    }
+}
+
 TEST(Layout, ADamagedLogoIsToldOncePerJob) {
     Job job;
     job.dir.Write("logo.bmp", "BM not a picture at all");
