@@ -113,7 +113,7 @@ std::string MappedHelpPage(const std::string& contextsFile, uint32_t context) {
 
 }  // namespace
 
-std::string HelpPageFor(const std::string& helpFile, uint32_t context) {
+HelpPage FindHelpPage(const std::string& helpFile, uint32_t context) {
     std::string stem = StemOf(helpFile);
     for (auto& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string folder = "help/" + stem + "/";
@@ -134,16 +134,16 @@ std::string HelpPageFor(const std::string& helpFile, uint32_t context) {
     }
     if (page.empty()) page = FindInstalledFile(folder + std::to_string(context) + ".html");
     if (page.empty()) page = FindInstalledFile(folder + "index.html");
-    if (page.empty()) return {};
+    if (page.empty()) return {JoinPath(InstalledShareDirectory(), folder + "index.html"), {}, false};
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(page, ec);
-    return FileUrl(ec ? page : absolute.lexically_normal().string()) + anchor;
+    std::string path = ec ? page : absolute.lexically_normal().string();
+    return {path, FileUrl(path) + anchor, true};
 }
 
-bool ShowHelp(const std::string& helpFile, uint32_t context) {
-    std::string page = HelpPageFor(helpFile, context);
-    if (page.empty()) return false;
-    return OpenWithDesktop(page);
+std::string HelpPageFor(const std::string& helpFile, uint32_t context) {
+    HelpPage page = FindHelpPage(helpFile, context);
+    return page.found ? page.url : std::string();
 }
 
 bool EsignSettings::Load(const std::string& name) {

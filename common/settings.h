@@ -26,14 +26,21 @@ bool StoreCurrentJob(const std::string& directory, const std::string& job, const
 inline constexpr const char* kCurrentJobFile = "QUORVANT.DAT";
 inline constexpr size_t kCurrentJobSize = 520;
 
-// Shows the help page for `context` of a help file ("velmar.chm") in the desktop's
-// browser. The pages live under help/<file stem>/ in the installed files. The file
-// "contexts" there maps context numbers to pages and anchors, one per line:
-// "<number> <page>[#anchor]" (decimal or 0x hex; "#" starts a comment line).
-// Without a line for the context: <context>.html, else index.html. Nothing happens
-// (no message) when there is no page or no browser.
-bool ShowHelp(const std::string& helpFile, uint32_t context);
-// The page ShowHelp would open as a file:// URL (with its anchor), or empty.
+// The help page for `context` of a help file ("velmar.chm"). The pages live under
+// help/<file stem>/ in the installed files. The file "contexts" there maps context
+// numbers to pages and anchors, one per line: "<number> <page>[#anchor]" (decimal or
+// 0x hex; "#" starts a comment line). Without a line for the context:
+// <context>.html, else index.html. Showing it (and telling the user when it cannot
+// be shown) is the desktop layer's OpenHelp.
+struct HelpPage {
+    // The page's file; when no page is installed, the index page where the installed
+    // help would be (for the message that says so).
+    std::string path;
+    std::string url;  // file:// URL with its anchor; empty when not found
+    bool found = false;
+};
+HelpPage FindHelpPage(const std::string& helpFile, uint32_t context);
+// The page's URL (FindHelpPage's url), or empty.
 std::string HelpPageFor(const std::string& helpFile, uint32_t context);
 
 // A fixed-size settings image.

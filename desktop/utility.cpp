@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,7 +53,12 @@ PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, cons
     auto* certRow = new QHBoxLayout;
     certRow->addWidget(certificate);
     certRow->addWidget(browse);
-    sf->addRow(QStringLiteral("&Certificate file:"), certRow);
+    // A row whose field is a layout gets no buddy from the form: without one the
+    // label would show its ampersand instead of underlining the access key.
+    auto* certLabel = new QLabel(QStringLiteral("&Certificate file:"), signature);
+    certLabel->setObjectName(QStringLiteral("certificateLabel"));
+    certLabel->setBuddy(certificate);
+    sf->addRow(certLabel, certRow);
     layout->addWidget(signature);
 
     auto* security = new QGroupBox(QStringLiteral("Security"), this);

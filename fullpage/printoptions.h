@@ -37,7 +37,7 @@ public:
         kStampsGroup = 1018,   // "Time Stamps:"
         kVolume = 1024,        // "&Volume(s):"
         kDontPrintReverse = 1025,
-        kExportPdf = 1026,     // "Export to PD&F"
+        kExportPdf = 1026,     // "&Export to PDF" (Alt+F belongs to "&Fonts")
         kPdfName = 1027,
         kPrintRedacted = 1028,
         kExportRtf = 1029,

@@ -22,6 +22,7 @@
 #include "desktop/fontchooser.h"
 #include "desktop/utility.h"
 #include "programs/steno/jobdictextras.h"
+#include "desktop/help.h"
 #include "desktop/qtui.h"
 #include "notes/choosejobdict.h"
 #include "notesexport/notesprint.h"
@@ -209,6 +210,8 @@ FindStenoWindow::FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTa
 
 void FindStenoWindow::accept() {
     if (onOk_ && !onOk_()) {
+        // The message went; the reporter goes on typing the outline here.
+        activateWindow();
         entry_->setFocus();
         return;
     }
@@ -595,7 +598,7 @@ void QtViewerDialogs::About() {
     box.exec();
 }
 
-void QtViewerDialogs::Help(uint32_t context) { qv::ShowHelp(kHelpFile, context); }
+void QtViewerDialogs::Help(uint32_t context) { qv::OpenHelp(ui_, kHelpFile, context); }
 
 void QtViewerDialogs::BreakTimes(const std::vector<std::string>& lines) {
     QDialog d(parent_);

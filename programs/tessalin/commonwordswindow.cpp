@@ -13,6 +13,7 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
+#include "desktop/help.h"
 #include "desktop/qtui.h"
 
 namespace tessalin {
@@ -70,7 +71,10 @@ EditCommonWordsWindow::EditCommonWordsWindow(qv::UserInterface& ui, const std::s
     connect(delete_, &QPushButton::clicked, this, &EditCommonWordsWindow::DeleteWord);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { qv::ShowHelp("tessalin.chm", kHelpContext); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        qv::QtUserInterface ui(this);
+        qv::OpenHelp(ui, "tessalin.chm", kHelpContext);
+    });
 
     list_.Open(currentDirectory);
     Fill(0);

@@ -17,6 +17,7 @@
 #include "condensed/setupdialogs.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/printoptionswindow.h"
+#include "desktop/help.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/smalldialogs.h"
 
@@ -209,7 +210,7 @@ void TessalinWindow::Run(int command) {
             break;
         }
         case kCmdHelp:
-            qv::ShowHelp("tessalin.chm", kMainHelpContext);
+            qv::OpenHelp(ui_, "tessalin.chm", kMainHelpContext);
             break;
         case kCmdAbout: {
             AboutWindow about(this);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui.h"
+#include "desktop/help.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/services.h"
 #include "programs/tessalin/smalldialogs.h"
@@ -276,6 +277,11 @@ void PrintOptionsWindow::Command(int id) {
         case D::kFonts:
             ChangeFont();
             break;
+        case D::kHelp: {
+            qv::QtUserInterface ui(this);
+            qv::OpenHelp(ui, "tessalin.chm", D::kHelpContext);
+            break;
+        }
         default:
             m.Click(id);
             break;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
+#include "desktop/help.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/services.h"
 
@@ -71,7 +72,10 @@ PreferencesWindow::PreferencesWindow(qv::PreferencesDialog& model, QWidget* pare
     QPushButton* help = nullptr;
     layout->addWidget(OkCancelHelp(this, &help));
     widgets_[P::kHelp] = help;
-    connect(help, &QPushButton::clicked, this, [] { qv::ShowHelp(kHelpFile, qv::PreferencesDialog::kHelpContext); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        qv::QtUserInterface ui(this);
+        qv::OpenHelp(ui, kHelpFile, qv::PreferencesDialog::kHelpContext);
+    });
     for (auto& [id, w] : widgets_) w->setObjectName(QStringLiteral("c%1").arg(id));
     Sync();
 }
@@ -171,7 +175,10 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     QPushButton* help = nullptr;
     layout->addWidget(OkCancelHelp(this, &help));
     widgets_[S::kHelp] = help;
-    connect(help, &QPushButton::clicked, this, [] { qv::ShowHelp(kHelpFile, qv::PrintSetupDialog::kHelpContext); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        qv::QtUserInterface ui(this);
+        qv::OpenHelp(ui, kHelpFile, qv::PrintSetupDialog::kHelpContext);
+    });
     for (auto& [id, w] : widgets_) w->setObjectName(QStringLiteral("c%1").arg(id));
     Sync();
 }

@@ -105,7 +105,7 @@ void VelmarWindow::Run(int command) {
     switch (command) {
         case kPrint: PrintCommandLoop(); return;
         case kExit: close(); return;
-        case kHelp: ShowHelp(QtVelmarHost::kHelpFile, kMainHelpContext); return;
+        case kHelp: host_->Help(kMainHelpContext); return;
         case kAbout: About(); return;
         case kFonts:
         case kPrintSetup: ui_.Tell("Quorvanta - Information", kMovedText, Icon::Information); return;

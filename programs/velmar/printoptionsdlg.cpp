@@ -37,7 +37,7 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     auto* pg = new QGridLayout(printerBox);
     auto* printer = Named(new QComboBox(printerBox), "printer");
     printer->setMinimumContentsLength(28);
-    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), printerBox);
+    auto* nameLabel = new QLabel(QStringLiteral("Na&me:"), printerBox);
     nameLabel->setBuddy(printer);
     auto* properties = Named(new QPushButton(QStringLiteral("Properties"), printerBox), "properties");
     auto* where = Named(new QLabel(printerBox), "where");
@@ -55,7 +55,7 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     // PDF and RTF output.
     auto* outputBox = new QGroupBox(QStringLiteral("Output"), this);
     auto* og = new QGridLayout(outputBox);
-    auto* exportPdf = Named(new QCheckBox(QStringLiteral("Export to PD&F"), outputBox), "exportPdf");
+    auto* exportPdf = Named(new QCheckBox(QStringLiteral("&Export to PDF"), outputBox), "exportPdf");
     auto* pdfName = Named(new QLineEdit(outputBox), "pdfName");
     pdfName->setMaxLength(259);
     pdfName->setMinimumWidth(220);

@@ -7,6 +7,7 @@
 
 #include "common/settings.h"
 #include "desktop/fontchooser.h"
+#include "desktop/help.h"
 #include "desktop/launch.h"
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
@@ -69,7 +70,7 @@ bool QtVelmarHost::ChooseFont(InfoFont& font, bool fixedPitchOnly) {
     return ChooseInfoFont(Owner(), font, fixedPitchOnly);
 }
 
-void QtVelmarHost::Help(uint32_t context) { ShowHelp(kHelpFile, context); }
+void QtVelmarHost::Help(uint32_t context) { OpenHelp(ui_, kHelpFile, context); }
 
 std::unique_ptr<PrintDevice> QtVelmarHost::CreateOutput(const OutputRequest& request) {
     auto chosen = choices_.find(request.printerName);

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -161,6 +162,29 @@ TEST(PdfOptions, EditsEsignAndKeepsItPrivate) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(qv::ReadCertificateSetting(""), "/certs/me.p12");
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// A label shows its access key underlined only with a buddy; without one the
+// ampersand itself is drawn ("&Certificate file:").
+TEST(PdfOptions, EveryLabelTakesItsAccessKeyToItsField) {
+    qvtest::TempDir dir;
+    ScopedCwd cwd(dir.path());
+    qv::EsignSettings s;
+    s.Load();
+    qv::ScriptedUserInterface ui;
+    qv::PdfOptionsDialog d(nullptr, s, "/certs/me.p12", ui);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    int labelled = 0;
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+        if (!label->text().contains('&')) continue;
+        ++labelled;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    EXPECT_GE(labelled, 5);
+    d.signerName->setFocus();
+    QTest::keyClick(&d, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.certificate);
 }
 
 TEST(PdfOptions, CancelLeavesTheFileAlone) {

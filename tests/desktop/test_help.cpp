@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/settings.h"
+#include "common/ui.h"
+#include "desktop/help.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -90,6 +94,71 @@ TEST(Help, UrlsEscapeUnusualBytes) {
     dir.Write("home/help/sp ace/index.html", "x");
     std::string url = qv::HelpPageFor("sp ace.chm", 1);
     EXPECT_NE(url.find("/sp%20ace/index.html"), std::string::npos) << url;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> opened;
+bool OpenerThatWorks(const std::string& url) {
+    opened.push_back(url);
+    return true;
+}
+bool OpenerThatCannotStart(const std::string& url) {
+    opened.push_back(url);
+    return false;
+}
+
+// The desktop could not start a browser: the user is told, with the page's path.
+TEST(OpenHelp, ToldWithThePagesPathWhenNothingCanOpenIt) {
+    qvtest::TempDir dir;
+    opened.clear();
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::OpenHelp(ui, "velmar.chm", 0xFFFF03F0, &OpenerThatCannotStart));
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string page = PathOfUrl(opened[0]);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Help");
+    EXPECT_EQ(ui.shown[0].icon, qv::Icon::Warning);
+    EXPECT_EQ(ui.shown[0].text, "The help page " + page +
+                                    " could not be opened: no program to view web pages could be started.\n"
+                                    "Open the page in a web browser.");
+    EXPECT_EQ(std::filesystem::path(page).filename(), "print-options.html");
+}
+
+TEST(OpenHelp, SaysNothingWhenThePageOpens) {
+    qvtest::TempDir dir;
+    opened.clear();
+    qv::ScriptedUserInterface ui;
+    EXPECT_TRUE(qv::OpenHelp(ui, "steno.chm", 1, &OpenerThatWorks));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], qv::HelpPageFor("steno.chm", 1));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(OpenHelp, ToldWhereThePagesBelongWhenNoneIsInstalled) {
+    qvtest::TempDir dir;
+    opened.clear();
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::OpenHelp(ui, "nohelp.chm", 1, &OpenerThatWorks));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Help");
+    const std::string& text = ui.shown[0].text;
+    EXPECT_EQ(text.rfind("The help is not installed.\nIts pages belong in ", 0), 0u) << text;
+    EXPECT_NE(text.find("/help/nohelp/index.html."), std::string::npos) << text;
+}
+
+// Without the desktop's opener on the PATH the default opener fails and says so.
+TEST(OpenHelp, DefaultOpenerMissingIsTold) {
+    qvtest::TempDir dir;
+    qvtest::ScopedEnv path("PATH", dir.path().c_str());
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::OpenHelp(ui, "tessalin.chm", 1));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("/help/tessalin/index.html could not be opened"), std::string::npos)
+        << ui.shown[0].text;
 }
 
 }  // namespace

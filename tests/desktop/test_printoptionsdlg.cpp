@@ -3,6 +3,8 @@
 // mouse and key events on the real widgets.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -77,7 +79,7 @@ TEST(PrintOptionsDlg, HasTheCaptionAndEveryControl) {
         const char* text;
     } labels[] = {
         {D::kProperties, "Properties"},         {D::kPrintersFolder, "Printers"},
-        {D::kPrintToFile, "Print to file"},     {D::kExportPdf, "Export to PD&F"},
+        {D::kPrintToFile, "Print to file"},     {D::kExportPdf, "&Export to PDF"},
         {D::kSign, "Digitally Sign"},           {D::kPdfOptions, "PDF Options"},
         {D::kPreferences, "Preferences"},       {D::kExportRtf, "Export to R&TF"},
         {D::kAll, "&All"},                      {D::kPages, "&Pages"},
@@ -96,6 +98,42 @@ TEST(PrintOptionsDlg, HasTheCaptionAndEveryControl) {
     EXPECT_FALSE(t.dlg->Widget(D::kFontAutoSize)->isVisible());
     EXPECT_EQ(t.Get<QComboBox>(D::kPrinter)->currentText(), QStringLiteral("Office Laser"));
     EXPECT_EQ(t.Get<QLabel>(D::kWhere)->text(), QStringLiteral("Office Laser port"));
+}
+
+// Each access letter reaches one control: a letter shared by two only moves the
+// focus between them.
+TEST(PrintOptionsDlg, EveryAccessLetterReachesOneControl) {
+    Fixture t;
+    qv::PrintOptionsDlg& dlg = t.Open();
+    std::map<QChar, QStringList> owners;
+    auto letterOf = [](const QString& text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&') continue;
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toLower();
+        }
+        return QChar();
+    };
+    for (QAbstractButton* b : dlg.findChildren<QAbstractButton*>())
+        if (QChar c = letterOf(b->text()); !c.isNull()) owners[c] << b->text();
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        if (QChar c = letterOf(l->text()); !c.isNull() && l->buddy()) owners[c] << l->text();
+    EXPECT_GE(owners.size(), 10u);
+    for (const auto& [letter, texts] : owners)
+        EXPECT_EQ(texts.size(), 1) << QString(letter).toStdString() << ": " << texts.join(" | ").toStdString();
+    // Alt+E is Export to PDF; Alt+F stays with Fonts.
+    ASSERT_FALSE(t.IsChecked(D::kExportPdf));
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    t.Get<QLineEdit>(D::kCopies)->setFocus();
+    QTest::keyClick(&dlg, Qt::Key_E, Qt::AltModifier);
+    // An access key clicks its button after a short animation.
+    for (int i = 0; i < 250 && !t.IsChecked(D::kExportPdf); ++i) QTest::qWait(20);
+    EXPECT_TRUE(t.IsChecked(D::kExportPdf));
+    EXPECT_TRUE(t.IsEnabled(D::kPdfName));
 }
 
 // The initial state follows the settings, the job and the command line.

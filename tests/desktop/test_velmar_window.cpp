@@ -128,6 +128,19 @@ TEST(VelmarWindow, FontsAndPrintSetupTellWhereTheOptionsMoved) {
     }
 }
 
+// F1 on a desktop without an opener for web pages: the user is told, with the page.
+TEST(VelmarWindow, HelpThatCannotOpenIsTold) {
+    Fixture t;
+    qvtest::ScopedEnv path("PATH", t.dir.path().c_str());
+    qvtest::SeenBox seen;
+    qvtest::AnswerNextMessageBox(QMessageBox::Ok, &seen);
+    QTest::keyClick(t.window.get(), Qt::Key_F1);
+    qvtest::Settle();
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.title, QStringLiteral("Help"));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/velmar/index.html could not be opened"))) << seen.text.toStdString();
+}
+
 TEST(VelmarWindow, PreferencesAreStoredInPrintAtf) {
     Fixture t;
     bool shown = false;

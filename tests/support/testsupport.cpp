@@ -45,6 +45,20 @@ std::string TempDir::Write(const std::string& name, std::string_view bytes) cons
     return p;
 }
 
+ScopedEnv::ScopedEnv(const std::string& name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name.c_str())) {
+        had_ = true;
+        old_ = old;
+    }
+    if (value) ::setenv(name.c_str(), value, 1);
+    else ::unsetenv(name.c_str());
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
+    else ::unsetenv(name_.c_str());
+}
+
 std::string ReadFile(const std::string& path) {
     std::string out;
     std::FILE* f = std::fopen(path.c_str(), "rb");

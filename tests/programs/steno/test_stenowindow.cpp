@@ -189,6 +189,20 @@ TEST(StenoWindow, FindEnglishThroughItsDialog) {
     EXPECT_EQ(job.v().PaintedRows()[static_cast<size_t>(job.v().caret() - job.v().top())].translation, "Carson");
 }
 
+// F1 on a desktop without an opener for web pages: the user is told, with the page.
+TEST(StenoWindow, HelpThatCannotOpenIsTold) {
+    SampleJob job;
+    job.OpenSample();
+    qvtest::ScopedEnv path("PATH", job.dir.path().c_str());
+    qvtest::SeenBox seen;
+    qvtest::AnswerNextMessageBox(QMessageBox::Ok, &seen);
+    job.Key(Qt::Key_F1);
+    qvtest::Settle();
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.title, QStringLiteral("Help"));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/steno/notes-window.html could not be opened"))) << seen.text.toStdString();
+}
+
 TEST(StenoWindow, ExitAsksAndNoKeepsTheNoteFileOpen) {
     SampleJob job;
     job.window->show();
@@ -269,6 +283,47 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
     EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
     window.Run(kCmdClose);
+}
+
+}  // namespace
+
+namespace {
+
+// Enter on an empty outline is the entry control's accept: the window says a stroke
+// must be entered (in a box above the Find Steno window, not behind it over the main
+// window), the focus goes back to the entry, and a second Enter says it again.
+TEST(StenoWindow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
+    SampleJob job;
+    job.window->show();
+    job.OpenSample();
+    job.Key(Qt::Key_F7);
+    steno::FindStenoWindow* find = job.window->dialogs().findSteno();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        QString title, text;
+        QWidget* owner = nullptr;
+        qvtest::WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            owner = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(find->entry(), Qt::Key_Return);
+        for (int i = 0; i < 100 && title.isEmpty(); ++i) QTest::qWait(20);
+        EXPECT_EQ(title, "Quorvanta - No Steno");
+        EXPECT_EQ(text, "You must enter steno or\nclick the Cancel Button.");
+        EXPECT_EQ(owner, find);
+        ASSERT_EQ(job.window->dialogs().findSteno(), find);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(find));
+        EXPECT_TRUE(find->entry()->hasFocus());
+    }
+    EXPECT_EQ(job.v().caret(), 0);
+    QTest::keyClick(find->entry(), Qt::Key_Escape);
 }
 
 }  // namespace

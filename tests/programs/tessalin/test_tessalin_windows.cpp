@@ -689,6 +689,18 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     EXPECT_EQ(s.textDarkness(), 4);  // 0 or less is stored as 4
 }
 
+// F1 on a desktop without an opener for web pages: the user is told, with the page.
+TEST(TessalinWindow, HelpThatCannotOpenIsTold) {
+    MainFixture f;
+    auto& w = f.Open();
+    qvtest::ScopedEnv path("PATH", f.dir.path().c_str());
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].caption, "Help");
+    EXPECT_NE(f.ui.shown[0].text.find("/help/tessalin/index.html could not be opened"), std::string::npos)
+        << f.ui.shown[0].text;
+}
+
 TEST(TessalinWindow, FailuresBeforeTheDialogLeaveTheWindowUp) {
     MainFixture f;
     auto& w = f.Open();
