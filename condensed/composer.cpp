@@ -33,7 +33,8 @@ CondensedComposer::CondensedComposer(PrintDevice& device, const InfoRecord& info
 }
 
 CondensedComposer::~CondensedComposer() {
-    for (RunFont* f : {&text_, &small_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_}) Release(*f);
+    for (RunFont* f : {&text_, &small_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_, &halfLine_})
+        Release(*f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -85,8 +86,25 @@ void CondensedComposer::Release(RunFont& font) {
     font.id = 0;
 }
 
+int CondensedComposer::TextCharacterHeight() const { return text_.tm.height - text_.tm.internalLeading; }
+
+bool CondensedComposer::HalfLineFontWanted() const { return g_.lineH > 0 && TextCharacterHeight() > g_.lineH; }
+
+FontRequest CondensedComposer::HalfLineFontRequest() const {
+    FontRequest r = CellFontRequest();
+    if (r.height != 0) r.height = -g_.lineH;
+    if (r.width != 0) r.width = std::max(1, MulDiv(r.width, g_.lineH, TextCharacterHeight()));
+    return r;
+}
+
+const CondensedComposer::RunFont& CondensedComposer::HalfLineFont() {
+    if (!halfLine_.id) halfLine_ = MakeFont(HalfLineFontRequest());
+    return halfLine_;
+}
+
 void CondensedComposer::MakeTextFont() {
     Release(text_);
+    Release(halfLine_);
     int autoWidth = 0;
     if (opt_.fontAutoSize) {
         if (g_.cellW > 0 && maxChars_ > 0)
