@@ -130,6 +130,20 @@ std::vector<int> CondensedComposer::Advances(std::string& text) const {
         int step = CeilDiv(maxWidth_ - g_.cellW, maxChars_);
         for (int& a : adv) a -= step;
     }
+    // The squeezes above work in truncated steps (and the proportional ones from the
+    // widest line, not this one): a line may still reach past the cell's right frame,
+    // which stands cellW after the cell's left edge, the text 3 characters in. No glyph
+    // ends past it: the line's own excess is taken from every advance, rounded up,
+    // counting the last glyph at its full width.
+    if (adv.size() > 1) {
+        long inkEnd = widths_.w[static_cast<unsigned char>(text.back())];
+        for (size_t i = 0; i + 1 < adv.size(); ++i) inkEnd += adv[i];
+        const long over = inkEnd - (g_.cellW - 3 * cw_);
+        if (over > 0) {
+            const int step = static_cast<int>((over + static_cast<long>(adv.size()) - 2) / (static_cast<long>(adv.size()) - 1));
+            for (int& a : adv) a -= step;
+        }
+    }
     return adv;
 }
 

@@ -332,6 +332,63 @@ TEST(CondensedRun, FontAutoSizeMakesTheTextFontFromTheCellWidth) {
     EXPECT_EQ(r.maxChars, static_cast<int>(std::string("p1 l10 text").size()) - 1 + 4);
 }
 
+// At 8 a side long lines are squeezed into the cell: no glyph ends past the cell's right
+// frame (cellW after the line-number prefix), whatever the line's length.
+TEST(CondensedRun, NoLineEndsPastItsCellFrame) {
+    for (bool proportional : {false, true}) {
+        JobRun run;
+        run.options.pagesPerSide = 8;
+        std::vector<std::string> lines;
+        for (int length : {60, 64, 66, 68, 70, 73, 78, 90}) {
+            std::string q = "    Q.   ";
+            while (static_cast<int>(q.size()) < length) q += "Mwi ";
+            q.resize(static_cast<size_t>(length));
+            lines.push_back(q);
+        }
+        ASSERT_TRUE(run.Go(lines, [&](qv::InfoRecord& info) {
+            if (!proportional) return;
+            info.setProportionalFonts('Y');
+            qv::InfoFont f = info.font(8);
+            f.face = "Arial";
+            info.setFont(8, f);
+        }));
+        const auto& r = run.report();
+        // The widths the composer fits with: the text font's, one character at a time.
+        qv::RecordingDevice measure(qv::RecordingDevice::DefaultMeasures(), ctest::Fonts());
+        int textFont = 0;
+        for (const ctest::Op& o : run.recording.ops)
+            if (o.op == "CreateFont" && !textFont) {
+                qv::FontRequest f;
+                f.height = o.I("height");
+                f.width = o.I("width");
+                f.weight = o.I("weight");
+                f.pitch = o.I("pitch");
+                f.face = o.S("face");
+                textFont = measure.CreateFont(f);
+            }
+        measure.SelectFont(textFont);
+        int checked = 0;
+        const ctest::Side& side = run.recording.sides.at(0);
+        for (const ctest::Op* o : side.All("DrawTextAdvances")) {
+            const std::string text = o->S("text");
+            if (text.find("Q.") == std::string::npos) continue;
+            const qv::JsonValue* adv = o->v.Find("advances");
+            ASSERT_NE(adv, nullptr);
+            long end = o->I("x");
+            for (size_t i = 0; i + 1 < adv->items.size(); ++i) end += static_cast<long>(adv->items[i].number);
+            end += measure.TextExtent(std::string(1, text.back())).width;
+            // The cell's left edge: its line-number prefix at the same height.
+            int cellX = -1;
+            for (const ctest::Op* p : side.Texts())
+                if (p->I("y") == o->I("y") && p->I("x") < o->I("x")) cellX = p->I("x");
+            ASSERT_GE(cellX, 0) << text;
+            EXPECT_LE(end, cellX + r.geometry.cellW) << (proportional ? "Arial " : "") << text.size() << ": " << text;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 8);
+    }
+}
+
 TEST(CondensedRun, ProportionalTextFontsAreSqueezedEvenly) {
     JobRun run;
     std::string longLine;
