@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/pdfoutput.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
@@ -155,6 +156,15 @@ void PageComposer::Prepare() {
     m_.descent = tm.descent;
     m_.proportional = !tm.fixedPitch;
     for (int c = 0; c < 256; ++c) charWidths_[c] = dev_.TextExtent(std::string(1, static_cast<char>(c))).width;
+    // Left time stamps stand before the line numbers: the numbered text moves right
+    // where the stamp would reach the number.
+    if (opt_.timeStamps == TimeStampSide::Left) {
+        dev_.SelectFont(timeFont_);
+        stampWidth_ = dev_.TextExtent("00:00:00 ").width;
+        dev_.SelectFont(textFont_);
+        SetNumberColumn(askedNumberColumn_);
+        m_.textWidth = m_.horzRes - m_.numberingLeft - m_.physicalOffsetX;
+    }
 
     framePen_ = dev_.CreatePen(info_.framePenWidth(), RGB(0, 0, 0));
     dashPen_ = dev_.CreatePen(7, RGB(0, 0, 0));
@@ -635,8 +645,28 @@ void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
 
 void PageComposer::SetNumberColumn(int column) {
     // The information file's column and .PO's argument alike stay within a page's width.
-    numberColumn_ = std::clamp(column, 0, kPageTenthsMax);
+    askedNumberColumn_ = column;
+    numberColumn_ = std::clamp(std::max(column, LeftStampNumberColumn()), 0, kPageTenthsMax);
     m_.numberingLeft = HeldDeviceUnits(static_cast<long long>(numberColumn_) * m_.dpiX / 10);
+}
+
+void PageComposer::SetTimeStamps(TimeStampSide side) {
+    opt_.timeStamps = side;
+    if (prepared_) SetNumberColumn(askedNumberColumn_);
+}
+
+int PageComposer::LeftTimeStampX() const {
+    int x = info_.timeStampLeftColumn() * m_.aveCharWidth;
+    if (opt_.pdf) x = std::max(x, PdfMarginDeviceUnits(m_.dpiX) - m_.physicalOffsetX);
+    return x;
+}
+
+int PageComposer::LeftStampNumberColumn() const {
+    const int unit = m_.columnUnit();
+    if (opt_.timeStamps != TimeStampSide::Left || stampWidth_ <= 0 || unit <= 0) return 0;
+    // The line prefix is drawn from x 0: its number starts after numberColumn_ columns.
+    const long long end = static_cast<long long>(LeftTimeStampX()) + stampWidth_;
+    return static_cast<int>(std::min<long long>((end + unit - 1) / unit, kPageTenthsMax));
 }
 
 int PageComposer::PictureColumnX(int column, int unit, int blanksAfter) const {
