@@ -48,7 +48,11 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         std::string filter = p.settings.lastFileType() == 'P'
                                  ? "Print Files (*.prn)|*.prn|Work Files (*.wrk)|*.wrk|All Files (*.*)|*.*"
                                  : "Work Files (*.wrk)|*.wrk|Print Files (*.prn)|*.prn|All Files (*.*)|*.*";
-        std::string initial = currentJob.empty() ? std::string() : JoinPath(dir, currentJob);
+        // The current job's file of the first filter is chosen already, so Enter alone
+        // prints it.
+        std::string initial = p.settings.lastFileType() == 'P'
+                                  ? PreselectedJobFile(dir, currentJob, {".prn", ".wrk", ".trn"})
+                                  : PreselectedJobFile(dir, currentJob, {".wrk", ".prn", ".trn"});
         path = ui.ChooseOpenFile(" Job to Print ", filter, initial);
         if (path.empty()) return PrepareOutcome::Cancelled;
     }
