@@ -252,11 +252,12 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     PageSelection selection = run.selection;
     WidenForDoubleSided(selection, run.duplex, run.dontPrintReverse, job.firstPageOdd[parityVolume]);
 
-    // The "Volumes" tree.
+    // The "Volumes" tree. Without .VL commands it holds every volume as it begins, or the
+    // one volume chosen: a root without children is never left.
     bool volumesTree = run.pdf && (job.hasVolumeLabel || job.volumes.count >= 2);
     if (volumesTree) {
         composer.CreateVolumesRoot();
-        if (!job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(1);
+        if (!job.hasVolumeLabel) composer.VolumeBookmark(run.chosenVolume == 0 ? 1 : run.chosenVolume);
     }
 
     bool cancelled = false;

@@ -52,6 +52,11 @@ constexpr int DOT_ARG_MAX = 10;
 constexpr int PATTERN_SIZE = 51;
 constexpr int FOOTER_TABLE_ENTRY = 121;
 
+// Clears bit 7 of every byte of a NUL-terminated line, as OPT_STRIP_HIGH_BIT does. A byte
+// that strips to NUL (0x80, the euro sign of code page 1252) is dropped, never read as
+// the end of the line.
+void StripHighBits(char* line);
+
 // Closes a file the reader owns.
 struct TranscriptFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

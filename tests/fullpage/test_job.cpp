@@ -208,6 +208,50 @@ TEST(IndexPages, CountsReferencesVolumesAndLinks) {
     }
 }
 
+// One volume printed of several: the "Volumes" bookmark holds that volume.
+TEST(IndexPages, OneChosenVolumeIsTheOnlyChildOfVolumes) {
+    Job job;
+    job.host.options.pdf = true;
+    job.host.options.volume = 2;
+    job.Print({"first volume", ".PA", "page two", ".PA", ".PN 1", "second volume", ".PA", "its page two"});
+    const fptest::Mark* volumes = job.rec.FindMark("Volumes");
+    ASSERT_NE(volumes, nullptr);
+    std::vector<std::string> children;
+    for (const fptest::Mark& m : job.rec.marks)
+        if (m.parent == volumes->id) children.push_back(m.text);
+    EXPECT_EQ(children, (std::vector<std::string>{"Volume 2"}));
+    EXPECT_NE(job.rec.FindExact("second volume"), nullptr);
+    EXPECT_EQ(job.rec.FindExact("first volume"), nullptr);
+}
+
+// All volumes, pages "2-3": volume 1 pages 2 and 3, volume 2 page 2; nothing else.
+TEST(Passes, APageTextSelectsItsPagesInEveryVolume) {
+    Job job;
+    job.host.options.pages = "2-3";
+    job.Print({"v1 p1", ".PA", "v1 p2", ".PA", "v1 p3", ".PA", ".PN 1", "v2 p1", ".PA", "v2 p2"});
+    std::vector<std::string> printed;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text.size() == 5 && d.text[0] == 'v' && d.text[2] == ' ') printed.push_back(d.text);
+    EXPECT_EQ(printed, (std::vector<std::string>{"v1 p2", "v1 p3", "v2 p2"}));
+    EXPECT_EQ(job.rec.pages, 3);
+}
+
+// A .CO text set late in a pass replaces the later passages of that pass only: every
+// copy starts from the same replacement text.
+TEST(Passes, EveryCopyStartsFromTheSameConfidentialText) {
+    Job job;
+    job.host.options.copies = 2;
+    job.Print({"public line", ".CO ON", "secret one", ".CO OFF", ".CO SEALED", ".CO ON", "secret two", ".CO OFF"});
+    std::vector<std::string> order;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text.rfind("secret", 0) == 0 || d.text == "Confidential Information" || d.text == "SEALED")
+            order.push_back(d.text);
+    const std::vector<std::string> copy = {"Confidential Information", "SEALED", "secret one", "secret two"};
+    std::vector<std::string> both = copy;
+    both.insert(both.end(), copy.begin(), copy.end());
+    EXPECT_EQ(order, both);
+}
+
 TEST(IndexPages, HeadingsRulesAndColumns) {
     Job job;
     job.settings.setWordIndexPrint('Y');
