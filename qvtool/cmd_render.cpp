@@ -14,7 +14,7 @@ namespace qvtool {
 
 int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 2) return Refuse("usage: qvtool render OPS.jsonl OUT.pdf");
+    if (!a.Parse(words, {}) || a.positional.size() != 2) return UsageError("usage: qvtool render OPS.jsonl OUT.pdf");
     const std::string input = qv::ResolveFileName(a.positional[0]);
     const std::string output = a.positional[1];
     std::string recording;

@@ -308,7 +308,7 @@ TEST(Qvtool, EncryptAndSignFiles) {
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
                                  {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320"},
                                  out, err, "cert-pw\n"),
-              1);
+              2);  // a usage error
     EXPECT_NE(err.find("rectangle"), std::string::npos) << err;
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
                                  {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320,480",
