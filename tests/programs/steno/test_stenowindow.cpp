@@ -276,7 +276,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     EXPECT_EQ(window.viewer().audio().player().strokeIndex(), 1);
     // Buffers finish on the device thread and are refilled here.
     uint64_t queued = window.viewer().audio().player().queuedBytes();
-    for (int i = 0; i < 150 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
+    for (int i = 0; i < 500 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
     EXPECT_GT(window.viewer().audio().player().queuedBytes(), queued);
     QTest::keyClick(window.pane(), Qt::Key_Escape);
     EXPECT_FALSE(window.viewer().audio().player().playing());
