@@ -14,6 +14,7 @@
 #include "notesfixtures.h"
 #include "tests/support/plover.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using notestest::St;
 
@@ -288,9 +289,7 @@ TEST(DictExchangeTool, ImportsAndExportsBothWays) {
 // entries of more than 8 strokes. Kept lean: it reads 147,424 entries several times.
 TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
     const std::string mainJson = qvtest::PloverMainJson();
-    if (mainJson.empty())
-        GTEST_SKIP() << "Plover's main.json is not at " << qvtest::PloverMainJsonPath()
-                     << " (scripts/fetch-plover-dictionary.sh puts it there)";
+    QV_REQUIRE_PROVIDED(!mainJson.empty(), "Plover's main.json at " << qvtest::PloverMainJsonPath());
     qvtest::TempDir dir;
     qv::ExchangeReport report;
     std::string error;

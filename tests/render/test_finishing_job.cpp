@@ -13,6 +13,7 @@
 #include "render/utillib.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class PdfJob : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"pdfsig", "qpdf"})
-            if (!fintest::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed";
+            QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
         pdf = dir / "SMITH.PDF";
         fintest::MakePdf(pdf, 2);
         job.pdfPath = pdf;
@@ -294,7 +295,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
 }
 
 TEST(Qvtool, EncryptAndSignFiles) {
-    if (!fintest::HaveProgram("pdfsig") || !fintest::HaveProgram("qpdf")) GTEST_SKIP();
+    QV_REQUIRE_PROVIDED(fintest::HaveProgram("pdfsig") && fintest::HaveProgram("qpdf"), "pdfsig or qpdf");
     qvtest::TempDir dir;
     std::string pdf = dir / "job.pdf";
     fintest::MakePdf(pdf, 2);

@@ -29,6 +29,7 @@
 #include "render/printers.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool CanConnect(const std::string& socketPath) {
 class PrivateCups : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+        QV_REQUIRE_PROVIDED(::access("/usr/sbin/cupsd", X_OK) == 0, "cupsd");
         // The scheduler's helpers run as "lp" and must reach the directory.
         ::chmod(dir.path().c_str(), 0755);
         for (const char* sub : {"spool", "cache", "state", "tmp", "log"})

@@ -18,6 +18,7 @@
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using namespace qv::viewer;
 
@@ -265,7 +266,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     });
     window.Run(kCmdOpen);
     ASSERT_TRUE(window.viewer().noteFileOpen());
-    if (!window.viewer().audio().hasSound()) GTEST_SKIP() << "no SDL audio driver here";
+    QV_REQUIRE_PROVIDED(window.viewer().audio().hasSound(), "the sound library's dummy driver");
     EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
     EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
     QTest::keyClick(window.pane(), Qt::Key_Down);
