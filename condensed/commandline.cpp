@@ -137,6 +137,8 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
             out.batch = true;
         } else if (name == "--help" && !inlineValue) {
             out.help = true;
+        } else if (name == "--version" && !inlineValue) {
+            out.version = true;
         } else if (auto s = switches.find(name); s != switches.end() && !inlineValue) {
             *s->second.first = s->second.second;
         } else if (auto v = valued.find(name); v != valued.end()) {
@@ -179,6 +181,7 @@ optional word index, to a printer or a PDF file.
   --record FILE        draw on the recording device into FILE (one JSON object per
                        operation) instead of the printer or PDF device
   --help               this text
+  --version            the version
 
 Print options (as in the print options dialog):
   --pages-per-side N   2, 4, 6 or 8

@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/format.h"
+#include "printcore/units.h"
 #include "render/fonts.h"
 #include "transcript/codetags.h"
 
@@ -406,9 +407,10 @@ void CondensedComposer::InlinePictureCommand(const TranscriptReader& reader) {
 }
 
 void CondensedComposer::DrawInlinePicture(const InlinePicture& pic) {
-    int x = (pic.column + 3) * cw_ + x_;
-    int y = y_ + (pic.halfLines * g_.lineH) / 2;
-    DrawBitmapOrTell(x, y, pic.width * cw_, pic.height * g_.lineH, pic.picture);
+    int x = HeldDeviceUnits((static_cast<long long>(pic.column) + 3) * cw_ + x_);
+    int y = HeldDeviceUnits(y_ + static_cast<long long>(pic.halfLines) * g_.lineH / 2);
+    DrawBitmapOrTell(x, y, HeldDeviceUnits(static_cast<long long>(pic.width) * cw_),
+                     HeldDeviceUnits(static_cast<long long>(pic.height) * g_.lineH), pic.picture);
     if (opt_.pdf && !pic.bookmark.empty()) dev_.SetBookmark(0, pic.bookmark);
 }
 

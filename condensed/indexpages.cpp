@@ -2,6 +2,10 @@
 // sides with the side header, the "Page:" number, rules around the columns, the footer,
 // the page range, the job name and the guide words; and the condensed measures and
 // rules of the listing.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "common/format.h"
 #include "condensed/composer.h"
 #include "printcore/indexpages.h"
@@ -24,7 +28,8 @@ IndexColumnsStart CondensedComposer::StartIndexPage() {
         std::string p = StringPrintf("Page: %d", indexPageNumber_);
         int x = frontSide_ ? W_ - (static_cast<int>(p.size()) + 3) * cw_ : left - cw_;
         dev_.DrawText(x, g_.topMargin, p);
-        ++indexPageNumber_;
+        // Page numbers step on without overflowing after the largest one there is.
+        if (indexPageNumber_ < std::numeric_limits<int32_t>::max()) ++indexPageNumber_;
     }
     int shift = left - g_.leftX;  // back sides bound at the left move everything
     dev_.SelectPen(boxPen_);
@@ -62,7 +67,8 @@ void CondensedComposer::EndIndexPage(const IndexGuideWords& guide) {
 
 void CondensedComposer::PrintIndexPages(WordIndex& index) {
     frontSide_ = true;
-    indexPageNumber_ = opt_.IndexOnly() ? opt_.beginPageNumber : highest_ + 1;
+    indexPageNumber_ = opt_.IndexOnly() ? opt_.beginPageNumber
+                                         : static_cast<int32_t>(std::min<int64_t>(int64_t{highest_} + 1, std::numeric_limits<int32_t>::max()));
     if (!indexFinished_) {
         index.FinishWordIndex();
         indexFinished_ = true;

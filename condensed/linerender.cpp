@@ -11,6 +11,7 @@
 #include "printcore/emphasis.h"
 #include "printcore/runrender.h"
 #include "printcore/signature.h"
+#include "printcore/units.h"
 #include "transcript/attributes.h"
 #include "transcript/codetags.h"
 #include "transcript/timestamps.h"
@@ -191,8 +192,8 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
     } else if (code == "L1") {
         LayoutFirstLine(layout_, info_);
     } else if (code == "PO") {
-        info_.setFooterLeftColumn(reader.dotNumber);
-        leftX_ = reader.dotNumber * dpiX_ / 10;
+        info_.setFooterLeftColumn(static_cast<int16_t>(reader.dotNumber));
+        leftX_ = HeldDeviceUnits(static_cast<long long>(reader.dotNumber) * dpiX_ / 10);
     } else if (code == "ES") {
         signature_.seen = true;
         signature_.cellCounter = cellCounter_;
@@ -213,7 +214,9 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
             signature_.height = 500;
         }
         if (opt_.pdf && opt_.digitallySign && picture && canDraw)
-            DrawBitmapOrTell(value(1) * cw_ + x_, -(y_ + 50), value(1) * cw_, value(2) * g_.lineH, signaturePicture_);
+            DrawBitmapOrTell(HeldDeviceUnits(static_cast<long long>(value(1)) * cw_ + x_), -(y_ + 50),
+                             HeldDeviceUnits(static_cast<long long>(value(1)) * cw_),
+                             HeldDeviceUnits(static_cast<long long>(value(2)) * g_.lineH), signaturePicture_);
     } else if (code == "IM") {
         InlinePictureCommand(reader);
     } else if (code == "LH" || code == "LF") {
@@ -224,11 +227,11 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         int fw = footer_.tm.aveCharWidth;
         l.set = true;
         l.picture = reader.args[0];
-        l.x = (info_.footerLeftColumn() + value(1) + info_.numberColumnWidth() + 2) * fw;
-        int lift = (reader.argValues[4] * g_.lineH) / 3;
-        l.y = code == "LH" ? lift : -(pm_.physicalHeight - 2 * offY_ + lift);
-        l.width = value(2) * fw;
-        l.height = value(3) * g_.lineH;
+        l.x = HeldDeviceUnits((static_cast<long long>(info_.footerLeftColumn()) + value(1) + info_.numberColumnWidth() + 2) * fw);
+        const long long lift = static_cast<long long>(reader.argValues[4]) * g_.lineH / 3;
+        l.y = HeldDeviceUnits(code == "LH" ? lift : -(static_cast<long long>(pm_.physicalHeight) - 2LL * offY_ + lift));
+        l.width = HeldDeviceUnits(static_cast<long long>(value(2)) * fw);
+        l.height = HeldDeviceUnits(static_cast<long long>(value(3)) * g_.lineH);
         logosDrawn_ = false;
     } else if (code == "LK") {
         if (!opt_.pdf || !canDraw || !cellOpen_) return;

@@ -75,8 +75,11 @@ void PrintOptionsDialog::Open(const Setup& setup, TessalinSettings& settings, Pr
     vol.items = VolumeListRows(*setup.volumes);
     vol.enabled = VolumeListEnabled(*setup.volumes);
     vol.selected = vol.items.empty() ? -1 : 0;
+    // One-character texts are set by count and character: copied from a literal into
+    // a map element's string, their length is hidden from the compiler's overlap check
+    // (-Wrestrict in release builds).
     if (!Checked(kExportPdf)) {
-        controls_[kCopies].text = "1";
+        controls_[kCopies].text.assign(1, '1');
         focus = kCopies;
     }
 
@@ -132,7 +135,7 @@ void PrintOptionsDialog::Open(const Setup& setup, TessalinSettings& settings, Pr
     controls_[kWithIndex].checked = index != 'N' && index != 'O';
     controls_[kWithoutIndex].checked = index == 'N';
     controls_[kIndexOnly].checked = index == 'O';
-    controls_[kBeginPage].text = "0";
+    controls_[kBeginPage].text.assign(1, '0');
     controls_[kBeginPage].enabled = index == 'O';
 }
 
@@ -141,7 +144,7 @@ void PrintOptionsDialog::ExportPdfChanged() {
     for (int id : {kPdfName, kDigitallySign, kPdfOptions}) controls_[id].enabled = on;
     controls_[kCopies].enabled = !on;
     if (on) {
-        controls_[kCopies].text = "1";
+        controls_[kCopies].text.assign(1, '1');
         focus = kPdfName;
     }
 }

@@ -1,5 +1,6 @@
 #include "condensed/prnfile.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "common/files.h"
@@ -30,16 +31,23 @@ void PrintFileReader::Close() {
 
 bool PrintFileReader::ReadPhysical(std::string& line, bool& formFeedBefore) {
     line.clear();
+    line.reserve(kLineKept);
     formFeedBefore = pendingFormFeed_;
     pendingFormFeed_ = false;
     if (!file_) return false;
     bool any = false;
     bool overprint = false;  // inside a continuation after a bare CR
     std::string continuation;
+    continuation.reserve(kLineKept);
+    auto keep = [](std::string& s, int c) {
+        if (s.size() < kLineKept) s.push_back(static_cast<char>(c));
+    };
     auto join = [&]() {
+        roomPeak_ = std::max({roomPeak_, line.capacity(), continuation.capacity()});
         if (!overprint) return;
         size_t b = continuation.find_first_not_of(' ');
-        if (b != std::string::npos) line += continuation.substr(b);
+        if (b != std::string::npos && line.size() < kLineKept)
+            line.append(continuation, b, kLineKept - line.size());
         continuation.clear();
     };
     int c;
@@ -70,10 +78,7 @@ bool PrintFileReader::ReadPhysical(std::string& line, bool& formFeedBefore) {
             pendingFormFeed_ = true;
             return true;
         }
-        if (overprint)
-            continuation.push_back(static_cast<char>(c));
-        else
-            line.push_back(static_cast<char>(c));
+        keep(overprint ? continuation : line, c);
     }
     join();
     return any;

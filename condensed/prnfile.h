@@ -23,6 +23,11 @@ struct PrintFileLine {
 class PrintFileReader {
 public:
     static constexpr int kLinesPerPage = 25;
+    // The bytes of a physical line that are kept (its overprints joined): more than a
+    // printed line holds (the number columns and a transcript line). The rest of a
+    // longer line is read past up to its end and dropped, so that a line without an
+    // end in a damaged file never grows the reader's memory.
+    static constexpr size_t kLineKept = 1024;
 
     PrintFileReader() = default;
     ~PrintFileReader() { Close(); }
@@ -33,6 +38,9 @@ public:
     void Close();
     // The next numbered line; false at the end of the file.
     bool Next(PrintFileLine& out);
+
+    // The largest room the reader's line buffers have taken so far (bytes).
+    size_t LineRoomPeak() const { return roomPeak_; }
 
     // True when a file name names a print file (it contains ".prn", any case).
     static bool IsPrintFileName(const std::string& path);
@@ -54,6 +62,7 @@ private:
     bool pageStarted_ = false;    // a numbered line was delivered on this page
     bool anyPage_ = false;        // a page was delivered before
     int32_t pageNumber_ = 0;
+    size_t roomPeak_ = 0;
 };
 
 }  // namespace qv

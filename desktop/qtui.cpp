@@ -38,10 +38,16 @@ QStringList QtNameFilters(const std::string& filter) {
 
 QWidget* QtUserInterface::Parent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    // A modeless window of the program the user works in (a search window over the
+    // main window) owns the box, so that it shows above that window and the focus
+    // returns there when it closes.
+    QWidget* active = QApplication::activeWindow();
+    if (active && parent_ && active != parent_ && active->isEnabled())
+        for (QWidget* w = active->parentWidget(); w; w = w->parentWidget())
+            if (w == parent_) return active;
     // A window made under a disabled owner (the main window while a job runs) would
     // be disabled too: the box goes above the active window instead, or stands alone.
     if (parent_ && parent_->isEnabled()) return parent_.data();
-    QWidget* active = QApplication::activeWindow();
     return active && active->isEnabled() ? active : nullptr;
 }
 

@@ -14,9 +14,15 @@ bool Set(const char* name) {
 
 bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
-bool RequireDisplay(const char* program) {
+bool RequireDisplay(const char* program, WithoutDisplay without) {
     if (DisplayAvailable()) return true;
-    std::fprintf(stderr, "%s: no display to show windows on; use --batch to print without windows\n", program);
+    if (without == WithoutDisplay::Batch)
+        std::fprintf(stderr, "%s: no display to show windows on; use --batch to print without windows\n", program);
+    else
+        std::fprintf(stderr,
+                     "%s: no display to show windows on; %s needs a graphical desktop (an X or Wayland display, "
+                     "DISPLAY or WAYLAND_DISPLAY set)\n",
+                     program, program);
     return false;
 }
 

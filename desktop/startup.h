@@ -1,5 +1,6 @@
-// Program start of the windowed programs: without a display (and without --batch)
-// a program says so in one line and exits 2 instead of letting Qt abort.
+// Program start of the windowed programs: without a display (and without --batch
+// where a program has one) a program says so in one line and exits 2 instead of
+// letting Qt abort.
 #pragma once
 
 namespace qv {
@@ -8,8 +9,13 @@ namespace qv {
 // named in QT_QPA_PLATFORM (offscreen for tests).
 bool DisplayAvailable();
 
-// False, after one line on standard error naming --batch, when no display is there.
-bool RequireDisplay(const char* program);
+// What a program can do without a display: print with --batch (velmar, tessalin),
+// or nothing (steno, which only shows windows).
+enum class WithoutDisplay { Batch, Nothing };
+
+// False, after one line on standard error, when no display is there: the line names
+// --batch for a program that has it, else what the program needs (a graphical display).
+bool RequireDisplay(const char* program, WithoutDisplay without = WithoutDisplay::Batch);
 
 inline constexpr int kNoDisplayExitCode = 2;
 

@@ -65,6 +65,10 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
             out.help = true;
             continue;
         }
+        if (w == "--version") {
+            out.version = true;
+            continue;
+        }
         bool matched = false;
         for (const Switch& s : kSwitches) {
             if (w == s.on || w == s.off) {
@@ -135,7 +139,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
 }
 
 std::string VelmarHelpText() {
-    return R"(usage: velmar [job=TRANSCRIPT | TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
+    return R"(Usage: velmar [job=TRANSCRIPT | TRANSCRIPT] [/PDF] [nopost] [--batch] [OPTIONS]
 
 Prints a court transcript full-page: numbered lines, the reporter's headers and
 footers, time stamps, question and answer styling and a word index, to a printer
@@ -154,11 +158,13 @@ Running without windows:
   --batch                 no windows: every dialog takes its initial values (the
                           settings files, the command line) as if OK were
                           pressed, every question takes its default button, and
-                          messages go to standard error. (Until the windows
-                          exist, velmar always runs this way.)
+                          messages go to standard error. Without --batch
+                          (and without the options below) velmar opens its
+                          window
   --record FILE           draw on the recording device and write the recording
                           to FILE instead of printing or writing a PDF
   --help                  show this text
+  --version               show the version
 
 Print options (each mirrors a control of the Print Options dialog and replaces
 its initial value for this run; settings are stored in print.atf as OK does):

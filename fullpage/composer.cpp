@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/units.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
 #include "render/pdfdevice.h"
@@ -126,8 +127,7 @@ void PageComposer::Prepare() {
     m_.frameLeft = info_.frameLeft() * m_.dpiX / 10;
     m_.frameBottom = info_.frameHeight() * m_.dpiY / 6 + m_.frameTop;
     m_.frameRight = info_.frameWidth() * m_.dpiX / 10 + m_.frameLeft;
-    numberColumn_ = info_.footerLeftColumn();
-    m_.numberingLeft = numberColumn_ * m_.dpiX / 10;
+    SetNumberColumn(info_.footerLeftColumn());
     m_.textWidth = m_.horzRes - m_.numberingLeft - m_.physicalOffsetX;
     m_.oneX150 = m_.dpiX / 150;
     m_.oneY150 = m_.dpiY / 150;
@@ -540,8 +540,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     } else if (code == "PO") {
         int column = reader.dotNumber;
         if (opt_.timeStamps == TimeStampSide::Left && column < 9) column = 9;
-        numberColumn_ = column;
-        m_.numberingLeft = numberColumn_ * m_.dpiX / 10;
+        SetNumberColumn(column);
     } else if (code == "CP") {
         if (reader.argCount >= 2 && (reader.lineFlags & LF_END_PAGE)) {
             cpContinuation_ = true;
@@ -551,16 +550,16 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
         if (opt_.roughDraft) return;
         PositionedPicture p;
         p.file = text(0);
-        p.x = (numberColumn_ + arg(1) + blanksAfter + 2) * unit;
-        p.width = reader.argCount >= 3 ? arg(2) * unit : 0;
-        p.height = reader.argCount >= 4 ? arg(3) * m_.halfLine : 0;
+        p.x = PictureColumnX(arg(1), unit, blanksAfter);
+        p.width = reader.argCount >= 3 ? HeldDeviceUnits(static_cast<long long>(arg(2)) * unit) : 0;
+        p.height = reader.argCount >= 4 ? HeldDeviceUnits(static_cast<long long>(arg(3)) * m_.halfLine) : 0;
+        const long long shift = static_cast<long long>(arg(4)) * m_.halfLine / 4;
         if (code == "LF") {
             // Bottom edge at the foot of the printable area (moved by argument 4).
-            int bottom = m_.physicalHeight - 2 * m_.physicalOffsetY + arg(4) * m_.halfLine / 4;
-            p.y = -bottom;
+            p.y = -HeldDeviceUnits(static_cast<long long>(m_.physicalHeight) - 2LL * m_.physicalOffsetY + shift);
             footerPicture_ = p;
         } else if (code == "LH") {
-            p.y = arg(4) * m_.halfLine / 4;
+            p.y = HeldDeviceUnits(shift);
             headerPicture_ = p;
         } else {
             InlinePictureCommand(reader);
@@ -595,9 +594,9 @@ void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
     const int blanksAfter = BlanksAfterNumber(info_);
     InlinePicture pic;
     pic.picture.file = reader.argCount >= 1 ? Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE) : std::string();
-    pic.picture.x = (numberColumn_ + arg(1) + blanksAfter + 2) * unit;
-    pic.picture.width = reader.argCount >= 3 ? arg(2) * unit : 0;
-    pic.picture.height = reader.argCount >= 4 ? arg(3) * m_.halfLine : 0;
+    pic.picture.x = PictureColumnX(arg(1), unit, blanksAfter);
+    pic.picture.width = reader.argCount >= 3 ? HeldDeviceUnits(static_cast<long long>(arg(2)) * unit) : 0;
+    pic.picture.height = reader.argCount >= 4 ? HeldDeviceUnits(static_cast<long long>(arg(3)) * m_.halfLine) : 0;
     pic.halfLines = arg(7);
     pic.takesLine = arg(4) == 0;
     if (reader.argCount >= 6) pic.bookmark = Bounded(reader.args[5], TRANSCRIPT_LINE_SIZE);
@@ -612,7 +611,7 @@ void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
 
 void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
     PositionedPicture p = pic.picture;
-    p.y = y_ + pic.halfLines * m_.halfLine / 2;
+    p.y = HeldDeviceUnits(y_ + static_cast<long long>(pic.halfLines) * m_.halfLine / 2);
     if (opt_.pdf && !pic.bookmark.empty()) dev_.SetBookmark(0, pic.bookmark);
     int drawn = DrawBitmapFile(p.file, p.x, p.y, p.width, p.height);
     const int room = info_.linesPerPage() - lastLine_ - pictureLines_;
@@ -625,6 +624,16 @@ void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
     const int pitch = 2 * m_.halfLine;
     if (drawn <= 0 || pitch <= 0) return;
     pictureLines_ += std::min(room, std::max(1, (y_ - before + pitch - 1) / pitch));
+}
+
+void PageComposer::SetNumberColumn(int column) {
+    // The information file's column and .PO's argument alike stay within a page's width.
+    numberColumn_ = std::clamp(column, 0, kPageTenthsMax);
+    m_.numberingLeft = HeldDeviceUnits(static_cast<long long>(numberColumn_) * m_.dpiX / 10);
+}
+
+int PageComposer::PictureColumnX(int column, int unit, int blanksAfter) const {
+    return HeldDeviceUnits((static_cast<long long>(numberColumn_) + column + blanksAfter + 2) * unit);
 }
 
 int PageComposer::DrawBitmapFile(const std::string& file, int x, int y, int width, int height) {

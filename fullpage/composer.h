@@ -175,6 +175,10 @@ public:
     // bottom edge at -y). Missing file: a message, nothing drawn. Returns the height
     // drawn (0 when nothing was).
     int DrawBitmapFile(const std::string& file, int x, int y, int width, int height);
+    // The line-number column and the numbering left edge it gives.
+    void SetNumberColumn(int column);
+    // The x of a picture or signature `column` columns right of the text's start.
+    int PictureColumnX(int column, int unit, int blanksAfter) const;
 
 
 private:

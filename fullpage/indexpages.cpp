@@ -57,7 +57,7 @@ void PageComposer::SignatureCommand(const TranscriptReader& reader) {
     const int unit = m_.columnUnit();
     const int blanksAfter = BlanksAfterNumber(info_);
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
-    int xDevice = (numberColumn_ + reader.dotNumber + blanksAfter + 2) * unit;
+    int xDevice = PictureColumnX(reader.dotNumber, unit, blanksAfter);
     signature_.seen = true;
     // Twips from the page's top-left corner (the device's origin is the printable area);
     // the width is in columns, the height in half-lines.
@@ -76,8 +76,8 @@ void PageComposer::SignatureCommand(const TranscriptReader& reader) {
     if (opt_.pdf && opt_.digitallySign && !opt_.signaturePicture.empty() && FileExists(opt_.signaturePicture)) {
         signature_.width = 800;
         signature_.height = 1200;
-        int width = reader.argCount >= 2 ? arg(1) * m_.dpiX / 10 : 0;
-        int height = reader.argCount >= 3 ? arg(2) * m_.halfLine : 0;
+        int width = reader.argCount >= 2 ? HeldDeviceUnits(static_cast<long long>(arg(1)) * m_.dpiX / 10) : 0;
+        int height = reader.argCount >= 3 ? HeldDeviceUnits(static_cast<long long>(arg(2)) * m_.halfLine) : 0;
         if (pageOpen_) DrawBitmapFile(opt_.signaturePicture, xDevice, -(y_ + 50), width, height);
     }
 }

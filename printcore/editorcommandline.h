@@ -33,6 +33,7 @@ struct PrintProgramCommandLine : EditorWords {
     bool batch = false;      // --batch
     std::string recordFile;  // --record FILE: draw on the recording device
     bool help = false;       // --help
+    bool version = false;    // --version
 };
 
 struct EditorCommandLine : EditorWords {

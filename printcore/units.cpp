@@ -23,6 +23,8 @@ int MulDiv(int a, int b, int c) {
     return HeldInRange(RoundedQuotient(static_cast<long long>(a) * b, c));
 }
 
+int HeldDeviceUnits(long long v) { return static_cast<int>(std::clamp(v, -kDeviceUnitsHeld, kDeviceUnitsHeld)); }
+
 int DeviceToTwips(long long deviceUnits, int dpi, TwipsRounding rounding) {
     if (rounding == TwipsRounding::TowardZero) return HeldInRange(deviceUnits * 1440 / std::max(1, dpi));
     if (dpi == 0) return -1;

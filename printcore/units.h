@@ -7,6 +7,12 @@ namespace qv {
 // rounds it; a zero divisor gives -1, a result beyond the int range is held at its edge.
 int MulDiv(int a, int b, int c);
 
+// A device position or size computed in 64 bits from dot-command arguments and page
+// measures, held within +/-kDeviceUnitsHeld so that adding a few of them to a page
+// position still fits an int.
+constexpr long long kDeviceUnitsHeld = 1LL << 28;
+int HeldDeviceUnits(long long v);
+
 enum class TwipsRounding { Nearest, TowardZero };
 
 // Device units at `dpi` as twips. Nearest follows MulDiv (a zero dpi gives -1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -101,7 +102,8 @@ void Help() {
     std::printf("Usage: qvtool COMMAND [ARGS]\n\n"
                 "The Quorvanta suite's command-line tool: each command exposes one engine.\n"
                 "JSON output is one object or string per line, texts in UTF-8.\n"
-                "Exit status: 0 on success, 1 on a failure (told on standard error), 2 on a usage error.\n\n"
+                "Exit status: 0 on success, 1 on a failure (told on standard error), 2 on a usage error.\n"
+                "qvtool --help shows this text; qvtool --version shows the version.\n\n"
                 "Commands:\n");
     for (const auto& c : kCommands) std::printf("  qvtool %s\n      %s\n\n", c.usage, c.output);
 }
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         Help();
+        return 0;
+    }
+    if (name == "--version") {
+        std::fputs(qv::VersionText("qvtool").c_str(), stdout);
         return 0;
     }
     std::vector<std::string> args(argv + 2, argv + argc);

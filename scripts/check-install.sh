@@ -47,6 +47,16 @@ export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
 for prog in velmar tessalin qvtool steno; do
   [ -x "$prefix/bin/$prog" ] || continue
   "$prefix/bin/$prog" --help >/dev/null 2>&1 || fail "$prog --help failed when installed"
+  "$prefix/bin/$prog" --version 2>/dev/null | head -n 1 | grep -q "^$prog (Quorvanta) [0-9]" \
+    || fail "$prog --version does not name the program and its version"
+  # Every manual page has the sections a user looks for.
+  page="$prefix/share/man/man1/$prog.1.gz"
+  [ -e "$page" ] || continue
+  sections=$(zcat "$page" | sed -n 's/^\.SH //p' | tr -d '"')
+  for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "SEE ALSO"; do
+    grep -qx "$section" <<<"$sections" || fail "$prog.1 has no $section section"
+  done
+  zcat "$page" | grep -q 'QVHOME' || fail "$prog.1 does not tell of QVHOME"
 done
 
 # A relocated install reads its own share/quorvanta: a word added to the installed

@@ -159,6 +159,58 @@ void ParseArguments(TranscriptReader& r) {
     }
 }
 
+// The bounds of one command's numeric arguments: `number` for dotNumber (the leading
+// number of the whole argument), `args` for argValues by position.
+struct Bounds {
+    int32_t lo = -kDotNumberMax;
+    int32_t hi = kDotNumberMax;
+};
+struct CommandBounds {
+    char code[3];
+    Bounds number;
+    Bounds args[DOT_ARG_MAX];
+};
+
+constexpr Bounds kAny{};
+constexpr Bounds kTenths{0, kPageTenthsMax};       // a size or place in tenths of an inch
+constexpr Bounds kSize{0, kPageUnitsMax};          // a size in columns, lines or half-lines
+constexpr Bounds kOffset{-kPageUnitsMax, kPageUnitsMax};  // a shift in columns or half-lines
+constexpr Bounds kFineOffset{-4 * kPageUnitsMax, 4 * kPageUnitsMax};  // quarters and thirds
+constexpr Bounds kPage{0, kPageNumberMax};
+
+// Pictures: file, column, width (columns), height (half-lines or lines), then the
+// picture's shift (fine units for LF/LH) or, for IM, whether it takes a line, its
+// bookmark, the PDF-only switch and its shift in half-lines.
+constexpr CommandBounds kCommandBounds[] = {
+    {"PO", kTenths, {kTenths}},
+    {"IM", kAny, {kAny, kOffset, kSize, kSize, kAny, kAny, kAny, kOffset}},
+    {"LF", kAny, {kAny, kOffset, kSize, kSize, kFineOffset}},
+    {"LH", kAny, {kAny, kOffset, kSize, kSize, kFineOffset}},
+    {"ES", kOffset, {kOffset, kSize, kSize}},
+    {"CP", {0, kPageUnitsMax}, {{0, kPageUnitsMax}}},
+    {"QN", {0, kQuestionNumberMax}, {{0, kQuestionNumberMax}}},
+    {"VL", {0, kVolumeNumberMax}, {{0, kVolumeNumberMax}}},
+    {"FP", kPage, {kPage}},
+    {"LP", kPage, {kPage}},
+};
+
+}  // namespace
+
+void ClampDotArguments(TranscriptReader& r) {
+    const CommandBounds* bounds = nullptr;
+    for (const CommandBounds& b : kCommandBounds)
+        if (r.dotCode[0] == b.code[0] && r.dotCode[1] == b.code[1]) bounds = &b;
+    auto hold = [](int32_t v, Bounds b) { return std::clamp(v, b.lo, b.hi); };
+    // A page number given is at least 1; 0 stays "none given".
+    auto page = [](int32_t v) { return v == 0 ? 0 : std::clamp(v, 1, kPageNumberMax); };
+    const bool pageNumber = r.dotCode[0] == 'P' && r.dotCode[1] == 'N';
+    r.dotNumber = pageNumber ? page(r.dotNumber) : hold(r.dotNumber, bounds ? bounds->number : kAny);
+    for (int k = 0; k < DOT_ARG_MAX; ++k)
+        r.argValues[k] = pageNumber && k == 0 ? page(r.argValues[k]) : hold(r.argValues[k], bounds ? bounds->args[k] : kAny);
+}
+
+namespace {
+
 void FirstLineSetUp(TranscriptReader& r) {
     InfoRecord& info = *r.info;
     r.state |= STATE_SET_UP | STATE_BREAK_PENDING;
@@ -398,6 +450,7 @@ void ApplyDotCommand(TranscriptReader& r) {
         ParseArguments(r);
         for (char* p = r.dotArgument; *p; ++p) *p = Upper(*p);
         r.dotNumber = LeadingNumber(r.dotArgument);
+        ClampDotArguments(r);
     }
     if (r.dotCode[0] != '\0')
         ApplyCommand(r);

@@ -50,6 +50,24 @@ constexpr uint8_t MODE_NO_BOX = 0x20;
 constexpr uint8_t MODE_ROMAN = 0x08;          // .RN ON
 constexpr uint8_t MODE_ROMAN_UPPER = 0x04;
 
+// Bounds of numeric dot-command arguments. The largest paper the suite prints is legal
+// paper, 14 inches long, and no column, line or half-line is narrower than a point, so
+// a size or a count of these units on a page stays within kPageUnitsMax; a size in
+// tenths of an inch within kPageTenthsMax. Page numbers run from 1 to kPageNumberMax
+// (0 is "none given"); question numbers to kQuestionNumberMax. Any other numeric
+// argument is held within +/-kDotNumberMax.
+constexpr int32_t kPageTenthsMax = 140;
+constexpr int32_t kPageUnitsMax = 14 * 72;
+constexpr int32_t kPageNumberMax = 99999;
+constexpr int32_t kQuestionNumberMax = 999999;
+constexpr int32_t kVolumeNumberMax = 999;
+constexpr int32_t kDotNumberMax = 99999;
+
+// Holds the numeric arguments of a dot command (`dotNumber`, `argValues`) within the
+// bounds of what they mean for that command. ApplyDotCommand does it for every command
+// line it parses, before any command takes effect.
+void ClampDotArguments(TranscriptReader& reader);
+
 // Applies the dot command of the current line or counts the text line; also called
 // once at the end of the file, where it only resets the per-line results.
 void ApplyDotCommand(TranscriptReader& reader);

@@ -12,7 +12,7 @@ const std::vector<Menu>& MenuBar(MenuSet set) {
     };
     static const std::vector<Menu> open = {
         {"&File",
-         {{kCmdOpen, "&Open\tCtrl+O", {}},
+         {{kCmdOpen, "&Open", {}},
           {kCmdClose, "&Close", {}},
           {kCmdMerge, "&Merge\tCtrl+KR", {}},
           {kCmdPrint, "&Print\tCtrl+KP", {}},

@@ -1,23 +1,21 @@
 #include "wordindex/linknames.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "wordindex/shortnumbertext.h"
 
 namespace qv {
 
 std::string LineBookmarkTitle(ListingStyle style, int volume, int32_t page, int line, bool severalVolumes) {
-    // Written for every index reference: without printf's format parsing.
-    char buf[48];
-    char* at = buf;
-    char* const end = buf + sizeof buf;
+    ShortNumberText text;
     if (severalVolumes) {
-        at = std::to_chars(at, end, volume).ptr;
-        *at++ = ':';
+        text.Put(int64_t{volume});
+        text.Put(':');
     }
-    at = std::to_chars(at, end, page).ptr;
-    *at++ = severalVolumes || style == ListingStyle::Condensed ? '.' : ':';
-    at = std::to_chars(at, end, line).ptr;
-    return std::string(buf, at);
+    text.Put(int64_t{page});
+    text.Put(severalVolumes || style == ListingStyle::Condensed ? '.' : ':');
+    text.Put(int64_t{line});
+    return text.str();
 }
 
 std::string PageBookmarkTitle(int volume, int32_t page, bool severalVolumes) {

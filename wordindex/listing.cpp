@@ -1,9 +1,10 @@
 #include "wordindex/listing.h"
 
-#include "common/format.h"
-#include <charconv>
 #include <cstdio>
 #include <utility>
+
+#include "common/format.h"
+#include "wordindex/shortnumbertext.h"
 
 namespace qv {
 
@@ -22,15 +23,13 @@ char HeadingChar(int bucket) {
 WordIndexListing::WordIndexListing(WordIndex& index, ListingOptions options) : index_(index), options_(options) {}
 
 std::string WordIndexListing::ReferenceText(const WordReference& r, bool last) const {
-    // Written for every reference: without printf's format parsing.
-    char buf[40];
-    char* at = buf;
-    *at++ = ' ';
-    at = std::to_chars(at, buf + sizeof buf, r.page).ptr;
-    *at++ = options_.style == ListingStyle::Condensed ? '.' : ':';
-    at = std::to_chars(at, buf + sizeof buf, r.line).ptr;
-    if (!last) *at++ = ',';
-    return std::string(buf, at);
+    ShortNumberText text;
+    text.Put(' ');
+    text.Put(int64_t{r.page});
+    text.Put(options_.style == ListingStyle::Condensed ? '.' : ':');
+    text.Put(int64_t{r.line});
+    if (!last) text.Put(',');
+    return text.str();
 }
 
 std::string WordIndexListing::LinkText(const WordReference& r) const {

@@ -134,9 +134,11 @@ bool ForEachToken(std::string_view text, Take&& take) {
         while (j < n && t[j] != ' ') ++j;
         size_t end = j;
         while (end > i && !WordIndex::IsWordChar(t[end - 1])) --end;
+        // An over-long token is cut to its first kMaxWordLength characters and the rest
+        // of it is skipped: its tail is no word of its own.
         if (end - i > WordIndex::kMaxWordLength) end = i + WordIndex::kMaxWordLength;
         if (!take(i, end - i)) return false;
-        i = end;
+        i = j;
     }
     return true;
 }

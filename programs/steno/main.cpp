@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/version.h"
 #include "desktop/startup.h"
 #include "programs/steno/notespane.h"
 #include "programs/steno/stenowindow.h"
@@ -20,7 +21,16 @@ int main(int argc, char** argv) {
                 "directory: it asks for a note file (*.not) there, then reads the reporter's\n"
                 "information file, personal dictionary and the job's dictionary, time stamps\n"
                 "and recording. Started with a note file, it changes to that file's directory\n"
-                "and opens it without asking.\n");
+                "and opens it without asking.\n\n"
+                "  --help       show this text\n"
+                "  --version    show the version\n\n"
+                "steno needs a graphical desktop (an X or Wayland display); it has no mode without\n"
+                "windows (qvtool notes, translate, notesprint and rtfcre do its work on the command\n"
+                "line).\n");
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(qv::VersionText("steno").c_str(), stdout);
             return 0;
         }
         if (argv[i][0] == '-' || !noteFile.empty()) {
@@ -33,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "steno: cannot change to the directory of %s\n", noteFile.c_str());
         return 2;
     }
-    if (!qv::RequireDisplay("steno")) return qv::kNoDisplayExitCode;
+    if (!qv::RequireDisplay("steno", qv::WithoutDisplay::Nothing)) return qv::kNoDisplayExitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName("steno");
     steno::InstallNotesPaneAccessibility();

@@ -210,6 +210,8 @@ FindStenoWindow::FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTa
 
 void FindStenoWindow::accept() {
     if (onOk_ && !onOk_()) {
+        // The message went; the reporter goes on typing the outline here.
+        activateWindow();
         entry_->setFocus();
         return;
     }

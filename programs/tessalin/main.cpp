@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "common/ui.h"
+#include "common/version.h"
 #include "condensed/batch.h"
 #include "condensed/commandline.h"
 #include "condensed/printflow.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     }
     if (program.commandLine.help) {
         std::fputs(qv::TessalinHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (program.commandLine.version) {
+        std::fputs(qv::VersionText("tessalin").c_str(), stdout);
         return 0;
     }
     if (program.commandLine.jobFromFile && !qv::EnterDirectoryOfFile(program.commandLine.job)) {

@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/ui.h"
+#include "common/version.h"
 #include "desktop/startup.h"
 #include "fullpage/batchhost.h"
 #include "fullpage/commandline.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     }
     if (commandLine.help) {
         std::fputs(qv::VelmarHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::fputs(qv::VersionText("velmar").c_str(), stdout);
         return 0;
     }
     if (commandLine.jobFromFile && !qv::EnterDirectoryOfFile(commandLine.job)) {

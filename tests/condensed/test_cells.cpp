@@ -1,7 +1,12 @@
 // Cells and sides on the recording device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/files.h"
+#include "printcore/units.h"
+#include "render/bitmap.h"
+#include "transcript/dotcommands.h"
 #include "tests/condensed/condensed_testing.h"
 
 namespace {
@@ -283,6 +288,57 @@ TEST(CondensedCells, PrintFilesPrintTheirNumberedLines) {
     EXPECT_EQ(s.TextsEqual("page 13 text 3").size(), 1u);
     EXPECT_EQ(s.TextsEqual(" 1").size(), 2u);
     EXPECT_EQ(s.TextsEqual("25").size(), 2u);  // page 13 padded to 25
+}
+
+}  // namespace
+
+namespace {
+
+// Dot commands with extreme numbers: the pictures, signature, column and page numbers
+// they give stay at positions an int holds, and the sides are printed with the index.
+TEST(CondensedCells, ExtremeDotCommandArgumentsPrintTheirSides) {
+    const std::string huge = "99999999999999999999999999";
+    const std::string big = "2147483647", small = "-2147483648";
+    const std::vector<std::string> commands = {
+        ".PO " + big,
+        ".PO " + small,
+        ".IM logo.bmp," + big + "," + big + "," + big + ",0,mark,0," + big,
+        ".IM logo.bmp," + small + "," + small + "," + small + ",0,mark,0," + small,
+        ".LF logo.bmp," + big + "," + big + "," + big + "," + big,
+        ".LH logo.bmp," + small + "," + small + "," + small + "," + small,
+        ".ES " + huge + "," + huge + "," + huge,
+        ".PN " + big,
+        ".PN " + small,
+        ".CP " + big,
+        ".VL " + big,
+    };
+    qv::Bitmap picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.pixels.assign(8, 0xFF000000u);
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        JobRun run;
+        run.options.wordIndex = 'Y';
+        run.dir.Write("logo.bmp", qv::EncodeBitmap(picture, 24));
+        ASSERT_TRUE(run.Go({"first page", command, "after the command", ".PA", "next page"}));
+        bool after = false;
+        int indexPage = 0;
+        for (const Side& s : run.recording.sides) {
+            if (!s.TextsEqual("after the command").empty()) after = true;
+            for (const ctest::Op* o : s.Texts())
+                if (o->S("text").rfind("Page: ", 0) == 0) indexPage = std::atoi(o->S("text").c_str() + 6);
+            for (const ctest::Op* o : s.All("DrawBitmap"))
+                for (const char* key : {"x", "y", "width", "height"}) {
+                    EXPECT_LE(o->v.IntOr(key, 0), qv::kDeviceUnitsHeld) << key;
+                    EXPECT_GE(o->v.IntOr(key, 0), -qv::kDeviceUnitsHeld) << key;
+                }
+        }
+        EXPECT_TRUE(after);
+        // The index pages are numbered on from the highest page printed.
+        EXPECT_GT(indexPage, 0);
+        EXPECT_LE(indexPage, qv::kPageNumberMax + 2);
+    }
 }
 
 }  // namespace

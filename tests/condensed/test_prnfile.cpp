@@ -67,6 +67,42 @@ TEST(PrintFile, LineNumberColumns) {
     }
 }
 
+// A line of many megabytes (without an end, or overprinted by one as long) is read in
+// bounded room: its head is kept, the rest dropped, and the lines after it still come.
+TEST(PrintFile, AHugeLineIsReadInBoundedRoom) {
+    const std::string huge(8u << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"text", Numbered(1, huge)},
+        {"overprint", Numbered(1, "start") + "\r" + huge},
+        {"header", "Page 4 " + huge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempDir dir;
+        std::string bytes = "Page 4\r\n";
+        if (std::string(c.name) == "header") bytes = c.line + "\r\n";
+        else bytes += c.line + "\r\n";
+        bytes += Numbered(2, "after the long line") + "\r\n";
+        std::string path = dir.Write("JOB.PRN", bytes);
+
+        qv::PrintFileReader r;
+        ASSERT_TRUE(r.Open(path));
+        std::vector<qv::PrintFileLine> lines;
+        qv::PrintFileLine l;
+        while (r.Next(l)) lines.push_back(l);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text, "after the long line");
+        EXPECT_EQ(lines.back().pageNumber, 4);
+        for (const auto& line : lines) EXPECT_LE(line.text.size(), qv::PrintFileReader::kLineKept);
+        EXPECT_LE(r.LineRoomPeak(), 2 * qv::PrintFileReader::kLineKept);
+        EXPECT_GT(r.LineRoomPeak(), 0u);
+    }
+}
+
 TEST(PrintFile, RecognisedByName) {
     EXPECT_TRUE(qv::PrintFileReader::IsPrintFileName("/x/JOB.PRN"));
     EXPECT_TRUE(qv::PrintFileReader::IsPrintFileName("job.prn.old"));

@@ -1,10 +1,12 @@
-// Program start without a display: one line on standard error naming --batch and
-// exit code 2, instead of an abort inside the window system.
+// Program start without a display: one line on standard error (naming --batch where
+// the program has one, else what it needs) and exit code 2, instead of an abort inside
+// the window system.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/startup.h"
 #include "tests/support/testsupport.h"
@@ -53,6 +55,37 @@ TEST(Startup, VelmarWithoutDisplayNamesBatchAndExits2) {
     EXPECT_EQ(qvtest::Lines(err).size(), 1u) << err;
     EXPECT_NE(err.find("--batch"), std::string::npos) << err;
     EXPECT_EQ(out, "");
+}
+
+TEST(Startup, StenoWithoutDisplaySaysItNeedsOneAndNotBatch) {
+    qvtest::TempDir dir;
+    NoDisplay none;
+    std::string out, err;
+    int rc = qvtest::RunProgram("programs/steno/steno", {}, out, err, "", dir.path());
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(qvtest::Lines(err).size(), 1u) << err;
+    EXPECT_EQ(err.find("--batch"), std::string::npos) << "steno has no --batch: " << err;
+    EXPECT_NE(err.find("needs a graphical desktop"), std::string::npos) << err;
+    EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+}
+
+TEST(Startup, EveryProgramAnswersVersionWithoutADisplay) {
+    NoDisplay none;
+    const char* programs[][2] = {{"velmar", "programs/velmar/velmar"},
+                                 {"tessalin", "programs/tessalin/tessalin"},
+                                 {"steno", "programs/steno/steno"},
+                                 {"qvtool", "qvtool/qvtool"}};
+    for (const auto& p : programs) {
+        qvtest::TempDir dir;
+        std::string out, err;
+        int rc = qvtest::RunProgram(p[1], {"--version"}, out, err, "", dir.path());
+        EXPECT_EQ(rc, 0) << p[0] << ": " << err;
+        std::vector<std::string> lines = qvtest::Lines(out);
+        ASSERT_FALSE(lines.empty()) << p[0];
+        EXPECT_EQ(lines[0], std::string(p[0]) + " (Quorvanta) " + QV_VERSION) << p[0];
+        EXPECT_EQ(err, "") << p[0];
+    }
 }
 
 TEST(Startup, VelmarBatchStillRunsWithoutDisplay) {

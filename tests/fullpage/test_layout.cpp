@@ -809,3 +809,58 @@ TEST(Layout, AbsurdFontSizesOfADamagedInformationFilePrint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dot commands with extreme numbers: every picture, signature and page-number command
+// prints its page, with the line-number column held within a page's width and every
+// picture placed at a position an int holds.
+TEST(Layout, ExtremeDotCommandArgumentsPrintWithinThePage) {
+    const std::string huge = "99999999999999999999999999";
+    const std::string big = "2147483647", small = "-2147483648";
+    const std::vector<std::string> commands = {
+        ".PO " + big,
+        ".PO " + small,
+        ".PO " + huge,
+        ".IM logo.bmp," + big + "," + big + "," + big + ",0,mark,0," + big,
+        ".IM logo.bmp," + small + "," + small + "," + small + ",0,mark,0," + small,
+        ".LF logo.bmp," + big + "," + big + "," + big + "," + big,
+        ".LF logo.bmp," + small + "," + small + "," + small + "," + small,
+        ".LH logo.bmp," + huge + "," + huge + "," + huge + "," + huge,
+        ".ES " + big + "," + big + "," + big,
+        ".ES " + small + "," + small + "," + small,
+        ".CP " + big,
+        ".PN " + big,
+        ".PN " + small,
+        ".QN " + big,
+        ".VL " + big,
+    };
+    qv::Bitmap picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.pixels.assign(8, 0xFF000000u);
+    {
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(command);
+            Job job;
+            job.dir.Write("logo.bmp", qv::EncodeBitmap(picture, 24));
+            job.host.options.wordIndexPrint = true;
+            job.Print({"First page", command, "After the command", ".PA", "Next page"});
+            ASSERT_NE(job.rec.Find("After the command"), nullptr);
+            ASSERT_NE(job.rec.Find("Next page"), nullptr);
+            // The column, the number and at most 11 blanks after it.
+            for (const auto& [number, drawn] : NumberedLines(job.rec, job.rec.Find("Next page")->page))
+                EXPECT_LE(drawn->text.size(), static_cast<size_t>(qv::kPageTenthsMax + 2 + 11)) << number;
+            for (const std::string& line : job.host.recording) {
+                qv::JsonValue v;
+                if (!qv::ParseJson(line, v) || v.StringOr("op", "") != "DrawBitmap") continue;
+                for (const char* key : {"x", "y", "width", "height"}) {
+                    EXPECT_LE(v.IntOr(key, 0), qv::kDeviceUnitsHeld) << key;
+                    EXPECT_GE(v.IntOr(key, 0), -qv::kDeviceUnitsHeld) << key;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -92,10 +92,61 @@ TEST(Counting, AbsurdArgumentsDoNotOverflow) {
     Job run;
     run.Read({".PN 99999999999", "a", ".PA", "b", ".CP 2147483647", ".QN 2147483647", ".QN ON", "    Q.   x?",
               "    Q.   y?", ".QN -2147483648"});
-    EXPECT_EQ(run.At("a").page, 2147483647);
-    EXPECT_EQ(run.At("b").page, 2147483647);
+    // Page and question numbers are held at the largest the suite prints.
+    EXPECT_EQ(run.At("a").page, qv::kPageNumberMax);
+    EXPECT_EQ(run.At("b").page, qv::kPageNumberMax + 1);
     EXPECT_EQ(run.At(".CP 2147483647").lineFlags & 0x40, 0x40);
-    EXPECT_EQ(run.At("    Q.   y?").question, 2147483647);
+    EXPECT_EQ(run.At("    Q.   x?").question, qv::kQuestionNumberMax);
+    EXPECT_EQ(run.At("    Q.   y?").question, qv::kQuestionNumberMax + 1);
+}
+
+// Every numeric argument is held within what it means for its command, whatever the
+// transcript writes: the composers' arithmetic starts from these values.
+TEST(Arguments, NumericArgumentsAreHeldWithinTheirMeaning) {
+    const std::string huge = "999999999999999999999999999999";
+    struct Case {
+        std::string line;
+        int32_t number;
+        std::vector<int32_t> values;
+    };
+    const int32_t units = qv::kPageUnitsMax;
+    const std::vector<Case> cases = {
+        {".PO 2147483647", qv::kPageTenthsMax, {qv::kPageTenthsMax}},
+        {".PO -2147483648", 0, {0}},
+        {".PO " + huge, qv::kPageTenthsMax, {qv::kPageTenthsMax}},
+        {".PO 12", 12, {12}},
+        {".IM a.bmp,2147483647,2147483647,-5,7," + huge + ",1,-2147483648",
+         0, {0, units, units, 0, 7, qv::kDotNumberMax, 1, -units}},
+        {".IM a.bmp,-2147483648,10,20", 0, {0, -units, 10, 20}},
+        {".LF a.bmp,3,2147483647,2147483647,-2147483648", 0, {0, 3, units, units, -4 * units}},
+        {".LH a.bmp,3,4,5," + huge, 0, {0, 3, 4, 5, 4 * units}},
+        {".ES 2147483647,2147483647,-1", units, {units, units, 0}},
+        {".ES -2147483648", -units, {-units}},
+        {".CP -5", 0, {0}},
+        {".PN " + huge, qv::kPageNumberMax, {qv::kPageNumberMax}},
+        {".PN -7", 1, {1}},
+        {".PN 42", 42, {42}},
+        {".QN -2147483648", 0, {0}},
+        {".VL 2147483647", qv::kVolumeNumberMax, {qv::kVolumeNumberMax}},
+        {".FP 2147483647", qv::kPageNumberMax, {qv::kPageNumberMax}},
+        {".TS -2147483648", -qv::kDotNumberMax, {-qv::kDotNumberMax}},
+        {".ZZ 2147483647,-2147483648", qv::kDotNumberMax, {qv::kDotNumberMax, -qv::kDotNumberMax}},
+    };
+    for (const Case& c : cases) {
+        Job run;
+        run.Read({c.line, "text"});
+        const Seen& s = run.At(c.line);
+        EXPECT_EQ(s.number, c.number) << c.line;
+        EXPECT_EQ(s.values, c.values) << c.line;
+    }
+}
+
+TEST(Arguments, APageNumberOfZeroOrWordsIsNoneGiven) {
+    Job run;
+    run.Read({"p1", ".PN 0", ".PN ABC", ".PA", "p2"});
+    EXPECT_EQ(run.At(".PN 0").number, 0);
+    EXPECT_EQ(run.At(".PN ABC").number, 0);
+    EXPECT_EQ(run.At("p2").page, 2);
 }
 
 TEST(Counting, PageNumberSuppressionByPN) {

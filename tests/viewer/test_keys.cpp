@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "viewer/keys.h"
 
 using namespace qv::viewer;
@@ -112,6 +116,64 @@ TEST(KeyMap, WithoutNoteFileOnlyTheFirstAcceleratorsWork) {
     EXPECT_EQ(map.pending(), Prefix::CtrlO);
     map.SetNoteFileOpen(false);
     EXPECT_EQ(map.pending(), Prefix::None);
+}
+
+// The keys a menu item shows after its tab ("Ctrl+KR", "Ctl+Shf+P", "Ctrl+Home",
+// "F1") as the presses a reporter makes: modifiers, then a named key, one letter, or a
+// prefix letter and its second letter.
+std::vector<KeyPress> PressesOf(const std::string& shown) {
+    bool ctrl = false, shift = false, alt = false;
+    std::string rest = shown;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [word, flag] : {std::pair<const char*, bool*>{"Ctrl+", &ctrl}, {"Ctl+", &ctrl}, {"Shf+", &shift},
+                                  {"Shift+", &shift}, {"Alt+", &alt}}) {
+            if (rest.rfind(word, 0) == 0) {
+                rest.erase(0, std::string(word).size());
+                *flag = true;
+                more = true;
+            }
+        }
+    }
+    const std::pair<const char*, Key> named[] = {{"Home", Key::Home}, {"End", Key::End}, {"F10", Key::F10},
+                                                 {"F1", Key::F1}};
+    for (auto [name, key] : named)
+        if (rest == name) return {KeyPress::Of(key, ctrl, shift, alt)};
+    if (rest.size() == 1) return {C(rest[0], ctrl, shift, alt)};
+    if (rest.size() == 2) return {C(rest[0], ctrl, shift, alt), C(rest[1])};
+    ADD_FAILURE() << "unreadable key text " << shown;
+    return {};
+}
+
+// Every key a menu item of the open note file shows does what the item does: a key
+// shown that is really a prefix (Ctrl+O while a note file is open) would do nothing.
+TEST(KeyMap, EveryShownKeyOfTheNoteFileMenuRunsItsItem) {
+    // Items whose own number no command carries: their keys reach the command that
+    // does the same.
+    auto same = [](int command) {
+        switch (command) {
+            case kCmdMerge: return static_cast<int>(kCmdMergeKey);
+            case kCmdFindStenoMenu: return static_cast<int>(kCmdFindSteno);
+            default: return command;
+        }
+    };
+    int shown = 0;
+    std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            walk(item.submenu);
+            size_t tab = item.text.find('\t');
+            if (!item.command || tab == std::string::npos) continue;
+            ++shown;
+            KeyMap map;
+            map.SetNoteFileOpen(true);
+            std::optional<int> got;
+            for (const KeyPress& k : PressesOf(item.text.substr(tab + 1))) got = map.Press(k);
+            EXPECT_EQ(got, same(item.command)) << item.text;
+            EXPECT_EQ(map.pending(), Prefix::None) << item.text;
+        }
+    };
+    for (const Menu& m : MenuBar(MenuSet::NoteFileOpen)) walk(m.items);
+    EXPECT_GE(shown, 12);
 }
 
 }  // namespace

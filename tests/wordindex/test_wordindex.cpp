@@ -85,8 +85,9 @@ TEST(WordIndexTokens, SplitsAtBlanksAndDropsOuterPunctuation) {
         {"\xC9" "cole caf\xE9 \xC7" "a", {"\xC9" "cole", "caf\xE9", "a"}},
         // Attribute toggles around a word are punctuation to the index.
         {"\x02" "Bold\x02 text", {"Bold", "text"}},
-        // A token is cut to 30 characters; scanning goes on after the cut.
-        {forty + " end", {std::string(30, 'x'), std::string(10, 'x'), "end"}},
+        // A token is cut to 30 characters; the rest of it is skipped.
+        {forty + " end", {std::string(30, 'x'), "end"}},
+        {forty + "." + forty + ", " + forty, {std::string(30, 'x'), std::string(30, 'x')}},
         {"...", {}},
         {"", {}},
     };
@@ -231,6 +232,15 @@ TEST_P(WordIndexTest, CountsEveryOccurrenceWithItsReference) {
     EXPECT_EQ(Bucket(*ix, WordIndex::BucketOf('a')), (std::vector<Word>{{"Adjourned", 1, {"2:15.1"}}}));
     EXPECT_EQ(ix->wordsAdded(), 3u);        // court, the, adjourned
     EXPECT_EQ(ix->extraReferences(), 3u);   // three more of "court"
+}
+
+// A 45-letter word is indexed under its first 30 letters; its last 15 are no word.
+TEST_P(WordIndexTest, OverLongWordLeavesNoTailWord) {
+    auto ix = WithCommon("");
+    ix->IndexLine("the pneumonoultramicroscopicsilicovolcanoconiosisxyzabcd case", 1, 3, 4);
+    ix->FinishWordIndex();
+    EXPECT_EQ(AllWords(*ix), (std::vector<std::string>{"case", "pneumonoultramicroscopicsilico", "the"}));
+    EXPECT_EQ(ix->wordsAdded(), 3u);
 }
 
 TEST_P(WordIndexTest, DisabledOrFinishedIndexIgnoresLines) {

@@ -287,3 +287,44 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter on an empty outline is the entry control's accept: the window says a stroke
+// must be entered (in a box above the Find Steno window, not behind it over the main
+// window), the focus goes back to the entry, and a second Enter says it again.
+TEST(StenoWindow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
+    SampleJob job;
+    job.window->show();
+    job.OpenSample();
+    job.Key(Qt::Key_F7);
+    steno::FindStenoWindow* find = job.window->dialogs().findSteno();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        QString title, text;
+        QWidget* owner = nullptr;
+        qvtest::WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            owner = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(find->entry(), Qt::Key_Return);
+        for (int i = 0; i < 100 && title.isEmpty(); ++i) QTest::qWait(20);
+        EXPECT_EQ(title, "Quorvanta - No Steno");
+        EXPECT_EQ(text, "You must enter steno or\nclick the Cancel Button.");
+        EXPECT_EQ(owner, find);
+        ASSERT_EQ(job.window->dialogs().findSteno(), find);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(find));
+        EXPECT_TRUE(find->entry()->hasFocus());
+    }
+    EXPECT_EQ(job.v().caret(), 0);
+    QTest::keyClick(find->entry(), Qt::Key_Escape);
+}
+
+}  // namespace
