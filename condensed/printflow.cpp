@@ -57,12 +57,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     // Settings.
     p.settings.Load(JoinPath(dir, TessalinSettings::kFileName));
 
-    // The legacy printer hands the job to the 16-bit program.
-    if (p.settings.legacyPrinter() == 1) {
-        if (!StartProcess(JoinPath(DataDirectory(), "tessalin16.exe"), {"job=" + path}))
-            ui.Tell("Error", "Can't execute tessalin16", Icon::Error);
-        return PrepareOutcome::EndProgram;
-    }
+    // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
 
     bool printFile = PrintFileReader::IsPrintFileName(path);
     // The transcript's own reporter code goes into QUORVANT.DAT with the job, so the
@@ -143,7 +138,6 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
         PrepareOutcome prep = PrepareTessalinJob(p, ui);
         if (prep == PrepareOutcome::Cancelled) return p.commandLine.hasJob ? FlowOutcome::EndProgram : FlowOutcome::WindowStays;
         if (prep == PrepareOutcome::Stopped) return FlowOutcome::WindowStays;
-        if (prep == PrepareOutcome::EndProgram) return FlowOutcome::EndProgram;
 
         // The print options dialog, with the stored PDF name cleared.
         p.settings.setPdfName("");

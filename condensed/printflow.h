@@ -60,11 +60,10 @@ enum class PrepareOutcome {
     Ready,       // the job is ready for the print options dialog
     Cancelled,   // the file dialog was cancelled
     Stopped,     // a message was shown; the main window stays
-    EndProgram,  // handed to the legacy program (or it could not start)
 };
 
-// Steps before the dialog: the transcript path (from "job=" or the file dialog), the
-// legacy printer, QUORVANT.DAT, the reporter code and information file, the volume
+// Steps before the dialog: the transcript path (from "job=" or the file dialog),
+// QUORVANT.DAT, the reporter code and information file, the volume
 // table.
 PrepareOutcome PrepareTessalinJob(TessalinProgram& program, UserInterface& ui);
 

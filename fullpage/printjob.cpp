@@ -418,20 +418,7 @@ AfterPrint PrintCommand(VelmarProgram& program) {
         job.fileIndex = static_cast<int>(i);
         job.previousExportedPdf = previousPdf;
 
-        // The legacy printer takes the whole job.
-        if (program.settings.legacyPrinter() == 1) {
-            if (FileNameOf(job.jobName).size() > 8) {
-                ui.Tell(kErrorCaption,
-                        "When the Legacy Printer box is checked,\nyou cannot print a file with more than 8\n"
-                        "characters in the file name.",
-                        Icon::Error);
-                program.jobFailed = true;
-            } else if (!StartProcess(JoinPath(DataDirectory(), "velmar16"), {"job=" + job.transcriptPath})) {
-                ui.Tell(kErrorCaption, "Can't execute velmar16", Icon::Error);
-                program.jobFailed = true;
-            }
-            return AfterPrint::Quit;
-        }
+        // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
 
         // The reporter's information file.
         std::string code;

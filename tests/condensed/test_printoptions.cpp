@@ -409,13 +409,6 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
         {"print file missing",
          [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.PRN"; }, " File not found ",
          qv::FlowOutcome::WindowStays},
-        {"legacy printer",
-         [](FlowFixture& f) {
-             f.program.settings.setLegacyPrinter(1);
-             f.program.settings.Save(f.dir / "tessalin.atf");
-             f.program.commandLine.job = f.dir / "SMITH.WRK";
-         },
-         "Can't execute tessalin16", qv::FlowOutcome::EndProgram},
     };
     for (const auto& c : cases) {
         FlowFixture f;
@@ -425,6 +418,25 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
         EXPECT_TRUE(f.ui.Saw(c.text)) << c.name;
         EXPECT_EQ(f.host.runs, 0) << c.name;
     }
+}
+
+// A stored legacy printer setting (the editing program may write it) prints here like
+// any other job: there is no legacy print program to hand it to. The byte stays.
+TEST(TessalinFlow, AStoredLegacyPrinterPrintsHere) {
+    FlowFixture f;
+    f.program.settings.setLegacyPrinter(1);
+    ASSERT_TRUE(f.program.settings.Save(f.dir / "tessalin.atf"));
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    bool printed = false;
+    EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed), qv::FlowOutcome::EndProgram);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(f.host.runs, 1);
+    EXPECT_TRUE(qv::FileExists(f.dir / "flow0.PDF"));
+    for (const auto& m : f.ui.shown) EXPECT_EQ(m.text.find("tessalin16"), std::string::npos) << m.text;
+    qv::TessalinSettings after;
+    ASSERT_TRUE(after.Load(f.dir / "tessalin.atf"));
+    EXPECT_EQ(after.legacyPrinter(), 1);
 }
 
 TEST(TessalinFlow, AFileThatCannotBeWrittenIsNoSuccess) {

@@ -351,33 +351,30 @@ TEST(Messages, MissingTranscriptAndInformationFile) {
     }
 }
 
-TEST(Legacy, HandOverToTheLegacyProgram) {
-    {
+// print.atf's legacy printer byte (the editing program may write 1) is not acted
+// on: there is no legacy print program on this platform, so the job prints here,
+// whatever its name's length, and the byte stays as it is in the file.
+TEST(Legacy, AStoredLegacyPrinterPrintsHere) {
+    for (const char* name : {"longjobname.txt", "short.txt"}) {
         Job job;
         job.settings.SetI32(24, 1);
-        job.Print(Pages(1), "longjobname.txt");
-        EXPECT_TRUE(job.ui.Saw("When the Legacy Printer box is checked,\nyou cannot print a file with more than 8\n"
-                               "characters in the file name."));
-        EXPECT_EQ(job.host.optionsShown, 0);
-    }
-    {
-        Job job;
-        job.settings.SetI32(24, 1);
-        job.Print(Pages(1), "short.txt");
-        EXPECT_TRUE(job.ui.Saw("Can't execute velmar16"));
-    }
-    {
-        Job job;
-        job.settings.SetI32(24, 1);
+        // A program of the old name is not started either.
         std::string marker = job.dir / "args.out";
         std::string program = qv::JoinPath(qv::DataDirectory(), "velmar16");
         qvtest::WriteFile(program, "#!/bin/sh\necho \"$@\" > '" + marker + "'\n");
         ::chmod(program.c_str(), 0755);
-        job.Print(Pages(1), "short.txt");
-        EXPECT_FALSE(job.ui.Saw("Can't execute velmar16"));
-        for (int i = 0; i < 100 && qvtest::ReadFile(marker).empty(); ++i) ::usleep(10000);
-        EXPECT_EQ(qvtest::ReadFile(marker), "job=short.txt\n");
-        EXPECT_EQ(job.rec.pages, 0);
+        job.Print(Pages(2), name);
+        EXPECT_EQ(job.host.optionsShown, 1) << name;
+        EXPECT_EQ(job.rec.pages, 2) << name;
+        for (const auto& m : job.ui.shown) {
+            EXPECT_EQ(m.text.find("velmar16"), std::string::npos) << m.text;
+            EXPECT_EQ(m.text.find("Legacy Printer"), std::string::npos) << m.text;
+        }
+        EXPECT_FALSE(qv::FileExists(marker));
+        qv::PrintSettings after;
+        fptest::ScopedCwd cwd(job.dir.path());
+        after.Read();
+        EXPECT_EQ(after.I32(24), 1) << name;
     }
 }
 
