@@ -60,6 +60,13 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
 
     bool printFile = PrintFileReader::IsPrintFileName(path);
+    // A transcript that cannot be opened is told as not found, before its reporter
+    // code is looked for (a missing file has none).
+    if (!printFile && !TranscriptFileOpens(path)) {
+        ui.Tell(kErrorCaption, " File not found ", Icon::Error);
+        ui.NameFile(path);
+        return PrepareOutcome::Stopped;
+    }
     // The transcript's own reporter code goes into QUORVANT.DAT with the job, so the
     // editing program's current job keeps its reporter.
     std::string code;
@@ -106,6 +113,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     }
     if (!open) {
         ui.Tell(kErrorCaption, " File not found ", Icon::Error);
+        ui.NameFile(path);
         return PrepareOutcome::Stopped;
     }
 

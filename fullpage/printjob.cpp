@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 constexpr const char* kErrorCaption = "Quorvanta - Error";
+// The transcript reader's own message when a transcript cannot be opened.
+constexpr const char* kTranscriptErrorCaption = " Error ";
+constexpr const char* kTranscriptNotFound = " File not found ";
 
 // Records a confidential line in its volume's ranges.
 void NoteConfidentialLine(JobState& job, int volume, int32_t page, int32_t line) {
@@ -95,6 +98,7 @@ bool PrePass(VelmarProgram& program, JobState& job) {
     SetUpPrintReading(reader, job.transcriptPath, prePassRecord, PRINT_OPTIONS, PRINT_OPTIONS2);
     if (!OpenTranscript(reader)) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
+        ui.NameFile(job.transcriptPath);
         return false;
     }
     // The information file and its word-index columns.
@@ -243,6 +247,7 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     SetUpPrintReading(pass, job.transcriptPath, composer.PassRecord(), options, PRINT_OPTIONS2, composer.FooterTable());
     if (!OpenTranscript(pass)) {
         fp.ui.Tell(kErrorCaption, "File not found.", Icon::Error);
+        fp.ui.NameFile(job.transcriptPath);
         return PassEnd::Cancelled;
     }
     BuildQuestionPatterns(pass);
@@ -419,6 +424,15 @@ AfterPrint PrintCommand(VelmarProgram& program) {
         job.previousExportedPdf = previousPdf;
 
         // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
+
+        // A transcript that cannot be opened is told as not found, before its reporter
+        // code is looked for (a missing file has none).
+        if (!TranscriptFileOpens(job.transcriptPath)) {
+            ui.Tell(kTranscriptErrorCaption, kTranscriptNotFound, Icon::Error);
+            ui.NameFile(job.transcriptPath);
+            program.jobFailed = true;
+            return AfterPrint::Quit;
+        }
 
         // The reporter's information file.
         std::string code;

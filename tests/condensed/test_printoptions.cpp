@@ -406,6 +406,15 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
              f.program.commandLine.job = f.dir / "SMITH.WRK";
          },
          " Reporter information file not found ", qv::FlowOutcome::WindowStays},
+        {"transcript missing",
+         [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.WRK"; }, " File not found ",
+         qv::FlowOutcome::WindowStays},
+        {"transcript empty",
+         [](FlowFixture& f) {
+             f.dir.Write("EMPTY.WRK", "");
+             f.program.commandLine.job = f.dir / "EMPTY.WRK";
+         },
+         " File not found ", qv::FlowOutcome::WindowStays},
         {"print file missing",
          [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.PRN"; }, " File not found ",
          qv::FlowOutcome::WindowStays},
@@ -416,6 +425,8 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
         c.setup(f);
         EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), c.outcome) << c.name;
         EXPECT_TRUE(f.ui.Saw(c.text)) << c.name;
+        EXPECT_EQ(f.ui.shown.size(), 1u) << c.name << ": one message, nothing before it";
+        EXPECT_EQ(f.ui.shown[0].caption, " Error ") << c.name;
         EXPECT_EQ(f.host.runs, 0) << c.name;
     }
 }

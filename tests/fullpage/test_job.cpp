@@ -325,10 +325,18 @@ TEST(Messages, CancelledOptionsPrintNothingAndLogNothing) {
 }
 
 TEST(Messages, MissingTranscriptAndInformationFile) {
-    {
+    // A missing or empty transcript: the reader's " File not found " once, and nothing
+    // before it (no box with the job name for the reporter code it cannot have).
+    for (bool empty : {false, true}) {
         Job job;
+        if (empty) job.dir.Write("absent.WRK", "");
         job.after = fptest::PrintWithHost(job.dir, "absent.WRK", job.host, job.ui);
-        EXPECT_TRUE(job.ui.Saw(" File not found."));
+        ASSERT_EQ(job.ui.shown.size(), 1u) << job.ui.shown[0].text;
+        EXPECT_EQ(job.ui.shown[0].caption, " Error ");
+        EXPECT_EQ(job.ui.shown[0].text, " File not found ");
+        EXPECT_EQ(job.ui.shown[0].icon, qv::Icon::Error);
+        ASSERT_EQ(job.ui.namedFiles.size(), 1u);
+        EXPECT_NE(job.ui.namedFiles[0].find("absent.WRK"), std::string::npos) << job.ui.namedFiles[0];
         EXPECT_EQ(job.host.optionsShown, 0);
     }
     {
