@@ -176,6 +176,7 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
         ctx.progress = host.Progress();
         ctx.converter = options.pdf ? &p.converter : nullptr;
         ctx.workDirectory = p.currentDirectory;
+        ctx.askCertificatePassword = [&host] { return host.AskCertificatePassword(); };
         bool ok = RunCondensedJob(p.job, options, ctx);
         host.RunEnded(*device, ok);
         if (printed) *printed = ok;

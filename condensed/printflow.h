@@ -50,6 +50,10 @@ public:
     // After the run, with the device the run drew on.
     virtual void RunEnded(PrintDevice& /*device*/, bool /*ok*/) {}
     virtual CondensedProgress* Progress() { return nullptr; }
+    // The signing certificate's password when the certificate has one (the window
+    // asks in a password box, --batch reads standard input); nothing when the user
+    // cancels or nobody can be asked.
+    virtual std::optional<std::string> AskCertificatePassword() { return std::nullopt; }
 };
 
 // The main window's creation: reads tessalin.atf (a missing file gives the former

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "common/cp1252.h"
@@ -188,6 +190,15 @@ std::string QtUserInterface::ChooseSaveFile(const std::string& caption, const st
         chosen = ToPath(dialog->selectedFiles().front());
     delete dialog;
     return chosen;
+}
+
+std::optional<std::string> AskCertificatePassword(QWidget* owner) {
+    bool ok = false;
+    QString password = QInputDialog::getText(owner, QStringLiteral("Quorvanta - Digital Signature"),
+                                             QStringLiteral("Password of the signing certificate:"),
+                                             QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return password.toStdString();
 }
 
 }  // namespace qv

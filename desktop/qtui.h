@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
 private:
     QPointer<QWidget> parent_;
 };
+
+// The signing certificate's password, asked in a password box over `owner` (caption
+// "Quorvanta - Digital Signature"); nothing when the user cancels. Both print programs
+// ask with it.
+std::optional<std::string> AskCertificatePassword(QWidget* owner);
 
 // The message box Tell and Ask show, built but not run: tests inspect it, and
 // QtUserInterface runs it.

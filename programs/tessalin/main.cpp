@@ -15,6 +15,7 @@
 #include "condensed/printflow.h"
 #include "desktop/qtui.h"
 #include "desktop/startup.h"
+#include "printcore/certificatepassword.h"
 #include "printcore/recordedoutput.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
@@ -47,6 +48,8 @@ public:
         // Written to its file when the document ends; a failure fails the run.
         return std::make_unique<qv::SavedRecording>(m, nullptr, commandLine_.recordFile, ui_);
     }
+
+    std::optional<std::string> AskCertificatePassword() override { return qv::ReadCertificatePasswordFromInput(); }
 
 private:
     const qv::TessalinCommandLine& commandLine_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -141,6 +143,24 @@ TEST(QtUserInterface, MessageBoxButtonsAndIcons) {
         EXPECT_EQ(box->icon(), c.qtIcon);
         delete box;
     }
+}
+
+// The password box both print programs ask the signing certificate's password with.
+TEST(CertificatePassword, TypedPasswordOrNothingOnCancel) {
+    QWidget owner;
+    qvtest::WhenModal([](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvanta - Digital Signature"));
+        EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
+        auto* edit = d->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "cert-pw");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(qv::AskCertificatePassword(&owner), std::optional<std::string>("cert-pw"));
+    qvtest::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(qv::AskCertificatePassword(&owner), std::nullopt);
 }
 
 TEST(QtNameFilters, PairsBecomeQtFilters) {
