@@ -48,6 +48,46 @@ struct DialogFixture {
     void Open() { dialog.Open(setup, settings, memory, ui); }
 };
 
+// A PDF that cannot be written where it is to go: told with the file and the system's
+// reason before anything is stored or connected; the dialog stays as the user left it.
+TEST(PrintOptionsDialog, AnUnwritablePdfFolderKeepsTheDialogOpen) {
+    DialogFixture f;
+    f.Open();
+    D& d = f.dialog;
+    if (!d.Checked(D::kExportPdf)) d.Click(D::kExportPdf);
+    d.Type(D::kPdfName, "missing/SMITH");
+    d.Type(D::kHeader, "CONDENSED");
+    qv::CondensedOptions options;
+    EXPECT_FALSE(d.Ok(options, f.converter));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].caption, "Quorvanta - PDF Error");
+    EXPECT_EQ(f.ui.shown[0].text,
+              "The PDF file " + f.dir / "missing/SMITH.PDF" + " could not be written:\nNo such file or directory.");
+    EXPECT_EQ(d.focus, D::kPdfName);
+    EXPECT_EQ(d.Text(D::kPdfName), "missing/SMITH");
+    EXPECT_EQ(d.Text(D::kHeader), "CONDENSED");
+    EXPECT_FALSE(f.converter.active);
+    EXPECT_FALSE(qv::FileExists(f.dir / "tessalin.atf")) << "nothing is stored for a refused OK";
+
+    d.Type(D::kPdfName, "SMITH");
+    EXPECT_TRUE(d.Ok(options, f.converter));
+    EXPECT_EQ(options.pdfName, "SMITH");
+    EXPECT_EQ(f.ui.shown.size(), 1u);
+}
+
+// tessalin.atf that cannot be stored: the print goes on; the file in full and the reason.
+TEST(PrintOptionsDialog, SettingsThatCannotBeStoredNameTheFileAndTheReason) {
+    DialogFixture f;
+    std::filesystem::create_directory(f.dir / "tessalin.atf");  // a folder in its place
+    f.Open();
+    qv::CondensedOptions options;
+    EXPECT_TRUE(f.dialog.Ok(options, f.converter));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text.rfind("The print settings could not be saved in " + f.dir / "tessalin.atf" + ":\n", 0),
+              0u)
+        << f.ui.shown[0].text;
+}
+
 TEST(PrintOptionsDialog, MissingSettingsFileGivesTheDefaults) {
     DialogFixture f;
     f.setup.printers->selected = 0;

@@ -3,6 +3,7 @@
 // mouse and key events on the real widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include <QCheckBox>
@@ -286,25 +287,33 @@ TEST(PrintOptionsDlg, TypingPagesSelectsPagesAndOkPrintsThem) {
 }
 
 TEST(PrintOptionsDlg, ThePdfNameLosesItsExtensionButKeepsItsFolder) {
+    // Folders below the test's directory ("@" stands for it); they exist, so the
+    // PDF can be written there.
     struct {
         const char* typed;
         const char* stored;
     } cases[] = {{"SMITH.pdf", "SMITH"},
-                 {"/jobs/2024.05/SMITH-cert.final.pdf", "/jobs/2024.05/SMITH-cert"},
+                 {"@/jobs/2024.05/SMITH-cert.final.pdf", "@/jobs/2024.05/SMITH-cert"},
                  {"out/NAME", "out/NAME"},
                  {"", "SMITH"}};
     for (const auto& c : cases) {
         Fixture t;
+        std::filesystem::create_directories(t.dir / "jobs/2024.05");
+        std::filesystem::create_directories(t.dir / "out");
+        auto here = [&](std::string text) {
+            if (!text.empty() && text[0] == '@') text = t.dir.path() + text.substr(1);
+            return text;
+        };
         t.Open(true);
         QLineEdit* name = t.Get<QLineEdit>(D::kPdfName);
         name->setFocus();
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, c.typed);
+        QTest::keyClicks(name, QString::fromStdString(here(c.typed)));
         t.Click(D::kOk);
         EXPECT_EQ(t.dlg->result(), 1) << c.typed;
-        EXPECT_EQ(t.run.pdfName, c.stored) << c.typed;
-        EXPECT_EQ(t.settings.pdfName(), c.stored) << c.typed;
+        EXPECT_EQ(t.run.pdfName, here(c.stored)) << c.typed;
+        EXPECT_EQ(t.settings.pdfName(), here(c.stored)) << c.typed;
     }
 }
 
