@@ -48,9 +48,25 @@ QWidget* QtUserInterface::Parent() const {
         for (QWidget* w = active->parentWidget(); w; w = w->parentWidget())
             if (w == parent_) return active;
     // A window made under a disabled owner (the main window while a job runs) would
-    // be disabled too: the box goes above the active window instead, or stands alone.
+    // be disabled too: the box goes above the active window instead, else above a
+    // visible window made under the owner (the status dialog of the job), or stands
+    // alone over the owner (PlaceOverOwner).
     if (parent_ && parent_->isEnabled()) return parent_.data();
-    return active && active->isEnabled() ? active : nullptr;
+    if (active && active->isEnabled()) return active;
+    if (parent_)
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == parent_ || !w->isVisible() || !w->isEnabled()) continue;
+            for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+                if (up == parent_) return w;
+        }
+    return nullptr;
+}
+
+void QtUserInterface::PlaceOverOwner(QWidget* box) const {
+    if (box->parentWidget() || !parent_ || !parent_->isVisible()) return;
+    box->adjustSize();
+    QRect frame = parent_->frameGeometry();
+    box->move(frame.center() - QPoint(box->width() / 2, box->height() / 2));
 }
 
 namespace {
@@ -139,6 +155,7 @@ QMessageBox* MakeMessageBox(QWidget* parent, const std::string& caption, const s
 
 void QtUserInterface::Tell(const std::string& caption, const std::string& text, Icon icon) {
     QMessageBox* box = MakeMessageBox(Parent(), caption, text, icon, Buttons::Ok, Answer::Ok);
+    PlaceOverOwner(box);
     box->exec();
     delete box;
 }
@@ -146,6 +163,7 @@ void QtUserInterface::Tell(const std::string& caption, const std::string& text, 
 Answer QtUserInterface::Ask(const std::string& caption, const std::string& text, Buttons buttons,
                             Answer defaultAnswer, Icon icon) {
     QMessageBox* box = MakeMessageBox(Parent(), caption, text, icon, buttons, defaultAnswer);
+    PlaceOverOwner(box);
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
     Answer a = clicked ? AnswerOf(box->standardButton(clicked)) : Answer::Cancel;

@@ -45,6 +45,9 @@ public:
                                const std::string& initialName) override;
 
 private:
+    // A box that has no owner (the owner is disabled and no window of the program can
+    // own it) is put over the owner's window, not where the window system would.
+    void PlaceOverOwner(QWidget* box) const;
     QPointer<QWidget> parent_;
 };
 

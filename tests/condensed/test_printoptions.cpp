@@ -490,6 +490,44 @@ TEST(TessalinFlow, AStoredLegacyPrinterPrintsHere) {
     EXPECT_EQ(after.legacyPrinter(), 1);
 }
 
+// The status dialog is closed before "View PDF?" is asked (as velmar does): the
+// question is not asked under a live Cancel button and a disabled main window.
+TEST(TessalinFlow, TheStatusDialogClosesBeforeViewPdfIsAsked) {
+    struct StatusDialog : qv::CondensedProgress {
+        bool open = false;
+        void Open(const std::string&) override { open = true; }
+        void Close() override { open = false; }
+    };
+    struct Watching : qv::ScriptedUserInterface {
+        const StatusDialog* progress = nullptr;
+        bool askedWhileOpen = false;
+        int asked = 0;
+        qv::Answer Ask(const std::string& caption, const std::string& text, qv::Buttons buttons,
+                       qv::Answer defaultAnswer, qv::Icon icon) override {
+            ++asked;
+            if (progress->open) askedWhileOpen = true;
+            return ScriptedUserInterface::Ask(caption, text, buttons, defaultAnswer, icon);
+        }
+    };
+    struct Host : TestHost {
+        StatusDialog status;
+        qv::CondensedProgress* Progress() override { return &status; }
+    };
+    FlowFixture f;
+    Host host;
+    Watching ui;
+    ui.progress = &host.status;
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    bool printed = false;
+    qv::RunTessalinPrintFlow(f.program, host, ui, &printed);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_GE(ui.asked, 1);
+    EXPECT_FALSE(ui.askedWhileOpen);
+    EXPECT_FALSE(host.status.open);
+}
+
 TEST(TessalinFlow, AFileThatCannotBeWrittenIsNoSuccess) {
     FlowFixture f;
     f.program.settings.setAskPrintAnother(1);
