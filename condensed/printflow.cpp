@@ -1,6 +1,8 @@
 #include "condensed/printflow.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/files.h"
 #include "common/infofile.h"
@@ -49,8 +51,16 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
                                  ? "Print Files (*.prn)|*.prn|Work Files (*.wrk)|*.wrk|All Files (*.*)|*.*"
                                  : "Work Files (*.wrk)|*.wrk|Print Files (*.prn)|*.prn|All Files (*.*)|*.*";
         std::string initial = currentJob.empty() ? std::string() : JoinPath(dir, currentJob);
-        path = ui.ChooseOpenFile(" Job to Print ", filter, initial);
-        if (path.empty()) return PrepareOutcome::Cancelled;
+        // The dialog takes one file; several names typed into it are not dropped
+        // without a word: the first is printed and the user hears that the others wait.
+        std::vector<std::string> chosen = ui.ChooseOpenFiles(" Job to Print ", filter, initial);
+        if (chosen.empty() || chosen.front().empty()) return PrepareOutcome::Cancelled;
+        path = chosen.front();
+        if (chosen.size() > 1)
+            ui.Tell("Quorvanta - Tessalin",
+                    "Tessalin prints one file at a time.\n" + FileNameOf(path) +
+                        " is printed now; print the other files one after the other.",
+                    Icon::Information);
     }
     path = ResolveFileName(path);
 
@@ -102,9 +112,20 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     InfoRecord volumePassRecord = job.info;
     TranscriptReader reader;
     bool open = false;
+    int32_t printFileFirst = 0, printFileLast = 0;
     if (printFile) {
         PrintFileReader prn;
         open = prn.Open(path);
+        // The pages the print file holds, for the dialog's volume list and the page
+        // checks.
+        PrintFileLine line;
+        bool any = false;
+        while (open && prn.Next(line)) {
+            if (line.pageNumber <= 0) continue;
+            printFileFirst = any ? std::min(printFileFirst, line.pageNumber) : line.pageNumber;
+            printFileLast = any ? std::max(printFileLast, line.pageNumber) : line.pageNumber;
+            any = true;
+        }
     } else {
         reader.fileName = path;
         SetPrePassOptions(reader);  // the lines as the print pass reads them
@@ -132,6 +153,8 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     if (printFile) {
         job.volumes = VolumeTable{};
         job.volumes.count = 1;
+        job.volumes.first[0] = job.volumes.statedFirst[0] = printFileFirst;
+        job.volumes.last[0] = job.volumes.statedLast[0] = printFileLast;
     } else {
         volumePassRecord = job.info;
         BuildVolumeTable(reader, infoFound, job.volumes);

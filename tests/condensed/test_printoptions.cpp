@@ -528,6 +528,46 @@ TEST(TessalinFlow, TheStatusDialogClosesBeforeViewPdfIsAsked) {
     EXPECT_FALSE(host.status.open);
 }
 
+// " Job to Print " takes one file: several names typed into it print the first, and
+// the user is told that one file is printed at a time (nothing dropped silently).
+TEST(TessalinFlow, SeveralNamesPrintTheFirstAndSaySo) {
+    FlowFixture f;
+    f.dir.Write("JONES.WRK", ctest::MakeTranscript(ctest::NumberedPages(1)));
+    f.ui.fileListChoices = {{f.dir / "SMITH.WRK", f.dir / "JONES.WRK"}};
+    bool printed = false;
+    qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(f.host.runs, 1);
+    EXPECT_TRUE(f.ui.Saw("Tessalin prints one file at a time.\nSMITH.WRK is printed now; print the other files one "
+                         "after the other."));
+    std::string job, code;
+    qv::FindCurrentJob(f.dir.path(), job, code);
+    EXPECT_EQ(job, "SMITH");
+    // One name: no such message.
+    FlowFixture one;
+    one.ui.fileChoices = {one.dir / "SMITH.WRK"};
+    qv::RunTessalinPrintFlow(one.program, one.host, one.ui, &printed);
+    for (const auto& m : one.ui.shown) EXPECT_EQ(m.text.find("one file at a time"), std::string::npos);
+}
+
+// A print file's options show the pages it holds, not "Pgs: 0 to 0".
+TEST(TessalinFlow, APrintFileShowsThePagesItHolds) {
+    FlowFixture f;
+    std::string bytes;
+    for (int page : {12, 13, 14}) {
+        bytes += "                                                      " + std::to_string(page) + "\r\n";
+        bytes += "          1   Q.   Where were you?\r\n";
+        bytes += "          2   A.   At home.\r\n";
+        bytes += "\f";
+    }
+    f.dir.Write("SMITH.PRN", bytes);
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.PRN";
+    ASSERT_EQ(qv::PrepareTessalinJob(f.program, f.ui), qv::PrepareOutcome::Ready);
+    EXPECT_EQ(f.program.job.volumes.count, 1);
+    EXPECT_EQ(qv::VolumeListRows(f.program.job.volumes), std::vector<std::string>{"Volume 1 - Pgs: 12 to 14"});
+}
+
 TEST(TessalinFlow, AFileThatCannotBeWrittenIsNoSuccess) {
     FlowFixture f;
     f.program.settings.setAskPrintAnother(1);
