@@ -45,7 +45,9 @@ bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
             ok = OpenDevice();
     }
     if (!ok) {
+        std::string deviceError = std::move(deviceError_);
         Close();
+        deviceError_ = std::move(deviceError);  // Play tells it again
         return false;
     }
     // Two seconds of the recording, rounded down to whole blocks, in frames.
@@ -72,12 +74,16 @@ bool SoundPlayer::RefuseFormat() {
 }
 
 bool SoundPlayer::OpenDevice() {
+    // One attempt per device the system reports; with none reported (or an unknown
+    // count) the default device is still tried once, so that a machine without sound
+    // hears the device's own reason instead of nothing.
     int devices = output_.DeviceCount();
-    if (devices == 0) return false;  // no sound on this machine: simply none
-    int attempts = devices < 0 ? 1 : devices;
+    int attempts = devices < 1 ? 1 : devices;
     for (int i = 0; i < attempts; ++i) {
         std::string error;
         if (output_.Open(device_, queue_, error)) return true;
+        if (error.empty()) error = kNoDeviceReason;
+        deviceError_ = error;
         if (mode_ == Mode::TimeStamp) {
             ui_.Tell(kDeviceMessageCaption, error, Icon::Warning);
             return false;
@@ -107,6 +113,7 @@ void SoundPlayer::Close() {
     dataSize_ = dataOffset_ = 0;
     bufferFrames_ = 0;
     hasSound_ = playing_ = snippet_ = false;
+    deviceError_.clear();
     start_ = end_ = 0;
     streamStart_ = streamEnd_ = 0;
     remainingFrames_ = 0;
@@ -126,7 +133,11 @@ void SoundPlayer::Play(int32_t stroke, bool snippet) {
     strokeIndex_ = stroke;
     snippet_ = snippet;
     if (!hasSound_ || !isOpen()) {
-        ui_.Tell(kCantPlayCaption, kCantPlayText, Icon::Information);
+        // The files are there but the device is not: say so, not that files are missing.
+        if (!deviceError_.empty())
+            ui_.Tell(kCantPlayCaption, std::string(kNoDeviceText) + "\n\n" + deviceError_, Icon::Warning);
+        else
+            ui_.Tell(kCantPlayCaption, kCantPlayText, Icon::Information);
         return;
     }
     playing_ = false;

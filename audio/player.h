@@ -39,6 +39,11 @@ inline constexpr const char* kDeviceMessageCaption = "Quorvanta - AVSync Message
 inline constexpr const char* kInvalidFileText =
     "The sound file cannot be played. It may be corrupt or not in a format this system can play.";
 inline constexpr const char* kPastEndText = "The position to play from lies past the end of the sound file.";
+// Play when the recording is there but no sound device could be opened for it (the
+// device's own reason follows).
+inline constexpr const char* kNoDeviceText = "The sound device could not be opened, so the recording cannot be played.";
+// The device's reason when it gave none.
+inline constexpr const char* kNoDeviceReason = "No sound output device is available.";
 
 class SoundPlayer {
 public:
@@ -71,6 +76,9 @@ public:
     BufferDoneQueue& doneQueue() { return queue_; }
 
     bool isOpen() const { return open_; }
+    // The sound device's reason when the last Open found the recording playable but
+    // could not open a device for it; empty otherwise.
+    const std::string& deviceError() const { return deviceError_; }
     bool hasSound() const { return hasSound_; }
     void setHasSound(bool on) { hasSound_ = on; }
     Mode mode() const { return mode_; }
@@ -141,6 +149,7 @@ private:
     uint32_t streamEnd_ = 0;
     int64_t remainingFrames_ = 0;
     uint64_t queued_ = 0;
+    std::string deviceError_;
 };
 
 }  // namespace qv

@@ -47,8 +47,9 @@ private:
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    // How many output devices the system reports; 0 means there is no sound at all
-    // (no message is due then). A negative count means "unknown, try the default".
+    // How many output devices the system reports; 0 (none, or the sound system did
+    // not start) and a negative count ("unknown") both mean: try the default device
+    // once, and tell its reason when it fails.
     virtual int DeviceCount() = 0;
     // Opens the default device for `format`, paused. Done events go to `queue`. On
     // failure `error` holds the system's text.

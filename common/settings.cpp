@@ -69,6 +69,17 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
     if (!IsReporterCodeFileName(reporterCode)) reporterCode.clear();
 }
 
+std::string PreselectedJobFile(const std::string& directory, const std::string& job,
+                               const std::vector<std::string>& extensions) {
+    if (job.empty()) return {};
+    std::string stem = StemOf(job);
+    for (const std::string& extension : extensions) {
+        std::string candidate = ResolveFileName(JoinPath(directory, stem + extension));
+        if (FileExists(candidate)) return candidate;
+    }
+    return JoinPath(directory, stem);
+}
+
 bool StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode) {
     char data[kCurrentJobSize] = {};
     size_t j = std::min(job.size(), kCurrentJobSize - 2);

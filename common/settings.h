@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/bytes.h"
 
@@ -22,6 +23,15 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
 // Writes QUORVANT.DAT in the NUL form: 520 bytes, job NUL reporter code NUL. False
 // when the file could not be replaced (the old one is then kept).
 bool StoreCurrentJob(const std::string& directory, const std::string& job, const std::string& reporterCode);
+
+// The name a job dialog ("Job to Print", "Open Note File") starts with, so that Enter
+// alone opens the current job: the job's name (QUORVANT.DAT keeps it with or without
+// its extension) with the first of `extensions` (the dialog's filters, in their order,
+// ".wrk") whose file exists in `directory`, found without regard to case
+// ("SMITH.WRK" for a job "smith" and a file "SMITH.WRK"). Without such a file, the
+// job's name without its extension; empty when there is no current job.
+std::string PreselectedJobFile(const std::string& directory, const std::string& job,
+                               const std::vector<std::string>& extensions);
 
 inline constexpr const char* kCurrentJobFile = "QUORVANT.DAT";
 inline constexpr size_t kCurrentJobSize = 520;

@@ -50,7 +50,11 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         std::string filter = p.settings.lastFileType() == 'P'
                                  ? "Print Files (*.prn)|*.prn|Work Files (*.wrk)|*.wrk|All Files (*.*)|*.*"
                                  : "Work Files (*.wrk)|*.wrk|Print Files (*.prn)|*.prn|All Files (*.*)|*.*";
-        std::string initial = currentJob.empty() ? std::string() : JoinPath(dir, currentJob);
+        // The current job's file of the first filter is chosen already, so Enter alone
+        // prints it.
+        std::string initial = p.settings.lastFileType() == 'P'
+                                  ? PreselectedJobFile(dir, currentJob, {".prn", ".wrk", ".trn"})
+                                  : PreselectedJobFile(dir, currentJob, {".wrk", ".prn", ".trn"});
         // The dialog takes one file; several names typed into it are not dropped
         // without a word: the first is printed and the user hears that the others wait.
         std::vector<std::string> chosen = ui.ChooseOpenFiles(" Job to Print ", filter, initial);

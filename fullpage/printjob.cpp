@@ -406,8 +406,10 @@ AfterPrint PrintCommand(VelmarProgram& program) {
     } else {
         std::string job, code;
         FindCurrentJob("", job, code);
+        // The current job's transcript is chosen already, so Enter alone prints it.
         // Several files may be chosen together; they print in the order chosen.
-        names = ui.ChooseOpenFiles(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*", job);
+        names = ui.ChooseOpenFiles(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*",
+                                   PreselectedJobFile("", job, {".wrk", ".trn"}));
         if (names.empty()) return AfterPrint::Idle;
         multiple = names.size() > 1;
     }

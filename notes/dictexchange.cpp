@@ -141,6 +141,13 @@ public:
         }
         s_ = rtf;
         while (i_ < s_.size() && !done_) Token();
+        if (!done_) {
+            // The file ends inside its groups: it was cut short, and what would be
+            // imported is only a part of the dictionary.
+            error = "the RTF file ends before its last group is closed (it is cut short at byte " +
+                    std::to_string(s_.size()) + ")";
+            return false;
+        }
         Flush();
         return true;
     }
@@ -650,6 +657,12 @@ bool ExportDictionary(const std::string& in, const std::string& out, ExchangeRep
     dict.fileName = in;
     if (!LoadBlockDictionary(dict, ui)) {
         error = "cannot load dictionary " + in;
+        return false;
+    }
+    if (dict.damage.found) {
+        // A partial export would pass for the whole dictionary: nothing is written.
+        error = "the dictionary " + in + " is damaged from byte " + std::to_string(dict.damage.offset) + " on (" +
+                std::to_string(dict.damage.entriesRead) + " entries could be read); nothing was exported";
         return false;
     }
     std::vector<ExchangeEntry> entries = ExchangeEntriesOf(dict);

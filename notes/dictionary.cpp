@@ -248,10 +248,48 @@ void BlockDictionary::ForEachEntry(const std::function<void(const DictEntryView&
     }
 }
 
+DictDamage FindDictionaryDamage(const uint8_t* image, size_t size) {
+    DictDamage d;
+    if (size < kDictHeaderSize) {
+        // The header itself is cut short.
+        d.found = true;
+        d.offset = size;
+        return d;
+    }
+    for (size_t start = kDictHeaderSize; start < size; start += kDictBlockSize) {
+        size_t o = start, end = std::min(start + kDictBlockSize, size);
+        DictEntryView v;
+        while (ReadDictEntry(image, o, end, v)) {
+            ++d.entriesRead;
+            o += v.size;
+        }
+        // A block's entries end in the end marker (count 1, stroke FF FF FF).
+        const uint8_t* p = image + o;
+        bool marker = o + sizeof kDictEndMarker <= end && p[2] == 1 && StenoStroke::FromBytes(p + 3) == kEndStroke;
+        if (!marker && !d.found) {
+            d.found = true;
+            d.offset = o;
+        }
+    }
+    return d;
+}
+
+DictDamage FindDictionaryDamage(const BlockDictionary& dict) {
+    if (!dict.loaded || dict.firstBlock != kDictHeaderSize) return DictDamage{};
+    return FindDictionaryDamage(dict.image.data(), dict.image.size());
+}
+
+std::string DictDamageText(const std::string& fileName, const DictDamage& damage) {
+    return "The dictionary " + fileName + " is damaged from byte " + std::to_string(damage.offset) + " on.\n" +
+           std::to_string(damage.entriesRead) + (damage.entriesRead == 1 ? " entry" : " entries") +
+           " could be read; the damaged part cannot be used.";
+}
+
 void UnloadBlockDictionary(BlockDictionary& dict) {
     dict.image.clear();
     dict.image.shrink_to_fit();
     dict.loaded = false;
+    dict.damage = DictDamage{};
     dict.firstBlock = 0;
     dict.highestBlock = -1;
 }
@@ -307,6 +345,8 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
         dict.highestBlock = size >= kDictHeaderSize ? static_cast<int>((size - kDictHeaderSize) / kDictBlockSize) - 1 : -1;
         if (!old || attempt == 1) {
             dict.loaded = true;
+            if (!old) dict.damage = FindDictionaryDamage(dict);
+            if (dict.damage.found) ui.Tell(kDictDamageCaption, DictDamageText(dict.fileName, dict.damage), Icon::Warning);
             return true;
         }
         // An older dictionary: write it anew, keep the original as ".old", load the new one.

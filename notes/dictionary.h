@@ -102,6 +102,14 @@ std::string ConvertOldText(std::string_view text);
 // attorney and witness names over into the new header.
 std::string ConvertOldDictionary(std::string_view oldImage, bool isJob);
 
+// Where a dictionary image stops being readable: a block whose entries end neither in
+// the end marker nor at a whole entry (a truncated file, or bytes changed on the way).
+struct DictDamage {
+    bool found = false;
+    int64_t entriesRead = 0;  // the entries that can be read, in every block
+    size_t offset = 0;        // the byte where the first damage starts
+};
+
 // A block dictionary held whole in memory.
 class BlockDictionary {
 public:
@@ -113,6 +121,8 @@ public:
     // Set when the last load converted an older file; for a personal dictionary the
     // caller then runs the usage update over the note files.
     bool converted = false;
+    // What the last load found unreadable (the readable entries stay in use).
+    DictDamage damage;
 
     size_t size() const { return image.size(); }
     size_t BlockStart(int block) const { return firstBlock + kDictBlockSize * static_cast<size_t>(block); }
@@ -123,8 +133,18 @@ public:
     void ForEachEntry(const std::function<void(const DictEntryView&)>& visit) const;
 };
 
+// The damage of a loaded image (nothing found for an empty dictionary of one header).
+DictDamage FindDictionaryDamage(const BlockDictionary& dict);
+// The same for the image of a dictionary in the current format.
+DictDamage FindDictionaryDamage(const uint8_t* image, size_t size);
+
+// The text that tells the user of a damaged dictionary (caption kDictDamageCaption).
+inline constexpr const char* kDictDamageCaption = "Quorvanta - Dictionary Error";
+std::string DictDamageText(const std::string& fileName, const DictDamage& damage);
+
 // Loads `dict.fileName` (converting an older file, which is renamed to ".old"). Nothing
-// is loaded when the file cannot be opened.
+// is loaded when the file cannot be opened. A damaged file is loaded with the entries
+// that can be read, and the user is told where the damage starts (`dict.damage`).
 bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui);
 void UnloadBlockDictionary(BlockDictionary& dict);
 

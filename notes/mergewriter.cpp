@@ -115,6 +115,10 @@ bool MergeWriter::Start(const std::string& target, UserInterface& ui) {
             UpperAscii(ExtensionOf(target_)) == ".JOB");
         image_.assign(converted.begin(), converted.end());
     }
+    // What cannot be read of a damaged dictionary is not merged: the user is told
+    // (the backup keeps the file as it was).
+    const DictDamage damage = FindDictionaryDamage(image_.data(), image_.size());
+    if (damage.found) ui.Tell(kDictDamageCaption, DictDamageText(target, damage), Icon::Warning);
     out_.assign(reinterpret_cast<const char*>(image_.data()), std::min(image_.size(), kDictHeaderSize));
     out_.resize(kDictHeaderSize, '\0');
     blockStart_ = offset_ = kDictHeaderSize;

@@ -3,12 +3,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "common/ui.h"
+#include "printcore/pdfoutput.h"
 #include "render/finishing.h"
 #include "render/fonts.h"
 
@@ -140,15 +142,36 @@ std::string ComposeNotesLine(const std::string& text, bool withJobName, bool wit
 void PlacePageNumber(std::string& line, const std::string& number, int endColumn) {
     if (endColumn < static_cast<int>(number.size())) endColumn = static_cast<int>(number.size());
     size_t end = static_cast<size_t>(endColumn);
+    size_t start = end - number.size();
     if (line.size() < end) line.resize(end, ' ');
-    line.replace(end - number.size(), number.size(), number);
+    if (line.find_first_not_of(' ', start) >= end) {
+        line.replace(start, number.size(), number);
+        return;
+    }
+    // The number's columns hold text: neither may hide the other. At the start of the
+    // line the text follows the number; elsewhere the number follows the text.
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (start == 0)
+        line = number + " " + line;
+    else
+        line += " " + number;
 }
 
 bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& settings, UserInterface& ui) {
     const NoteFile& notes = *job.notes;
     PageMeasures m = device.PageSize();
-    const int offX = m.marginLeft, offY = m.marginTop;
     const int physW = m.physicalWidth, physH = m.physicalHeight;
+    // The page's margins: a printer's physical offsets; a PDF, whose device has none,
+    // keeps the shared PDF margin on every side.
+    int marginX = m.marginLeft, marginY = m.marginTop;
+    if (job.toPdf) {
+        marginX = std::max(marginX, static_cast<int>(std::lround(kPdfMarginPoints * m.dpiX / 72.0)));
+        marginY = std::max(marginY, static_cast<int>(std::lround(kPdfMarginPoints * m.dpiY / 72.0)));
+    }
+    int offX = marginX;
+    // Text is placed by its whole-unit ascent; on a PDF one unit more keeps the
+    // glyphs' own boxes below the top margin too.
+    const int offY = marginY + (job.toPdf ? 1 : 0);
     int columns = settings.columns();
     if (columns <= 0) columns = 3;
     if (columns > 5) columns = 5;
@@ -171,6 +194,9 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     const int hh = headerMetrics.height + headerMetrics.height / 4;
     const int lineH = std::max(1, bodyMetrics.height + bodyMetrics.height / 4);
     const int cw = bodyMetrics.aveCharWidth;
+    // On a PDF the first column's frame rule (a quarter character left of its strokes,
+    // drawn with the rule pen) stays inside the margin too.
+    if (job.toPdf) offX += cw / 4 + (job.rulePenWidth + 1) / 2;
     int rows = (physH - 2 * offY - 4 * hh) / lineH - 1;
     if (rows < 1) rows = 1;  // a page always moves on, however small it is
     const int y0 = offY + 2 * hh;
@@ -184,6 +210,21 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
                                               settings.footerReporterCode() == 1, job.jobName, job.reporterCode,
                                               footerColumn);
     settings.setHeaderPageColumn(headerColumn);
+
+    // A header or footer line longer than the page is wide (with its page number) is
+    // drawn in a narrower font of the same face, so that all of it stays on the page.
+    const int lineWidth = physW - 2 * offX;
+    size_t longest = 0;
+    {
+        std::string header = headerLine, footer = footerLine;
+        if (headerColumn > 0) PlacePageNumber(header, "9999", std::min<int>(headerColumn, kNotesLineLimit));
+        PlacePageNumber(footer, "9999", std::min<int>(std::max<int>(footerColumn, 4), kNotesLineLimit));
+        longest = std::max(header.size(), footer.size());
+    }
+    int lineFont = headerFont;
+    if (static_cast<long long>(longest) * headerMetrics.aveCharWidth > lineWidth)
+        lineFont = CreateFittedFont(device, face, lineWidth, static_cast<int>(longest), 0);
+    if (lineFont == 0) lineFont = headerFont;
 
     int begin = 0, end = notes.LastStroke();
     if (notes.markBegin >= 0 && notes.markEnd >= notes.markBegin) {
@@ -219,7 +260,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             std::snprintf(number, sizeof number, "%4d", pageCount);
             std::string header = headerLine;
             if (headerColumn > 0) PlacePageNumber(header, number, std::min<int>(headerColumn, kNotesLineLimit));
-            device.SelectFont(headerFont);
+            device.SelectFont(lineFont);
             device.SetTextColour(RGB(0, 0, 0));
             device.DrawText(offX, offY, header);
             device.SelectPen(pen);
@@ -228,7 +269,9 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             device.SelectFont(bodyFont);
             for (int l = 0; l < columns && !stopped; ++l) {
                 int left = offX + kNotesColumnChars * l * cw;
-                int bottom = (rows + 1) * lineH + 2 * hh;
+                // The frame runs from the first row down to the footer line, below the
+                // top margin as the rows are.
+                int bottom = offY + (rows + 1) * lineH + 2 * hh;
                 device.MoveTo(left - cw / 4, y0);
                 device.LineTo(left - cw / 4, bottom);
                 device.MoveTo(offX + (kNotesColumnChars * l + 25) * cw, y0);
@@ -257,7 +300,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             std::string footer = footerLine;
             if (footerColumn < static_cast<int>(std::strlen(number))) footerColumn = static_cast<int>(std::strlen(number));
             PlacePageNumber(footer, number, std::min<int>(footerColumn, kNotesLineLimit));
-            device.SelectFont(headerFont);
+            device.SelectFont(lineFont);
             device.DrawText(offX, yF, footer);
             if (!device.EndPage()) {
                 printed = false;
@@ -271,6 +314,7 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
     settings.setFooterPageColumn(footerColumn);
     device.SelectFont(0);
     device.SelectPen(0);
+    if (lineFont != headerFont) device.DeleteFont(lineFont);
     device.DeleteFont(headerFont);
     device.DeleteFont(bodyFont);
     if (!printed) return false;

@@ -3,6 +3,7 @@
 // dialog and the font chooser as plain models.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct FontChooserModel {
 
 // The installed fixed-pitch faces (fontconfig), sorted, without duplicates.
 std::vector<std::string> FixedPitchFaces();
+
+// The help context of the "Print/PDF Options" dialog's Help button.
+inline constexpr uint32_t kNotesPrintHelpContext = 0xFFFF0413;
 
 // The "Print/PDF Options" dialog.
 struct NotesPrintDialogModel {

@@ -30,6 +30,7 @@ int CmdEncrypt(Context&, const std::vector<std::string>&);
 int CmdSign(Context&, const std::vector<std::string>&);
 int CmdIndex(Context&, const std::vector<std::string>&);
 int CmdDctWrite(Context&, const std::vector<std::string>&);
+int CmdSample(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
 
 namespace {
@@ -60,9 +61,9 @@ const Command kCommands[] = {
     {"dict", qvtool::CmdDict, "dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]",
      "The entries of a block dictionary in file order, one JSON object each with strokes, text, firstUsed, lastUsed and usage; with --lookup, one object with found, strokes and text of the longest match."},
     {"dict-import", qvtool::CmdDictImport, "dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]",
-     "Imports an RTF/CRE or JSON dictionary into a block dictionary; prints one JSON object with the counts of entries read, written and skipped, and why."},
+     "Imports an RTF/CRE or JSON dictionary into a block dictionary; prints one JSON object with the counts of entries read, written and skipped, and why. A source that is cut short (an RTF file ending inside its groups, JSON that does not parse) is refused with exit 1 and nothing is written."},
     {"dict-export", qvtool::CmdDictExport, "dict-export IN OUT.(rtf|json) [--replace]",
-     "Exports a block dictionary to RTF/CRE or JSON; prints one JSON object with the counts of entries read, written and skipped, and why."},
+     "Exports a block dictionary to RTF/CRE or JSON; prints one JSON object with the counts of entries read, written and skipped, and why. A damaged dictionary (cut short, or blocks that cannot be read) is refused with exit 1, its damage told, and nothing is written."},
     {"translate", qvtool::CmdTranslate, "translate FILE.NOT --per FILE [--job FILE] [--inf FILE]",
      "One translation pass over a note file: one JSON object per unit with i (first record), n (records spanned), text and job (true when the job dictionary gave it)."},
     {"times", qvtool::CmdTimes, "times FILE.NOT",
@@ -85,6 +86,8 @@ const Command kCommands[] = {
      "Signs a PDF with a PKCS#12 certificate in a signature field on page N at a rectangle in twips; the certificate password is read from standard input; prints nothing; exit status 1 on failure."},
     {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]",
      "The word index listing of a transcript as text: each heading a line of its one character, each word a line with its count mark, volume marks and references."},
+    {"sample", qvtool::CmdSample, "sample DIRECTORY [--replace]",
+     "Writes the sample job into DIRECTORY (made when missing) to try the programs on: the transcript SMITH.WRK, the reporter's RJONES.INF, QUORVANT.DAT naming the job, common.wds, the steno notes SMITH.NOT with the dictionaries RJONES.PER and SMITH.JOB, and the recording SMITH.WAV with SMITH.TIM and SMITH.AVS (made with sox; without sox the job comes without them). A directory holding any of these files is refused unless --replace. Prints one JSON object with directory, recording and files."},
     {"dct-write", qvtool::CmdDctWrite, "dct-write WORDLIST... OUT.dct",
      "Writes a spell-check word list file from plain word lists (UTF-8, one word a line); prints one JSON object with the lines read, the words kept and the blocks written."},
 };

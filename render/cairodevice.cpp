@@ -9,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,16 @@ namespace qv {
 
 namespace {
 
+// The reproducible time as cairo takes a document's date: ISO 8601 in UTC.
+std::string Iso8601(long long epoch) {
+    const std::time_t t = static_cast<std::time_t>(epoch);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
@@ -29,12 +41,27 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
+std::optional<long long> SourceDateEpoch() {
+    const char* v = std::getenv("SOURCE_DATE_EPOCH");
+    if (!v || !*v) return std::nullopt;
+    long long epoch = 0;
+    for (const char* p = v; *p; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        epoch = epoch * 10 + (*p - '0');
+        if (epoch > 253402300799LL) return std::nullopt;  // beyond the year 9999
+    }
+    return epoch;
+}
+
 // The finished pages waiting for a painter, shared by the painters: each takes the
 // next page as soon as it is free, so that a slow page on one painter holds up
 // neither the other nor the composing thread, which waits only when more than a few
-// pages wait. Records which painter drew each page.
+// pages wait. Records which painter drew each page. With a fixed assignment page i
+// goes to painter i modulo the painter count instead, so that which painter draws a
+// page never depends on which one is free.
 class CairoDevice::PageQueue {
 public:
+    PageQueue(int painters, bool fixed) : painters_(std::max(1, painters)), fixed_(fixed) {}
     void Submit(std::vector<DrawOp>&& page) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return pages_.size() < kPagesWaiting; });
@@ -45,11 +72,17 @@ public:
     // The next page, for painter `painter`; false once the queue is stopped and empty.
     bool Take(int painter, std::vector<DrawOp>& page) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || !pages_.empty(); });
-        if (pages_.empty()) return false;
-        parts_[static_cast<size_t>(pages_.front().first)] = painter;
-        page = std::move(pages_.front().second);
-        pages_.pop_front();
+        auto mine = [this, painter] {
+            return fixed_ ? std::find_if(pages_.begin(), pages_.end(),
+                                         [this, painter](const auto& p) { return p.first % painters_ == painter; })
+                          : pages_.begin();
+        };
+        changed_.wait(lock, [this, &mine] { return stopping_ || mine() != pages_.end(); });
+        auto it = mine();
+        if (it == pages_.end()) return false;
+        parts_[static_cast<size_t>(it->first)] = painter;
+        page = std::move(it->second);
+        pages_.erase(it);
         changed_.notify_all();
         return true;
     }
@@ -69,6 +102,8 @@ public:
 
 private:
     static constexpr size_t kPagesWaiting = 8;
+    const int painters_;
+    const bool fixed_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<int, std::vector<DrawOp>>> pages_;
@@ -83,7 +118,7 @@ private:
 class CairoDevice::Painter {
 public:
     Painter(PageQueue& queue, int index, const cairo_font_options_t* fontOptions, const PageMeasures& m,
-            const std::string& title)
+            const std::string& title, std::optional<long long> epoch)
         : queue_(queue),
           index_(index),
           fontOptions_(fontOptions),
@@ -96,6 +131,7 @@ public:
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
+        if (epoch) cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, Iso8601(*epoch).c_str());
         cr_ = cairo_create(surface_);
         thread_ = std::thread([this] { Run(); });
     }
@@ -138,10 +174,25 @@ private:
         cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
     }
 
-    void Paint(const std::vector<DrawOp>& ops) {
+    void PageTransform() {
         cairo_identity_matrix(cr_);
         cairo_scale(cr_, scaleX_, scaleY_);
         cairo_translate(cr_, originX_, originY_);
+    }
+
+    // A drawing operation cairo refused (a font size its rasteriser does not take, from
+    // a damaged information file) leaves the drawing context in an error state for
+    // good, and a context in error shows no page: that operation is dropped, the page
+    // goes on in a fresh context on the same document, which keeps what the page has
+    // drawn so far.
+    void Recover() {
+        cairo_destroy(cr_);
+        cr_ = cairo_create(surface_);
+        PageTransform();
+    }
+
+    void Paint(const std::vector<DrawOp>& ops) {
+        PageTransform();
         std::vector<cairo_glyph_t> glyphs;
         for (const DrawOp& op : ops) {
             cairo_save(cr_);
@@ -190,7 +241,10 @@ private:
                 }
             }
             cairo_restore(cr_);
+            if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Recover();
         }
+        // Every page taken becomes one page of this painter's document: the join of
+        // the painters' documents hangs the pages in the order they were taken.
         cairo_show_page(cr_);
     }
 
@@ -265,12 +319,16 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     pending_.clear();
     nav_.pageHeight = measures_.physicalHeight * 72.0 / measures_.dpiY;
     // Two painters when there is a second core: cairo's drawing is the slower half of
-    // a job, and each painter draws every other page.
-    const size_t painters = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    // a job, and each painter draws every other page. Reproducible output always has
+    // two, each drawing every other page, on any machine.
+    const std::optional<long long> epoch = SourceDateEpoch();
+    const unsigned processors = processors_ ? processors_ : std::thread::hardware_concurrency();
+    const size_t painters = epoch || processors >= 2 ? 2 : 1;
     const std::string title = Cp1252ToUtf8(name);
-    pages_ = std::make_unique<PageQueue>();
+    pages_ = std::make_unique<PageQueue>(static_cast<int>(painters), epoch.has_value());
     for (size_t k = 0; k < painters; ++k) {
-        painters_.push_back(std::make_unique<Painter>(*pages_, static_cast<int>(k), fontOptions_, measures_, title));
+        painters_.push_back(
+            std::make_unique<Painter>(*pages_, static_cast<int>(k), fontOptions_, measures_, title, epoch));
         if (!painters_.back()->ok()) {
             Discard();
             ui_.Tell("Quorvanta - Unexpected Error", "The document could not be started.", Icon::Error);

@@ -21,6 +21,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -44,6 +45,13 @@ namespace qv {
 // every other byte (the '-' too) becomes '-' and two upper-case hex digits. The same
 // text always gives the same name, and different texts different names.
 std::string DestinationName(const std::string& cp1252Text);
+
+// The time reproducible output is dated at: SOURCE_DATE_EPOCH (seconds since 1970,
+// UTC) when the environment sets it to a whole number. A document started while it is
+// set has bytes that depend on its content only: its pages go to the painters by a
+// fixed rule (every other page each, whatever the machine), it is dated at that time,
+// and its file identifier is made from its content.
+std::optional<long long> SourceDateEpoch();
 
 class CairoDevice : public PrintDevice {
 public:
@@ -77,6 +85,9 @@ public:
     bool SetHyperlink(const std::string& target) override;
 
     int PagesEnded() const { return pagesEnded_; }
+    // The processors the device counts on when it chooses how many painters draw a
+    // document (0, the default: the machine's); a test stands in for another machine.
+    void SetProcessorCount(unsigned count) { processors_ = count; }
     // Between StartDocument and EndDocument.
     bool DocumentOpen() const { return !painters_.empty(); }
     int DocumentsStarted() const { return documentsStarted_; }
@@ -186,6 +197,7 @@ private:
     bool pageHasContent_ = false;
     int pagesEnded_ = 0;
     int documentsStarted_ = 0;
+    unsigned processors_ = 0;
 
     Colour textColour_ = 0;
     bool transparent_ = false;

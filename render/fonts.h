@@ -32,8 +32,9 @@ struct ResolvedFace {
 
 // The largest em a font is realised at, in device units (over 7,800 points at 600
 // dots per inch): larger requests are made at this size, so no measure of a font or of
-// a line of its text leaves the int range.
-inline constexpr int kMaxFontEm = 65536;
+// a line of its text leaves the int range. It is the largest size the rasteriser
+// takes (its pixels per em are a 16-bit number): a font measured at it can be drawn.
+inline constexpr int kMaxFontEm = 65535;
 
 // A font realised at a device size: its glyphs and measures in device units.
 class Font {

@@ -1,5 +1,6 @@
 #include "render/pdfnavigation.h"
 
+#include <openssl/evp.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -572,6 +573,33 @@ std::string RandomBytes(size_t count) {
     return bytes;
 }
 
+// A file identifier made from the file's content: the drawn document and the
+// navigation written with it (16 bytes of their SHA-256). The same job gives the same
+// identifier; a document of other pages, or of the same pages drawn at another time
+// (the drawn document holds its date), another.
+std::string ContentId(const std::string& drawn, const PdfNavigation& nav) {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx) throw std::runtime_error("no digest is available");
+    std::string record;
+    auto add = [&](const std::string& text) {
+        record = std::to_string(text.size()) + ':' + text;
+        EVP_DigestUpdate(ctx, record.data(), record.size());
+    };
+    EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(ctx, drawn.data(), drawn.size());
+    for (const auto& d : nav.destinations) add(d.name + ' ' + std::to_string(d.page) + ' ' + Number(d.top));
+    for (const auto& l : nav.links)
+        add(l.target + ' ' + std::to_string(l.page) + ' ' + Number(l.left) + ' ' + Number(l.top) + ' ' +
+            Number(l.width) + ' ' + Number(l.height) + (l.uri ? " uri" : ""));
+    for (const auto& o : nav.outline) add(std::to_string(o.parent) + ' ' + o.title + ' ' + o.destination);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    const bool ok = EVP_DigestFinal_ex(ctx, digest, &length) == 1 && length >= 16;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) throw std::runtime_error("no digest is available");
+    return std::string(reinterpret_cast<const char*>(digest), 16);
+}
+
 // The file identifier as the trailer's /ID entry.
 std::string IdEntry(const std::string& id) { return "/ID[" + PdfHexString(id) + PdfHexString(id) + "]"; }
 
@@ -760,6 +788,17 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 w.Put(kOther, catalog.getObjectID(), body);
             }
 
+            // A date the drawing library was given is written without the "D:" that
+            // begins a date: the information dictionary is written anew with it.
+            QPDFObjectHandle info = trailer.getKey("/Info");
+            if (info.isIndirect() && info.isDictionary()) {
+                QPDFObjectHandle date = info.getKey("/CreationDate");
+                if (date.isString() && date.getStringValue().rfind("D:", 0) != 0)
+                    w.Put(kOther, info.getObjectID(),
+                          "<<" + Entries(info, {"/CreationDate"}) + "/CreationDate" +
+                              PdfLiteral("D:" + date.getStringValue()) + ">>");
+            }
+
             std::string trailerEntries;
             for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
                 QPDFObjectHandle value = trailer.getKey(key);
@@ -772,7 +811,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 QPDFObjectHandle info = trailer.getKey("/Info");
                 if (info.isIndirect()) trailerEntries += "/Info " + Ref(info.getObjectID());
             } else if (whole) {
-                if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(RandomBytes(16));
+                if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(ContentId(drawn, nav));
             } else {
                 trailerEntries += "/Prev " + std::to_string(previousXref);
             }

@@ -12,9 +12,9 @@ PACKAGES=(
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev libsndfile1-dev sox
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
-  qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool
-  # The steno tool bar's icons.
-  adwaita-icon-theme
+  qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool x11-utils
+  # The programs' icons (SVG, drawn by Qt's SVG plugins) and the steno tool bar's icons.
+  libqt6svg6 adwaita-icon-theme
   ccache
   # The word lists the spell-check lists and the definition look-up are built from.
   wamerican hunspell-en-med hunspell-tools wordnet-base
@@ -23,6 +23,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
+  # File types and default applications as a desktop sees them (xdg-mime, gio).
+  xdg-utils libglib2.0-bin
   unrtf
   # The peer of the PDF benchmark (bench/bench_pdf_scale): enscript | ps2pdf.
   enscript ghostscript

@@ -124,6 +124,10 @@ public:
     virtual void BreakTimes(const std::vector<std::string>& lines) = 0;
     // The wait cursor around long work.
     virtual void Busy(bool on) { (void)on; }
+    // The state changed in the middle of a command (the note file was closed while
+    // Open or Close goes on): the window shows it (title, menus, tool bar, status bar,
+    // pane) before the next dialog or message of that command.
+    virtual void StateChanged() {}
     // The print-progress dialog of a notes print on a printer: shown before the
     // document starts, told the page being made while the job runs (false once the
     // user cancelled: the job stops there), closed when the job ends either way.

@@ -30,7 +30,10 @@ Layout ComputeLayout(const LayoutInput& in) {
     l.xTime = W;
     l.xNumber = 10 * W;
     l.xStrokeNumber = 9 * W;
-    l.xCount = 15 * W;
+    // The counting column sits half a character right of where the number columns
+    // end (the fold or stroke number ends at 15 W): with the count's own leading blank
+    // a number and the count beside it never read as one figure ("1" and "6" as "16").
+    l.xCount = 15 * W + W / 2;
     l.xStroke = 18 * W;
     l.xTranslation = 44 * W;
     l.xAvsync = in.width - 12 * W;

@@ -53,6 +53,9 @@ NotesViewer::~NotesViewer() {
 void NotesViewer::Start() {
     settings_.Load(JoinPath(currentDirectory_, StenoSettings::kFileName));
     settings_.setExportToPdf(0);
+    // Fast Edit in use: the stored value until Preferences changes it or Ctrl+O F
+    // toggles it for this run of the program.
+    fastEdit_ = settings_.fastEdit() != 0;
     edit_.Read(JoinPath(currentDirectory_, EditSettings::kFileName));
     keys_.SetNoteFileOpen(false);
 }
@@ -69,13 +72,9 @@ void NotesViewer::Open() {
     if (open_) Close();
     std::string lastJob, lastCode;
     FindCurrentJob(currentDirectory_, lastJob, lastCode);
-    // The last job pre-fills the name: its note file when it is there.
-    std::string lastStem = lastJob.substr(0, lastJob.find('.'));
-    std::string initial;
-    if (!lastStem.empty()) {
-        initial = ResolveFileName(JoinPath(currentDirectory_, lastStem + ".not"));
-        if (!FileExists(initial)) initial = lastStem;
-    }
+    // The last job pre-fills the name: its note file when it is there, so Enter alone
+    // opens it.
+    std::string initial = PreselectedJobFile(currentDirectory_, lastJob, {".not"});
     std::string path = ui_.ChooseOpenFile("Open Note File", "Note Files (*.not)|*.not", initial);
     if (path.empty()) return;
     LoadJob(path);
@@ -161,7 +160,6 @@ bool NotesViewer::LoadJob(const std::string& notePath) {
 
     keys_.SetNoteFileOpen(true);
     translation_ = settings_.showTranslation() != 0;
-    fastEdit_ = settings_.fastEdit() != 0;
     if (!audio_->hasTimeStamps()) settings_.SetI32(kTimeColumn, 0);
     if (!audio_->hasAvsync()) settings_.SetI32(kAvsyncColumn, 0);
 
@@ -194,14 +192,14 @@ void NotesViewer::Close() {
         dialogs_.Busy(false);
     }
     jobDb_.Close(ui_);
+    bool personalUpdated = false;
     if (settings_.updatePersonalDictionary() && jobState_.personalBatchAdded) {
         dialogs_.Busy(true);
         MergeCounts counts;
         batch_.Close();
         RunPersonalBatchUpdate(personalBase_, counts, ui_);
         dialogs_.Busy(false);
-        if (counts.read >= 1)
-            ui_.Tell("Quorvanta - Update", "Personal Dictionary Updated.", Icon::Information);
+        personalUpdated = counts.read >= 1;
     }
     keys_.SetNoteFileOpen(false);
     batch_.Close();
@@ -217,6 +215,10 @@ void NotesViewer::Close() {
     findStenoShown_ = false;
     fullRepaint_ = true;
     statusChanged_ = true;
+    // The window shows the closed state at once: behind the closing message, and
+    // behind the dialogs of an Open that closed the file first.
+    dialogs_.StateChanged();
+    if (personalUpdated) ui_.Tell("Quorvanta - Update", "Personal Dictionary Updated.", Icon::Information);
 }
 
 bool NotesViewer::RequestClose() {
@@ -384,8 +386,12 @@ void NotesViewer::ToggleSetting(size_t offset, bool invert) {
 void NotesViewer::Preferences() {
     PreferencesModel model;
     model.Init(settings_, edit_);
+    // The dialog shows the Fast Edit in use (Ctrl+O F may have toggled it), and OK
+    // puts the ticked value in use at once as well as storing it.
+    model.fastEdit = fastEdit_;
     if (!dialogs_.Preferences(model)) return;
     bool editChanged = model.Store(settings_, edit_);
+    fastEdit_ = model.fastEdit;
     SaveSettings();
     if (editChanged && edit_.Write(JoinPath(currentDirectory_, EditSettings::kWriteName)) == 0)
         ui_.Tell(kErrorCaption, "Unable to write EDIT.ATF.", Icon::Error);

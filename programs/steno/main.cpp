@@ -7,6 +7,7 @@
 
 #include "common/files.h"
 #include "common/version.h"
+#include "desktop/identity.h"
 #include "desktop/startup.h"
 #include "programs/steno/notespane.h"
 #include "programs/steno/stenowindow.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     }
     if (!qv::RequireDisplay("steno", qv::WithoutDisplay::Nothing)) return qv::kNoDisplayExitCode;
     QApplication app(argc, argv);
-    QApplication::setApplicationName("steno");
+    qv::SetDesktopIdentity(qv::Program::Steno);
     steno::InstallNotesPaneAccessibility();
     steno::StenoWindow window(std::filesystem::current_path().string());
     window.StartProgram(noteFile);

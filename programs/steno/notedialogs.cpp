@@ -27,8 +27,6 @@ namespace {
 
 QString Q(const std::string& cp1252) { return qv::FromCp1252(cp1252); }
 
-constexpr uint32_t kNotesPrintHelpContext = 0xFFFF0413;
-
 QDialogButtonBox* OkCancel(QDialog& d, QVBoxLayout* layout) {
     auto* box = new QDialogButtonBox(&d);
     QPushButton* ok = box->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -175,7 +173,7 @@ bool QtViewerDialogs::NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::St
     QDialogButtonBox* box = OkCancel(d, layout);
     QPushButton* help = box->addButton("&Help", QDialogButtonBox::HelpRole);
     help->setObjectName("Help");
-    QObject::connect(help, &QPushButton::clicked, [this] { Help(kNotesPrintHelpContext); });
+    QObject::connect(help, &QPushButton::clicked, [this] { Help(qv::kNotesPrintHelpContext); });
     QObject::connect(fontButton, &QPushButton::clicked, [&] {
         qv::InfoFont font;
         font.face = model.fontFace;

@@ -20,6 +20,7 @@
 
 #include "common/settings.h"
 #include "desktop/fontchooser.h"
+#include "desktop/identity.h"
 #include "desktop/utility.h"
 #include "programs/steno/jobdictextras.h"
 #include "desktop/help.h"
@@ -294,8 +295,14 @@ bool QtViewerDialogs::AddToJobDictionary(qv::JobDictDialog& model) {
     strokes->setObjectName("Strokes");
     strokes->setAccessibleName("Strokes");
     strokes->setFont(CourierNew(14));
-    for (const auto& st : model.strokes) strokes->addItem(QString::fromLatin1(st.c_str()));
-    strokes->setEnabled(false);
+    // The strokes are only shown: the list takes no focus and no selection, but it
+    // stays enabled so that they are drawn in the normal text colour, not greyed out.
+    for (const auto& st : model.strokes) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(st.c_str()), strokes);
+        item->setFlags(Qt::ItemIsEnabled);
+    }
+    strokes->setFocusPolicy(Qt::NoFocus);
+    strokes->setSelectionMode(QAbstractItemView::NoSelection);
     strokes->setMaximumHeight(QFontMetrics(strokes->font()).lineSpacing() * 9);
     layout->addWidget(strokes);
     auto* row = new QHBoxLayout;
@@ -590,7 +597,7 @@ void QtViewerDialogs::About() {
     QMessageBox box(parent_);
     box.setObjectName("About");
     box.setWindowTitle("About");
-    box.setIconPixmap(QIcon::fromTheme("accessories-text-editor").pixmap(48, 48));
+    box.setIconPixmap(qv::ProgramIcon(qv::Program::Steno).pixmap(48, 48));
     box.setText("<b>Quorvanta View Notes Program</b>");
     box.setInformativeText(
         "Shows steno notes beside their translation, searches them and plays the job's recording.\n\n"

@@ -81,6 +81,9 @@ public:
     void Help(uint32_t context) override;
     void BreakTimes(const std::vector<std::string>& lines) override;
     void Busy(bool on) override;
+    void StateChanged() override {
+        if (changed_) changed_();
+    }
     // In notedialogs.cpp.
     qv::DuplicateNoteChoice DuplicateNoteFile(const std::string& path) override;
     bool AddAttorneys(qv::AddAttorneysDialog& model) override;

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "audio/sdloutput.h"
+#include "desktop/identity.h"
 
 namespace steno {
 
@@ -80,7 +81,7 @@ QString Q(const std::string& s) { return qv::FromCp1252(s); }
 StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* output) : ui_(this) {
     setObjectName("BASE");
     setWindowTitle(kProgramTitle);
-    setWindowIcon(QIcon::fromTheme("accessories-text-editor"));
+    setWindowIcon(qv::ProgramIcon(qv::Program::Steno));
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
     if (!output) {
         ownOutput_ = std::make_unique<qv::SdlSoundOutput>();

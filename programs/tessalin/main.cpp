@@ -14,6 +14,7 @@
 #include "condensed/commandline.h"
 #include "condensed/printflow.h"
 #include "desktop/qtui.h"
+#include "desktop/identity.h"
 #include "desktop/startup.h"
 #include "printcore/certificatepassword.h"
 #include "printcore/recordedoutput.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     if (!qv::RequireDisplay("tessalin")) return qv::kNoDisplayExitCode;
     int qtArgc = 1;  // the program's own words are not Qt's
     QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("tessalin"));
+    qv::SetDesktopIdentity(qv::Program::Tessalin);
     qv::QtUserInterface ui;
     tessalin::QtDesktopServices services(ui);
     tessalin::TessalinWindow window(program, ui, &services, [](QWidget* mainWindow) {

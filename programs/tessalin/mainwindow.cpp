@@ -18,6 +18,7 @@
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/printoptionswindow.h"
 #include "desktop/help.h"
+#include "desktop/identity.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/smalldialogs.h"
 
@@ -116,6 +117,7 @@ TessalinWindow::TessalinWindow(qv::TessalinProgram& program, qv::UserInterface& 
                                ProgressFactory progress)
     : program_(program), ui_(ui), services_(services), progress_(std::move(progress)) {
     setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowIcon(qv::ProgramIcon(qv::Program::Tessalin));
     setObjectName(QStringLiteral("TESSALIN"));
     setCentralWidget(new ClientArea(helpLine_));
     BuildMenus();

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "common/version.h"
+#include "desktop/identity.h"
 #include "desktop/startup.h"
 #include "fullpage/batchhost.h"
 #include "fullpage/commandline.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     if (!qv::RequireDisplay("velmar")) return qv::kNoDisplayExitCode;
     int qtArgc = 1;  // the program's own words are not Qt's
     QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("velmar"));
+    qv::SetDesktopIdentity(qv::Program::Velmar);
     qv::VelmarWindow window(commandLine);
     window.show();
     window.Start();

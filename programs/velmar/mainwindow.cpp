@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
+#include "desktop/identity.h"
 #include "fullpage/preferences.h"
 
 namespace qv {
@@ -23,6 +24,7 @@ constexpr uint32_t kMainHelpContext = 1;
 VelmarWindow::VelmarWindow(const VelmarCommandLine& commandLine) : ui_(this) {
     setObjectName(QStringLiteral("VELMAR"));
     setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(ProgramIcon(Program::Velmar));
     host_ = std::make_unique<QtVelmarHost>(ui_, commandLine, this);
     program_ = std::make_unique<VelmarProgram>(ui_, *host_, commandLine);
 

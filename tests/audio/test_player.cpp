@@ -266,11 +266,27 @@ TEST(SoundPlayerOpen, FailuresAndTheirMessages) {
         EXPECT_EQ(rig.out.opens, 0);
     }
     {
+        // No device reported (the sound system did not start): the default device is
+        // tried once and its reason told once, in both modes.
+        for (bool avsync : {true, false}) {
+            SCOPED_TRACE(avsync);
+            Rig rig;
+            rig.out.devices = 0;
+            rig.out.failOpens = 5;
+            rig.out.openError = "Audio target 'pulseaudio' not available";
+            EXPECT_FALSE(rig.Open(Wav(kFmt, Pattern(100)), avsync ? "" : tim, avsync ? avs : ""));
+            EXPECT_EQ(rig.out.opens, 1);
+            ASSERT_EQ(rig.ui.shown.size(), 1u);
+            EXPECT_EQ(rig.ui.shown[0].text, rig.out.openError);
+            EXPECT_EQ(rig.ui.shown[0].caption, avsync ? qv::kWaveErrorCaption : qv::kDeviceMessageCaption);
+            EXPECT_EQ(rig.player.deviceError(), rig.out.openError);
+        }
+        // None reported, yet the default device opens: the recording plays.
         Rig rig;
         rig.out.devices = 0;
-        EXPECT_FALSE(rig.Open(Wav(kFmt, Pattern(100)), "", avs));
+        EXPECT_TRUE(rig.Open(Wav(kFmt, Pattern(100)), "", avs));
         EXPECT_TRUE(rig.ui.shown.empty());
-        EXPECT_EQ(rig.out.opens, 0);
+        EXPECT_TRUE(rig.player.deviceError().empty());
     }
     {
         // One attempt per device; each failure is told.
@@ -289,6 +305,42 @@ TEST(SoundPlayerOpen, FailuresAndTheirMessages) {
         ASSERT_EQ(rig.ui.shown.size(), 1u);
         EXPECT_EQ(rig.ui.shown[0].caption, qv::kDeviceMessageCaption);
     }
+}
+
+// Play on a machine whose sound device could not be opened says that, with the
+// device's reason, every time; not that the job's files are missing. A later Open
+// that finds a device forgets it.
+TEST(SoundPlayer, PlayWithoutADeviceSaysTheDeviceCouldNotBeOpened) {
+    const std::string avs = TimeFile({Pos(0)});
+    Rig rig;
+    rig.out.devices = 0;
+    rig.out.failOpens = 1;
+    rig.out.openError = "No available audio device";
+    ASSERT_FALSE(rig.Open(Wav(kFmt, Pattern(100)), "", avs));
+    rig.ui.shown.clear();
+    for (bool snippet : {false, true, false}) {
+        rig.player.Play(0, snippet);
+        ASSERT_EQ(rig.ui.shown.size(), 1u);
+        EXPECT_EQ(rig.ui.shown[0].caption, qv::kCantPlayCaption);
+        EXPECT_EQ(rig.ui.shown[0].text, std::string(qv::kNoDeviceText) + "\n\nNo available audio device");
+        EXPECT_NE(rig.ui.shown[0].text, qv::kCantPlayText);
+        rig.ui.shown.clear();
+    }
+    EXPECT_EQ(rig.out.opens, 1);
+    // An empty reason from the device still names the device.
+    Rig quiet;
+    quiet.out.failOpens = 1;
+    quiet.out.openError = "";
+    ASSERT_FALSE(quiet.Open(Wav(kFmt, Pattern(100)), "", avs));
+    EXPECT_EQ(quiet.ui.shown.at(0).text, qv::kNoDeviceReason);
+    quiet.player.Play(0, false);
+    EXPECT_EQ(quiet.ui.shown.at(1).text, std::string(qv::kNoDeviceText) + "\n\n" + qv::kNoDeviceReason);
+    // Opened again with a device: plays, and a Close forgets the reason.
+    ASSERT_TRUE(rig.Open(Wav(kFmt, Pattern(100)), "", avs));
+    EXPECT_TRUE(rig.player.deviceError().empty());
+    rig.player.Close();
+    rig.player.Play(0, false);
+    EXPECT_EQ(rig.ui.shown.back().text, qv::kCantPlayText);
 }
 
 TEST(SoundPlayer, PlayWithoutSoundTellsSo) {

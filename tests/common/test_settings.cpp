@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/settings.h"
 #include "tests/support/testsupport.h"
@@ -78,6 +80,36 @@ TEST(CurrentJob, FoundWithoutRegardToCase) {
     std::string job, code;
     qv::FindCurrentJob(dir.path(), job, code);
     EXPECT_EQ(job, "A.WRK");
+}
+
+// The job a dialog starts with: the stored job's file with the first filter's
+// extension that exists, whatever the case of either; else the bare job name.
+TEST(CurrentJob, PreselectedFileIsTheJobWithTheFiltersExtension) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;  // in the job directory
+        const char* job;                 // as QUORVANT.DAT holds it
+        std::vector<std::string> extensions;
+        const char* chosen;  // relative to the directory; "" for none
+    };
+    const Case cases[] = {
+        {"job without extension, file in capitals", {"SMITH.WRK", "SMITH.NOT"}, "SMITH", {".wrk"}, "SMITH.WRK"},
+        {"job with its extension", {"SMITH.WRK"}, "SMITH.WRK", {".wrk"}, "SMITH.WRK"},
+        {"file in small letters", {"smith.wrk"}, "SMITH", {".wrk"}, "smith.wrk"},
+        {"the filter's extension, not the stored one", {"SMITH.WRK", "SMITH.NOT"}, "SMITH.WRK", {".not"}, "SMITH.NOT"},
+        {"first extension that exists", {"SMITH.PRN"}, "SMITH", {".wrk", ".prn"}, "SMITH.PRN"},
+        {"first extension wins when both exist", {"SMITH.PRN", "SMITH.WRK"}, "SMITH", {".wrk", ".prn"}, "SMITH.WRK"},
+        {"no such file: the bare name", {"JONES.WRK"}, "SMITH.WRK", {".wrk"}, "SMITH"},
+        {"a folder of the job's name is no file", {}, "SMITH", {""}, "SMITH"},
+        {"no current job", {"SMITH.WRK"}, "", {".wrk"}, ""},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        for (const char* f : c.files) dir.Write(f, "x");
+        if (std::string(c.name).find("folder") != std::string::npos) ::mkdir((dir / "SMITH").c_str(), 0755);
+        std::string want = *c.chosen ? dir / c.chosen : std::string();
+        EXPECT_EQ(qv::PreselectedJobFile(dir.path(), c.job, c.extensions), want) << c.name;
+    }
 }
 
 TEST(SettingsFile, ShortFileLeavesRestZeroAndMissingGivesZero) {

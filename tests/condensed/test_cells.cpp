@@ -297,21 +297,7 @@ namespace {
 // Dot commands with extreme numbers: the pictures, signature, column and page numbers
 // they give stay at positions an int holds, and the sides are printed with the index.
 TEST(CondensedCells, ExtremeDotCommandArgumentsPrintTheirSides) {
-    const std::string huge = "99999999999999999999999999";
-    const std::string big = "2147483647", small = "-2147483648";
-    const std::vector<std::string> commands = {
-        ".PO " + big,
-        ".PO " + small,
-        ".IM logo.bmp," + big + "," + big + "," + big + ",0,mark,0," + big,
-        ".IM logo.bmp," + small + "," + small + "," + small + ",0,mark,0," + small,
-        ".LF logo.bmp," + big + "," + big + "," + big + "," + big,
-        ".LH logo.bmp," + small + "," + small + "," + small + "," + small,
-        ".ES " + huge + "," + huge + "," + huge,
-        ".PN " + big,
-        ".PN " + small,
-        ".CP " + big,
-        ".VL " + big,
-    };
+    const std::vector<std::string> commands = qvtest::ExtremeDotCommands();
     qv::Bitmap picture;
     picture.width = 4;
     picture.height = 2;

@@ -219,4 +219,60 @@ TEST_P(SamplePdf, CellsCaptionsIndexAndLinks) {
 
 INSTANTIATE_TEST_SUITE_P(FourAndEight, SamplePdf, ::testing::Values(4, 8));
 
+// With SOURCE_DATE_EPOCH set the sample printed twice (with its index, so that both
+// painters draw pages of several fonts) gives the same bytes.
+TEST(SampleReproducible, TwoPrintsOfTheJobAreTheSameBytes) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1700000000");
+    std::vector<std::string> copies;
+    for (const char* name : {"first", "second"}) {
+        ASSERT_EQ(qvtest::RunProgram("programs/tessalin/tessalin",
+                                     {"--batch", "job=SMITH.WRK", "--pdf-name", name, "--index", "with"}, out, err, "",
+                                     dir.path()),
+                  0)
+            << err;
+        copies.push_back(qvtest::ReadFile(dir / (std::string(name) + ".PDF")));
+    }
+    ASSERT_GT(copies[0].size(), 1000u);
+    EXPECT_TRUE(copies[0] == copies[1]) << "the two prints differ";
+}
+
+// The sample's information file with three bytes damaged in font entries 8 and 9 (the
+// cell text font made at an absurd size, the footer font's height and face name): the
+// job with its word index prints every side, as it does without the index.
+TEST(SampleDamagedFonts, TheJobWithItsIndexPrintsEverySide) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    std::string info = qvtest::ReadFile(dir / "RJONES.INF");
+    const size_t entry8 = 1280 + 8 * 96, entry9 = 1280 + 9 * 96;
+    ASSERT_GT(info.size(), entry9 + 96);
+    info[entry8 + 3] = static_cast<char>(102);  // points: 7 becomes 1,711,276,039
+    info[entry9 + 7] = static_cast<char>(176);  // height: a large negative number
+    info[entry9 + 42] = static_cast<char>(118); // a letter of the face name
+    dir.Write("RJONES.INF", info);
+    std::map<std::string, int> sides;
+    for (const char* index : {"with", "only", "without"}) {
+        SCOPED_TRACE(index);
+        const std::string name = std::string("damaged-") + index;
+        const int code = qvtest::RunProgram(
+            "programs/tessalin/tessalin", {"--batch", "job=SMITH.WRK", "--pdf-name", name, "--index", index}, out,
+            err, "", dir.path());
+        EXPECT_EQ(code, 0) << err;
+        EXPECT_EQ(err.find("could not be made"), std::string::npos) << err;
+        const std::string pdf = dir / (name + ".PDF");
+        ASSERT_TRUE(qv::FileExists(pdf));
+        std::string check;
+        EXPECT_EQ(qvtest::RunProgram("/usr/bin/qpdf", {"--check", pdf}, check, err), 0) << check << err;
+        ASSERT_EQ(qvtest::RunProgram("/usr/bin/qpdf", {"--show-npages", pdf}, check, err), 0) << err;
+        sides[index] = std::atoi(check.c_str());
+    }
+    // The transcript's sides and the index sides, each as when printed alone.
+    EXPECT_GE(sides["without"], 1);
+    EXPECT_GE(sides["only"], 1);
+    EXPECT_EQ(sides["with"], sides["without"] + sides["only"]);
+}
+
 }  // namespace

@@ -12,7 +12,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QFileInfo>
 
+#include "desktop/identity.h"
 #include "programs/velmar/mainwindow.h"
 #include "programs/velmar/preferencesdlg.h"
 #include "tests/desktop/velmartest.h"
@@ -59,6 +61,13 @@ TEST(VelmarWindow, TitlePlaceAndMenus) {
     EXPECT_EQ(MenuTexts(top[2]->menu()), (QStringList{"&Help", "&About"}));
 }
 
+TEST(VelmarWindow, CarriesVelmarsIcon) {
+    Fixture t;
+    QImage icon = t.window->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Velmar).pixmap(32, 32).toImage());
+}
+
 TEST(VelmarWindow, Accelerators) {
     Fixture t;
     W& w = *t.window;
@@ -86,6 +95,22 @@ TEST(VelmarWindow, CtrlPOpensTheJobDialogAndCancelLeavesItIdle) {
     EXPECT_TRUE(several);
     EXPECT_TRUE(w.isVisible()) << "Cancel leaves the program idle";
     EXPECT_FALSE(w.Printing());
+}
+
+TEST(VelmarWindow, EnterAloneOpensTheCurrentJob) {
+    // The editing program stored the job without its extension; the transcript on disk
+    // is in other letters' case.
+    Fixture t;
+    t.dir.Write("QUORVANT.DAT", "smith rjones\r\n");
+    t.dir.Write("Smith.Wrk", "    Q.   Where were you?\r\n                                 RC=RJONES\r\n\x1a");
+    W& w = *t.window;
+    qvtest::EnterInFileDialog enter;
+    qvtest::PressEnterInNextFileDialog(enter, [&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); });
+    EXPECT_EQ(enter.nameShown.toStdString(), "Smith.Wrk");
+    EXPECT_TRUE(enter.accepted) << "Enter did not open the job; seen: " << enter.othersSeen.join(" | ").toStdString();
+    ASSERT_EQ(enter.chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(enter.chosen[0]).fileName().toStdString(), "Smith.Wrk");
+    for (const QString& d : enter.othersSeen) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
 }
 
 TEST(VelmarWindow, AltXAndF10Quit) {

@@ -1,6 +1,9 @@
 #!/bin/sh
 # Runs a windowed program on the X server of xvfb-run: waits for a window with the
 # given title, gives it the focus, sends the exit key and waits for a clean exit.
+# With QV_SMOKE_DESKTOP_ENTRY naming the program's desktop entry, it also checks what a
+# dock matches the window by: the window class is the entry's StartupWMClass, and the
+# window carries an icon.
 # Usage: window_smoke.sh PROGRAM TITLE KEY [ARGS...]
 set -u
 program=$1 title=$2 key=$3
@@ -33,6 +36,21 @@ if [ -z "$window" ]; then
     exit 1
 fi
 echo "window $window: $(xdotool getwindowname "$window")"
+
+if [ -n "${QV_SMOKE_DESKTOP_ENTRY:-}" ]; then
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$QV_SMOKE_DESKTOP_ENTRY")
+    class=$(xprop -id "$window" WM_CLASS 2>/dev/null)
+    echo "$class"
+    case "$class" in
+        *"\"$wanted\""*) ;;
+        *) echo "the window class is not the desktop entry's StartupWMClass '$wanted'" >&2
+           kill "$pid"; exit 1 ;;
+    esac
+    if ! xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; then
+        echo "the window carries no icon" >&2
+        kill "$pid"; exit 1
+    fi
+fi
 
 # A key sent while the window is still being mapped or given the focus can be lost on a
 # busy machine: send it again every two seconds until the program has gone (a minute).

@@ -816,25 +816,7 @@ namespace {
 // prints its page, with the line-number column held within a page's width and every
 // picture placed at a position an int holds.
 TEST(Layout, ExtremeDotCommandArgumentsPrintWithinThePage) {
-    const std::string huge = "99999999999999999999999999";
-    const std::string big = "2147483647", small = "-2147483648";
-    const std::vector<std::string> commands = {
-        ".PO " + big,
-        ".PO " + small,
-        ".PO " + huge,
-        ".IM logo.bmp," + big + "," + big + "," + big + ",0,mark,0," + big,
-        ".IM logo.bmp," + small + "," + small + "," + small + ",0,mark,0," + small,
-        ".LF logo.bmp," + big + "," + big + "," + big + "," + big,
-        ".LF logo.bmp," + small + "," + small + "," + small + "," + small,
-        ".LH logo.bmp," + huge + "," + huge + "," + huge + "," + huge,
-        ".ES " + big + "," + big + "," + big,
-        ".ES " + small + "," + small + "," + small,
-        ".CP " + big,
-        ".PN " + big,
-        ".PN " + small,
-        ".QN " + big,
-        ".VL " + big,
-    };
+    const std::vector<std::string> commands = qvtest::ExtremeDotCommands();
     qv::Bitmap picture;
     picture.width = 4;
     picture.height = 2;

@@ -213,6 +213,25 @@ TEST_F(SamplePdf, IndexReferencesLinkToTheirLines) {
     EXPECT_EQ(*linkPages.begin(), 5);  // the index pages follow the four transcript pages
 }
 
+// With SOURCE_DATE_EPOCH set the sample printed twice with its word index gives the
+// same bytes.
+TEST(VelmarProgram, ReproduciblePrintsOfTheJobAreTheSameBytes) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1700000000");
+    std::vector<std::string> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"job=SMITH.WRK", "/PDF", "--batch", "--word-index-pdf"},
+                                     out, err, "", dir.path()),
+                  0)
+            << err;
+        copies.push_back(qvtest::ReadFile(dir / "SMITH.PDF"));
+    }
+    ASSERT_GT(copies[0].size(), 1000u);
+    EXPECT_TRUE(copies[0] == copies[1]) << "the two prints differ";
+}
+
 TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
     qvtest::TempDir dir;
     std::string inf(6144, '\0');

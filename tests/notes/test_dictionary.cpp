@@ -473,3 +473,76 @@ TEST(BatchFile, ConvertsTheOlderHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// 30 entries of 105 bytes: nine fit in a block, so blocks of 9, 9, 9 and 3 entries.
+std::string FourBlockDictionary() {
+    std::vector<qv::DictEntry> entries;
+    for (int i = 0; i < 30; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "entry %02d", i);
+        entries.push_back(Entry(Outline({StenoStroke::Of(0x10, static_cast<uint8_t>(i), 0x01)}),
+                                text + std::string(80, 'x')));
+    }
+    return DictImage(entries);
+}
+
+// A damaged or truncated dictionary loads with what can be read, and the user is told
+// the file, the entries read and the byte where the damage starts.
+TEST(BlockDictionaryDamage, TheUserIsToldWhereTheDamageStarts) {
+    const std::string whole = FourBlockDictionary();
+    ASSERT_EQ(whole.size(), 1024u + 4 * 1024u);
+    constexpr size_t kEntry = 105, kBlock1 = 2048;
+    struct Case {
+        const char* name;
+        std::string image;
+        bool damaged;
+        size_t offset;
+        int64_t entries;
+    };
+    std::string countZero = whole;
+    countZero[kBlock1 + 2 * kEntry + 2] = 0;  // the third entry of block 1 has no strokes
+    std::string countNine = whole;
+    countNine[1024 + 2 * kEntry + 2] = 9;  // more strokes than an entry holds
+    std::string longText = whole;
+    longText[kBlock1 + 8 * kEntry + 16] = static_cast<char>(0xFF);  // a text running past its block
+    const std::vector<Case> cases = {
+        {"whole", whole, false, 0, 30},
+        {"cut inside an entry", whole.substr(0, kBlock1 + 4 * kEntry + 50), true, kBlock1 + 4 * kEntry, 13},
+        {"cut after the entries of the last block", whole.substr(0, 1024 + 3072 + 3 * kEntry), true,
+         1024 + 3072 + 3 * kEntry, 30},
+        {"cut in the header", whole.substr(0, 700), true, 700, 0},
+        {"count zero", countZero, true, kBlock1 + 2 * kEntry, 9 + 2 + 9 + 3},
+        {"count nine", countNine, true, 1024 + 2 * kEntry, 2 + 9 + 9 + 3},
+        {"text too long", longText, true, kBlock1 + 8 * kEntry, 9 + 8 + 9 + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempDir dir;
+        dir.Write("RJONES.PER", c.image);
+        qv::BlockDictionary d;
+        d.fileName = dir / "RJONES.PER";
+        qv::ScriptedUserInterface ui;
+        ASSERT_TRUE(qv::LoadBlockDictionary(d, ui));
+        EXPECT_TRUE(d.loaded);
+        EXPECT_EQ(d.damage.found, c.damaged);
+        int64_t seen = 0;
+        d.ForEachEntry([&](const qv::DictEntryView&) { ++seen; });
+        if (!c.damaged) {
+            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_EQ(seen, 30);
+            continue;
+        }
+        EXPECT_EQ(d.damage.offset, c.offset);
+        EXPECT_EQ(d.damage.entriesRead, c.entries);
+        EXPECT_EQ(seen, c.entries);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].caption, "Quorvanta - Dictionary Error");
+        EXPECT_EQ(ui.shown[0].text, "The dictionary " + (dir / "RJONES.PER") + " is damaged from byte " +
+                                        std::to_string(c.offset) + " on.\n" + std::to_string(c.entries) +
+                                        " entries could be read; the damaged part cannot be used.");
+    }
+}
+
+}  // namespace

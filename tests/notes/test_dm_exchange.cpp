@@ -284,6 +284,36 @@ TEST(DictExchangeTool, ImportsAndExportsBothWays) {
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-export", dir / "JOB1.JOB", dir / "x.csv"}, out, err), 1);
 }
 
+// A damaged source is refused (exit 1) and no output is written: an export of a cut
+// dictionary, or an import of a cut RTF file, would pass for the whole dictionary.
+TEST(DictExchangeTool, ADamagedSourceIsRefusedAndNothingIsWritten) {
+    qvtest::TempDir dir;
+    std::string json = dir.Write("in.json", R"({"KAT": "cat", "TKOG": "dog", "PWEUG": "big"})");
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-import", json, dir / "RJONES.PER"}, out, err), 0) << err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-export", dir / "RJONES.PER", dir / "whole.rtf"}, out, err), 0)
+        << err;
+    std::string whole = qvtest::ReadFile(dir / "RJONES.PER");
+    ASSERT_GT(whole.size(), 1040u);
+
+    // Cut inside the second entry of the block.
+    dir.Write("CUT.PER", whole.substr(0, 1024 + 25));
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-export", dir / "CUT.PER", dir / "cut.rtf"}, out, err), 1);
+    EXPECT_NE(err.find("Quorvanta - Dictionary Error"), std::string::npos) << err;
+    EXPECT_NE(err.find("damaged from byte"), std::string::npos) << err;
+    EXPECT_FALSE(qv::FileExists(dir / "cut.rtf"));
+    EXPECT_TRUE(out.empty()) << out;
+
+    std::string rtf = qvtest::ReadFile(dir / "whole.rtf");
+    dir.Write("cut.rtf", rtf.substr(0, rtf.size() / 2));
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-import", dir / "cut.rtf", dir / "CUT2.PER"}, out, err), 1);
+    EXPECT_NE(err.find("cut short"), std::string::npos) << err;
+    EXPECT_FALSE(qv::FileExists(dir / "CUT2.PER"));
+    dir.Write("cut.json", R"({"KAT": "cat", "TKOG": "do)");
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"dict-import", dir / "cut.json", dir / "CUT3.PER"}, out, err), 1);
+    EXPECT_FALSE(qv::FileExists(dir / "CUT3.PER"));
+}
+
 // The open steno project's dictionary as Debian's plover package ships it: imported into a personal
 // dictionary, looked up, exported and compared with the original, nothing lost but the
 // entries of more than 8 strokes. Kept lean: it reads 147,424 entries several times.

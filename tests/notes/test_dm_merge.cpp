@@ -94,6 +94,29 @@ TEST(MergeWriter, AddsChangesAndRemoves) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// A damaged target is merged with what can be read of it, and the user is told where
+// the damage starts; the backup keeps the file as it was.
+TEST(MergeWriter, ADamagedTargetIsToldAndKeptAsItsBackup) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    const std::string whole = SmallPersonal();
+    // Cut inside the third entry (entries of 14 + 3n + L bytes).
+    const std::string cut = whole.substr(0, 1024 + 20 + 19 + 5);
+    std::string per = dir.Write("RJONES.PER", cut);
+    qv::MergeWriter w;
+    w.SetToday(kToday);
+    ASSERT_TRUE(w.Start(per, ui));
+    w.Add(BatchRecord(Outline({"HORS"}), "horse"));
+    ASSERT_TRUE(w.Finish(ui));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Quorvanta - Dictionary Error");
+    EXPECT_EQ(ui.shown[0].text.rfind("The dictionary " + per + " is damaged from byte ", 0), 0u) << ui.shown[0].text;
+    EXPECT_NE(ui.shown[0].text.find("\n2 entries could be read"), std::string::npos) << ui.shown[0].text;
+    EXPECT_EQ(w.counts().read, 2);
+    EXPECT_EQ(qvtest::ReadFile(dir / "RJONES.PBK"), cut);
+    EXPECT_TRUE(dmtest::ReadDictionaryFile(per).whole);
+}
+
 TEST(MergeWriter, LargeRandomMergeMatchesAMap) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;

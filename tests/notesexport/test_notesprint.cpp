@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,12 +81,36 @@ TEST(NotesPrint, ComposesHeaderAndFooterLines) {
     std::string header = "HELLO - SMITH       ";
     qv::PlacePageNumber(header, "   3", 20);
     EXPECT_EQ(header, "HELLO - SMITH      3");
-    std::string footer = "Certified";
-    qv::PlacePageNumber(footer, "  12", 0);
-    EXPECT_EQ(footer, "  12ified");
     std::string empty;
     qv::PlacePageNumber(empty, "   1", 0);
     EXPECT_EQ(empty, "   1");
+}
+
+// The page number goes where its column says, but never over the line's text: at the
+// start of the line the text follows it, elsewhere it follows the text.
+TEST(NotesPrint, PageNumberAndTextNeverHideEachOther) {
+    struct Case {
+        const char* line;
+        const char* number;
+        int column;
+        const char* placed;
+    };
+    const Case cases[] = {
+        {"Jones Reporting", "   1", 0, "   1 Jones Reporting"},
+        {"Certified", "  12", 4, "  12 Certified"},
+        {"    ", "   7", 4, "   7"},
+        {"", "1234", 0, "1234"},
+        {"HELLO - SMITH       ", "   3", 20, "HELLO - SMITH      3"},
+        {"Jones Reporting     ", "   3", 18, "Jones Reporting    3"},
+        {"Deposition of Maria Delgado", "   3", 20, "Deposition of Maria Delgado    3"},
+        {"X - RJ", "   1", 4, "   1 X - RJ"},
+        {"AB", "  10", 9, "AB     10"},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        qv::PlacePageNumber(line, c.number, c.column);
+        EXPECT_EQ(line, c.placed) << c.line << " / " << c.column;
+    }
 }
 
 struct PrintedRun {
@@ -246,6 +271,148 @@ TEST(FontChooser, ListsFixedPitchFacesAndSelectsTheCurrentOne) {
     chooser.Open(faces, "liberation mono");
     EXPECT_EQ(chooser.selected, -1);
     EXPECT_EQ(qv::FontChooserModel::Confirm(std::string(40, 'x')).size(), 31u);
+}
+
+// The words of a PDF with their boxes, page by page (poppler's `pdftotext -bbox`), and
+// each page's size.
+struct BoxWord {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+struct BoxPage {
+    double width = 0, height = 0;
+    std::vector<BoxWord> words;
+};
+std::vector<BoxPage> BoxPages(const std::string& pdf) {
+    std::string out, err;
+    EXPECT_EQ(qvtest::RunProgram("/usr/bin/pdftotext", {"-bbox", pdf, "-"}, out, err), 0) << err;
+    std::vector<BoxPage> pages;
+    std::regex pageStart(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator p(out.begin(), out.end(), pageStart), e; p != e; ++p) {
+        BoxPage page;
+        page.width = std::stod((*p)[1]);
+        page.height = std::stod((*p)[2]);
+        size_t from = static_cast<size_t>(p->position() + p->length());
+        size_t to = out.find("</page>", from);
+        std::string body = out.substr(from, to - from);
+        for (std::sregex_iterator w(body.begin(), body.end(), word), we; w != we; ++w)
+            page.words.push_back({std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]), std::stod((*w)[4]),
+                                  (*w)[5]});
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// Notes written to PDF keep the 18-point margin on every side: no word of any page,
+// header, strokes or footer, lies closer to the paper's edge, whatever the number of
+// columns and however long the header and footer lines are; the footer's page number
+// and its text are both there, and so is the header's page number.
+TEST(NotesPrint, PdfPagesKeepTheMarginOnEverySide) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 260; ++i) keys.push_back(i % 3 == 0 ? "#STKPWHRAO*EUFRPBLGTSDZ" : i % 3 == 1 ? "S" : "Z");
+    qv::NoteFile notes = MakeNotes(keys, "SMITH");
+    const std::string longHeader = "Deposition of Maria Delgado taken on behalf of the plaintiff in Superior Court";
+    const std::string longFooter = "Jones Reporting, certified shorthand reporters, 100 Main Street, Springfield";
+    struct Case {
+        int columns;
+        std::string header;
+        int headerColumn;
+        std::string footer;
+    };
+    const Case cases[] = {
+        {1, "Deposition", 30, "Jones Reporting"},
+        {3, "Deposition", 30, "Jones Reporting"},
+        {5, "Deposition", 30, "Jones Reporting"},
+        {3, longHeader, 96, longFooter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, header of " + std::to_string(c.header.size()));
+        qvtest::TempDir dir;
+        qv::ScriptedUserInterface ui;
+        qv::PdfDevice device(ui);
+        qv::StenoSettings settings;
+        settings.setColumns(c.columns);
+        settings.setPrintFontFace("Courier New");
+        settings.setHeaderText(c.header);
+        settings.setHeaderJobName(1);
+        settings.setHeaderPageColumn(c.headerColumn);
+        settings.setFooterText(c.footer);
+        settings.setFooterReporterCode(1);
+        qv::NotesPrintJob job;
+        job.notes = &notes;
+        job.jobName = "SMITH";
+        job.reporterCode = "RJONES";
+        job.toPdf = true;
+        job.pdfPath = dir / "SMITH.PDF";
+        ASSERT_TRUE(qv::PrintNotes(device, job, settings, ui));
+        auto pages = BoxPages(job.pdfPath);
+        ASSERT_GE(pages.size(), 1u);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const BoxPage& page = pages[p];
+            ASSERT_GT(page.width, 500);
+            ASSERT_FALSE(page.words.empty());
+            double left = 1e9, top = 1e9, right = 0, bottom = 0;
+            for (const BoxWord& w : page.words) {
+                left = std::min(left, w.xMin);
+                top = std::min(top, w.yMin);
+                right = std::max(right, w.xMax);
+                bottom = std::max(bottom, w.yMax);
+            }
+            EXPECT_GE(left, 18.0) << "page " << p + 1;
+            EXPECT_GE(top, 18.0) << "page " << p + 1;
+            EXPECT_LE(right, page.width - 18.0) << "page " << p + 1;
+            EXPECT_LE(bottom, page.height - 18.0) << "page " << p + 1;
+            // The first line (header) and the last (footer), word by word.
+            double headerY = 1e9, footerY = 0;
+            for (const BoxWord& w : page.words) {
+                headerY = std::min(headerY, w.yMin);
+                footerY = std::max(footerY, w.yMin);
+            }
+            std::string header, footer;
+            for (const BoxWord& w : page.words) {
+                if (w.yMin == headerY) header += (header.empty() ? "" : " ") + w.text;
+                if (w.yMin == footerY) footer += (footer.empty() ? "" : " ") + w.text;
+            }
+            EXPECT_EQ(header, c.header + " - SMITH " + std::to_string(p + 1)) << "page " << p + 1;
+            EXPECT_EQ(footer, std::to_string(p + 1) + " " + c.footer + " - RJONES") << "page " << p + 1;
+        }
+    }
+}
+
+// A printer keeps its own offsets: the header starts at the device's margins, as
+// before; only a PDF run moves in to the PDF margin.
+TEST(NotesPrint, APrinterKeepsItsOffsetsAndAPdfRunKeepsTheMargin) {
+    qv::NoteFile notes = MakeNotes(Strokes(20));
+    for (bool pdf : {false, true}) {
+        PrintedRun run;
+        PrintRun(run, notes, 3, pdf);
+        ASSERT_TRUE(run.ok);
+        const qv::PageMeasures m = run.device.PageSize();
+        auto texts = DrawnTexts(run.device);
+        ASSERT_FALSE(texts.empty());
+        int minX = texts[0].x, minY = texts[0].y;
+        for (const auto& t : texts) {
+            minX = std::min(minX, t.x);
+            minY = std::min(minY, t.y);
+        }
+        const int margin = m.dpiX / 4;  // 18 points
+        if (pdf) {
+            EXPECT_GT(minX, margin);
+            EXPECT_GE(minY, margin);
+        } else {
+            EXPECT_EQ(minX, m.marginLeft);
+            EXPECT_EQ(minY, m.marginTop);
+        }
+        // Every rule lies inside the margins of the run.
+        for (const auto& op : {"MoveTo", "LineTo"})
+            for (const auto& v : Ops(run.device, op)) {
+                EXPECT_GE(v.IntOr("x", -1), pdf ? margin : 0) << op;
+                EXPECT_LE(v.IntOr("x", 0), m.physicalWidth - (pdf ? margin : 0)) << op;
+                EXPECT_GE(v.IntOr("y", -1), pdf ? margin : 0) << op;
+                EXPECT_LE(v.IntOr("y", 0), m.physicalHeight - (pdf ? margin : 0)) << op;
+            }
+    }
 }
 
 TEST(NotesPrint, APdfThatCannotBeWrittenIsNoSuccess) {

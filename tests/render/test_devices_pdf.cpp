@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -473,6 +475,125 @@ TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
         }
     }
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// Text at the largest size a font is made at (as a damaged information file asks for)
+// is drawn by both painters: every page each painter takes stays a page of its part,
+// so the parts join in order.
+TEST(PdfDevice, TextAtTheLargestFontSizeKeepsEveryPageOfBothPainters) {
+    qvtest::TempDir dir;
+    for (unsigned processors : {1u, 2u}) {
+        SCOPED_TRACE(processors);
+        qv::ScriptedUserInterface ui;
+        auto d = Device(ui);
+        d->SetProcessorCount(processors);
+        const std::string pdf = dir / ("largest" + std::to_string(processors) + ".pdf");
+        ASSERT_TRUE(d->StartDocument("job", pdf));
+        const int normal = qv::CreatePointFont(*d, "Courier New", 120, 0);
+        qv::FontRequest huge;
+        huge.face = "Courier New";
+        huge.height = -2 * qv::kMaxFontEm;  // made at the largest em
+        const int largest = d->CreateFont(huge);
+        for (int p = 1; p <= 5; ++p) {
+            ASSERT_TRUE(d->StartPage());
+            if (p % 2 == 1) {
+                d->SelectFont(largest);
+                d->DrawText(1200, 2400, " 1 ");
+            }
+            // An opaque text after it measures the ink drawn before it (the large
+            // glyphs at the device's own scale).
+            d->SelectFont(normal);
+            d->DrawText(1200, 1200, "Sheet" + std::to_string(p));
+            ASSERT_TRUE(d->EndPage());
+        }
+        ASSERT_TRUE(d->EndDocument()) << (ui.shown.empty() ? "" : ui.shown[0].text);
+        EXPECT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+        auto words = Words(dir, pdf);
+        ASSERT_EQ(words.size(), 5u);
+        for (int p = 1; p <= 5; ++p)
+            EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p))) << p;
+    }
+}
+
+// Pages in two faces, with bookmarks, links and a picture, into `pdf`; its bytes.
+std::string ReproducibleDocument(qvtest::TempDir& dir, const std::string& pdf, unsigned processors,
+                                 const std::string& lastWord) {
+    qv::Bitmap bm;
+    bm.width = 8;
+    bm.height = 4;
+    for (int i = 0; i < bm.width * bm.height; ++i) bm.pixels.push_back((i % 2) ? 0xFF000000u : 0xFFFF0000u);
+    const std::string picture = dir.Write("dot.bmp", qv::EncodeBitmap(bm, 24));
+    qv::ScriptedUserInterface ui;
+    auto d = std::make_unique<qv::PdfDevice>(ui, 0u, Library());
+    d->SetProcessorCount(processors);
+    EXPECT_TRUE(d->StartDocument("job", pdf));
+    const int mono = qv::CreatePointFont(*d, "Courier New", 120, 0);
+    const int sans = qv::CreatePointFont(*d, "Arial", 100, 0);
+    for (int p = 1; p <= 9; ++p) {
+        EXPECT_TRUE(d->StartPage());
+        // Every third page in the second face: which painter draws a page changes the
+        // font subsets of its part.
+        d->SelectFont(p % 3 == 0 ? sans : mono);
+        const std::string word = p == 9 ? lastWord : "Sheet" + std::to_string(p);
+        d->DrawText(1200, 1200, word);
+        d->SetBookmark(0, word);
+        if (p > 1) {
+            d->DrawText(1200, 2400, "Sheet1");
+            d->SetHyperlink("Sheet1");
+        }
+        if (p % 4 == 0) d->DrawBitmap(1200, 3600, 240, 120, picture);
+        EXPECT_TRUE(d->EndPage());
+    }
+    EXPECT_TRUE(d->EndDocument());
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+    return qvtest::ReadFile(pdf);
+}
+
+std::string TrailerId(const std::string& pdf) {
+    std::smatch m;
+    std::regex id(R"(/ID\[<([0-9a-f]+)>)");
+    return std::regex_search(pdf, m, id) ? std::string(m[1]) : std::string();
+}
+
+// With SOURCE_DATE_EPOCH set, the same document has the same bytes from run to run and
+// on any machine (one processor or many): the pages go to the painters by a fixed
+// rule, the date is the epoch's, the file identifier comes from the content.
+TEST(PdfDevice, ReproducibleDocumentsHaveTheSameBytesOnAnyMachine) {
+    qvtest::TempDir dir;
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1700000000");
+    const std::string first = ReproducibleDocument(dir, dir / "a.pdf", 2, "Last");
+    ASSERT_FALSE(first.empty());
+    for (unsigned processors : {2u, 1u, 8u, 2u}) {
+        SCOPED_TRACE(processors);
+        const std::string again = ReproducibleDocument(dir, dir / "b.pdf", processors, "Last");
+        EXPECT_TRUE(again == first) << "the bytes differ";
+    }
+    std::string out;
+    ASSERT_EQ(Tool(dir, {"qpdf", "--check", dir / "a.pdf"}, out), 0) << out;
+    ASSERT_EQ(Tool(dir, {"pdfinfo", "-isodates", dir / "a.pdf"}, out), 0);
+    EXPECT_NE(out.find("2023-11-14T22:13:20Z"), std::string::npos) << out;
+    ASSERT_EQ(Tool(dir, {"qpdf", "--json=2", "--json-key=qpdf", dir / "a.pdf"}, out), 0);
+    EXPECT_NE(out.find("\"/CreationDate\": \"u:D:20231114221320Z\""), std::string::npos);
+    auto words = Words(dir, dir / "a.pdf");
+    ASSERT_EQ(words.size(), 9u);
+    for (int p = 1; p <= 8; ++p)
+        EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p))) << p;
+
+    // Another content, another identifier.
+    const std::string other = ReproducibleDocument(dir, dir / "c.pdf", 2, "Other");
+    ASSERT_EQ(TrailerId(first).size(), 32u);
+    EXPECT_NE(TrailerId(other), TrailerId(first));
+}
+
+TEST(PdfDevice, WithoutTheEpochOneProcessorDrawsWithOnePainterAndTheDateIsNow) {
+    qvtest::TempDir dir;
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "");
+    const std::string pdf = ReproducibleDocument(dir, dir / "now.pdf", 1, "Last");
+    std::string out;
+    ASSERT_EQ(Tool(dir, {"pdfinfo", "-isodates", dir / "now.pdf"}, out), 0);
+    EXPECT_EQ(out.find("2023-11-14"), std::string::npos) << out;
+    EXPECT_NE(pdf.find("/CreationDate (D:"), std::string::npos);
+    EXPECT_EQ(Words(dir, dir / "now.pdf").size(), 9u);
 }
 
 TEST(PdfDevice, ACancelledJobWritesNoFile) {

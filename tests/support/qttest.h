@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +24,33 @@ struct SeenBox {
     bool seen = false;
 };
 void AnswerNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen = nullptr);
+
+// While it lives, closes every modal window other than `keep` that comes up (say the
+// dialogs and messages a command shows after the one a test drives), noting each
+// one's title, and a message box's text after " / ".
+class DismissOtherModals {
+public:
+    DismissOtherModals();
+    QWidget* keep = nullptr;
+    QStringList dismissed;
+
+private:
+    QTimer timer_;
+};
+
+// What pressing only Enter in the next file dialog did: the name its box showed
+// first, whether the dialog was accepted, the files it chose, and the other windows
+// that came up meanwhile (closed at once; a "File not found" box among them).
+struct EnterInFileDialog {
+    QString nameShown;
+    bool accepted = false;
+    QStringList chosen;
+    QStringList othersSeen;
+};
+// Arms the next modal window (a QFileDialog, else the test fails): Enter is pressed in
+// the widget that has the focus, then the dialog is closed if still open. `result` is
+// filled once `trigger` (the key that opens the dialog) has returned.
+void PressEnterInNextFileDialog(EnterInFileDialog& result, const std::function<void()>& trigger);
 
 // The child of `parent` with this object name (any class), or null.
 QWidget* Child(QWidget* parent, const QString& objectName);

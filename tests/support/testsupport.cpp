@@ -17,6 +17,43 @@ extern char** environ;
 
 namespace qvtest {
 
+std::vector<std::string> ExtremeDotCommands() {
+    const std::string huge = "99999999999999999999999999";
+    const std::string big = "2147483647", small = "-2147483648";
+    return {
+        ".PO " + big,
+        ".PO " + small,
+        ".PO " + huge,
+        ".IM logo.bmp," + big + "," + big + "," + big + ",0,mark,0," + big,
+        ".IM logo.bmp," + small + "," + small + "," + small + ",0,mark,0," + small,
+        ".LF logo.bmp," + big + "," + big + "," + big + "," + big,
+        ".LF logo.bmp," + small + "," + small + "," + small + "," + small,
+        ".LH logo.bmp," + huge + "," + huge + "," + huge + "," + huge,
+        ".LH logo.bmp," + small + "," + small + "," + small + "," + small,
+        ".ES " + big + "," + big + "," + big,
+        ".ES " + small + "," + small + "," + small,
+        ".ES " + huge + "," + huge + "," + huge,
+        ".CP " + big,
+        ".PN " + big,
+        ".PN " + small,
+        ".QN " + big,
+        ".VL " + big,
+    };
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (old_)
+        ::setenv(name_, old_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
+
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {

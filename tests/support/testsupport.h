@@ -1,11 +1,26 @@
 // Helpers for tests: a temporary directory per test, byte files, running qvtool.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qvtest {
+
+// Sets an environment variable for a scope (programs run meanwhile inherit it) and
+// puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // A fresh directory removed at destruction. Also points QVHOME at a subfolder "home"
 // so nothing touches the real data directory.
@@ -40,6 +55,12 @@ private:
     std::string old_;
     bool had_ = false;
 };
+
+// Dot-command lines with extreme numbers (the largest and smallest 32-bit numbers, a
+// number of 26 digits) for every command that takes numbers: pictures (of the file
+// logo.bmp), the signature line, the line-number column, page and question numbers,
+// counts and volumes.
+std::vector<std::string> ExtremeDotCommands();
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);

@@ -26,7 +26,9 @@ TEST(Layout, WorkedExample) {
     EXPECT_EQ(l.xTime, 12);
     EXPECT_EQ(l.xNumber, 120);
     EXPECT_EQ(l.xStrokeNumber, 108);
-    EXPECT_EQ(l.xCount, 180);
+    // Half a character clear of the numbers, the count's digit still left of the rule.
+    EXPECT_EQ(l.xCount, 186);
+    EXPECT_LE(l.xCount + 2 * 12, l.ruleLeft);
     EXPECT_EQ(l.xStroke, 216);
     EXPECT_EQ(l.xTranslation, 528);
     EXPECT_EQ(l.xAvsync, 1000 - 144);
@@ -109,6 +111,7 @@ TEST(Commands, TablesMatchTheShell) {
 #include "common/settings.h"
 #include "notes/choosejobdict.h"
 #include "notes/jobdictdialog.h"
+#include "notesexport/notesprint.h"
 
 namespace {
 
@@ -122,7 +125,8 @@ TEST(Commands, EveryHelpContextHasItsPage) {
         {kHelpContextMain, "/help/steno/notes-window.html"},
         {kHelpContextPreferences, "/help/steno/options.html"},
         {qv::kChooseJobDictHelpContext, "/help/steno/job-dictionary.html"},
-        {qv::kJobDictHelpContext, "/help/steno/index.html#dictionaries"},
+        {qv::kJobDictHelpContext, "/help/steno/add-to-job-dictionary.html#top"},
+        {qv::kNotesPrintHelpContext, "/help/steno/print-notes.html#top"},
     };
     for (const Case& c : cases) {
         std::string page = qv::HelpPageFor(kHelpFile, c.context);

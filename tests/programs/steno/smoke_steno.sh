@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Smoke test of the real steno binary under an X server (run through xvfb-run): it
-# starts with "Open Note File", opens the sample job's SMITH.NOT, shows it in the
-# window "  View Notes - SMITH", asks before leaving, and leaves on Yes.
-# Arguments: the steno binary, the makesample binary.
+# starts with "Open Note File" with the current job's note file chosen, so that Enter
+# alone opens the sample job's SMITH.NOT; shows it in the window "  View Notes - SMITH"
+# with the window class the desktop entry names and the program's icon; asks before
+# leaving, and leaves on Yes.
+# Arguments: the steno binary, the makesample binary, steno's desktop entry.
 set -euo pipefail
 STENO=$1
 MAKESAMPLE=$2
+DESKTOP_ENTRY=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # Sanitizer builds: leaks inside the desktop's system libraries are not the program's.
 export LSAN_OPTIONS="suppressions=$HERE/../../desktop/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -14,6 +17,9 @@ trap 'kill "$PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 "$MAKESAMPLE" "$WORK/sample"
 cd "$WORK/sample"
 export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home" QVHOME="$WORK/home"
+# SDL's silent device: the job's recording opens on any machine, with or without a
+# sound card, so no "cannot open the sound device" box stands between the dialogs.
+export SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$HOME"
 "$STENO" >"$WORK/steno.log" 2>&1 &
@@ -34,13 +40,17 @@ wait_window() {
 
 OPEN=$(wait_window "^Open Note File$")
 xdotool windowactivate --sync "$OPEN" >/dev/null 2>&1 || true
-xdotool type --delay 30 "SMITH.NOT"
+# Only Enter: QUORVANT.DAT names the job, and its note file is chosen already.
 xdotool key Return
 CHOOSE=$(wait_window "^Choose Job Dictionary$")
 xdotool windowactivate --sync "$CHOOSE" >/dev/null 2>&1 || true
 xdotool key Return
 MAIN=$(wait_window "View Notes - SMITH")
 xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
+WANTED=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
+CLASS=$(xprop -id "$MAIN" WM_CLASS)
+[[ "$CLASS" == *"\"$WANTED\""* ]] || { echo "window class $CLASS is not StartupWMClass $WANTED" >&2; exit 1; }
+xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (' || { echo "the notes window carries no icon" >&2; exit 1; }
 xdotool key alt+x
 CONFIRM=$(wait_window "^Quorvanta - Confirm Exit$")
 xdotool windowactivate --sync "$CONFIRM" >/dev/null 2>&1 || true

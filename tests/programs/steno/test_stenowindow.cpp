@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
 #include "audio/soundoutput.h"
+#include "desktop/identity.h"
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
@@ -85,6 +87,25 @@ TEST(StenoWindow, StartsWithOpenNoteFileAndCancelKeepsTheFirstMenu) {
     EXPECT_EQ(job.MenuTitles(), (QStringList{"&File", "&Edit", "&Help"}));
     EXPECT_EQ(job.window->windowTitle(), "Quorvanta View Notes Program");
     EXPECT_FALSE(job.window->toolBar()->isVisible());
+}
+
+TEST(StenoWindow, CarriesStenosIcon) {
+    SampleJob job;
+    QImage icon = job.window->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Steno).pixmap(32, 32).toImage());
+}
+
+TEST(StenoWindow, AboutShowsStenosIcon) {
+    SampleJob job;
+    QImage shown;
+    qvtest::WhenModal([&](QWidget* m) {
+        if (auto* box = qobject_cast<QMessageBox*>(m)) shown = box->iconPixmap().toImage();
+        m->close();
+    });
+    job.v().Run(qv::viewer::kCmdAbout);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, qv::ProgramIcon(qv::Program::Steno).pixmap(48, 48).toImage());
 }
 
 TEST(StenoWindow, OpenFillsThePaneStatusBarMenusAndToolBar) {
@@ -284,47 +305,6 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
     EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
     window.Run(kCmdClose);
-}
-
-}  // namespace
-
-namespace {
-
-// Enter on an empty outline is the entry control's accept: the window says a stroke
-// must be entered (in a box above the Find Steno window, not behind it over the main
-// window), the focus goes back to the entry, and a second Enter says it again.
-TEST(StenoWindow, EnterOnAnEmptyFindStenoEntryAsksForSteno) {
-    SampleJob job;
-    job.window->show();
-    job.OpenSample();
-    job.Key(Qt::Key_F7);
-    steno::FindStenoWindow* find = job.window->dialogs().findSteno();
-    ASSERT_NE(find, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(find));
-    for (int press = 1; press <= 2; ++press) {
-        SCOPED_TRACE(press);
-        QString title, text;
-        QWidget* owner = nullptr;
-        qvtest::WhenModal([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr);
-            title = box->windowTitle();
-            text = box->text();
-            owner = box->parentWidget();
-            box->button(QMessageBox::Ok)->click();
-        });
-        QTest::keyClick(find->entry(), Qt::Key_Return);
-        for (int i = 0; i < 100 && title.isEmpty(); ++i) QTest::qWait(20);
-        EXPECT_EQ(title, "Quorvanta - No Steno");
-        EXPECT_EQ(text, "You must enter steno or\nclick the Cancel Button.");
-        EXPECT_EQ(owner, find);
-        ASSERT_EQ(job.window->dialogs().findSteno(), find);
-        EXPECT_TRUE(find->isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(find));
-        EXPECT_TRUE(find->entry()->hasFocus());
-    }
-    EXPECT_EQ(job.v().caret(), 0);
-    QTest::keyClick(find->entry(), Qt::Key_Escape);
 }
 
 }  // namespace

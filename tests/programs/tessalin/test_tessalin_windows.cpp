@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +27,8 @@
 #include "common/ui.h"
 #include "condensed/printflow.h"
 #include "condensed/printoptions.h"
+#include "desktop/identity.h"
+#include "desktop/qtui.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
@@ -660,6 +664,45 @@ TEST(TessalinWindow, TitleMenusAndKeys) {
     // Alt+X ends the program.
     QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(TessalinWindow, CarriesTessalinsIcon) {
+    MainFixture f;
+    auto& w = f.Open();
+    QImage icon = w.windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, qv::ProgramIcon(qv::Program::Tessalin).pixmap(32, 32).toImage());
+}
+
+TEST(TessalinWindow, EnterAloneInJobToPrintOpensTheCurrentJob) {
+    // The real file dialog: QUORVANT.DAT names the job without its extension, the
+    // transcript on disk is in other letters' case.
+    qvtest::TempDir dir;
+    dir.Write("QUORVANT.DAT", "smith rjones\r\n");
+    dir.Write("Smith.Wrk", "    Q.   Where were you?\r\n                                 RC=RJONES\r\n\x1a");
+    qv::TessalinProgram program;
+    program.currentDirectory = dir.path();
+    program.commandLine.noPost = true;
+    qv::PrinterChoice pc;
+    pc.names = {qv::kPdfPrinterName};
+    pc.selected = 0;
+    program.printers = pc;
+    qv::QtUserInterface ui;
+    ScriptedServices services;
+    tessalin::TessalinWindow w(program, ui, &services, [](QWidget* main) {
+        return std::make_unique<tessalin::QtCondensedProgress>(main);
+    });
+    ui.SetParent(&w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    qvtest::EnterInFileDialog enter;
+    qvtest::PressEnterInNextFileDialog(enter, [&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); });
+    EXPECT_EQ(enter.nameShown.toStdString(), "Smith.Wrk");
+    EXPECT_TRUE(enter.accepted) << "Enter did not open the job; seen: " << enter.othersSeen.join(" | ").toStdString();
+    ASSERT_EQ(enter.chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(enter.chosen[0]).fileName().toStdString(), "Smith.Wrk");
+    for (const QString& d : enter.othersSeen) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
 }
 
 TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "qvtool/samplejob.h"
+
 #include "common/bytes.h"
 #include "common/files.h"
 
@@ -58,7 +60,7 @@ bool RunSox(const std::vector<std::string>& args) {
 
 }  // namespace
 
-bool WriteSampleRecording(const std::string& dir) {
+bool qvtool::WriteSampleRecording(const std::string& dir) {
     const int strokes = StrokeCount(dir);
     const int seconds = (strokes + 1) / 2 + 2;
     const std::string len = std::to_string(seconds);
@@ -66,10 +68,8 @@ bool WriteSampleRecording(const std::string& dir) {
     if (!RunSox({"-D", "-n", "-r", std::to_string(kSampleRate), "-b", "16", "-c", "1", "-e", "signed-integer",
                  qv::JoinPath(dir, "SMITH.WAV"), "synth", len, "sawtooth", "130-190", "synth", len, "sine",
                  "amod", "3.3", "synth", len, "sine", "amod", "0.7", "70", "lowpass", "900", "gain", "-n",
-                 "-3"})) {
-        std::fprintf(stderr, "makesample: sox could not make SMITH.WAV (scripts/install-deps.sh installs it)\n");
+                 "-3"}))
         return false;
-    }
     std::string tim = Header("Quorvanta sample job SMITH: time stamps");
     std::string avs = Header("Quorvanta sample job SMITH: AVSync");
     const int start = 10 * 3600 + 15 * 60;  // 10:15:00

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qvtool/samplejob.h"
+
 #include "common/files.h"
 #include "notes/dictionary.h"
 #include "notes/notefile.h"
@@ -145,7 +147,7 @@ std::string NoteFileImage() {
 
 }  // namespace
 
-bool WriteSampleNotes(const std::string& dir) {
+bool qvtool::WriteSampleNotes(const std::string& dir) {
     qv::JobHeader header;
     header.Clear();
     header.setAttorney(0, "MR. HALVERSEN");
