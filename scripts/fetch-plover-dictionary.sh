@@ -53,5 +53,8 @@ if [ -n "$package" ]; then
   done
   rm -rf "$modules"
   mv "$modules.tmp" "$modules"
+else
+  echo "fetch-plover-dictionary: the plover package holds no Python modules (dist-packages/plover)" >&2
+  exit 1
 fi
 echo "fetch-plover-dictionary: $target"

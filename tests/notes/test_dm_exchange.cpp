@@ -396,9 +396,8 @@ TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
 TEST(DictExchangeRealSize, TheOpenStenoProjectsRtfReaderLoadsOurExport) {
     const std::string mainJson = qvtest::PloverMainJson();
     const std::string modules = qvtest::PloverModules();
-    if (mainJson.empty() || modules.empty())
-        GTEST_SKIP() << "Plover's main.json or its modules are not beside " << qvtest::PloverMainJsonPath()
-                     << " (scripts/fetch-plover-dictionary.sh puts them there)";
+    QV_REQUIRE_PROVIDED(!mainJson.empty() && !modules.empty(),
+                        "Plover's main.json or its modules beside " << qvtest::PloverMainJsonPath());
     qvtest::TempDir dir;
     qv::ExchangeReport imported, exported;
     std::string error;
