@@ -408,10 +408,18 @@ TEST(Messages, CancelledOptionsPrintNothingAndLogNothing) {
 }
 
 TEST(Messages, MissingTranscriptAndInformationFile) {
-    {
+    // A missing or empty transcript: the reader's " File not found " once, and nothing
+    // before it (no box with the job name for the reporter code it cannot have).
+    for (bool empty : {false, true}) {
         Job job;
+        if (empty) job.dir.Write("absent.WRK", "");
         job.after = fptest::PrintWithHost(job.dir, "absent.WRK", job.host, job.ui);
-        EXPECT_TRUE(job.ui.Saw(" File not found."));
+        ASSERT_EQ(job.ui.shown.size(), 1u) << job.ui.shown[0].text;
+        EXPECT_EQ(job.ui.shown[0].caption, " Error ");
+        EXPECT_EQ(job.ui.shown[0].text, " File not found ");
+        EXPECT_EQ(job.ui.shown[0].icon, qv::Icon::Error);
+        ASSERT_EQ(job.ui.namedFiles.size(), 1u);
+        EXPECT_NE(job.ui.namedFiles[0].find("absent.WRK"), std::string::npos) << job.ui.namedFiles[0];
         EXPECT_EQ(job.host.optionsShown, 0);
     }
     {
@@ -434,33 +442,30 @@ TEST(Messages, MissingTranscriptAndInformationFile) {
     }
 }
 
-TEST(Legacy, HandOverToTheLegacyProgram) {
-    {
+// print.atf's legacy printer byte (the editing program may write 1) is not acted
+// on: there is no legacy print program on this platform, so the job prints here,
+// whatever its name's length, and the byte stays as it is in the file.
+TEST(Legacy, AStoredLegacyPrinterPrintsHere) {
+    for (const char* name : {"longjobname.txt", "short.txt"}) {
         Job job;
         job.settings.SetI32(24, 1);
-        job.Print(Pages(1), "longjobname.txt");
-        EXPECT_TRUE(job.ui.Saw("When the Legacy Printer box is checked,\nyou cannot print a file with more than 8\n"
-                               "characters in the file name."));
-        EXPECT_EQ(job.host.optionsShown, 0);
-    }
-    {
-        Job job;
-        job.settings.SetI32(24, 1);
-        job.Print(Pages(1), "short.txt");
-        EXPECT_TRUE(job.ui.Saw("Can't execute velmar16"));
-    }
-    {
-        Job job;
-        job.settings.SetI32(24, 1);
+        // A program of the old name is not started either.
         std::string marker = job.dir / "args.out";
         std::string program = qv::JoinPath(qv::DataDirectory(), "velmar16");
         qvtest::WriteFile(program, "#!/bin/sh\necho \"$@\" > '" + marker + "'\n");
         ::chmod(program.c_str(), 0755);
-        job.Print(Pages(1), "short.txt");
-        EXPECT_FALSE(job.ui.Saw("Can't execute velmar16"));
-        for (int i = 0; i < 100 && qvtest::ReadFile(marker).empty(); ++i) ::usleep(10000);
-        EXPECT_EQ(qvtest::ReadFile(marker), "job=short.txt\n");
-        EXPECT_EQ(job.rec.pages, 0);
+        job.Print(Pages(2), name);
+        EXPECT_EQ(job.host.optionsShown, 1) << name;
+        EXPECT_EQ(job.rec.pages, 2) << name;
+        for (const auto& m : job.ui.shown) {
+            EXPECT_EQ(m.text.find("velmar16"), std::string::npos) << m.text;
+            EXPECT_EQ(m.text.find("Legacy Printer"), std::string::npos) << m.text;
+        }
+        EXPECT_FALSE(qv::FileExists(marker));
+        qv::PrintSettings after;
+        fptest::ScopedCwd cwd(job.dir.path());
+        after.Read();
+        EXPECT_EQ(after.I32(24), 1) << name;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "notes/spellcheck.h"
 #include "notes/wordnet.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -134,7 +135,10 @@ TEST(ShippedSpellLists, MisspellingsShowTheRightWordsNearby) {
     int checked = 0;
     for (const auto& c : cases) {
         std::string path = qv::FindInstalledFile(std::string(c.list) + ".dct");
-        if (path.empty()) continue;
+        if (path.empty()) {
+            if (qvtest::ProvidedDependenciesRequired()) ADD_FAILURE() << c.list << ".dct was not built (CI=true)";
+            continue;
+        }
         ++checked;
         qv::ScriptedUserInterface ui;
         qv::SpellCheckDialog d;
@@ -142,7 +146,7 @@ TEST(ShippedSpellLists, MisspellingsShowTheRightWordsNearby) {
         ASSERT_TRUE(d.Open(c.list, c.typed, ui)) << c.list;
         EXPECT_NE(std::find(d.items.begin(), d.items.end(), c.expected), d.items.end()) << c.list << ": " << c.typed;
     }
-    if (checked == 0) GTEST_SKIP() << "no spell-check list was built";
+    QV_REQUIRE_PROVIDED(checked > 0, "a spell-check list (built from the system's word lists)");
 }
 
 // ---- Look-ups ----
@@ -288,7 +292,7 @@ TEST(WordNet, CountsTheLineCannotHoldAreRefused) {
 
 TEST(WordNet, TheSystemDatabaseWhenInstalled) {
     qv::WordNet wn;
-    if (!wn.Available()) GTEST_SKIP() << "no WordNet database";
+    QV_REQUIRE_PROVIDED(wn.Available(), "the WordNet database");
     auto senses = wn.Senses("Tort");
     ASSERT_FALSE(senses.empty());
     EXPECT_NE(senses[0].gloss.find("wrongdoing"), std::string::npos) << senses[0].gloss;

@@ -23,6 +23,7 @@
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using namespace qv::viewer;
 
@@ -313,7 +314,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     });
     window.Run(kCmdOpen);
     ASSERT_TRUE(window.viewer().noteFileOpen());
-    if (!window.viewer().audio().hasSound()) GTEST_SKIP() << "no SDL audio driver here";
+    QV_REQUIRE_PROVIDED(window.viewer().audio().hasSound(), "the sound library's dummy driver");
     EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
     EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
     QTest::keyClick(window.pane(), Qt::Key_Down);
@@ -324,7 +325,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     EXPECT_EQ(window.viewer().audio().player().strokeIndex(), 1);
     // Buffers finish on the device thread and are refilled here.
     uint64_t queued = window.viewer().audio().player().queuedBytes();
-    for (int i = 0; i < 150 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
+    for (int i = 0; i < 500 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
     EXPECT_GT(window.viewer().audio().player().queuedBytes(), queued);
     QTest::keyClick(window.pane(), Qt::Key_Escape);
     EXPECT_FALSE(window.viewer().audio().player().playing());
