@@ -13,6 +13,9 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev sox
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool x11-utils
+  # The screen reader check of steno: a private session bus, the accessibility bus
+  # and its registry, and AT-SPI for the system's Python.
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
   # The programs' icons (SVG, drawn by Qt's SVG plugins) and the steno tool bar's icons.
   libqt6svg6 adwaita-icon-theme
   ccache

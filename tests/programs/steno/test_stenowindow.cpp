@@ -284,11 +284,17 @@ TEST(StenoWindow, RowsAreReadableByScreenReaders) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
     EXPECT_TRUE(row->text(QAccessible::Name).contains("please")) << row->text(QAccessible::Name).toStdString();
-    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("1 ")) << pane->child(0)->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("Fold 1, ")) << pane->child(0)->text(QAccessible::Name).toStdString();
     EXPECT_TRUE(pane->child(0)->state().selected);
-    // Every tool bar button and status part has an accessible name or tool tip.
+    // Every tool bar button has a tool tip; every status part reads its text and says
+    // what it is.
     for (QAction* a : job.window->toolBar()->actions()) EXPECT_FALSE(a->toolTip().isEmpty());
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(job.window->statusPart(i)->accessibleName().isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        QLabel* part = job.window->statusPart(i);
+        EXPECT_EQ(part->accessibleName(), part->text().simplified());
+        EXPECT_FALSE(part->accessibleDescription().isEmpty());
+    }
+    EXPECT_EQ(job.window->statusPart(2)->accessibleName(), "Fold: 1 of 3 Stroke: 1 of 67");
 }
 
 }  // namespace
