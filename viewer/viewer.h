@@ -204,6 +204,9 @@ private:
     void WriteMarkedCommand();
     void AddAttorneysCommand();
     void PrintNotesCommand(bool toPdf);
+    // The notes PDF of a PDF name (without extension): beside the note file unless
+    // the name is a full path.
+    std::string NotesPdfPath(const std::string& pdfName) const;
 
     // Window movement.
     void Clamp();

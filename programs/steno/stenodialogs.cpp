@@ -23,6 +23,7 @@
 #include "desktop/identity.h"
 #include "desktop/utility.h"
 #include "programs/steno/jobdictextras.h"
+#include "programs/steno/notespane.h"
 #include "desktop/help.h"
 #include "desktop/qtui.h"
 #include "notes/choosejobdict.h"
@@ -416,7 +417,10 @@ bool QtViewerDialogs::ChooseDisplayFont(std::string& face) {
     qv::InfoFont font;
     font.face = face;
     font.points = 12;
-    if (!qv::ChooseInfoFont(parent_, font, true)) return false;
+    // The chooser opens on the face the notes pane is drawn with; OK without a change
+    // keeps the stored face.
+    const qv::DrawnFace drawn = qv::ScreenFace(NotesPane::FittedFont(qv::FromCp1252(face), 400));
+    if (!qv::ChooseInfoFont(parent_, font, true, drawn)) return false;
     face = qv::FontChooserModel::Confirm(font.face);
     return !face.empty();
 }
