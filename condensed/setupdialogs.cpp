@@ -7,7 +7,7 @@
 
 namespace qv {
 
-void PreferencesDialog::Open(const std::string& settingsFile) {
+void TessalinPreferencesDialog::Open(const std::string& settingsFile) {
     file_ = settingsFile;
     settings_.Load(settingsFile);
     defaultToPdf = settings_.defaultToPdf() != 0;
@@ -19,15 +19,15 @@ void PreferencesDialog::Open(const std::string& settingsFile) {
     focus = 0;
 }
 
-void PreferencesDialog::SetAddSuffix(bool on) {
+void TessalinPreferencesDialog::SetAddSuffix(bool on) {
     addSuffix = on;
     suffixEnabled = on;
     if (on) focus = kSuffix;
 }
 
-void PreferencesDialog::SetSuffix(const std::string& text) { suffix = text.substr(0, kSuffixMaxTyped); }
+void TessalinPreferencesDialog::SetSuffix(const std::string& text) { suffix = text.substr(0, kSuffixMaxTyped); }
 
-const TessalinSettings& PreferencesDialog::Ok() {
+const TessalinSettings& TessalinPreferencesDialog::Ok() {
     settings_.setDefaultToPdf(defaultToPdf ? 1 : 0);
     settings_.setDontAskToViewPdf(dontAskToViewPdf ? 1 : 0);
     settings_.setAskPrintAnother(askPrintAnother ? 1 : 0);

@@ -158,7 +158,7 @@ struct FullPageRun {
 
 // The print options dialog; false when it was cancelled or made no device.
 bool ChooseOptions(VelmarProgram& program, JobState& job, PrintRun& run) {
-    PrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
+    VelmarPrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
     dialog.Initialise();
     dialog.RunPosted();
     if (program.host.RunPrintOptions(dialog) != 1 || !run.device) return false;
