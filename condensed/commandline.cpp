@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "common/integers.h"
 #include "printcore/editorcommandline.h"
 
 namespace qv {
@@ -17,11 +18,9 @@ std::string Lower(std::string s) {
 }
 
 bool ParseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
+    std::optional<int> v = ParseInteger<int>(text, -1000000000, 1000000000);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "common/settings.h"
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
@@ -289,7 +290,7 @@ bool TessalinPrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& convert
     s.setDontPrintReverse(Checked(kDontPrintReverse) ? 1 : 0);
     s.setWordIndex(Checked(kIndexOnly) ? 'O' : Checked(kWithoutIndex) ? 'N' : 'Y');
     s.setFormerPagesPerSide('N');
-    int pages = std::atoi(controls_[kPagesPerSide].SelectedText().c_str());
+    int pages = LeadingInteger<int>(controls_[kPagesPerSide].SelectedText());
     if (pages != 2 && pages != 4 && pages != 6 && pages != 8) pages = 4;
     s.setPagesPerSide(pages);
     s.setWithNotes(Checked(kWithNotes) ? 1 : 0);
@@ -306,7 +307,7 @@ bool TessalinPrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& convert
         focus = kPageText;
         return false;
     }
-    int copies = std::atoi(Text(kCopies).c_str());
+    int copies = LeadingInteger<int>(Text(kCopies));
     if (copies < 1) copies = 1;
     VolumeTable volumes = *setup_.volumes;
     volumes.chosenVolume = ChosenVolumeFromRow(volumes, controls_[kVolumes].SelectedText());
@@ -364,7 +365,7 @@ bool TessalinPrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& convert
     errno = 0;
     if (s.Save(setup_.settingsFile) != static_cast<int>(TessalinSettings::kSize))
         ui.Tell("Quorvanta - Error", SettingsNotSavedText(setup_.settingsFile, errno), Icon::Warning);
-    memory_->beginPageNumber = std::atoi(Text(kBeginPage).c_str());
+    memory_->beginPageNumber = LeadingInteger<int>(Text(kBeginPage));
     s.setRoughDraft(Checked(kRoughDraft) ? 1 : 0);
 
     // Device settings.

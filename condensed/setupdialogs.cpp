@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -71,11 +72,11 @@ void PrintSetupDialog::ChangeHeaderFont(const FontChoice& font) {
 }
 
 const TessalinSettings& PrintSetupDialog::Ok() {
-    int t = std::atoi(textDarkness.c_str());
-    int b = std::atoi(boxDarkness.c_str());
+    int t = LeadingInteger<int>(textDarkness);
+    int b = LeadingInteger<int>(boxDarkness);
     settings_.setTextDarkness(t <= 0 ? 4 : t);
     settings_.setBoxDarkness(b <= 0 ? 2 : b);
-    settings_.setVerticalAdjust(std::atoi(verticalAdjust.c_str()));
+    settings_.setVerticalAdjust(LeadingInteger<int>(verticalAdjust));
     settings_.setShowFixedFontsOnly(showFixedFontsOnly ? 1 : 0);
     settings_.Save(file_);
     return settings_;

@@ -1,5 +1,6 @@
 // Page layout: measures, fonts, frame, header and footer blocks, numbered lines,
 // pictures and the layout dot commands.
+#include "common/integers.h"
 #include "fullpage/composer.h"
 #include "fullpage/composerparts.h"
 
@@ -40,12 +41,11 @@ std::string WithoutMarker(const std::string& text, const char* markers) {
 }  // namespace
 
 int HundredthsOfText(const std::string& text) {
-    const char* s = text.c_str();
-    while (*s == ' ') ++s;
-    int whole = std::atoi(s);
+    const size_t start = std::min(text.find_first_not_of(' '), text.size());
+    int whole = LeadingInteger<int>(std::string_view(text).substr(start));
     int fraction = 0;
-    if (const char* dot = std::strchr(s, '.')) {
-        fraction = std::atoi(dot + 1);
+    if (const size_t dot = text.find('.', start); dot != std::string::npos) {
+        fraction = LeadingInteger<int>(std::string_view(text).substr(dot + 1));
         if (fraction < 10) fraction *= 10;
     }
     return whole * 100 + fraction;

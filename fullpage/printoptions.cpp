@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/integers.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
@@ -251,7 +252,7 @@ bool VelmarPrintOptionsDialog::Ok() {
     run_.chosenVolume = chosen;
 
     // Copies.
-    int copies = std::atoi(Text(kCopies).c_str());
+    int copies = LeadingInteger<int>(Text(kCopies));
     run_.copies = copies < 1 ? 1 : copies;
     settings_.setCopies(run_.copies);
 
