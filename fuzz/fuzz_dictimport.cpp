@@ -37,7 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<qv::ExchangeEntry> again;
     qv::ExchangeReport ignored;
     if (!qv::ReadJsonDictionary(json, again, ignored, error)) std::abort();
+    // What a reader gives, written by that format's writer and read again, is the same:
+    // every stroke, stored text and date.
+    auto same = [&](const std::vector<qv::ExchangeEntry>& back, bool dates) {
+        if (back.size() != entries.size()) std::abort();
+        for (size_t k = 0; k < back.size(); ++k)
+            if (back[k].strokes != entries[k].strokes || back[k].text != entries[k].text ||
+                (dates && back[k].firstUsed != entries[k].firstUsed))
+                std::abort();
+    };
+    if (!(choice & 1)) same(again, false);
     again.clear();
     if (!qv::ReadRtfCreDictionary(rtf, again, ignored, error)) std::abort();
+    if (choice & 1) same(again, true);
     return 0;
 }

@@ -23,7 +23,8 @@ namespace qv {
 // cannot be stored) and the text in code page 1252 (escapes for other characters).
 struct ExchangeEntry {
     std::vector<StenoStroke> strokes;
-    std::string text;
+    std::string text;       // the stored form of notes/dictformat.h
+    uint16_t firstUsed = 0;  // the entry's date as a day number (0: none)
 };
 
 struct ExchangeReport {
@@ -35,6 +36,8 @@ struct ExchangeReport {
     int64_t duplicates = 0;  // an earlier entry of the same outline replaced by a later one
     int64_t cut = 0;         // texts cut to what the format holds
     int64_t unwritable = 0;  // export: entries whose strokes have no notation (no key)
+    int64_t datesOutOfRange = 0;  // entry dates before 1 January 2000 (or past 2179), kept as none
+    int64_t approximated = 0;     // export: entries with formatting the format has no form for
     std::vector<std::string> reasons;  // the first few reasons, for the user
 
     int64_t skipped() const { return overEight + badSteno + notText + unwritable; }

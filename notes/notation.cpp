@@ -16,6 +16,7 @@ struct NotationRules {
     bool hyphenOnlyBeforeRightKeys;
 };
 
+constexpr int kLastLeftColumn = 8;  // R, the last key of the left bank
 constexpr int kFirstVowelColumn = 9;
 constexpr int kLastVowelColumn = 13;
 constexpr int kFirstRightColumn = 14;
@@ -71,24 +72,21 @@ std::string FormatStenoOutline(const StenoStroke* strokes, int count) {
 }
 
 bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error) {
-    size_t begin = 0, end = text.size();
-    bool numberBar = false;
-    if (begin < end && text[begin] == '#') {
-        numberBar = true;
-        ++begin;
-    }
-    if (begin < end && text[end - 1] == '#') {
-        numberBar = true;
-        --end;
-    }
     StenoStroke s;
+    bool numberBar = false;
     int last = 1;  // the column of the key placed last; keys go after it
     bool anyKey = false;
-    for (size_t i = begin; i < end; ++i) {
+    for (size_t i = 0; i < text.size(); ++i) {
         char c = Upper(text[i]);
+        if (c == '#') {
+            // The number key may be written anywhere in the stroke.
+            numberBar = true;
+            continue;
+        }
         if (c == '-') {
-            // Right-hand keys follow (after a vowel the hyphen is redundant).
-            last = std::max(last, kLastVowelColumn);
+            // Right-hand keys follow: the hyphen stands between the banks, before or after
+            // the vowels and the asterisk, or between vowels.
+            last = std::max(last, kLastLeftColumn);
             continue;
         }
         int column;
@@ -98,8 +96,6 @@ bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error) {
         } else {
             size_t at = kKeyTemplate.find(c, static_cast<size_t>(last) + 1);
             column = at == std::string_view::npos ? -1 : static_cast<int>(at);
-            if (c == '#')
-                return Fail(error, "\"#\" stands only at the start or the end of a stroke: \"" + std::string(text) + "\"");
             if (column < 0 && kKeyTemplate.find(c, 2) == std::string_view::npos)
                 return Fail(error, "unknown key \"" + std::string(1, text[i]) + "\" in \"" + std::string(text) + "\"");
         }

@@ -26,10 +26,12 @@ std::string FormatSteno(const StenoStroke& stroke);
 // Strokes joined by "/".
 std::string FormatStenoOutline(const StenoStroke* strokes, int count);
 
-// Reads one stroke in any common spelling: keys in steno order, either case; "#" at
-// the start or the end ("3#", "-6Z#"); digits with or without "#"; a redundant or
-// trailing hyphen ("STKPW-", "A-T"). False (with the reason in `error` when given) for
-// anything else: an unknown key, keys out of steno order, no key at all.
+// Reads one stroke in any common spelling: keys in steno order, either case; the
+// number key "#" anywhere ("3#", "#-6Z", "1#-9"); digits with or without "#"; a hyphen
+// wherever it is unambiguous: between the banks, after or between the vowels and the
+// asterisk ("STKPW-", "A-T", "SKWRAO-UPB", "A-UGT", "PHA*-EU"). False (with the reason in
+// `error` when given) for anything else: an unknown key, keys out of steno order, no
+// key at all.
 bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error = nullptr);
 // Reads "STROKE/STROKE/..." into any number of strokes (so that outlines too long for a
 // dictionary can be recognised and counted). False when a stroke does not read.

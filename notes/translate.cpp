@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "notes/dictformat.h"
+
 namespace qv {
 
 std::string RowText(std::string_view text) {
-    if (text.size() <= TranslationRows::kWidth) return std::string(text);
-    std::string out(text.substr(0, 47));
+    std::string shown = ReadableText(text);
+    if (shown.size() <= TranslationRows::kWidth) return shown;
+    std::string out(shown, 0, 47);
     out += "...";
     return out;
 }

@@ -40,7 +40,8 @@ struct TranslationUnit {
 
 inline constexpr const char* kStenoMarkText = "Steno Mark";
 
-// A text as a row shows it: longer than 50 characters becomes its first 47 and "...".
+// A dictionary text as a row shows it: its formatting readable (ReadableText), then cut:
+// longer than 50 characters becomes its first 47 and "...".
 std::string RowText(std::string_view text);
 
 class Translator {

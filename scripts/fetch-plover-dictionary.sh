@@ -12,7 +12,10 @@ set -euo pipefail
 
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvanta/plover}
 target="$cache/main.json"
-if [ -s "$target" ]; then
+# The package's Python modules too: its RTF/CRE reader loads the suite's exports in the
+# dictionary exchange check (tests/notes/plover_rtf_check.py).
+modules="$cache/python"
+if [ -s "$target" ] && [ -f "$modules/plover/dictionary/rtfcre_dict.py" ] && ls -d "$modules"/plover-*-info >/dev/null 2>&1; then
   exit 0
 fi
 
@@ -37,4 +40,16 @@ fi
 mkdir -p "$cache"
 cp "$found" "$target.tmp"
 mv "$target.tmp" "$target"
+package=$(find unpacked -type d -path '*/dist-packages/plover' | head -n 1)
+if [ -n "$package" ]; then
+  rm -rf "$modules.tmp"
+  mkdir -p "$modules.tmp"
+  cp -r "$package" "$modules.tmp/"
+  # Its distribution record: the package looks itself up by it when imported.
+  for info in "$(dirname "$package")"/plover-*-info; do
+    if [ -d "$info" ]; then cp -r "$info" "$modules.tmp/"; fi
+  done
+  rm -rf "$modules"
+  mv "$modules.tmp" "$modules"
+fi
 echo "fetch-plover-dictionary: $target"

@@ -26,6 +26,9 @@ PACKAGES=(
   # File types and default applications as a desktop sees them (xdg-mime, gio).
   xdg-utils libglib2.0-bin
   unrtf
+  # What the open steno project's RTF/CRE reader needs to run under the system Python in
+  # the dictionary exchange check.
+  python3 python3-appdirs python3-pkg-resources python3-wcwidth
   # The peer of the PDF benchmark (bench/bench_pdf_scale): enscript | ps2pdf.
   enscript ghostscript
 )

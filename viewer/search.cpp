@@ -90,13 +90,14 @@ const EnglishSearch::Unit& EnglishSearch::UnitAt(int p) {
     if (u.ok) {
         u.first = t.first;
         u.span = t.span;
+        u.untranslated = t.source == UnitSource::Untranslated;
         u.row = RowText(t.text);
     }
     return units_.emplace(p, std::move(u)).first->second;
 }
 
 bool EnglishSearch::RowMatches(const Unit& u) const {
-    if (u.row.empty() || u.row[0] == '[') return false;
+    if (u.row.empty() || u.untranslated) return false;
     return EnglishMatches(u.row, pattern_, matchCase_, wholeWords_);
 }
 
@@ -122,7 +123,7 @@ void EnglishSearch::CollectCandidates() {
     };
     auto matches = [&](const std::string& text) {
         std::string row = RowText(text);
-        return !row.empty() && row[0] != '[' && EnglishMatches(row, pattern_, matchCase_, wholeWords_);
+        return !row.empty() && EnglishMatches(row, pattern_, matchCase_, wholeWords_);
     };
     if (translator_.personal && translator_.personal->loaded) {
         translator_.personal->ForEachEntry([&](const DictEntryView& e) {

@@ -89,6 +89,7 @@ private:
         int first = 0;
         int span = 1;
         bool ok = false;
+        bool untranslated = false;  // the row holds bracketed steno, not a translation
         std::string row;
     };
     const Unit& UnitAt(int p);

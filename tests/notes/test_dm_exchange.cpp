@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <random>
 
 #include "common/files.h"
@@ -31,10 +32,15 @@ TEST(StenoNotation, EveryCommonSpellingReadsToTheOneNormalForm) {
         {"3#", "3"},          {"#3", "3"},             {"-6Z#", "-6Z"},        {"#-6Z", "-6Z"},
         {"-6Z", "-6Z"},       {"#-Z", "#-Z"},          {"-Z#", "#-Z"},         {"#", "#"},
         {"-#", "#"},          {"1-9", "1-9"},          {"#S-T", "1-9"},        {"19", "1-9"},
-        {"#AO", "50"},        {"50", "50"},            {"#*E", "#*E"},         {"*#E", ""},
+        {"#AO", "50"},        {"50", "50"},            {"#*E", "#*E"},         {"*#E", "#*E"},
         {"0EU6S", "0EU6S"},   {"-B8G", "-B8G"},        {"34*7", "34*7"},       {"#K", "#K"},
         {"1K", "1K"},         {"*", "*"},              {"AOEU", "AOEU"},       {"-RBGS", "-RBGS"},
         {"SKWRAO*EUFRPBLGTSDZ", "SKWRAO*EUFRPBLGTSDZ"}, {"#STKPWHRAO*EUFRPBLGTSDZ", "12K3W4R50*EU6R7B8G9SDZ"},
+        // The hyphen after or between vowels and the asterisk, the number key anywhere,
+        // as other CAT systems and the open steno project write strokes.
+        {"SKWRAO-UPB", "SKWRAOUPB"}, {"A-UGT", "AUGT"},   {"PHA*-EU", "PHA*EU"},  {"TK#P", "2K3"},
+        {"#25-UBG", "25UBG"},     {"2#", "2"},             {"1#-9", "1-9"},        {"ST#-T", "12-9"},
+        {"AO-E", "AOE"},          {"*-T", "*T"},           {"A-", "A"},            {"-T#", "-9"},
     };
     for (const auto& c : cases) {
         qv::StenoStroke s;
@@ -50,7 +56,7 @@ TEST(StenoNotation, EveryCommonSpellingReadsToTheOneNormalForm) {
 }
 
 TEST(StenoNotation, RefusesWhatIsNotSteno) {
-    for (const char* bad : {"", "-", "X", "J", "EA", "TK#P", "S--Z-A", "ST ", "1/2"}) {
+    for (const char* bad : {"", "-", "X", "J", "EA", "S--Z-A", "ST ", "1/2", "UA", "-TS-T", "E-A", "TS-K"}) {
         qv::StenoStroke s;
         std::string why;
         EXPECT_FALSE(qv::ParseSteno(bad, s, &why)) << bad;
@@ -130,7 +136,8 @@ TEST(JsonDictionary, ReadsCountsAndKeepsTheLaterEntry) {
     auto back = ByOutline(qv::ExchangeEntriesOf(dict));
     EXPECT_EQ(back.size(), 3u);
     EXPECT_EQ(back["KAT"], "cattle");
-    EXPECT_EQ(back["STPH-FPLT"], "{.}{^\n^}");
+    // The new line is stored as a unit of its own and written back in JSON's syntax.
+    EXPECT_EQ(back["STPH-FPLT"], "{.}{:line}");
     // é is code page 1252; the others are kept as \uN? escapes.
     EXPECT_EQ(back["KA*EF"], "caf\xE9 \\u7903? \\u-10179?\\u-8704? \\ {^}");
     EXPECT_EQ(qv::DictTextToUtf8(back["KA*EF"]), "caf\xC3\xA9 \xE1\xBB\x9F \xF0\x9F\x98\x80 \\ {^}");
@@ -199,7 +206,7 @@ const char* kRtfSample =
     "{\\*\\cxs KAT}cat again\r\n"
     "}";
 
-TEST(RtfCreDictionary, ReadsEntriesSkipsUnknownGroupsAndKeepsTheLastConflictChoice) {
+TEST(RtfCreDictionary, ReadsEntriesSkipsUnknownGroupsAndKeepsEveryConflictChoice) {
     std::vector<qv::ExchangeEntry> entries;
     qv::ExchangeReport report;
     std::string error;
@@ -210,8 +217,8 @@ TEST(RtfCreDictionary, ReadsEntriesSkipsUnknownGroupsAndKeepsTheLastConflictChoi
     EXPECT_EQ(entries[0].text, "cat");
     EXPECT_EQ(entries[1].text, "caf\xE9 \\u7903?x\xE9");  // the \'e9 after \u233 is its fallback
     EXPECT_EQ(entries[2].text, "night {brace}\\");
-    EXPECT_EQ(entries[3].text, "jelly");
-    EXPECT_EQ(entries[4].text, "plural\ntwo\tthree");
+    EXPECT_EQ(entries[3].text, "{:conf:gel|jell|jelly}");
+    EXPECT_EQ(entries[4].text, "plural{:par}two{:tab}three");
     EXPECT_EQ(qv::FormatStenoOutline(entries[5].strokes.data(), 1), "1-9");
     auto m = ByOutline(entries);
     EXPECT_EQ(m["KAT"], "cat again");
@@ -225,14 +232,16 @@ TEST(RtfCreDictionary, WritesWhatItReadsBack) {
     std::vector<qv::ExchangeEntry> entries = {
         {{St("KAT")}, "cat"},
         {{St("#ST"), St("T-S")}, "{^}\\ {brace} caf\xE9 \\u7903? \x80"},
-        {{St("TPH")}, "line\nbreak\ttab"},
+        {{St("TPH"), St("TPH")}, "line\nbreak\ttab"},  // raw control bytes stay bytes
+        {{St("TPH")}, "new{:line}line{:tab}tab{:par}par"},
         {{St("A")}, " leading space"},
     };
     qv::ExchangeReport report;
     std::string rtf = qv::WriteRtfCreDictionary(entries, report);
-    EXPECT_EQ(report.written, 4);
+    EXPECT_EQ(report.written, 5);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi", 0), 0u);
     EXPECT_NE(rtf.find("\r\n{\\*\\cxs 12/T-S}\\{^\\}\\\\ \\{brace\\} caf\xE9 \\u7903? \x80\r\n"), std::string::npos);
+    EXPECT_NE(rtf.find("\r\n{\\*\\cxs TPH}new\\line line\\tab tab\\par par\r\n"), std::string::npos);
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
     std::vector<qv::ExchangeEntry> back;
     qv::ExchangeReport r2;
@@ -378,6 +387,46 @@ TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The other project's own RTF/CRE reader loads the suite's export of its dictionary with
+// every entry and stroke, and every text as it was, but for what that reader itself
+// spells another way (a bare ".", "?" or ". . ." becomes its punctuation unit; a character
+// code page 1252 lacks comes back as "?"; "{^  ^}" is read inside-out) and for the new
+// line it does not read.
+TEST(DictExchangeRealSize, TheOpenStenoProjectsRtfReaderLoadsOurExport) {
+    const std::string mainJson = qvtest::PloverMainJson();
+    const std::string modules = qvtest::PloverModules();
+    if (mainJson.empty() || modules.empty())
+        GTEST_SKIP() << "Plover's main.json or its modules are not beside " << qvtest::PloverMainJsonPath()
+                     << " (scripts/fetch-plover-dictionary.sh puts them there)";
+    qvtest::TempDir dir;
+    qv::ExchangeReport imported, exported;
+    std::string error;
+    ASSERT_TRUE(qv::ImportDictionary(mainJson, dir / "MAIN.PER", imported, error)) << error;
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::ExportDictionary(dir / "MAIN.PER", dir / "main.rtf", exported, error, ui)) << error;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("/usr/bin/python3",
+                                 {std::string(QV_TEST_SOURCE_DIR) + "/tests/notes/plover_rtf_check.py", modules,
+                                  dir / "main.rtf", mainJson},
+                                 out, err),
+              0)
+        << err;
+    qv::JsonValue result;
+    ASSERT_TRUE(qv::ParseJson(out, result)) << out;
+    EXPECT_EQ(result.IntOr("expected", -1), exported.written);
+    EXPECT_EQ(result.IntOr("loaded", -1), exported.written);
+    const qv::JsonValue* missing = result.Find("missing");
+    const qv::JsonValue* extra = result.Find("extra");
+    const qv::JsonValue* differ = result.Find("differ");
+    ASSERT_TRUE(missing && extra && differ);
+    EXPECT_TRUE(missing->items.empty()) << out.substr(0, 2000);
+    EXPECT_TRUE(extra->items.empty()) << out.substr(0, 2000);
+    const std::set<std::string> readerSpelling = {"HR-PZ",    "KWEZ",      "PR-D",     "REUS/KAEU",
+                                                  "TPA*",     "HRO*ET/TO", "HRO*U/TOUS", "TPR-RPL"};
+    for (const auto& [outline, texts] : differ->members)
+        EXPECT_TRUE(readerSpelling.count(outline)) << outline << ": " << out.substr(0, 300);
 }
 
 }  // namespace

@@ -26,4 +26,14 @@ inline std::string PloverMainJson() {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : std::string();
 }
 
+// The open steno project's Python modules the same script keeps beside main.json
+// (their RTF/CRE reader loads the suite's exports), when they are there, else empty.
+inline std::string PloverModules() {
+    std::string json = PloverMainJson();
+    if (json.empty()) return {};
+    std::string dir = json.substr(0, json.rfind('/')) + "/python";
+    struct stat st {};
+    return ::stat((dir + "/plover/dictionary/rtfcre_dict.py").c_str(), &st) == 0 ? dir : std::string();
+}
+
 }  // namespace qvtest
