@@ -36,15 +36,15 @@ std::optional<T> ParseInteger(std::string_view text, T low, T high, int base = 1
     return value;
 }
 
-// The number a text starts with, the way edit boxes and the information file's
-// number fields are read: blanks (and other white space) before it, an optional
+// The number a text starts with, the way edit boxes, dot command arguments and the
+// information file's number fields are read: blanks and tabs before it, an optional
 // sign, then as many decimal digits as there are; what follows is ignored. 0 when no
 // digit comes first; a value beyond T's range is held at its end.
 template <typename T>
 T LeadingInteger(std::string_view text) {
     static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
     size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     size_t digits = at;

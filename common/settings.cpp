@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/text.h"
 
 namespace qv {
 
@@ -60,7 +61,7 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
         if (pos < kCurrentJobSize && data[pos] >= '!') {
             size_t count = 0;
             while (pos < kCurrentJobSize && data[pos] >= '!' && count < 24) {
-                outs[w]->push_back(static_cast<char>(std::toupper(data[pos])));
+                outs[w]->push_back(AsciiUpper(static_cast<char>(data[pos])));
                 ++pos;
                 ++count;
             }
@@ -127,8 +128,7 @@ std::string MappedHelpPage(const std::string& contextsFile, uint32_t context) {
 }  // namespace
 
 HelpPage FindHelpPage(const std::string& helpFile, uint32_t context) {
-    std::string stem = StemOf(helpFile);
-    for (auto& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string stem = AsciiLower(StemOf(helpFile));
     const std::string folder = "help/" + stem + "/";
     std::string anchor;
     std::string page;

@@ -6,16 +6,12 @@
 #include <map>
 
 #include "common/integers.h"
+#include "common/text.h"
 #include "printcore/editorcommandline.h"
 
 namespace qv {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool ParseInt(const std::string& text, int& out) {
     std::optional<int> v = ParseInteger<int>(text, -1000000000, 1000000000);
@@ -42,7 +38,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--order",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "left-to-right" || l == "l") o.pageOrder = 'L';
              else if (l == "top-to-bottom" || l == "t") o.pageOrder = 'T';
              else return false;
@@ -50,7 +46,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--bind",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "none" || l == "n") o.bindAt = 'N';
              else if (l == "left" || l == "l") o.bindAt = 'L';
              else if (l == "top" || l == "t") o.bindAt = 'T';
@@ -59,7 +55,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--index",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "with" || l == "y") o.wordIndex = 'Y';
              else if (l == "without" || l == "n") o.wordIndex = 'N';
              else if (l == "only" || l == "o") o.wordIndex = 'O';

@@ -4,13 +4,12 @@
 #include <cctype>
 
 #include "common/files.h"
+#include "common/text.h"
 
 namespace qv {
 
 bool PrintFileReader::IsPrintFileName(const std::string& path) {
-    std::string lower;
-    for (char c : path) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return lower.find(".prn") != std::string::npos;
+    return AsciiLower(path).find(".prn") != std::string::npos;
 }
 
 bool PrintFileReader::Open(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -89,10 +90,6 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string& 
     return ok;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -385,9 +382,9 @@ std::string ChooseInformationFile(const std::string& currentDirectory, std::stri
     for (std::filesystem::directory_iterator it(dir, ec), endIt; !ec && it != endIt; it.increment(ec)) {
         if (it->is_directory(ec)) continue;
         std::string name = it->path().filename().string();
-        if (name.size() < 4 || Upper(name.substr(name.size() - 4)) != ".INF") continue;
+        if (name.size() < 4 || AsciiUpper(name.substr(name.size() - 4)) != ".INF") continue;
         std::string stem = name.substr(0, name.size() - 4);
-        if (smallest.empty() || Upper(stem) < Upper(smallest)) smallest = stem;
+        if (smallest.empty() || AsciiUpper(stem) < AsciiUpper(smallest)) smallest = stem;
     }
     std::string initial = smallest.empty() ? infoDirectory : JoinPath(infoDirectory, smallest);
     std::string chosen = ui.ChooseOpenFile("Choose Information File ", "Information Files (*.inf)|*.inf", initial);
