@@ -120,7 +120,10 @@ void CondensedComposer::MakeTextFont() {
     const int points = info_.font(8).points > 0 ? info_.font(8).points : 12;
     const int smaller = std::max(1, points - 3);
     if (request.height != 0) request.height = -FontHeightFor(smaller);
-    if (request.width != 0) request.width = std::max(1, request.width * smaller / points);
+    // In 64 bits: a damaged information file's size is any number (the result is
+    // never wider than the text font).
+    if (request.width != 0)
+        request.width = static_cast<int>(std::max<long long>(1, static_cast<long long>(request.width) * smaller / points));
     small_ = MakeFont(request);
     dev_.SelectFont(text_.id);
     cw_ = text_.tm.aveCharWidth;

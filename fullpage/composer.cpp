@@ -51,13 +51,18 @@ int HundredthsOfText(const std::string& text) {
     return whole * 100 + fraction;
 }
 
+// The texts are six characters of the information file: computed in 64 bits (a damaged
+// one, "999999", times the resolution does not fit an int) and held within an inch
+// either way, so the page arithmetic that multiplies them by line and character
+// counts stays in range.
 int PitchExtra(const std::string& pitchText, int dpiX) {
-    int v = HundredthsOfText(pitchText) - 1200;
-    return v * dpiX / 12000;
+    const long long v = static_cast<long long>(HundredthsOfText(pitchText)) - 1200;
+    return static_cast<int>(std::clamp<long long>(v * dpiX / 12000, -dpiX, dpiX));
 }
 
 int HalfLineFromText(const std::string& halfLineText, int dpiY) {
-    return HundredthsOfText(halfLineText) * dpiY / 4800;
+    const long long v = static_cast<long long>(HundredthsOfText(halfLineText)) * dpiY / 4800;
+    return static_cast<int>(std::clamp<long long>(v, -dpiY, dpiY));
 }
 
 std::string RomanNumeral(int32_t n, bool upper) {

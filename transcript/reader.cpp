@@ -254,6 +254,12 @@ bool ReadTranscriptLine(TranscriptReader& r) {
     return false;
 }
 
+bool TranscriptFileOpens(const std::string& path) {
+    std::unique_ptr<std::FILE, TranscriptFileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+    return std::ftell(f.get()) > 0;
+}
+
 bool ReadReporterCode(const std::string& path, std::string& code) {
     code.clear();
     // The code stands in the first kilobyte; its last byte is never part of it.

@@ -139,6 +139,11 @@ bool ReadTranscriptLine(TranscriptReader& reader);
 // (a caller-supplied buffer is kept). Destroying the reader does the same.
 void CloseTranscript(TranscriptReader& reader);
 
+// True when the file opens for reading and is not empty: what OpenTranscript needs of
+// the file itself. The print programs check it before anything else is read from a
+// transcript, so a missing one is told as not found and nothing else.
+bool TranscriptFileOpens(const std::string& path);
+
 // The reporter code: the text after " RC=" in the file's first 1024 bytes, up to the
 // first byte below 0x20, at most 60 bytes. False (and an empty code) when the file cannot
 // be read or holds no code.

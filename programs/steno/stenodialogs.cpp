@@ -431,9 +431,11 @@ void QtViewerDialogs::ShowNoteFileInfo(const qv::NoteFileInfo& info) {
     d.setWindowTitle(Q(info.caption));
     auto* layout = new QVBoxLayout(&d);
     auto* form = new QFormLayout;
+    // A value is read as its text; the field it belongs to is its description (and
+    // the form's label names it as its buddy).
     auto field = [&](const char* label, const std::string& value) {
         auto* v = new QLabel(Q(value), &d);
-        v->setAccessibleName(QString(label).remove(':'));
+        v->setAccessibleDescription(QString(label).remove(':'));
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(label, v);
     };
@@ -591,6 +593,12 @@ void QtViewerDialogs::ShowFindSteno(qv::StenoOutline& outline) {
             if (viewer) viewer->FindStenoCancel();
             if (changed) changed();
         });
+    // Closed, the window hands the keyboard back to the main window (and so to the
+    // notes pane, where a screen reader reads the row the search found).
+    QWidget* main = parent_;
+    QObject::connect(findSteno_, &QDialog::finished, main, [main] {
+        if (main) main->activateWindow();
+    });
     findSteno_->show();
     findSteno_->raise();
     findSteno_->activateWindow();

@@ -333,6 +333,32 @@ TEST(CondensedRun, FontAutoSizeMakesTheTextFontFromTheCellWidth) {
     EXPECT_EQ(r.maxChars, static_cast<int>(std::string("p1 l10 text").size()) - 1 + 4);
 }
 
+// The sub- and superscript font of an automatic size is the text font's width scaled
+// by the point sizes; a damaged information file's size of any number scales it
+// without overflow, the smaller font never wider than the text font.
+TEST(CondensedRun, FontAutoSizeWithADamagedPointSizeKeepsTheSmallFontInRange) {
+    for (int32_t points : {4, 12, 1000000, 1013342531, 2147483647}) {
+        JobRun run;
+        run.options.fontAutoSize = true;
+        ASSERT_TRUE(run.Go(ctest::NumberedPages(1), [points](qv::InfoRecord& info) {
+            qv::InfoFont f = info.font(8);
+            f.points = points;
+            info.setFont(8, f);
+        })) << points;
+        // Fonts of an automatic size come in pairs: the text font, then its small font.
+        std::vector<int> widths;
+        for (const ctest::Op& o : run.recording.ops)
+            if (o.op == "CreateFont" && o.I("height") == 0) widths.push_back(o.I("width"));
+        ASSERT_EQ(widths.size() % 2, 0u) << points;
+        ASSERT_FALSE(widths.empty()) << points;
+        for (size_t i = 1; i < widths.size(); i += 2) {
+            EXPECT_GE(widths[i], 1) << points;
+            EXPECT_LE(widths[i], widths[i - 1]) << points;
+        }
+        EXPECT_EQ(widths[widths.size() - 2], run.report().geometry.cellW / run.report().maxChars) << points;
+    }
+}
+
 // At 8 a side long lines are squeezed into the cell: no glyph ends past the cell's right
 // frame (cellW after the line-number prefix), whatever the line's length.
 TEST(CondensedRun, NoLineEndsPastItsCellFrame) {

@@ -95,6 +95,22 @@ TEST(Measures, PitchAndHalfLineTexts) {
     EXPECT_EQ(qv::HalfLineFromText("8", 600) * 2, 200);
 }
 
+// A damaged information file's six-character texts: the product with the resolution
+// does not overflow, and the measures stay within an inch either way.
+TEST(Measures, DamagedPitchAndHalfLineTextsStayWithinAnInch) {
+    struct Case {
+        const char* text;
+        int extra, halfLine;  // at 1200 dpi
+    } cases[] = {
+        {"999999", 1200, 1200}, {"99999", 1200, 1200}, {"132", 1200, 1200}, {"-99999", -1200, -1200},
+        {"1.5", -105, 37}, {"96", 840, 1200}, {"60", 480, 1200}, {"0", -120, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::PitchExtra(c.text, 1200), c.extra) << c.text;
+        EXPECT_EQ(qv::HalfLineFromText(c.text, 1200), c.halfLine) << c.text;
+    }
+}
+
 TEST(Layout, ShortPageIsFilledWithNumberedLinesAtTheLinePitch) {
     Job job;
     std::vector<std::string> lines;

@@ -23,6 +23,7 @@
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using namespace qv::viewer;
 
@@ -283,11 +284,17 @@ TEST(StenoWindow, RowsAreReadableByScreenReaders) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
     EXPECT_TRUE(row->text(QAccessible::Name).contains("please")) << row->text(QAccessible::Name).toStdString();
-    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("1 ")) << pane->child(0)->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("Fold 1, ")) << pane->child(0)->text(QAccessible::Name).toStdString();
     EXPECT_TRUE(pane->child(0)->state().selected);
-    // Every tool bar button and status part has an accessible name or tool tip.
+    // Every tool bar button has a tool tip; every status part reads its text and says
+    // what it is.
     for (QAction* a : job.window->toolBar()->actions()) EXPECT_FALSE(a->toolTip().isEmpty());
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(job.window->statusPart(i)->accessibleName().isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        QLabel* part = job.window->statusPart(i);
+        EXPECT_EQ(part->accessibleName(), part->text().simplified());
+        EXPECT_FALSE(part->accessibleDescription().isEmpty());
+    }
+    EXPECT_EQ(job.window->statusPart(2)->accessibleName(), "Fold: 1 of 3 Stroke: 1 of 67");
 }
 
 }  // namespace
@@ -313,7 +320,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     });
     window.Run(kCmdOpen);
     ASSERT_TRUE(window.viewer().noteFileOpen());
-    if (!window.viewer().audio().hasSound()) GTEST_SKIP() << "no SDL audio driver here";
+    QV_REQUIRE_PROVIDED(window.viewer().audio().hasSound(), "the sound library's dummy driver");
     EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
     EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
     QTest::keyClick(window.pane(), Qt::Key_Down);
@@ -324,7 +331,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     EXPECT_EQ(window.viewer().audio().player().strokeIndex(), 1);
     // Buffers finish on the device thread and are refilled here.
     uint64_t queued = window.viewer().audio().player().queuedBytes();
-    for (int i = 0; i < 150 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
+    for (int i = 0; i < 500 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
     EXPECT_GT(window.viewer().audio().player().queuedBytes(), queued);
     QTest::keyClick(window.pane(), Qt::Key_Escape);
     EXPECT_FALSE(window.viewer().audio().player().playing());

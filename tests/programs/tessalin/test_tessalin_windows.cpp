@@ -39,6 +39,7 @@
 #include "programs/tessalin/smalldialogs.h"
 #include "render/printers.h"
 #include "tests/support/qttest.h"
+#include "printcore/legacyprinter.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -712,6 +713,12 @@ TEST(TessalinWindow, EnterAloneInJobToPrintOpensTheCurrentJob) {
 
 TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     MainFixture f;
+    {
+        qv::TessalinSettings stored;  // the editing program wrote the legacy printer byte
+        stored.Load(f.dir / "tessalin.atf");
+        stored.setLegacyPrinter(1);
+        ASSERT_TRUE(stored.Save(f.dir / "tessalin.atf"));
+    }
     auto& w = f.Open();
     bool saw = false;
     OnNextModal([&](QWidget* modal) {
@@ -721,7 +728,13 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
         EXPECT_EQ(setup->windowTitle(), "Print Setup");
         EXPECT_FALSE(setup->Widget(qv::PrintSetupDialog::kTextDarkness)->isEnabled());
         EXPECT_TRUE(setup->Widget(qv::PrintSetupDialog::kChange)->isEnabled());
-        Click(setup->Widget(qv::PrintSetupDialog::kLegacyPrinter));
+        // No legacy print program exists here: the box is off, disabled, and says why.
+        auto* legacy = static_cast<QCheckBox*>(setup->Widget(qv::PrintSetupDialog::kLegacyPrinter));
+        EXPECT_FALSE(legacy->isEnabled());
+        EXPECT_FALSE(legacy->isChecked()) << "a stored 1 counts as 0";
+        EXPECT_EQ(legacy->toolTip().toStdString(), qv::kLegacyPrinterUnavailable);
+        Click(legacy);
+        EXPECT_FALSE(legacy->isChecked());
         auto* vertical = static_cast<QLineEdit*>(setup->Widget(qv::PrintSetupDialog::kVerticalAdjust));
         vertical->selectAll();
         QTest::keyClicks(vertical, "-57");
@@ -733,7 +746,7 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     EXPECT_TRUE(f.ui.Saw(qv::PrintSetupDialog::kMovedText));
     qv::TessalinSettings s;
     ASSERT_TRUE(s.Load(f.dir / "tessalin.atf"));
-    EXPECT_EQ(s.legacyPrinter(), 1);
+    EXPECT_EQ(s.legacyPrinter(), 1) << "the stored byte is kept as it is";
     EXPECT_EQ(s.verticalAdjust(), -5);
     EXPECT_EQ(s.textDarkness(), 4);  // 0 or less is stored as 4
 }
