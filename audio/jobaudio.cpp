@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/handles.h"
 
 namespace qv {
 
@@ -14,12 +15,10 @@ void JobAudio::Load(const std::string& job) {
     soundMenu_ = true;
     bool sound = true;
     std::string wav = ResolveFileName(job + ".WAV");
-    std::FILE* probe = std::fopen(wav.c_str(), "rb");
-    if (!probe) {
+    if (!OpenFile(wav, "rb")) {
         soundMenu_ = false;
         sound = false;
     } else {
-        std::fclose(probe);
         if (player_.Open(wav, times_)) soundRate_ = player_.format().avgBytesPerSec;
         else sound = false;
     }

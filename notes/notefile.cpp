@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/infofile.h"
 #include "common/settings.h"
 #include "common/text.h"
@@ -71,7 +72,7 @@ std::string_view TimeRecords(std::string_view image, int begin, int end) {
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string& reason) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
+    FileHandle in = OpenFile(from, "rb");
     if (!in) {
         reason = SystemReason(errno);
         return false;
@@ -81,12 +82,11 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string& 
         [&](std::FILE* out) {
             char buf[65536];
             size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+            while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
                 if (std::fwrite(buf, 1, n, out) != n) return false;
-            return !std::ferror(in);
+            return !std::ferror(in.get());
         },
         0644, ReadOnlyFile::Refuse, &reason);
-    std::fclose(in);
     return ok;
 }
 
