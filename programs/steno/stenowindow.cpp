@@ -26,6 +26,7 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
     int k = e.key();
     auto of = [&](Key key) { return KeyPress::Of(key, ctrl, shift, alt); };
     if (k >= Qt::Key_F1 && k <= Qt::Key_F10) return of(static_cast<Key>(static_cast<int>(Key::F1) + (k - Qt::Key_F1)));
+    if (k >= Qt::Key_F11 && k <= Qt::Key_F24) return of(static_cast<Key>(static_cast<int>(Key::F11) + (k - Qt::Key_F11)));
     switch (k) {
         case Qt::Key_Home: return of(Key::Home);
         case Qt::Key_End: return of(Key::End);
