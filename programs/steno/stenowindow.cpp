@@ -208,6 +208,11 @@ void StenoWindow::BuildStatusBar() {
         status_[i]->setMinimumWidth(1);
         bar->addPermanentWidget(status_[i], 1);
     }
+    speedStatus_ = new QLabel(bar);
+    speedStatus_->setObjectName("Speed");
+    speedStatus_->setAccessibleName("Playback speed");
+    bar->addPermanentWidget(speedStatus_, 0);
+    speedStatus_->hide();
     bar->hide();
 }
 
@@ -251,6 +256,9 @@ void StenoWindow::Sync() {
         status_[1]->setText(Q(v.StatusReporter()));
         status_[2]->setText(Q(v.StatusPosition()));
         status_[3]->setText(Q(v.StatusMarks()));
+        const QString speed = Q(v.StatusSpeed());
+        speedStatus_->setText(speed);
+        speedStatus_->setVisible(!speed.isEmpty());
     } else {
         pane_->SetIdleText(QString());
     }
