@@ -631,7 +631,8 @@ WholeEncryption EncryptionFor(const PdfSecurity& security) {
 }  // namespace
 
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui) {
+                      const std::string& path, UserInterface& ui, const std::string& shownName) {
+    const std::string& shown = shownName.empty() ? path : shownName;
     // The file is written whole in one pass: the drawn objects as they are, encrypted
     // when the file is (less the pages and the catalog, written anew), the navigation,
     // and one cross-reference stream for all. A drawn document of any other make is
@@ -645,7 +646,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         try {
             encryption = EncryptionFor(security);
         } catch (const std::exception& e) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be encrypted:\n" + e.what(), Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be encrypted:\n" + e.what(), Icon::Error);
             return false;
         }
         whole = EncryptDrawnObjects(drawn, table, encryption.crypt, sealed);
@@ -654,12 +655,14 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
     if (!whole) {
         std::string why = RewritePdfInMemory(drawn, security, rewritten);
         if (!why.empty()) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + why, Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + why, Icon::Error);
             return false;
         }
         if (nav.empty()) {
-            if (!ReplaceFile(path, rewritten)) {
-                ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            std::string reason;
+            if (!ReplaceFile(path, rewritten, 0644, ReadOnlyFile::Refuse, &reason)) {
+                ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".",
+                        Icon::Error);
                 return false;
             }
             return true;
@@ -669,7 +672,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(path.c_str(), base.data(), base.size(), security.openPassword.c_str());
+        pdf.processMemoryFile(shown.c_str(), base.data(), base.size(), security.openPassword.c_str());
         PdfObjectCrypt crypt;
         int r = 0, p = 0, v = 0;
         QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
@@ -710,6 +713,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             if (l.page >= 0 && l.page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(l.page)]);
         if (!nav.empty()) replace(catalog);
 
+        std::string reason;
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
             std::vector<XrefEntry> known;
             int64_t offset = 0;
@@ -817,13 +821,13 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             }
             w.Finish(trailerEntries);
             return w.ok();
-        });
+        }, 0644, ReadOnlyFile::Refuse, &reason);
         if (!written) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".", Icon::Error);
             return false;
         }
     } catch (const std::exception& e) {
-        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + e.what(), Icon::Error);
+        ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + e.what(), Icon::Error);
         return false;
     }
     return true;

@@ -59,8 +59,9 @@ struct PdfNavigation {
 // made it, pages and resources only): the drawn objects are repaired and compressed,
 // the navigation added, and the whole encrypted by `security` (AES-128, a private
 // random owner password). The file is replaced safely; false when it cannot be made
-// (the user was told, caption "Quorvanta - PDF Error").
+// (the user was told, caption "Quorvanta - PDF Error", with the system's reason).
+// `shownName` is the name the messages give the file (empty: `path`).
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui);
+                      const std::string& path, UserInterface& ui, const std::string& shownName = {});
 
 }  // namespace qv

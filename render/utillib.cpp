@@ -1,5 +1,7 @@
 #include "render/utillib.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include "common/bytes.h"
@@ -32,11 +34,18 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
         // this one holds a password.
         ::chmod(path.c_str(), 0600);
     } else {
-        ui.Tell("Quorvanta - PDF Options", "The settings could not be saved in " + path + ".", Icon::Error);
+        ui.Tell("Quorvanta - PDF Options",
+                "The settings could not be saved in " + path + ":\n" + SystemReason(errno ? errno : EIO) + ".",
+                Icon::Error);
         return;
     }
-    if (certificate != ReadCertificateSetting(directory_) && !WriteCertificateSetting(directory_, certificate))
-        ui.Tell("Quorvanta - PDF Options", "The certificate setting could not be saved.", Icon::Error);
+    if (certificate != ReadCertificateSetting(directory_) && !WriteCertificateSetting(directory_, certificate)) {
+        const int error = errno ? errno : EIO;
+        ui.Tell("Quorvanta - PDF Options",
+                "The certificate setting could not be saved" +
+                    NotWrittenLines(ResolveFileName(JoinPath(directory_, kCertificateSettingFile)), SystemReason(error)),
+                Icon::Error);
+    }
 }
 
 std::string BuiltInUtilityLibrary::LookUpDefinition(const std::string& translation) {
