@@ -43,6 +43,7 @@ void JobAudio::Load(const std::string& job) {
         if (!times_.time.present()) sound = false;
         else if (!player_.OpenCompressed(compressed, times_)) sound = false;
         tellPlacement_ = times_.avsync.present();
+        unplaced_ = !times_.time.present() && times_.avsync.present();
     } else if (!Readable(wav)) {
         soundMenu_ = false;
         sound = false;
@@ -63,16 +64,16 @@ void JobAudio::Close() {
     job_.clear();
     recordingName_.clear();
     stopCaret_ = -1;
-    tellPlacement_ = false;
+    tellPlacement_ = unplaced_ = false;
     times_.Clear();
     soundRate_.reset();
     soundMenu_ = false;
 }
 
 void JobAudio::TellCompressedPlacement() {
-    if (!tellPlacement_) return;
+    if (!tellPlacement_ && !unplaced_) return;
     tellPlacement_ = false;
-    if (times_.time.present())
+    if (!unplaced_)
         ui_.Tell("Quorvanta - Sound",
                  "This job's recording is " + recordingName_ +
                      ", not a WAV file. AVSync times are positions in a WAV recording, so strokes are placed in "
@@ -87,9 +88,8 @@ void JobAudio::TellCompressedPlacement() {
 }
 
 void JobAudio::PlayContinuously(int32_t stroke) {
-    const bool unplaced = tellPlacement_ && !times_.time.present();
     TellCompressedPlacement();
-    if (unplaced) return;
+    if (unplaced_) return;
     // Rewind on resume: Play after Stop with the caret where it was.
     if (rewindSeconds_ > 0 && player_.isOpen() && player_.hasSound() && !player_.playing() && stopCaret_ >= 0 &&
         stroke == stopCaret_ && player_.stopFrame() >= 0) {
@@ -101,9 +101,8 @@ void JobAudio::PlayContinuously(int32_t stroke) {
 }
 
 void JobAudio::PlaySnippet(int32_t stroke) {
-    const bool unplaced = tellPlacement_ && !times_.time.present();
     TellCompressedPlacement();
-    if (unplaced) return;
+    if (unplaced_) return;
     player_.Play(stroke, true);
 }
 

@@ -87,8 +87,9 @@ private:
     int rewindSeconds_ = 0;
     int32_t stopCaret_ = -1;
     // A compressed recording with AVSync times: what that means is told at the first
-    // play of the job.
+    // play of the job (at every play when the job has no time stamps to place strokes).
     bool tellPlacement_ = false;
+    bool unplaced_ = false;
     StrokeTimes times_;
     SoundPlayer player_;
     std::optional<uint32_t> soundRate_;

@@ -289,6 +289,16 @@ void StenoWindow::Sync() {
         if (a->isCheckable()) a->setChecked(v.Checked(cmd));
     }
     if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
+    // The new playback commands show the key the reporter gave them.
+    for (PlaybackAction action :
+         {PlaybackAction::Back, PlaybackAction::Forward, PlaybackAction::Slower, PlaybackAction::Faster}) {
+        QAction* a = menuAction(PlaybackCommand(action));
+        if (!a) continue;
+        const std::string& key = v.playback().keys[static_cast<size_t>(action)];
+        QString text = a->text().section('\t', 0, 0);
+        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        if (a->text() != text) a->setText(text);
+    }
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
     toolBar_->setVisible(v.ToolBarShown());
     statusBar()->setVisible(open);

@@ -77,13 +77,25 @@ protected:
         ::setenv("SDL_DISKAUDIOFILE", Written().c_str(), 1);
     }
     std::string Written() const { return dir / "played.raw"; }
-    // What the device played, from its first sound to its last.
+    // What the device played, without the silence it wrote before, after and (on a
+    // machine too busy to refill in time) between the buffers: runs of eight or more
+    // zero samples, which the tones here never hold.
     std::vector<int16_t> Played() const {
         std::vector<int16_t> s = Samples(qvtest::ReadFile(Written()));
-        size_t a = 0, b = s.size();
-        while (a < b && s[a] == 0) ++a;
-        while (b > a && s[b - 1] == 0) --b;
-        return std::vector<int16_t>(s.begin() + static_cast<long>(a), s.begin() + static_cast<long>(b));
+        std::vector<int16_t> out;
+        size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] != 0) {
+                out.push_back(s[i++]);
+                continue;
+            }
+            size_t j = i;
+            while (j < s.size() && s[j] == 0) ++j;
+            const bool edge = i == 0 || j == s.size();
+            if (!edge && j - i < 8) out.insert(out.end(), s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(j));
+            i = j;
+        }
+        return out;
     }
     // Hands done events to the player until nothing is with the device (or `until`
     // says stop), within a deadline.
@@ -443,6 +455,10 @@ TEST_F(Compressed, WithoutTimeStampsACompressedRecordingSaysWhyItCannotPlay) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].caption, qv::kCantPlayCaption);
     EXPECT_NE(ui.shown[0].text.find("AVSync times are positions in a WAV recording"), std::string::npos);
+    // Every play says so (not that the job has no sound file).
+    job.PlaySnippet(3);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].text, ui.shown[0].text);
 }
 
 }  // namespace

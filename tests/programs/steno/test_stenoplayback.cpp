@@ -149,6 +149,8 @@ TEST_F(PlaybackWindow, AFootPedalKeyChosenOnTheOptionsPagePlays) {
     });
     window->Run(kCmdPlaybackOptions);
     EXPECT_EQ(v().playback().keys[0], "F13");
+    // The new commands' menu items show their keys.
+    EXPECT_EQ(window->menuAction(kCmdSkipBack)->text(), "Skip &Back\tCtrl+Left");
     // Ctrl+Shift+P no longer plays; F13 does; Ctrl+K L still does.
     Key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(player().playing());
@@ -185,6 +187,8 @@ TEST_F(PlaybackWindow, TheSoundMenuCarriesTheNewCommands) {
         EXPECT_TRUE(window->soundMenu()->actions().contains(a)) << cmd;
         EXPECT_TRUE(a->isEnabled()) << cmd;
     }
+    EXPECT_EQ(window->menuAction(kCmdSkipBack)->text(), "Skip &Back\tCtrl+Left");
+    EXPECT_EQ(window->menuAction(kCmdFaster)->text(), "F&aster\tCtrl+Shift+Up");
     // The speed dialog sets the speed.
     qvtest::WhenModal([](QWidget* w) {
         ASSERT_EQ(w->objectName(), "PLAYBACKSPEED");
