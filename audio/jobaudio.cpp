@@ -61,6 +61,7 @@ void JobAudio::Load(const std::string& job) {
 
 void JobAudio::Close() {
     player_.Close();
+    player_.SetOffsetMs(0);
     job_.clear();
     recordingName_.clear();
     stopCaret_ = -1;
