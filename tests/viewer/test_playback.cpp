@@ -1,10 +1,14 @@
 // The playback keys, their settings in the suite's file and the options page's rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/files.h"
 #include "common/suitesettings.h"
 #include "common/ui.h"
 #include "viewer/keys.h"
 #include "viewer/playback.h"
+#include "tests/viewer/viewerfixture.h"
 
 using namespace qv::viewer;
 
@@ -180,6 +184,45 @@ TEST(PlaybackStatus, SpeedShownOnlyAwayFromTheRecordedSpeed) {
     EXPECT_EQ(SpeedStatusText(7), "  Speed: 0.7x");
     EXPECT_EQ(SpeedStatusText(20), "  Speed: 2.0x");
     EXPECT_EQ(SpeedText(5), "0.5x");
+}
+
+TEST(PlaybackInTheViewer, SpeedKeysStepWithinTheRangeAndAreKeptInTheSuitesFile) {
+    viewertest::ViewerFixture f;
+    f.WritePersonal();
+    f.WriteLongNotes(30);
+    ASSERT_TRUE(f.Open());
+    // Defaults: nothing shown, nothing written yet.
+    EXPECT_EQ(f.v().StatusSpeed(), "");
+    for (int i = 0; i < 8; ++i) f.Key(Key::Down, true, true);
+    EXPECT_EQ(f.v().playback().speedTenths, 5);  // no lower than 0.5x
+    EXPECT_EQ(f.v().audio().speedTenths(), 5);
+    EXPECT_EQ(f.v().StatusSpeed(), "  Speed: 0.5x");
+    for (int i = 0; i < 20; ++i) f.Key(Key::Up, true, true);
+    EXPECT_EQ(f.v().playback().speedTenths, 20);  // no higher than 2.0x
+    qv::SuiteSettings stored;
+    ASSERT_TRUE(stored.Load(qv::SuiteSettings::DefaultPath()));
+    EXPECT_EQ(stored.Get("audio.speed_tenths"), "20");
+    // STENO.ATF is not where it goes.
+    EXPECT_EQ(qvtest::ReadFile(f.dir / "STENO.ATF").find("audio"), std::string::npos);
+    // The next start takes the stored speed.
+    f.v().Run(kCmdClose);
+    NotesViewer again(f.ui, f.dialogs, f.sound, f.dir.path());
+    again.Start();
+    EXPECT_EQ(again.playback().speedTenths, 20);
+    EXPECT_EQ(again.audio().speedTenths(), 20);
+}
+
+TEST(PlaybackInTheViewer, AFailedWriteOfTheSettingsIsTold) {
+    viewertest::ViewerFixture f;
+    f.WritePersonal();
+    f.WriteLongNotes(30);
+    ASSERT_TRUE(f.Open());
+    // A folder where the settings file should be: it cannot be replaced.
+    std::filesystem::create_directories(qv::SuiteSettings::DefaultPath());
+    f.Key(Key::Down, true, true);
+    EXPECT_EQ(f.v().playback().speedTenths, 9);
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_NE(f.ui.shown[0].text.find("Unable to write quorvanta.cfg"), std::string::npos) << f.ui.shown[0].text;
 }
 
 }  // namespace
