@@ -267,6 +267,32 @@ TEST_F(Scripted, SkipBackAndForwardMoveFromThePositionHeard) {
     EXPECT_TRUE(job.player().playing());
 }
 
+TEST_F(Scripted, ASpeedChangeWhilePlayingGoesOnFromThePositionHeard) {
+    dir.Write("JOB.WAV", Wav(kFmt, data));
+    dir.Write("JOB.AVS", TimeFile({Pos(0)}));
+    const uint32_t sec = kFmt.AvgBytes();
+    qv::JobAudio job(ui, output);
+    job.Load(dir / "JOB");
+    job.PlayContinuously(0);
+    PlayBuffers(job, 2);  // four seconds heard
+    job.SetSpeedTenths(15);
+    EXPECT_TRUE(job.player().playing());
+    EXPECT_EQ(job.player().streamStart(), 4 * sec);
+    // Stretched: not the recording's bytes, and 1.5 seconds of it per second heard.
+    std::string next = Next(job, 2 * sec);
+    EXPECT_FALSE(next == data.substr(4 * sec, 2 * sec));
+    EXPECT_EQ(job.player().PositionFrame(), 4 * static_cast<int64_t>(kRate) + 3 * static_cast<int64_t>(kRate));
+    // Back to the recorded speed: the bytes themselves again, from where it was.
+    job.SetSpeedTenths(10);
+    EXPECT_EQ(job.player().streamStart(), 7 * sec);
+    EXPECT_TRUE(Next(job, sec) == data.substr(7 * sec, sec));
+    // Out of range is held at the ends.
+    job.SetSpeedTenths(1);
+    EXPECT_EQ(job.speedTenths(), 5);
+    job.SetSpeedTenths(99);
+    EXPECT_EQ(job.speedTenths(), 20);
+}
+
 TEST_F(Scripted, RewindOnResumeStartsBeforeWhereStopLeftOnlyWhenTheCaretStayed) {
     dir.Write("JOB.WAV", Wav(kFmt, data));
     dir.Write("JOB.AVS", TimeFile({Pos(0), Pos(kFmt.AvgBytes())}));
