@@ -18,9 +18,10 @@ namespace qv {
 template <typename T>
 std::optional<T> ParseInteger(std::string_view text, int base = 10) {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
     if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
     T value{};
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value, base);

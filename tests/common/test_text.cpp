@@ -19,7 +19,7 @@ TEST(Integers, WholeTextParsesOrIsRefused) {
         std::optional<int> value;
     } cases[] = {
         {"0", 0},          {"42", 42},        {"-7", -7},          {"+7", 7},
-        {"", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"++1", std::nullopt},
+        {"", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"++1", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt},
         {" 5", std::nullopt}, {"5 ", std::nullopt}, {"5x", std::nullopt}, {"1.5", std::nullopt},
         {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", std::nullopt},
         {"99999999999999999999", std::nullopt},
