@@ -125,8 +125,8 @@ void PageComposer::Prepare() {
     m_.physicalOffsetX = pm.marginLeft;
     m_.physicalOffsetY = pm.marginTop;
     m_.physicalHeight = pm.physicalHeight;
-    m_.extra = PitchExtra(info_.Text(178, 6), m_.dpiX);
-    m_.halfLine = HalfLineFromText(info_.Text(188, 6), m_.dpiY);
+    m_.extra = PitchExtra(info_.pitchText(), m_.dpiX);
+    m_.halfLine = HalfLineFromText(info_.halfLineText(), m_.dpiY);
     m_.sixth = m_.dpiY / 6;
     m_.frameTop = (info_.frameTop() + 2) * m_.dpiY / 6;
     m_.frameLeft = info_.frameLeft() * m_.dpiX / 10;
