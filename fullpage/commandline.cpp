@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/integers.h"
 #include "printcore/editorcommandline.h"
 
 namespace qv {
@@ -31,11 +32,9 @@ const Switch kSwitches[] = {
 };
 
 bool ParseCount(const std::string& text, int low, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || v < low || v > 32767) return false;
-    out = static_cast<int>(v);
+    std::optional<int> v = ParseInteger<int>(text, low, 32767);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

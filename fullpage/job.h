@@ -18,8 +18,8 @@
 
 namespace qv {
 
-class PrintOptionsDialog;
-class PreferencesDialog;
+class VelmarPrintOptionsDialog;
+class VelmarPreferencesDialog;
 struct PrintSettings;
 
 constexpr int kConfidentialRanges = 50;
@@ -104,8 +104,8 @@ public:
 
     // Shows a dialog model until it closes; returns its result (1 OK, 0 Cancel).
     // Batch: the initial values are taken as they are and OK is pressed.
-    virtual int RunPrintOptions(PrintOptionsDialog& dialog) = 0;
-    virtual int RunPreferences(PreferencesDialog& dialog) = 0;
+    virtual int RunPrintOptions(VelmarPrintOptionsDialog& dialog) = 0;
+    virtual int RunPreferences(VelmarPreferencesDialog& dialog) = 0;
 
     // Printers: the names, the default one ("" none) and a printer's port.
     virtual std::vector<std::string> Printers() = 0;

@@ -64,19 +64,6 @@ bool LoadJobInfo(JobState& job, UserInterface& ui, const char* missingText) {
 
 }  // namespace
 
-void DefaultInfoWithoutFile(InfoRecord& info) {
-    info.bytes.fill(0);
-    info.setLinesPerPage(28);
-    info.SetI16(186, 2);
-    info.SetText(178, 6, "12");
-    info.SetText(188, 6, "8");
-    info.SetCh(250, 'Y');
-    info.SetCh(251, 'N');
-    info.SetCh(252, 'N');
-    info.SetI16(160, 2);
-    info.SetI16(162, 41);
-}
-
 std::string JobNameOf(const std::string& transcriptPath) {
     std::string dir = DirectoryOf(transcriptPath);
     std::string name = FileNameOf(transcriptPath);
@@ -158,7 +145,7 @@ struct FullPageRun {
 
 // The print options dialog; false when it was cancelled or made no device.
 bool ChooseOptions(VelmarProgram& program, JobState& job, PrintRun& run) {
-    PrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
+    VelmarPrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
     dialog.Initialise();
     dialog.RunPosted();
     if (program.host.RunPrintOptions(dialog) != 1 || !run.device) return false;

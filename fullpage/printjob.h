@@ -30,9 +30,6 @@ struct VelmarProgram {
     bool jobFailed = false;
 };
 
-// The information file defaults of a job without one.
-void DefaultInfoWithoutFile(InfoRecord& info);
-
 // The job name of a transcript path: its directory and file name up to the first "."
 // of the file name.
 std::string JobNameOf(const std::string& transcriptPath);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/integers.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
@@ -12,18 +13,18 @@
 
 namespace qv {
 
-PrintOptionsDialog::PrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host,
+VelmarPrintOptionsDialog::VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host,
                                        UserInterface& ui, bool pdfAtStart)
     : settings_(settings), job_(job), run_(run), host_(host), ui_(ui), pdfAtStart_(pdfAtStart) {}
 
-void PrintOptionsDialog::ReadEsign() { esign.Load(); }
+void VelmarPrintOptionsDialog::ReadEsign() { esign.Load(); }
 
-void PrintOptionsDialog::PrinterChanged() {
+void VelmarPrintOptionsDialog::PrinterChanged() {
     Control(kWhere).text = host_.PrinterPort(Control(kPrinter).SelectedText());
     pendingRequests = 0;
 }
 
-void PrintOptionsDialog::Initialise() {
+void VelmarPrintOptionsDialog::Initialise() {
     // Printers.
     DialogControl& printer = Control(kPrinter);
     printer.items = host_.Printers();
@@ -124,7 +125,7 @@ void PrintOptionsDialog::Initialise() {
     Check(kShowAllFonts, settings_.showAllFonts() != 0);
 }
 
-void PrintOptionsDialog::PdfChecked(bool on) {
+void VelmarPrintOptionsDialog::PdfChecked(bool on) {
     if (on) {
         for (int id : {kPdfName, kExportRtf, kSign, kPdfOptions}) Enable(id, true);
         Enable(kRtfName, false);
@@ -139,7 +140,7 @@ void PrintOptionsDialog::PdfChecked(bool on) {
     }
 }
 
-void PrintOptionsDialog::ChangeFont() {
+void VelmarPrintOptionsDialog::ChangeFont() {
     if (!settings_.fontQuestionAnswered() && !host_.ConfirmFontChange(settings_, kFontQuestionCaption, kFontQuestion))
         return;
     InfoFont font = job_.info.font(2);
@@ -151,7 +152,7 @@ void PrintOptionsDialog::ChangeFont() {
     job_.info.setFont(2, text);
 }
 
-bool PrintOptionsDialog::Command(int id, int notification) {
+bool VelmarPrintOptionsDialog::Command(int id, int notification) {
     if (notification == kSelectionChange) {
         posted.push_back(kWhere);
         return false;
@@ -165,7 +166,7 @@ bool PrintOptionsDialog::Command(int id, int notification) {
         }
         case kPrintersFolder: host_.OpenPrintersFolder(); return false;
         case kPreferences: {
-            PreferencesDialog prefs(settings_, [this](uint32_t c) { host_.Help(c); });
+            VelmarPreferencesDialog prefs(settings_, [this](uint32_t c) { host_.Help(c); });
             prefs.Initialise();
             if (host_.RunPreferences(prefs) == 1) {
                 Check(kExportPdf, settings_.defaultExportPdf() != 0);
@@ -213,7 +214,7 @@ bool PrintOptionsDialog::Command(int id, int notification) {
     }
 }
 
-bool PrintOptionsDialog::Ok() {
+bool VelmarPrintOptionsDialog::Ok() {
     // Output kinds.
     settings_.setPrintToFile(Checked(kPrintToFile) ? 1 : 0);
     run_.printToFile = Checked(kPrintToFile);
@@ -251,7 +252,7 @@ bool PrintOptionsDialog::Ok() {
     run_.chosenVolume = chosen;
 
     // Copies.
-    int copies = std::atoi(Text(kCopies).c_str());
+    int copies = LeadingInteger<int>(Text(kCopies));
     run_.copies = copies < 1 ? 1 : copies;
     settings_.setCopies(run_.copies);
 
@@ -338,8 +339,8 @@ bool PrintOptionsDialog::Ok() {
     return true;
 }
 
-bool ApplyBatchOptions(PrintOptionsDialog& d, const BatchOptions& o, UserInterface& ui) {
-    using D = PrintOptionsDialog;
+bool ApplyBatchOptions(VelmarPrintOptionsDialog& d, const BatchOptions& o, UserInterface& ui) {
+    using D = VelmarPrintOptionsDialog;
     const char* caption = "Quorvanta - VELMAR";
     auto set = [&](int id, const std::optional<bool>& value, const char* what) {
         if (!value) return;

@@ -15,7 +15,7 @@ namespace qv {
 
 class UserInterface;
 
-class PrintOptionsDialog : public DialogModel {
+class VelmarPrintOptionsDialog : public DialogModel {
 public:
     enum : int {
         kOk = 1,
@@ -67,7 +67,7 @@ public:
     static constexpr const char* kFontQuestion =
         "\n\nThis option will allow you to temporarily change the font for Print.\n\nDo you wish to change the font?";
 
-    PrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host, UserInterface& ui,
+    VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host, UserInterface& ui,
                        bool pdfAtStart);
 
     void Initialise();
@@ -98,6 +98,6 @@ private:
 // (each change goes through the dialog's command handler). Options that name a
 // control the dialog has disabled are reported and left alone. False when an option
 // cannot be honoured at all (an unknown printer or volume).
-bool ApplyBatchOptions(PrintOptionsDialog& dialog, const BatchOptions& options, UserInterface& ui);
+bool ApplyBatchOptions(VelmarPrintOptionsDialog& dialog, const BatchOptions& options, UserInterface& ui);
 
 }  // namespace qv

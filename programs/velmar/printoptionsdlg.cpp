@@ -17,7 +17,7 @@
 namespace qv {
 
 namespace {
-using D = PrintOptionsDialog;
+using D = VelmarPrintOptionsDialog;
 
 template <typename W>
 W* Named(W* w, const char* name) {
@@ -26,7 +26,7 @@ W* Named(W* w, const char* name) {
 }
 }  // namespace
 
-PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
+PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, VelmarPrintOptionsDialog& model)
     : QDialog(parent), model_(model), binding_(*this, model) {
     setObjectName(QStringLiteral("PrintOptionsDlg"));
     setWindowTitle(QStringLiteral("Print Options"));

@@ -26,7 +26,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::VelmarPrintOptionsDialog;
 
 struct Fixture {
     qvtest::TempDir dir;
@@ -491,9 +491,9 @@ TEST(PrintOptionsDlg, PreferencesOkSetsExportToPdfFromTheDefault) {
     qvtest::WhenModal([](QWidget* w) {
         auto* prefs = dynamic_cast<qv::PreferencesDlg*>(w);
         ASSERT_NE(prefs, nullptr);
-        QWidget* def = prefs->Widget(qv::PreferencesDialog::kDefaultToPdf);
+        QWidget* def = prefs->Widget(qv::VelmarPreferencesDialog::kDefaultToPdf);
         QTest::mouseClick(def, Qt::LeftButton, Qt::NoModifier, QPoint(4, def->height() / 2));
-        QTest::mouseClick(prefs->Widget(qv::PreferencesDialog::kOk), Qt::LeftButton);
+        QTest::mouseClick(prefs->Widget(qv::VelmarPreferencesDialog::kOk), Qt::LeftButton);
     });
     t.Click(D::kPreferences);
     EXPECT_TRUE(t.IsChecked(D::kExportPdf));
