@@ -812,8 +812,8 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             if (encryptNum) {
                 trailerEntries = "/Root " + Ref(catalog.getObjectID()) + "/Encrypt " + Ref(encryptNum) +
                                  IdEntry(encryption.id);
-                QPDFObjectHandle info = trailer.getKey("/Info");
-                if (info.isIndirect()) trailerEntries += "/Info " + Ref(info.getObjectID());
+                QPDFObjectHandle infoEntry = trailer.getKey("/Info");
+                if (infoEntry.isIndirect()) trailerEntries += "/Info " + Ref(infoEntry.getObjectID());
             } else if (whole) {
                 if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(ContentId(drawn, nav));
             } else {
