@@ -74,7 +74,10 @@ void NotesViewer::Start() {
     keys_.SetNoteFileOpen(false);
     // Playback choices live in the suite's own settings file.
     SuiteSettings suite;
-    suite.Load(SuiteSettings::DefaultPath());
+    std::string error;
+    // A settings file that is there but cannot be read leaves the playback defaults.
+    if (!suite.Load(SuiteSettings::DefaultPath(), &error))
+        ui_.Tell(kErrorCaption, "Unable to read " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Warning);
     playback_.Load(suite);
     ApplyPlayback();
 }
@@ -90,7 +93,12 @@ void NotesViewer::SavePlayback() {
     const std::string path = SuiteSettings::DefaultPath();
     SuiteSettings suite;
     std::string error;
-    suite.Load(path);
+    // A file that is there but cannot be read is not written over: its other settings
+    // would be lost.
+    if (!suite.Load(path, &error)) {
+        ui_.Tell(kErrorCaption, "Unable to read " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Error);
+        return;
+    }
     playback_.Store(suite);
     if (!suite.Save(path, &error))
         ui_.Tell(kErrorCaption, "Unable to write " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Error);
