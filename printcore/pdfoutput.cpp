@@ -6,4 +6,8 @@ namespace qv {
 
 std::string PdfOutputPath(const std::string& pdfName) { return ResolveFileName(pdfName + kPdfOutputExtension); }
 
+std::string OutputPathBeside(const std::string& pdfName, const char* extension) {
+    return ResolveFileName(pdfName + extension);
+}
+
 }  // namespace qv

@@ -16,4 +16,9 @@ inline constexpr double kPdfMarginPoints = 18.0;
 // "name.pdf") is found and replaced instead of a second file being written beside it.
 std::string PdfOutputPath(const std::string& pdfName);
 
+// The text exports beside the PDF: PDF name + ".TXT" / ".RTF", found the same way.
+inline constexpr const char* kAsciiOutputExtension = ".TXT";
+inline constexpr const char* kRtfOutputExtension = ".RTF";
+std::string OutputPathBeside(const std::string& pdfName, const char* extension);
+
 }  // namespace qv
