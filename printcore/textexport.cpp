@@ -101,11 +101,9 @@ std::string AsciiTranscriptWriter::PageText(const PrintedPage& page, const Ascii
     const std::string indent(6, ' ');
     for (const PrintedLine& line : page.lines) {
         if (line.kind != PrintedLine::Kind::Text) continue;
-        // The question label, when one is printed, starts the text; the text keeps its
-        // own indentation.
-        std::string body = line.text;
-        if (size_t start = line.label.find_first_not_of(' '); start != std::string::npos)
-            body = line.label.substr(start) + body;
+        // The question label column, when the page prints one, stays before the text
+        // (blank on lines without a question number), so the text keeps its columns.
+        const std::string body = line.label + line.text;
         std::string row = line.continuation ? indent : StringPrintf(" %2d   ", line.lineNumber % 100);
         row += body;
         TrimRight(row);
