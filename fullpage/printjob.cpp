@@ -205,13 +205,27 @@ RtfPageStyle RtfStyleOf(const PageComposer& composer, const InfoRecord& info, co
     return style;
 }
 
+// The file an export replaces: the one named, else the PDF name with the export's
+// extension (an existing file of that name in another case is replaced, as for the
+// PDF, unless it is the transcript itself: then the name as written). False (told)
+// when the file is the transcript.
+bool ExportPath(FullPageRun& fp, const std::string& named, const char* extension, const char* what,
+                std::string& path) {
+    path = named.empty() ? OutputPathBeside(fp.run.pdfName, extension) : named;
+    if (named.empty() && SameExistingFile(path, fp.job.transcriptPath)) path = fp.run.pdfName + extension;
+    if (!SameExistingFile(path, fp.job.transcriptPath)) return true;
+    fp.ui.Tell(kErrorCaption, std::string(what) + " is not made: the file " + path + " is the transcript itself.",
+               Icon::Error);
+    fp.program.jobFailed = true;
+    return false;
+}
+
 // Opens the text exports of a PDF job; one that cannot be started is told and left out.
 void OpenTextExports(FullPageRun& fp) {
     PrintRun& run = fp.run;
     if (!run.pdf) return;
     std::string error;
-    if (run.exportAscii) {
-        fp.asciiPath = run.asciiPath.empty() ? OutputPathBeside(run.pdfName, kAsciiOutputExtension) : run.asciiPath;
+    if (run.exportAscii && ExportPath(fp, run.asciiPath, kAsciiOutputExtension, "The ASCII transcript", fp.asciiPath)) {
         fp.ascii = std::make_unique<AsciiTranscriptWriter>(run.ascii, fp.job.volumes);
         if (fp.ascii->Open(fp.asciiPath, error)) {
             fp.textExports.Add(fp.ascii.get());
@@ -222,8 +236,7 @@ void OpenTextExports(FullPageRun& fp) {
             fp.program.jobFailed = true;
         }
     }
-    if (run.exportRtf) {
-        fp.rtfPath = run.rtfPath.empty() ? OutputPathBeside(run.pdfName, kRtfOutputExtension) : run.rtfPath;
+    if (run.exportRtf && ExportPath(fp, run.rtfPath, kRtfOutputExtension, "The RTF document", fp.rtfPath)) {
         fp.rtf = std::make_unique<RtfTranscriptWriter>(RtfStyleOf(fp.composer, fp.job.info, fp.device));
         if (fp.rtf->Open(fp.rtfPath, error)) {
             fp.textExports.Add(fp.rtf.get());

@@ -20,5 +20,8 @@ std::string PdfOutputPath(const std::string& pdfName);
 inline constexpr const char* kAsciiOutputExtension = ".TXT";
 inline constexpr const char* kRtfOutputExtension = ".RTF";
 std::string OutputPathBeside(const std::string& pdfName, const char* extension);
+// True when both paths name one existing file (a transcript named NAME.TXT is found
+// by the case-blind lookup of NAME.TXT: an export must never replace it).
+bool SameExistingFile(const std::string& a, const std::string& b);
 
 }  // namespace qv
