@@ -196,10 +196,15 @@ RtfPageStyle RtfStyleOf(const PageComposer& composer, const InfoRecord& info, co
     style.fixedPitch = !m.proportional;
     style.dpiY = m.dpiY;
     const int dpiX = m.dpiX > 0 ? m.dpiX : 600;
+    style.cellTwips = static_cast<int>(static_cast<long long>(m.charHeight) * 1440 / std::max(1, m.dpiY));
+    style.characterExtraTwips = static_cast<int>(static_cast<long long>(m.extra) * 1440 / dpiX);
     style.paperWidthTwips = static_cast<int>(static_cast<long long>(pm.physicalWidth) * 1440 / dpiX);
     style.paperHeightTwips = static_cast<int>(static_cast<long long>(pm.physicalHeight) * 1440 / std::max(1, m.dpiY));
-    style.marginLeftTwips = std::max(360, static_cast<int>(static_cast<long long>(pm.marginLeft) * 1440 / dpiX));
-    style.marginTopTwips = std::max(360, static_cast<int>(static_cast<long long>(pm.marginTop) * 1440 / std::max(1, m.dpiY)));
+    // The composer's positions are from the printable area's corner: the document's
+    // margins are the device's unprintable ones (none on the PDF page, which keeps its
+    // margin in the layout).
+    style.marginLeftTwips = static_cast<int>(static_cast<long long>(pm.marginLeft) * 1440 / dpiX);
+    style.marginTopTwips = static_cast<int>(static_cast<long long>(pm.marginTop) * 1440 / std::max(1, m.dpiY));
     style.questionColour = info.fpQuestionColour();
     style.answerColour = info.fpAnswerColour();
     return style;

@@ -199,9 +199,12 @@ std::string RtfTranscriptWriter::DocumentStart(const RtfPageStyle& s) {
     out += "\\fcharset0\\fprq" + std::to_string(s.fixedPitch ? 1 : 2) + " " + RtfEscaped(s.face) + ";}}";
     out += "{\\colortbl;" + RtfColour(0) + RtfColour(s.questionColour) + RtfColour(s.answerColour) + "}";
     out += "{\\info{\\title Transcript}}";
+    // The printed lines start at the printable area's corner and may run to the
+    // sheet's edges (a line is never wrapped, a page never runs over): the margins
+    // are the printable area's.
     out += StringPrintf("\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d", s.paperWidthTwips,
-                        s.paperHeightTwips, s.marginLeftTwips, s.marginLeftTwips / 2, s.marginTopTwips,
-                        s.marginTopTwips / 2);
+                        s.paperHeightTwips, s.marginLeftTwips, s.marginLeftTwips, s.marginTopTwips,
+                        s.marginTopTwips);
     out += "\\widowctrl0\\ftnbj\\sectd\\sbknone\\pgwsxn" + std::to_string(s.paperWidthTwips) + "\\pghsxn" +
            std::to_string(s.paperHeightTwips) + "\r\n";
     return out;
@@ -210,14 +213,20 @@ std::string RtfTranscriptWriter::DocumentStart(const RtfPageStyle& s) {
 std::string RtfTranscriptWriter::PageText(const PrintedPage& page, const RtfPageStyle& s) {
     std::string out;
     const int fs = std::max(2, s.points * 2);
-    const int lastHeight = std::max(20, s.points * 24);
+    // A line's text stands at the top of its room, as on the printed page: the line
+    // is the font's cell high and the rest of the distance to the next line is space
+    // after it.
+    const int cell = s.cellTwips > 0 ? s.cellTwips : std::max(20, s.points * 23);
     const size_t n = page.lines.size();
     for (size_t i = 0; i < n; ++i) {
         const PrintedLine& line = page.lines[i];
         const int top = Twips(line.y, s.dpiY);
-        int height = i + 1 < n ? Twips(page.lines[i + 1].y, s.dpiY) - top : lastHeight;
-        if (height < 20) height = 20;
-        out += "\\pard\\plain\\f0\\fs" + std::to_string(fs) + "\\sl-" + std::to_string(height) + "\\slmult0\\sa0";
+        int room = i + 1 < n ? Twips(page.lines[i + 1].y, s.dpiY) - top : cell;
+        if (room < 20) room = 20;
+        const int height = std::min(room, cell);
+        out += "\\pard\\plain\\f0\\fs" + std::to_string(fs) + "\\sl-" + std::to_string(height) +
+               "\\slmult0\\sa" + std::to_string(room - height);
+        if (s.characterExtraTwips != 0) out += "\\expndtw" + std::to_string(s.characterExtraTwips);
         if (i == 0) out += "\\sb" + std::to_string(std::max(0, top));
         out += "\\keep ";
         std::string plain = line.lead + line.gap + line.label;

@@ -114,10 +114,12 @@ struct RtfPageStyle {
     int points = 12;
     bool fixedPitch = true;
     int dpiY = 600;
+    int cellTwips = 0;            // the text font's cell height (0: 1.15 times its size)
+    int characterExtraTwips = 0;  // the pitch's space added to (or taken from) each character
     int paperWidthTwips = 12240;
     int paperHeightTwips = 15840;
-    int marginLeftTwips = 360;
-    int marginTopTwips = 360;
+    int marginLeftTwips = 0;  // the printable area's corner (also the right and bottom margins)
+    int marginTopTwips = 0;
     uint32_t questionColour = 0;  // 0x00BBGGRR of question and answer styling
     uint32_t answerColour = 0;
 };

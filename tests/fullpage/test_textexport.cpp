@@ -182,9 +182,10 @@ TEST(RtfWriter, PagesBreakAttributesAndEscapes) {
     const std::string text = qv::RtfTranscriptWriter::PageText(p, style);
     EXPECT_NE(text.find("{\\i\\ul Q.}"), std::string::npos) << text;
     EXPECT_NE(text.find("\\{Brace\\} back\\\\slash caf\\'e9 {\\b bold}"), std::string::npos) << text;
-    // The first line's height is the distance to the next printed line (600 units at
-    // 600 dots per inch: an inch, 1440 twips).
-    EXPECT_NE(text.find("\\sl-1440\\slmult0"), std::string::npos) << text;
+    // The first line is its font's cell high (12 points: 276 twips) and the rest of
+    // the distance to the next printed line is space after it (600 units at 600 dots
+    // per inch: an inch, 1440 twips).
+    EXPECT_NE(text.find("\\sl-276\\slmult0\\sa1164"), std::string::npos) << text;
     const std::string start = qv::RtfTranscriptWriter::DocumentStart(style);
     EXPECT_EQ(start.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
     EXPECT_NE(start.find("Courier New;"), std::string::npos);
