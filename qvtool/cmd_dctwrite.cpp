@@ -17,7 +17,7 @@ namespace qvtool {
 int CmdDctWrite(Context&, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {"replace"}) || a.positional.size() < 2)
-        return Refuse("usage: qvtool dct-write WORDLIST... OUT.dct [--replace]");
+        return UsageError("usage: qvtool dct-write WORDLIST... OUT.dct [--replace]");
     std::vector<std::string> list;
     size_t read = 0;
     for (size_t i = 0; i + 1 < a.positional.size(); ++i) {

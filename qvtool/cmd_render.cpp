@@ -16,7 +16,7 @@ namespace qvtool {
 int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {"replace"}) || a.positional.size() != 2)
-        return Refuse("usage: qvtool render OPS.jsonl OUT.pdf [--replace]");
+        return UsageError("usage: qvtool render OPS.jsonl OUT.pdf [--replace]");
     const std::string input = qv::ResolveFileName(a.positional[0]);
     const std::string output = a.positional[1];
     std::string recording;

@@ -48,9 +48,9 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]");
+        return UsageError("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]");
     qv::CalendarDate date = qv::TodayLocal();
-    if (a.Has("date") && !ParseDate(a.Get("date"), date)) return Refuse("rtfcre: --date takes YYYY-MM-DD");
+    if (a.Has("date") && !ParseDate(a.Get("date"), date)) return UsageError("rtfcre: --date takes YYYY-MM-DD");
     char mode = '0';
     if (!NoteLoadModeFromArgs(ctx, a, mode)) return 1;
     qv::NoteFile notes;
@@ -66,7 +66,7 @@ int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
 int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return Refuse(
+        return UsageError(
             "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
             "[--footer TEXT] [--record FILE] [--inf FILE] [--replace]");
     char mode = '0';
@@ -79,7 +79,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("marked")) {
         int b = 0, e = 0;
         if (std::sscanf(a.Get("marked").c_str(), "%d-%d", &b, &e) != 2 || b < 0 || e < b || e > notes.LastStroke())
-            return Refuse("notesprint: --marked takes BEGIN-END record numbers within the notes");
+            return UsageError("notesprint: --marked takes BEGIN-END record numbers within the notes");
         notes.markBegin = b;
         notes.markEnd = e;
     }
@@ -94,7 +94,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("header")) dialog.header = qv::Utf8ToCp1252(a.Get("header"));
     if (a.Has("footer")) dialog.footer = qv::Utf8ToCp1252(a.Get("footer"));
     int columns = std::atoi(dialog.columns.c_str());
-    if (columns < 1 || columns > 5) return Refuse("notesprint: --columns takes 1 to 5");
+    if (columns < 1 || columns > 5) return UsageError("notesprint: --columns takes 1 to 5");
     dialog.Confirm(settings, qv::StenoSettings::kFileName);
     int settingsError = dialog.settingsWritten ? 0 : (errno ? errno : EIO);
     // The settings are written again at the end (the footer's page column may have
@@ -125,7 +125,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
         ok = saveSettings() && ok;
         return ok ? 0 : 1;
     }
-    if (!a.Has("pdf")) return Refuse("notesprint: name --pdf NAME or --record FILE");
+    if (!a.Has("pdf")) return UsageError("notesprint: name --pdf NAME or --record FILE");
     job.toPdf = true;
     job.pdfPath = settings.pdfFileName() + ".PDF";
     qv::PdfDevice device(ctx.ui);

@@ -111,7 +111,7 @@ const Command kCommands[] = {
 int Usage() {
     std::fprintf(stderr, "usage: qvtool COMMAND [ARGS]\ncommands:\n");
     for (const auto& c : kCommands) std::fprintf(stderr, "  qvtool %s\n", c.usage);
-    return 2;
+    return qvtool::kUsageExit;
 }
 
 // The whole help: every subcommand with what it prints. Texts print as UTF-8 JSON

@@ -23,15 +23,29 @@ constexpr size_t kPersonalNameWidth = 64;
 }  // namespace
 
 std::string RowView::AccessibleText() const {
-    std::string out;
+    if (record < 0) return std::string();
+    std::vector<std::string> parts;
     std::string n = number;
     n.erase(0, n.find_first_not_of(' '));
-    if (!n.empty()) out += n + " ";
-    std::string s = stroke;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    out += s;
-    if (!translation.empty()) out += "  " + translation;
+    // A 6-character number is a stroke number, a shorter one a fold number.
+    if (!n.empty()) parts.push_back((number.size() == 6 ? "Stroke " : "Fold ") + n);
+    // The stroke in the steno letters a reporter reads ("STKPW", "KWR-", "-T"): the
+    // untranslate form without its brackets (which passes over column 0, where the
+    // translation mark stands).
+    std::string steno = BracketedForm(ParseColumns(stroke), false);
+    if (steno.size() >= 2 && steno.front() == '[' && steno.back() == ']') steno = steno.substr(1, steno.size() - 2);
+    if (!steno.empty()) parts.push_back(steno);
+    if (!stroke.empty() && stroke[0] == 'D') parts.push_back("deleted");
+    if (!stroke.empty() && stroke[0] == 'J') parts.push_back("job dictionary");
+    if (!translation.empty()) parts.push_back(translation);
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
     return out;
+}
+
+std::string RowView::AccessiblePosition() const {
+    if (record < 0) return std::string();
+    return StringPrintf("Fold %d, stroke %d", NoteFile::FoldOf(record), record + 1);
 }
 
 NotesViewer::NotesViewer(UserInterface& ui, ViewerDialogs& dialogs, SoundOutput& output, std::string currentDirectory)
@@ -533,8 +547,15 @@ void NotesViewer::SetLayout(const LayoutInput& in) {
     layout_ = ComputeLayout(adjusted);
     if (changed) {
         fullRepaint_ = true;
+        statusChanged_ = true;
         if (open_) {
+            // The caret stays on its stroke: a window that became shorter scrolls so
+            // that the caret is its bottom row, one that grew is clamped at the end.
             Clamp();
+            if (caret_ > top_ + layout_.rows) {
+                top_ = caret_ - layout_.rows;
+                Clamp();
+            }
             caret_ = std::clamp(caret_, top_, bottom());
         }
     }

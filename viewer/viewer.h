@@ -58,8 +58,12 @@ struct RowView {
     bool caret = false;
 
     friend bool operator==(const RowView&, const RowView&) = default;
-    // The row as one line of text (for screen readers): number, stroke, translation.
+    // The row as screen readers read it: the fold or stroke number the row shows, the
+    // stroke in steno letters, "deleted" or "job dictionary", and the translation,
+    // separated by ", " ("Fold 1, STKPWHR, Q."). Empty for a row without a record.
     std::string AccessibleText() const;
+    // Where the row's record lies: "Fold 2, stroke 41".
+    std::string AccessiblePosition() const;
 };
 
 // What the pane must redraw since the last update.
@@ -200,6 +204,9 @@ private:
     void WriteMarkedCommand();
     void AddAttorneysCommand();
     void PrintNotesCommand(bool toPdf);
+    // The notes PDF of a PDF name (without extension): beside the note file unless
+    // the name is a full path.
+    std::string NotesPdfPath(const std::string& pdfName) const;
 
     // Window movement.
     void Clamp();

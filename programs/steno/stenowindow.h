@@ -65,6 +65,11 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void MenuHovered(int command);
+    // After a command of the user: activates the window when a closed dialog left no
+    // window active.
+    void TakeBackFocus();
+    // Sets a status bar part's text and its accessible name.
+    void SetStatus(int part, const QString& text);
 
     qv::QtUserInterface ui_;
     std::unique_ptr<qv::SoundOutput> ownOutput_;

@@ -16,6 +16,7 @@
 #include "desktop/qtui.h"
 #include "desktop/identity.h"
 #include "desktop/startup.h"
+#include "printcore/certificatepassword.h"
 #include "printcore/recordedoutput.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
@@ -54,6 +55,8 @@ public:
         // Written to its file when the document ends; a failure fails the run.
         return std::make_unique<qv::SavedRecording>(m, nullptr, commandLine_.recordFile, ui_);
     }
+
+    std::optional<std::string> AskCertificatePassword() override { return qv::ReadCertificatePasswordFromInput(); }
 
 private:
     const qv::TessalinCommandLine& commandLine_;

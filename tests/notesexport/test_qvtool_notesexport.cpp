@@ -49,7 +49,7 @@ TEST(QvtoolNotesExport, RtfCreWritesTheFileBesideTheNotes) {
     ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"rtfcre", dir / "SMITH.NOT", "--date", "2026-3", "--out",
                                                    dir / "x.rtf"},
                                  out, err),
-              1);
+              2);  // a malformed date is a usage error
     EXPECT_FALSE(qv::FileExists(dir / "x.rtf"));
 }
 

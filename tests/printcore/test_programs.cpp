@@ -1,6 +1,6 @@
 // Both print programs run as the editing program starts them, on the sample job: the
 // same "job=" words, the same PDF name, and the same answer (exit code, messages, page
-// log) when the document cannot be written or when it is only recorded.
+// log) when the document could not be written or when it is only recorded.
 #include <gtest/gtest.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -80,6 +80,13 @@ TEST(PrintPrograms, APdfThatCannotBeWrittenFailsTheRun) {
         std::string err;
         EXPECT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "--pdf-name", "no-such-folder/SMITH"}, err), 1);
         EXPECT_EQ(Count(err, "could not be written"), 1u) << err;
+        // The file the user asked for and the system's reason, found before printing.
+        EXPECT_EQ(Count(err, "The PDF file " + job.dir / "no-such-folder/SMITH.PDF" +
+                                 " could not be written:\nNo such file or directory."),
+                  1u)
+            << err;
+        EXPECT_EQ(Count(err, ".tmp"), 0u) << "no temporary name: " << err;
+        EXPECT_EQ(Count(err, "print settings"), 0u) << err;
         EXPECT_EQ(Count(err, "Do you wish to view the PDF file?"), 0u) << err;
         EXPECT_EQ(Count(err, "File successfully printed"), 0u) << err;
         EXPECT_EQ(job.PageLog(), "");
@@ -119,7 +126,7 @@ TEST(PrintPrograms, ARecordingOfAPdfJobFinishesNothing) {
         EXPECT_EQ(Count(err, "Do you wish to view the PDF file?"), 0u) << err;
         EXPECT_NE(qvtest::ReadFile(job.dir / "ops.jsonl").find("\"op\":\"EndDocument\""), std::string::npos);
         EXPECT_TRUE(job.Named("SMITH.PDF").empty());
-        // A recording that cannot be written fails the run.
+        // A recording that could not be written fails the run.
         EXPECT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "--record", "no-such-folder/ops.jsonl"}, err), 1);
         EXPECT_EQ(Count(err, "could not be written"), 1u) << err;
     }
