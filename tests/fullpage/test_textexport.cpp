@@ -4,6 +4,7 @@
 // a file that cannot be written).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -296,6 +297,32 @@ TEST(ExportJob, PageImageLinesAreTheRecordedPagesLines) {
         }
     }
     EXPECT_NE(txt.find("page 3 line 4"), std::string::npos);
+}
+
+TEST(ExportJob, QuestionsBoldAndColouredInTheRtfAndTheSamePageSelection) {
+    ExportJob job;
+    job.info.setFpBoldQuestionLines('Y');
+    job.info.setFpQuestionColour(0x0000FF);  // red
+    job.info.SetCh(3826 + 1, 'N');           // bold questions in every output
+    job.info.SetCh(3826 + 2, 'N');           // coloured questions in every output
+    job.host.options.pages = "2-3";
+    job.Print({"page one words", ".PA", "    Q.   Where were you?", "    A.   At home.", ".PA", "page three words",
+               ".PA", "page four words"});
+    const std::string txt = qvtest::ReadFile(job.dir / "job.TXT");
+    const std::string rtf = qvtest::ReadFile(job.dir / "job.RTF");
+    ASSERT_FALSE(rtf.empty()) << job.Told();
+    // Only the pages printed: 2 and 3.
+    for (const std::string* file : {&txt, &rtf}) {
+        EXPECT_EQ(file->find("page one"), std::string::npos);
+        EXPECT_EQ(file->find("page four"), std::string::npos);
+        EXPECT_NE(file->find("page three words"), std::string::npos);
+    }
+    EXPECT_EQ(std::count(txt.begin(), txt.end(), '\f'), 1);
+    // The question line is one bold run in the question colour (colour 2 of the table,
+    // red); the answer is plain.
+    EXPECT_NE(rtf.find("\\red255\\green0\\blue0;"), std::string::npos) << rtf.substr(0, 400);
+    EXPECT_TRUE(std::regex_search(rtf, std::regex(R"(\{\\b\\cf2 +Q\. +Where were you\?\})"))) << rtf;
+    EXPECT_TRUE(std::regex_search(rtf, std::regex(R"(\\keep +[0-9 ]+A\. +At home\.\\par)"))) << rtf;
 }
 
 TEST(ExportJob, AFileThatCannotBeWrittenIsToldWithItsNameAndReason) {
