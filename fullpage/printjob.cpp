@@ -190,12 +190,14 @@ ComposerOptions ComposerOptionsOf(const PrintRun& run, bool wordIndexWanted) {
 
 // What the word-processor document takes from the page: its text font, the sheet and
 // the printable area's corner, the question and answer colours.
-RtfPageStyle RtfStyleOf(const PageComposer& composer, const InfoRecord& info, const PrintDevice& device) {
+RtfPageStyle RtfStyleOf(const PageComposer& composer, const InfoRecord& info, const PrintDevice& device,
+                        const std::string& title) {
     RtfPageStyle style;
     const PageMeasures pm = device.PageSize();
     const FullPageMeasures& m = composer.measures();
     InfoFont text = info.font(2);
     if (!text.face.empty()) style.face = text.face;
+    style.title = FileNameOf(title);
     style.points = text.points > 0 ? text.points : 12;
     style.fixedPitch = !m.proportional;
     style.dpiY = m.dpiY;
@@ -246,7 +248,7 @@ void OpenTextExports(FullPageRun& fp) {
         }
     }
     if (run.exportRtf && ExportPath(fp, run.rtfPath, kRtfOutputExtension, "The RTF document", fp.rtfPath)) {
-        fp.rtf = std::make_unique<RtfTranscriptWriter>(RtfStyleOf(fp.composer, fp.job.info, fp.device));
+        fp.rtf = std::make_unique<RtfTranscriptWriter>(RtfStyleOf(fp.composer, fp.job.info, fp.device, fp.job.jobName));
         if (fp.rtf->Open(fp.rtfPath, error)) {
             fp.textExports.Add(fp.rtf.get());
         } else {

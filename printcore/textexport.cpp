@@ -198,7 +198,7 @@ std::string RtfTranscriptWriter::DocumentStart(const RtfPageStyle& s) {
     out += s.fixedPitch ? "\\fmodern" : "\\froman";
     out += "\\fcharset0\\fprq" + std::to_string(s.fixedPitch ? 1 : 2) + " " + RtfEscaped(s.face) + ";}}";
     out += "{\\colortbl;" + RtfColour(0) + RtfColour(s.questionColour) + RtfColour(s.answerColour) + "}";
-    out += "{\\info{\\title Transcript}}";
+    out += "{\\info{\\title " + RtfEscaped(s.title) + "}}";
     // The printed lines start at the printable area's corner and may run to the
     // sheet's edges (a line is never wrapped, a page never runs over): the margins
     // are the printable area's.

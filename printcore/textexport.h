@@ -110,6 +110,7 @@ private:
 
 // How a printed page maps onto a word-processor page.
 struct RtfPageStyle {
+    std::string title = "Transcript";  // the document's title (the job's name)
     std::string face = "Courier New";
     int points = 12;
     bool fixedPitch = true;
