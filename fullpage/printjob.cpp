@@ -554,7 +554,9 @@ bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& reque
     // A PDF job draws bold and underline with fonts.
     job.info.setBoldByFont('Y');
     job.info.setUnderlineByFont('Y');
-    run.device = std::make_unique<RecordingDevice>(PdfPageMeasures(0));
+    auto measuring = std::make_unique<RecordingDevice>(PdfPageMeasures(0));
+    measuring->KeepNothing();
+    run.device = std::move(measuring);
     const bool jobFailedBefore = program.jobFailed;
     program.jobFailed = false;
     const bool ok = RunChosenJob(program, job, run, false) == 1 && !program.jobFailed;
