@@ -116,7 +116,8 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
         printed.attrs = attrs;
         printed.attrs.resize(printed.text.size(), 0);
         MaskRedacted(printed.text, printed.attrs);
-        if (!stamp.empty() && stampX >= 0) {
+        // The stamp prints with the line's text (an empty line draws neither).
+        if (!stamp.empty() && stampX >= 0 && !text.empty()) {
             printed.timeStamp = stamp;
             printed.timeStampColumn = std::max(0, stampColumn);
         }

@@ -176,6 +176,40 @@ TEST_F(SampleExports, QvtoolWritesWhatVelmarWrites) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
+// Time stamps print in the page image where the PDF prints them (not on a line
+// without text), and never in the litigation-support form.
+TEST(SampleTimeStamps, InThePageImageAsPrintedAndNotForLitigationSupport) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    for (const char* side : {"left", "right"}) {
+        const std::string name = std::string("TS") + side;
+        ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar",
+                                     {"job=SMITH.WRK", "--batch", "--pdf-name", name, "--ascii", "--time-stamps", side,
+                                      "--no-word-index-pdf"},
+                                     out, err, "", dir.path()),
+                  0)
+            << err;
+        const std::string txt = qvtest::ReadFile(dir / (name + ".TXT"));
+        EXPECT_TRUE(std::regex_search(txt, std::regex(R"(\d\d:\d\d:\d\d)"))) << side;
+        const auto printed = Pages(Tool({"pdftotext", "-layout", dir / (name + ".PDF"), "-"}, dir.path()));
+        const auto ascii = Pages(qv::Cp1252ToUtf8(txt));
+        ASSERT_EQ(ascii.size(), printed.size()) << side;
+        for (size_t p = 0; p < ascii.size(); ++p) EXPECT_EQ(ascii[p], printed[p]) << side << " page " << p + 1;
+    }
+    ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar",
+                                 {"job=SMITH.WRK", "--batch", "--pdf-name", "TSLIT", "--ascii", "--ascii-style",
+                                  "litigation-support", "--time-stamps", "right"},
+                                 out, err, "", dir.path()),
+              0)
+        << err;
+    const std::string lit = qvtest::ReadFile(dir / "TSLIT.TXT");
+    EXPECT_NE(lit.find("Maria Elena Delgado."), std::string::npos);
+    EXPECT_FALSE(std::regex_search(lit, std::regex(R"(\d\d:\d\d:\d\d)")));
+    EXPECT_EQ(lit.find("Northgate Reporting"), std::string::npos) << "no footers";
+    EXPECT_EQ(lit.find("SMITH v. ACME"), std::string::npos) << "no headers";
+}
+
 // A transcript of two volumes whose pages start again at 1: the litigation-support
 // file numbers the second volume on from the first, and each of its pages holds the
 // PDF page's numbered lines, number for number.
