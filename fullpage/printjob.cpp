@@ -225,7 +225,8 @@ bool ExportPath(FullPageRun& fp, const std::string& named, const char* extension
     path = named.empty() ? OutputPathBeside(fp.run.pdfName, extension) : named;
     if (named.empty() && SameExistingFile(path, fp.job.transcriptPath)) path = fp.run.pdfName + extension;
     if (!SameExistingFile(path, fp.job.transcriptPath)) return true;
-    fp.ui.Tell(kErrorCaption, std::string(what) + " is not made: the file " + path + " is the transcript itself.",
+    fp.ui.Tell(kErrorCaption,
+               std::string(what) + " is not made: the file " + ShownOutputPath(path) + " is the transcript itself.",
                Icon::Error);
     fp.program.jobFailed = true;
     return false;
@@ -241,7 +242,8 @@ void OpenTextExports(FullPageRun& fp) {
         if (fp.ascii->Open(fp.asciiPath, error)) {
             fp.textExports.Add(fp.ascii.get());
         } else {
-            fp.ui.Tell(kErrorCaption, "The ASCII transcript is not made." + NotWrittenLines(fp.asciiPath, error),
+            fp.ui.Tell(kErrorCaption,
+                       "The ASCII transcript is not made." + NotWrittenLines(ShownOutputPath(fp.asciiPath), error),
                        Icon::Error);
             fp.ascii.reset();
             fp.program.jobFailed = true;
@@ -252,7 +254,8 @@ void OpenTextExports(FullPageRun& fp) {
         if (fp.rtf->Open(fp.rtfPath, error)) {
             fp.textExports.Add(fp.rtf.get());
         } else {
-            fp.ui.Tell(kErrorCaption, "The RTF document is not made." + NotWrittenLines(fp.rtfPath, error),
+            fp.ui.Tell(kErrorCaption,
+                       "The RTF document is not made." + NotWrittenLines(ShownOutputPath(fp.rtfPath), error),
                        Icon::Error);
             fp.rtf.reset();
             fp.program.jobFailed = true;
@@ -266,12 +269,14 @@ bool FinishTextExports(FullPageRun& fp) {
     bool ok = true;
     std::string error;
     if (fp.ascii && !fp.ascii->Finish(error)) {
-        fp.ui.Tell(kErrorCaption, "The ASCII transcript is not saved." + NotWrittenLines(fp.asciiPath, error),
+        fp.ui.Tell(kErrorCaption,
+                   "The ASCII transcript is not saved." + NotWrittenLines(ShownOutputPath(fp.asciiPath), error),
                    Icon::Error);
         ok = false;
     }
     if (fp.rtf && !fp.rtf->Finish(error)) {
-        fp.ui.Tell(kErrorCaption, "The RTF document is not saved." + NotWrittenLines(fp.rtfPath, error),
+        fp.ui.Tell(kErrorCaption,
+                   "The RTF document is not saved." + NotWrittenLines(ShownOutputPath(fp.rtfPath), error),
                    Icon::Error);
         ok = false;
     }

@@ -34,6 +34,10 @@ bool SameExistingFile(const std::string& a, const std::string& b);
 // system's reason ("No such file or directory", "Permission denied").
 bool CanWriteOutputFile(const std::string& path, std::string& reason);
 
+// An output file as the user finds it in a message: a name relative to the job's
+// folder in full.
+std::string ShownOutputPath(const std::string& path);
+
 inline constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
 // "The PDF file PATH could not be written:\nREASON." (the user's file, never a
 // temporary name).

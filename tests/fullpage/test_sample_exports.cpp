@@ -128,7 +128,8 @@ TEST_F(SampleExports, RtfConvertsBackToThePageText) {
     }
     // unrtf writes the document's code page 1252 as it is.
     std::vector<std::string> expected;
-    for (const auto& page : Pages(qv::Utf8ToCp1252(pdfText_))) expected.insert(expected.end(), page.begin(), page.end());
+    for (const auto& page : Pages(qv::Utf8ToCp1252(pdfText_)))
+        expected.insert(expected.end(), page.begin(), page.end());
     ASSERT_GT(expected.size(), 50u);
     EXPECT_EQ(text, expected);
     // A page break where each printed page breaks, bold and underline as printed.
@@ -154,8 +155,9 @@ TEST_F(SampleExports, QvtoolWritesWhatVelmarWrites) {
                                  out, err, "", job_),
               0)
         << err;
-    ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"job=SMITH.WRK", "--batch", "--pdf-name", "LIT", "--ascii",
-                                                            "--ascii-style", "litigation-support", "--ascii-form-feeds"},
+    ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar",
+                                 {"job=SMITH.WRK", "--batch", "--pdf-name", "LIT", "--ascii", "--ascii-style",
+                                  "litigation-support", "--ascii-form-feeds"},
                                  out, err, "", job_),
               0)
         << err;

@@ -333,7 +333,8 @@ TEST(ExportJob, AFileThatCannotBeWrittenIsToldWithItsNameAndReason) {
     const std::string told = job.Told();
     EXPECT_NE(told.find("The ASCII transcript is not saved."), std::string::npos) << told;
     // The file as the user named it (the PDF's name), with the system's reason.
-    EXPECT_NE(told.find("The file job.TXT could not be written:\nIs a directory."), std::string::npos) << told;
+    const std::string shown = std::filesystem::weakly_canonical(job.dir / "job.TXT").string();
+    EXPECT_NE(told.find("The file " + shown + " could not be written:\nIs a directory."), std::string::npos) << told;
     EXPECT_EQ(told.find(".tmp"), std::string::npos) << "a temporary name is never shown: " << told;
     EXPECT_TRUE(std::filesystem::is_directory(job.dir / "job.TXT"));
 }
@@ -345,7 +346,8 @@ TEST(ExportJob, AnExportNeverReplacesTheTranscript) {
     // The transcript is NAME.TXT itself, in the export's own case.
     job.Print({"the transcript's only line"}, "job.TXT");
     EXPECT_EQ(qvtest::ReadFile(job.dir / "job.TXT").substr(0, 9), ". RC=TEST");
-    EXPECT_NE(job.Told().find("The ASCII transcript is not made: the file job.TXT is the transcript itself."),
+    const std::string shown = std::filesystem::weakly_canonical(job.dir / "job.TXT").string();
+    EXPECT_NE(job.Told().find("The ASCII transcript is not made: the file " + shown + " is the transcript itself."),
               std::string::npos)
         << job.Told();
     // The PDF side of the job went on.
