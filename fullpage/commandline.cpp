@@ -178,8 +178,9 @@ Running without windows:
                           window
   --record FILE           draw on the recording device and write the recording
                           to FILE instead of printing or writing a PDF
-  --replace               replace a read-only PDF file (keeping its mode); without
-                          it a read-only PDF is refused and the run fails
+  --replace               replace a read-only PDF file (keeping its mode), and
+                          read-only ASCII and RTF exports; without it a
+                          read-only PDF is refused and the run fails
   --help                  show this text
   --version               show the version
 

@@ -237,9 +237,11 @@ void OpenTextExports(FullPageRun& fp) {
     PrintRun& run = fp.run;
     if (!run.pdf) return;
     std::string error;
+    // A read-only export is replaced only when asked (--replace).
+    const ReadOnlyFile readOnly = fp.program.commandLine.replace ? ReadOnlyFile::Replace : ReadOnlyFile::Refuse;
     if (run.exportAscii && ExportPath(fp, run.asciiPath, kAsciiOutputExtension, "The ASCII transcript", fp.asciiPath)) {
         fp.ascii = std::make_unique<AsciiTranscriptWriter>(run.ascii, fp.job.volumes);
-        if (fp.ascii->Open(fp.asciiPath, error)) {
+        if (fp.ascii->Open(fp.asciiPath, error, readOnly)) {
             fp.textExports.Add(fp.ascii.get());
         } else {
             fp.ui.Tell(kErrorCaption,
@@ -251,7 +253,7 @@ void OpenTextExports(FullPageRun& fp) {
     }
     if (run.exportRtf && ExportPath(fp, run.rtfPath, kRtfOutputExtension, "The RTF document", fp.rtfPath)) {
         fp.rtf = std::make_unique<RtfTranscriptWriter>(RtfStyleOf(fp.composer, fp.job.info, fp.device, fp.job.jobName));
-        if (fp.rtf->Open(fp.rtfPath, error)) {
+        if (fp.rtf->Open(fp.rtfPath, error, readOnly)) {
             fp.textExports.Add(fp.rtf.get());
         } else {
             fp.ui.Tell(kErrorCaption,

@@ -21,8 +21,8 @@ bool WriteAll(ReplacementFile& file, const std::string& bytes) {
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
 }
 
-bool OpenReplacement(ReplacementFile& file, const std::string& path, std::string& error) {
-    if (file.Open(path)) return true;
+bool OpenReplacement(ReplacementFile& file, const std::string& path, std::string& error, ReadOnlyFile readOnly) {
+    if (file.Open(path, 0644, readOnly)) return true;
     error = file.Reason();
     if (error.empty()) error = SystemReason(errno);
     return false;
@@ -84,9 +84,9 @@ const char* AsciiStyleName(AsciiStyle style) {
 AsciiTranscriptWriter::AsciiTranscriptWriter(const AsciiOptions& options, const VolumeTable& volumes)
     : options_(options), volumes_(volumes) {}
 
-bool AsciiTranscriptWriter::Open(const std::string& path, std::string& error) {
+bool AsciiTranscriptWriter::Open(const std::string& path, std::string& error, ReadOnlyFile readOnly) {
     pages_ = 0;
-    return OpenReplacement(file_, path, error);
+    return OpenReplacement(file_, path, error, readOnly);
 }
 
 std::string AsciiTranscriptWriter::PageText(const PrintedPage& page, const AsciiOptions& options,
@@ -255,9 +255,9 @@ std::string RtfTranscriptWriter::PageText(const PrintedPage& page, const RtfPage
     return out;
 }
 
-bool RtfTranscriptWriter::Open(const std::string& path, std::string& error) {
+bool RtfTranscriptWriter::Open(const std::string& path, std::string& error, ReadOnlyFile readOnly) {
     pages_ = 0;
-    if (!OpenReplacement(file_, path, error)) return false;
+    if (!OpenReplacement(file_, path, error, readOnly)) return false;
     if (!WriteAll(file_, DocumentStart(style_))) file_.Fail("The document could not be written.");
     return true;
 }

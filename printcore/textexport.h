@@ -93,8 +93,9 @@ inline constexpr size_t kLitigationLineWidth = 78;
 class AsciiTranscriptWriter : public PrintedPageSink {
 public:
     AsciiTranscriptWriter(const AsciiOptions& options, const VolumeTable& volumes);
-    // Starts the replacement of `path`; false with the reason in `error`.
-    bool Open(const std::string& path, std::string& error);
+    // Starts the replacement of `path` (a read-only file as `readOnly` says); false
+    // with the reason in `error`.
+    bool Open(const std::string& path, std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     void Page(const PrintedPage& page) override;
     // The file takes its place; false (the old file kept) with the reason.
     bool Finish(std::string& error);
@@ -132,7 +133,7 @@ struct RtfPageStyle {
 class RtfTranscriptWriter : public PrintedPageSink {
 public:
     explicit RtfTranscriptWriter(const RtfPageStyle& style);
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     void Page(const PrintedPage& page) override;
     bool Finish(std::string& error);
     // The document's opening (header, font and colour tables, page setup).

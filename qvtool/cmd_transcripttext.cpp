@@ -1,14 +1,14 @@
 // qvtool ascii TRANSCRIPT [--style page-image|litigation-support] [--out FILE] [--form-feeds]
-//               [--pages LIST] [--volume N] [--no-print-redacted] [--no-confidential]
+//               [--pages LIST] [--volume N] [--no-print-redacted] [--no-confidential] [--replace]
 // qvtool rtf TRANSCRIPT [--out FILE] [--pages LIST] [--volume N] [--no-print-redacted]
-//               [--no-confidential]
+//               [--no-confidential] [--replace]
 //
 // The text exports of VELMAR without printing: the transcript composed as a PDF job
 // composes it (the same pages, page breaks and line numbers), written as an ASCII
 // transcript or an RTF document. The file is NAME.TXT / NAME.RTF beside the transcript
 // (NAME its job name) unless --out names it. Redacted passages print as text unless
 // --no-print-redacted masks them; confidential text is replaced by its notice, as in a
-// PDF, unless --no-confidential keeps it.
+// PDF, unless --no-confidential keeps it. A read-only output is refused unless --replace.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,10 +23,10 @@ namespace {
 
 const char kAsciiUsage[] =
     "usage: qvtool ascii TRANSCRIPT [--style page-image|litigation-support] [--out FILE] [--form-feeds] "
-    "[--pages LIST] [--volume N] [--no-print-redacted] [--no-confidential]";
+    "[--pages LIST] [--volume N] [--no-print-redacted] [--no-confidential] [--replace]";
 const char kRtfUsage[] =
     "usage: qvtool rtf TRANSCRIPT [--out FILE] [--pages LIST] [--volume N] [--no-print-redacted] "
-    "[--no-confidential]";
+    "[--no-confidential] [--replace]";
 
 // The request both commands share; false (after the refusal) on a bad word.
 bool CommonRequest(const Args& a, const std::set<std::string>& allowed, qv::TextExportRequest& request,
@@ -57,9 +57,10 @@ bool CommonRequest(const Args& a, const std::set<std::string>& allowed, qv::Text
     return true;
 }
 
-int RunExport(Context& ctx, const qv::TextExportRequest& request) {
+int RunExport(Context& ctx, const qv::TextExportRequest& request, bool replace) {
     qv::VelmarCommandLine commandLine;
     commandLine.batch = true;
+    commandLine.replace = replace;  // a read-only output is replaced only with --replace
     qv::BatchHost host(ctx.ui, commandLine);
     qv::VelmarProgram program(ctx.ui, host, commandLine);
     return qv::ExportTranscriptText(program, request) ? 0 : 1;
@@ -69,7 +70,7 @@ int RunExport(Context& ctx, const qv::TextExportRequest& request) {
 
 int CmdAscii(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"form-feeds", "no-print-redacted", "no-confidential"}) || a.positional.size() != 1)
+    if (!a.Parse(words, {"form-feeds", "no-print-redacted", "no-confidential", "replace"}) || a.positional.size() != 1)
         return Refuse(kAsciiUsage);
     qv::TextExportRequest request;
     int refusal = 0;
@@ -79,19 +80,19 @@ int CmdAscii(Context& ctx, const std::vector<std::string>& words) {
         return Refuse("unknown style '" + a.Get("style") + "' (page-image or litigation-support)");
     request.ascii.formFeeds = a.Has("form-feeds");
     request.asciiPath = a.Get("out");
-    return RunExport(ctx, request);
+    return RunExport(ctx, request, a.Has("replace"));
 }
 
 int CmdRtf(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"no-print-redacted", "no-confidential"}) || a.positional.size() != 1)
+    if (!a.Parse(words, {"no-print-redacted", "no-confidential", "replace"}) || a.positional.size() != 1)
         return Refuse(kRtfUsage);
     qv::TextExportRequest request;
     int refusal = 0;
     if (!CommonRequest(a, {"out", "pages", "volume"}, request, kRtfUsage, refusal)) return refusal;
     request.exportRtf = true;
     request.rtfPath = a.Get("out");
-    return RunExport(ctx, request);
+    return RunExport(ctx, request, a.Has("replace"));
 }
 
 }  // namespace qvtool

@@ -3,6 +3,7 @@
 // document converted back by unrtf, the litigation-support form of a two-volume job
 // line for line against the PDF's pages, and qvtool writing what velmar writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <map>
@@ -156,6 +157,24 @@ TEST_F(SampleExports, QvtoolWritesWhatVelmarWrites) {
     ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"--help"}, out, err), 0);
     for (const char* option : {"--ascii / --no-ascii", "--ascii-style", "--ascii-form-feeds", "--rtf / --no-rtf"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
+TEST_F(SampleExports, AReadOnlyExportIsReplacedOnlyWithReplace) {
+    const std::string path = job_ + "/ro.txt";
+    qvtest::WriteFile(path, "an older export\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::string out, err;
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"ascii", "SMITH.WRK", "--out", "ro.txt"}, out, err, "", job_), 1);
+    EXPECT_NE(err.find("ro.txt could not be written:\nPermission denied."), std::string::npos) << err;
+    EXPECT_EQ(qvtest::ReadFile(path), "an older export\r\n");
+    EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"ascii", "SMITH.WRK", "--out", "ro.txt", "--replace"}, out, err, "",
+                                 job_),
+              0)
+        << err;
+    EXPECT_TRUE(qvtest::ReadFile(path) == txt_);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << "the replaced file keeps its mode";
 }
 
 // Time stamps print in the page image where the PDF prints them (not on a line
