@@ -28,6 +28,7 @@ const Switch kSwitches[] = {
     {"--word-index-print", "--no-word-index-print", &BatchOptions::wordIndexPrint},
     {"--quote-format", "--no-quote-format", &BatchOptions::quoteFormat},
     {"--sign", "--no-sign", &BatchOptions::digitallySign},
+    {"--filing-copy", "--no-filing-copy", &BatchOptions::filingCopy},
 };
 
 bool ParseCount(const std::string& text, int low, int& out) {
@@ -192,6 +193,10 @@ its initial value for this run; settings are stored in print.atf as OK does):
                           typographic quotes and long dashes
   --sign / --no-sign      digitally sign the PDF (needs a signature name in
                           esign.atf and a .es line in the transcript)
+  --filing-copy / --no-filing-copy
+                          "PDF for filing" (PDF/A) of the PDF Options: a PDF/A-2b
+                          file, never encrypted (stored in quorvanta.cfg in the
+                          data directory, as the PDF Options' OK does)
 
 Files: print.atf, edit.atf and esign.atf in the current directory; the page log
 pages.prt in the data directory ($QVHOME, else ~/.local/share/quorvanta).

@@ -34,6 +34,7 @@ struct BatchOptions {
     std::optional<bool> wordIndexPrint;
     std::optional<bool> quoteFormat;
     std::optional<bool> digitallySign;
+    std::optional<bool> filingCopy;      // --filing-copy / --no-filing-copy
 };
 
 struct VelmarCommandLine : PrintProgramCommandLine {

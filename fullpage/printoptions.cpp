@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/suitesettings.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
+#include "render/finishing.h"
 #include "transcript/timestamps.h"
 
 namespace qv {
@@ -417,6 +419,15 @@ bool ApplyBatchOptions(PrintOptionsDialog& d, const BatchOptions& o, UserInterfa
     set(D::kWordIndexPrint, o.wordIndexPrint, "Word Index (Print)");
     set(D::kQuoteFormat, o.quoteFormat, "Quote Format");
     set(D::kSign, o.digitallySign, "Digitally Sign");
+    // The PDF Options' choice, kept in the suite's own settings file.
+    if (o.filingCopy) {
+        std::string why;
+        if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
+            ui.Tell(caption, "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+                    Icon::Error);
+            return false;
+        }
+    }
     return true;
 }
 

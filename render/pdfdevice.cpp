@@ -53,7 +53,8 @@ bool PdfDevice::Deliver(std::string&& pdf) {
     // chose.
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
-    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui());
+    SetDocumentAuthor(author_);
+    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), filingCopy_);
     pdf.clear();
     pdf.shrink_to_fit();
     if (!written) {
