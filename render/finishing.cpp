@@ -304,7 +304,8 @@ bool SaveFilingCopyChoice(bool filingCopy, std::string* error, const std::string
     const std::string file = path.empty() ? SuiteSettings::DefaultPath() : path;
     SuiteSettings settings;
     if (!settings.Load(file, error)) return false;
-    if (settings.Has(kFilingCopyKey) && settings.GetBool(kFilingCopyKey, !filingCopy) == filingCopy) return true;
+    // A file that says nothing means no filing copy: it is written only for a change.
+    if (settings.GetBool(kFilingCopyKey, false) == filingCopy) return true;
     settings.SetBool(kFilingCopyKey, filingCopy);
     return settings.Save(file, error);
 }

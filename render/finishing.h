@@ -57,8 +57,9 @@ inline constexpr const char* kFilingCopyNotEncrypted =
 // Whether the suite's settings file `path` ("" = SuiteSettings::DefaultPath()) chooses
 // a filing copy; false when the file is missing or unreadable.
 bool FilingCopyChosen(const std::string& path = "");
-// Records the choice in that file (its other lines kept). False, with the system's
-// reason in `error`, when it cannot be written.
+// Records the choice in that file (its other lines kept; nothing is written when the
+// file already says so). False, with the system's reason in `error`, when it cannot be
+// written.
 bool SaveFilingCopyChoice(bool filingCopy, std::string* error = nullptr, const std::string& path = "");
 
 // ---------------------------------------------------------------------------------

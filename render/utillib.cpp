@@ -4,6 +4,7 @@
 
 #include "common/bytes.h"
 #include "common/files.h"
+#include "common/suitesettings.h"
 #include "render/finishing.h"
 
 namespace qv {
@@ -26,7 +27,9 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
     EsignSettings settings;
     settings.Load(path);
     std::string certificate = ReadCertificateSetting(directory_);
-    if (!editor_(settings, certificate)) return;
+    const bool filingBefore = FilingCopyChosen();
+    bool filing = filingBefore;
+    if (!editor_(settings, certificate, filing)) return;
     if (settings.Save(path) == static_cast<int>(EsignSettings::kSize)) {
         // A file written earlier by something else keeps its mode on replacement;
         // this one holds a password.
@@ -37,6 +40,11 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
     }
     if (certificate != ReadCertificateSetting(directory_) && !WriteCertificateSetting(directory_, certificate))
         ui.Tell("Quorvanta - PDF Options", "The certificate setting could not be saved.", Icon::Error);
+    std::string why;
+    if (filing != filingBefore && !SaveFilingCopyChoice(filing, &why))
+        ui.Tell("Quorvanta - PDF Options",
+                "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+                Icon::Error);
 }
 
 std::string BuiltInUtilityLibrary::LookUpDefinition(const std::string& translation) {

@@ -265,7 +265,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
     qvtest::WriteFile(dir / "esign.atf", std::string(423, '\0'));
     ::chmod((dir / "esign.atf").c_str(), 0644);
     int calls = 0;
-    qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert) {
+    qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert, bool&) {
         ++calls;
         e.SetText(0, 61, "Pat Reporter");
         e.setOpenPassword("new-secret");

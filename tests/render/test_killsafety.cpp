@@ -48,7 +48,7 @@ qvtest::RewriteCase EsignSettingsCase() {
         e.Save(dir + "/esign.atf");
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
-        qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string&) {
+        qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string&, bool&) {
             settings.SetText(0, 61, "Pat Reporter");
             settings.setOpenPassword("new-secret");
             return true;
