@@ -12,6 +12,14 @@
 // the steadier measure.
 // --check runs qpdf --check on every file written (not timed). The peer needs the
 // enscript and ghostscript packages; without them its rows are left out.
+//
+// Long trials: with 2,000 among the page counts, every larger count gets a second table
+// of its wall time, CPU time and peak memory as multiples of the 2,000-page run of the
+// same program and variant, against the budget (a 10,000-page job with its index takes
+// at most 5.5 times the time and the memory of 2,000 pages):
+//   bench_pdf_scale --pages 2000,10000 --only velmar,tessalin
+// A run whose word index stopped short (the reporter was told it is out of memory) is
+// marked "index incomplete".
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -21,8 +29,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +58,7 @@ struct Measure {
     double seconds = 0;
     double cpuSeconds = 0;  // user and system time of the processes
     long peakKb = 0;
+    bool indexIncomplete = false;  // the run told that the word index is out of memory
 };
 
 // Starts `argv` in `dir` with standard input from `in` (or /dev/null) and standard
@@ -82,7 +93,9 @@ bool Wait(pid_t pid, long& peakKb, double& cpu) {
 // A pipeline of one or two programs; the peak is the sum of both processes' peaks
 // (they run at the same time).
 Measure Run(const std::vector<std::vector<std::string>>& stages, const std::string& dir, const std::string& output) {
-    int log = open((dir + "/run.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const std::string logPath = dir + "/run.log";
+    const long logBefore = std::max<long>(0, static_cast<long>(qv::FileSize(logPath)));
+    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     int out = output.empty() ? -1 : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     auto start = std::chrono::steady_clock::now();
     std::vector<pid_t> pids;
@@ -108,6 +121,9 @@ Measure Run(const std::vector<std::vector<std::string>>& stages, const std::stri
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (out >= 0) close(out);
     close(log);
+    std::string told;
+    if (qv::ReadWholeFile(logPath, told) && static_cast<long>(told.size()) > logBefore)
+        m.indexIncomplete = told.find("Out of memory", static_cast<size_t>(logBefore)) != std::string::npos;
     return m;
 }
 
@@ -234,10 +250,14 @@ int main(int argc, char** argv) {
     std::printf("| program | run | pages | wall s | CPU s | pages/s (wall) | peak RSS (MB) | file (MB) |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
+    // Every run's measure by program and variant, then page count (for the long-trial table).
+    std::map<std::pair<std::string, std::string>, std::map<int, Measure>> measured;
     auto row = [&](const std::string& program, const std::string& run, int pages, const Measure& m,
                    const std::string& file, const std::string& dir) {
         double mb = static_cast<double>(qv::FileSize(file)) / 1e6;
         std::string status = m.ok ? "" : " (failed)";
+        if (m.indexIncomplete) status += " (index incomplete)";
+        measured[{program, run}][pages] = m;
         if (check && m.ok) {
             Measure c = Run({{"qpdf", "--check", "--password=bench", file}}, dir, "");
             if (!c.ok) status = " (qpdf --check failed)";
@@ -293,6 +313,28 @@ int main(int argc, char** argv) {
             }
         }
         if (!keep) std::filesystem::remove_all(dir);
+    }
+    bool longTrials = false;
+    for (const auto& [key, byPages] : measured)
+        for (const auto& [pages, m] : byPages)
+            if (pages > 2000 && byPages.count(2000)) longTrials = true;
+    if (longTrials) {
+        std::printf("\n| program | run | pages | wall × 2,000 | CPU × 2,000 | peak RSS × 2,000 | within 5.5× |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---|\n");
+        for (const auto& [key, byPages] : measured) {
+            auto base = byPages.find(2000);
+            if (base == byPages.end()) continue;
+            for (const auto& [pages, m] : byPages) {
+                if (pages <= 2000) continue;
+                const Measure& b = base->second;
+                double wall = m.seconds / b.seconds;
+                double cpu = m.cpuSeconds / b.cpuSeconds;
+                double peak = static_cast<double>(m.peakKb) / static_cast<double>(b.peakKb);
+                bool within = m.ok && b.ok && !m.indexIncomplete && cpu <= 5.5 && peak <= 5.5;
+                std::printf("| %s | %s | %d | %.2f | %.2f | %.2f | %s |\n", key.first.c_str(), key.second.c_str(), pages,
+                            wall, cpu, peak, within ? "yes" : "no");
+            }
+        }
     }
     if (keep) std::fprintf(stderr, "the files are kept in %s\n", root.c_str());
     else std::filesystem::remove_all(root);

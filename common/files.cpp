@@ -286,30 +286,103 @@ namespace {
 
 bool SyncDirectoryOf(const std::string& path) {
     std::string dir = DirectoryOf(path);
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     ::fsync(fd);
     ::close(fd);
     return true;
 }
 
+// The permissions the replacement of `path` gets: a new file `mode`; an existing one its
+// own, never wider than `mode` with the owner's bits. False (errno EACCES) when the file
+// is read-only and is to be left alone. The one place these rules live.
+bool ReplacementMode(const std::string& path, unsigned& mode, ReadOnlyFile readOnly) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return true;
+    if (readOnly == ReadOnlyFile::Refuse && IsReadOnlyFile(path)) {
+        errno = EACCES;
+        return false;
+    }
+    mode = (st.st_mode & 0777) & (mode | 0700);
+    if (readOnly == ReadOnlyFile::MakeWritable) mode |= 0200;
+    return true;
+}
+
+constexpr const char* kStoppedReason = "the writing was stopped before the end";
+
 }  // namespace
 
-bool ReplacementFile::Open(const std::string& path, unsigned mode) {
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string SystemReason(int error) {
+    char buffer[256];
+    // The GNU strerror_r returns the text (which may not be in the buffer).
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    return text ? text : "Unknown error " + std::to_string(error);
+}
+
+std::string NotWrittenLines(const std::string& path, const std::string& reason) {
+    return "\n\nThe file " + path + " could not be written:\n" + reason + ".";
+}
+
+bool ReplacementFile::Open(const std::string& path, unsigned mode, ReadOnlyFile readOnly) {
     Abandon();
     path_ = path;
+    error_ = 0;
+    reason_.clear();
+    sink_ = Sink{};
     RemoveStaleTemporaries(path);
-    tmp_ = TempNameOf(path);
-    struct stat st{};
-    // An existing file keeps its permissions, but never wider than asked for: a file
-    // holding a secret (mode 0600) stays private even when it was readable before.
-    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 0777) & (mode | 0700);
+    if (!ReplacementMode(path, mode, readOnly)) {
+        error_ = errno;
+        return false;
+    }
     mode_ = mode;
-    int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return false;
-    file_ = ::fdopen(fd, "wb");
+    tmp_ = TempNameOf(path);
+    int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error_ = errno;
+        return false;
+    }
+    sink_.fd = fd;
+    // The stream writes through these calls so that the first failed write's own error
+    // is kept (a later call may change errno before anyone looks).
+    cookie_io_functions_t io{};
+    io.write = [](void* cookie, const char* data, size_t n) -> ssize_t {
+        auto* sink = static_cast<Sink*>(cookie);
+        size_t done = 0;
+        while (done < n) {
+            ssize_t w = ::write(sink->fd, data + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                if (!sink->error) sink->error = w < 0 ? errno : EIO;
+                return -1;
+            }
+            done += static_cast<size_t>(w);
+        }
+        return static_cast<ssize_t>(n);
+    };
+    io.seek = [](void* cookie, off64_t* position, int whence) -> int {
+        off_t at = ::lseek(static_cast<Sink*>(cookie)->fd, *position, whence);
+        if (at < 0) return -1;
+        *position = at;
+        return 0;
+    };
+    io.close = [](void* cookie) -> int {
+        auto* sink = static_cast<Sink*>(cookie);
+        int r = ::close(sink->fd);
+        sink->fd = -1;
+        if (r != 0 && errno != EINTR && !sink->error) sink->error = errno;
+        return r != 0 && errno != EINTR ? -1 : 0;
+    };
+    file_ = ::fopencookie(&sink_, "wb", io);
     if (!file_) {
+        error_ = errno ? errno : ENOMEM;
         ::close(fd);
+        sink_.fd = -1;
         ::unlink(tmp_.c_str());
         return false;
     }
@@ -317,17 +390,38 @@ bool ReplacementFile::Open(const std::string& path, unsigned mode) {
 }
 
 bool ReplacementFile::Commit() {
-    if (!file_) return false;
-    int fd = ::fileno(file_);
-    bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    // A read-only original is replaced too; the new file keeps the old permissions
-    // with the owner's write bit, so the next rewrite works the same way.
-    ::fchmod(fd, static_cast<mode_t>(mode_ | 0200));
-    ok = (std::fclose(file_) == 0) && ok;
+    if (!file_) {
+        if (!error_) error_ = EBADF;
+        errno = error_;
+        return false;
+    }
+    auto failed = [this](int error) {
+        if (!error_) error_ = sink_.error ? sink_.error : (error ? error : EIO);
+    };
+    bool ok = true;
+    if (std::fflush(file_) != 0 || std::ferror(file_) || sink_.error) {
+        failed(errno);
+        ok = false;
+    }
+    if (ok && ::fsync(sink_.fd) != 0) {
+        failed(errno);
+        ok = false;
+    }
+    // The permissions are set where the file system keeps them; one that has none (a
+    // FAT memory stick) refuses the call, and the file is written all the same.
+    if (ok) ::fchmod(sink_.fd, static_cast<mode_t>(mode_));
+    if (std::fclose(file_) != 0 || sink_.error) {
+        failed(errno);
+        ok = false;
+    }
     file_ = nullptr;
-    if (!ok || ::rename(tmp_.c_str(), path_.c_str()) != 0) {
+    if (ok && ::rename(tmp_.c_str(), path_.c_str()) != 0) {
+        failed(errno);
+        ok = false;
+    }
+    if (!ok) {
         ::unlink(tmp_.c_str());
+        errno = error_;
         return false;
     }
     SyncDirectoryOf(path_);
@@ -341,30 +435,65 @@ void ReplacementFile::Abandon() {
     ::unlink(tmp_.c_str());
 }
 
-bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode) {
-    RemoveStaleTemporaries(path);
-    std::string tmp = TempNameOf(path);
-    struct stat st{};
-    // An existing file keeps its permissions, but never wider than asked for: a file
-    // holding a secret (mode 0600) stays private even when it was readable before.
-    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 0777) & (mode | 0700);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return false;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
+void ReplacementFile::Fail(const std::string& reason) {
+    if (!error_) error_ = sink_.error;
+    if (!error_ && reason_.empty()) reason_ = reason;
+}
+
+std::string ReplacementFile::Reason() const {
+    if (error_) return SystemReason(error_);
+    if (sink_.error) return SystemReason(sink_.error);
+    return reason_.empty() ? kStoppedReason : reason_;
+}
+
+bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode,
+                     ReadOnlyFile readOnly, std::string* reason) {
+    ReplacementFile out;
+    bool ok = out.Open(path, mode, readOnly);
+    if (ok) {
+        // A writer that throws (qpdf's does, on a failed write) abandons the
+        // replacement as a false return does.
+        try {
+            ok = write(out.get());
+            if (!ok) out.Fail({});
+        } catch (const std::exception& e) {
+            out.Fail(e.what());
+            ok = false;
+        } catch (...) {
+            out.Fail({});
+            ok = false;
+        }
+        ok = ok && out.Commit();
     }
-    bool ok = write(f);
-    ok = (std::fflush(f) == 0) && ok;
-    ok = ok && ::fsync(fd) == 0;
-    // A read-only original is replaced too; the new file keeps the old permissions
-    // with the owner's write bit, so the next rewrite works the same way.
-    ::fchmod(fd, static_cast<mode_t>(mode | 0200));
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+    if (!ok) {
+        out.Abandon();
+        if (reason) *reason = out.Reason();
+        errno = out.Error();
+    }
+    return ok;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode, ReadOnlyFile readOnly,
+                 std::string* reason) {
+    return ReplaceFileWith(
+        path, [&](std::FILE* f) { return std::fwrite(contents.data(), 1, contents.size(), f) == contents.size(); },
+        mode, readOnly, reason);
+}
+
+bool ReplaceFileFrom(const std::string& path, const std::string& written, unsigned mode, ReadOnlyFile readOnly,
+                     std::string* reason) {
+    int error = 0;
+    if (!ReplacementMode(path, mode, readOnly)) error = errno;
+    int fd = error ? -1 : ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!error && fd < 0) error = errno;
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error) ::fchmod(fd, static_cast<mode_t>(mode));  // as in Commit
+    if (fd >= 0 && ::close(fd) != 0 && !error && errno != EINTR) error = errno;
+    if (!error && ::rename(written.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(written.c_str());
+        if (reason) *reason = SystemReason(error);
+        errno = error;
         return false;
     }
     SyncDirectoryOf(path);
@@ -375,12 +504,6 @@ bool RenameDurably(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
     SyncDirectoryOf(to);
     return true;
-}
-
-bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode) {
-    return ReplaceFileWith(
-        path, [&](std::FILE* f) { return std::fwrite(contents.data(), 1, contents.size(), f) == contents.size(); },
-        mode);
 }
 
 namespace {

@@ -74,43 +74,87 @@ bool ReadFilePrefix(const std::string& path, std::string& out, size_t prefixByte
 bool ReadFullyAt(int fd, void* data, size_t n, int64_t at);
 bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at);
 
-// Replaces `path` whole: writes a temporary file beside it, flushes it to disk and
-// renames it over the original, so a crash leaves either the old or the new file.
-// A read-only original is replaced all the same. `mode` applies to a new file.
-bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode = 0644);
-// A fresh temporary name beside `path` in the form ReplaceFile uses: when the process
-// dies before the file is renamed or removed, the next replacement of `path` (or
-// RemoveStaleTemporaries) deletes it.
-std::string TemporaryPathBeside(const std::string& path);
-// Deletes the temporary files beside `path` whose writing process is gone.
-void RemoveStaleTemporaries(const std::string& path);
-// Renames `from` over `to` and flushes the directory. False when the rename failed.
-bool RenameDurably(const std::string& from, const std::string& to);
+// What a replacement does with a read-only file (its owner may not write it).
+enum class ReadOnlyFile {
+    Refuse,        // left alone: the replacement fails with "Permission denied"
+    Replace,       // replaced all the same (the user asked for it), keeping its mode
+    MakeWritable,  // replaced and given the owner's write bit (settings files and the
+                   // common-word list, which the programs always rewrite)
+};
 
-// The same with a writer that produces the contents in pieces; a false return from
-// `write` abandons the replacement and leaves the original untouched.
-bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644);
+// True when `path` is a file its owner may not write (no owner write bit, or no write
+// permission for this process). False for a missing file.
+bool IsReadOnlyFile(const std::string& path);
 
-// The same for a file written over a long time: Open makes the temporary file beside
-// `path`; Commit flushes it to disk and renames it over `path`; a replacement neither
-// committed nor opened again is abandoned (the temporary file removed, the original
-// untouched).
+// The system's reason for an error number, for a message ("No space left on device").
+std::string SystemReason(int error);
+// The lines a message about a failed write ends with, after a text of its own:
+// "\n\nThe file PATH could not be written:\nREASON." (the user's file, never a
+// temporary one).
+std::string NotWrittenLines(const std::string& path, const std::string& reason);
+
+// The one way the suite rewrites a user's file. Open makes a temporary file beside
+// `path` (the original is untouched); the contents are written through get(); Commit
+// flushes them to disk, gives the file the original's permissions and renames it over
+// `path`, so a crash leaves either the old or the new file. Any failed write, flush,
+// sync or close fails the Commit; a replacement neither committed nor opened again is
+// abandoned (the temporary file removed, the original untouched). After a failure,
+// Reason() is the system's reason (the first error seen) for the user's message.
+// `mode` applies to a new file; an existing file keeps its mode, never wider than
+// `mode` with the owner's bits (a file holding a secret, 0600, stays private).
 class ReplacementFile {
 public:
     ReplacementFile() = default;
     ~ReplacementFile() { Abandon(); }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
-    bool Open(const std::string& path, unsigned mode = 0644);
+    bool Open(const std::string& path, unsigned mode = 0644, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     std::FILE* get() const { return file_; }
     bool Commit();
     void Abandon();
+    // Records why the contents could not be made (a writer's own failure or an
+    // exception's text) when no system error explains it.
+    void Fail(const std::string& reason);
+    // The system error number of the first failure, 0 when there was none.
+    int Error() const { return error_; }
+    std::string Reason() const;
 
 private:
+    struct Sink {
+        int fd = -1;
+        int error = 0;  // the first failed write's errno
+    };
     std::string path_, tmp_;
     unsigned mode_ = 0644;
     std::FILE* file_ = nullptr;
+    Sink sink_;
+    int error_ = 0;
+    std::string reason_;
 };
+
+// Replaces `path` whole through a ReplacementFile. `write` produces the contents; a
+// false return from it, a failed write, flush, sync or close, or an exception thrown by
+// it abandons the replacement: the original stays, the temporary file goes, and
+// `reason` (when given) receives the reason for the user's message. On a false return
+// errno is the system error when there was one.
+bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644,
+                     ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
+// The same with the whole contents at hand.
+bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode = 0644,
+                 ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
+// Puts a file written under another name (TemporaryPathBeside) in the place of `path`
+// with the same permission rules and the same durability; on failure `written` is
+// removed, the original stays and `reason` receives the reason.
+bool ReplaceFileFrom(const std::string& path, const std::string& written, unsigned mode = 0644,
+                     ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
+// A fresh temporary name beside `path` in the form the replacement uses: when the
+// process dies before the file is renamed or removed, the next replacement of `path`
+// (or RemoveStaleTemporaries) deletes it.
+std::string TemporaryPathBeside(const std::string& path);
+// Deletes the temporary files beside `path` whose writing process is gone.
+void RemoveStaleTemporaries(const std::string& path);
+// Renames `from` over `to` and flushes the directory. False when the rename failed.
+bool RenameDurably(const std::string& from, const std::string& to);
 
 // Starts a program directly (no shell) with the given arguments and does not wait.
 // The program is looked up on PATH when it has no slash. False when it cannot start.

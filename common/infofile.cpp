@@ -139,6 +139,30 @@ void ConvertLengthPrefixed(InfoRecord& r, size_t off, size_t n) {
 
 }  // namespace
 
+namespace {
+
+void MoveV7Layout(InfoRecord& r) {
+    std::memcpy(&r.bytes[2432], &r.bytes[1472], 96);
+    std::memcpy(&r.bytes[3806], &r.bytes[1264], 4);
+    std::memcpy(&r.bytes[3810], &r.bytes[1268], 2);
+    r.SetCh(3812, 'N');
+    std::memcpy(&r.bytes[3813], &r.bytes[1271], 4);
+    r.SetCh(3817, 'N');
+    std::memcpy(&r.bytes[3818], &r.bytes[1276], 4);
+    r.SetI16(3822, 0);
+    r.SetI16(3824, 2);
+    for (size_t o = 3826; o <= 3835; ++o) r.bytes[o] = 'N';
+}
+
+}  // namespace
+
+void UpgradeInfoLayout(InfoRecord& r) {
+    if (std::memcmp(&r.bytes[382], "V7", 2) > 0) return;
+    MoveV7Layout(r);
+    r.bytes[382] = 'V';
+    r.bytes[383] = '8';
+}
+
 bool NormaliseInfoRecord(InfoRecord& r, const std::string& name, UserInterface& ui) {
     char v = static_cast<char>(r.bytes[383]);
     if (v <= '2') {
@@ -151,18 +175,7 @@ bool NormaliseInfoRecord(InfoRecord& r, const std::string& name, UserInterface& 
                 Icon::Error);
         return false;
     }
-    if (std::memcmp(&r.bytes[382], "V7", 2) <= 0) {
-        std::memcpy(&r.bytes[2432], &r.bytes[1472], 96);
-        std::memcpy(&r.bytes[3806], &r.bytes[1264], 4);
-        std::memcpy(&r.bytes[3810], &r.bytes[1268], 2);
-        r.SetCh(3812, 'N');
-        std::memcpy(&r.bytes[3813], &r.bytes[1271], 4);
-        r.SetCh(3817, 'N');
-        std::memcpy(&r.bytes[3818], &r.bytes[1276], 4);
-        r.SetI16(3822, 0);
-        r.SetI16(3824, 2);
-        for (size_t o = 3826; o <= 3835; ++o) r.bytes[o] = 'N';
-    }
+    if (std::memcmp(&r.bytes[382], "V7", 2) <= 0) MoveV7Layout(r);
     if (r.numberFromLine2() == 'Y') r.setLinesPerPage(r.linesPerPage() + 1);
     if (r.bytes[292] == ' ') r.bytes[291] = 0;
     ConvertLengthPrefixed(r, 291, 9);

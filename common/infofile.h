@@ -134,6 +134,10 @@ void InitInfoRecord(InfoRecord& record);
 // file cannot be opened (no message) or is too old (after the message).
 bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
 
+// Moves a "V7" record's fields into the newer layout, as loading a V7 file does, and
+// marks the record "V8" (the version the editing program writes today).
+void UpgradeInfoLayout(InfoRecord& record);
+
 // The normalisation steps of OpenInfoFile on a record already in memory (version
 // check, upgrade, lines from 2, length-prefixed texts). `name` names it in messages.
 bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);

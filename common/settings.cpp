@@ -24,7 +24,9 @@ int ReadSettingsFile(const std::string& name, void* buffer, size_t size) {
 
 int WriteSettingsFile(const std::string& name, const void* buffer, size_t size, unsigned mode) {
     std::string path = ResolveFileName(name);
-    if (!ReplaceFile(path, std::string_view(static_cast<const char*>(buffer), size), mode)) return 0;
+    // A read-only settings file is overwritten all the same and made writable.
+    if (!ReplaceFile(path, std::string_view(static_cast<const char*>(buffer), size), mode, ReadOnlyFile::MakeWritable))
+        return 0;
     return static_cast<int>(size);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -78,7 +77,7 @@ bool SuiteSettings::Load(const std::string& path, std::string* error) {
     std::ostringstream bytes;
     if (in) bytes << in.rdbuf();
     if (!in || in.bad()) {
-        if (error) *error = std::strerror(errno ? errno : EIO);
+        if (error) *error = SystemReason(errno ? errno : EIO);
         return false;
     }
     Parse(bytes.str());
@@ -98,9 +97,11 @@ std::string SuiteSettings::Text() const {
 }
 
 bool SuiteSettings::Save(const std::string& path, std::string* error) const {
-    errno = 0;
-    if (ReplaceFile(path, Text())) return true;
-    if (error) *error = std::strerror(errno ? errno : EIO);
+    // The suite's own settings file, like the other settings files, is rewritten even
+    // when it was made read-only.
+    std::string reason;
+    if (ReplaceFile(path, Text(), 0644, ReadOnlyFile::MakeWritable, &reason)) return true;
+    if (error) *error = reason;
     return false;
 }
 

@@ -29,6 +29,8 @@ std::vector<std::string> UserInterface::ChooseOpenFiles(const std::string& capti
     return {one};
 }
 
+void UserInterface::NameFile(const std::string&) {}
+
 void ScriptedUserInterface::Tell(const std::string& caption, const std::string& text, Icon icon) {
     shown.push_back({caption, text, icon, false, Buttons::Ok, Answer::Ok});
 }
@@ -77,6 +79,8 @@ bool ScriptedUserInterface::Saw(const std::string& text) const {
 void ConsoleUserInterface::Tell(const std::string& caption, const std::string& text, Icon) {
     std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
 }
+
+void ConsoleUserInterface::NameFile(const std::string& path) { std::fprintf(stderr, "  %s\n", path.c_str()); }
 
 Answer ConsoleUserInterface::Ask(const std::string& caption, const std::string& text, Buttons, Answer defaultAnswer,
                                  Icon) {

@@ -33,6 +33,10 @@ public:
     // ChooseOpenFile.
     virtual std::vector<std::string> ChooseOpenFiles(const std::string& caption, const std::string& filter,
                                                      const std::string& initialName);
+    // The file the message just told is about (file system bytes), where the message's
+    // text is fixed and does not name it (" File not found "). The console prints it on
+    // a line of its own after the message; a window adds nothing.
+    virtual void NameFile(const std::string& path);
 };
 
 // One message or question as it was shown.
@@ -56,6 +60,7 @@ public:
     std::deque<std::vector<std::string>> fileListChoices;
     std::vector<ShownMessage> shown;
     std::vector<std::string> fileRequests;  // captions of file dialogs shown
+    std::vector<std::string> namedFiles;    // NameFile's paths
 
     void Tell(const std::string& caption, const std::string& text, Icon icon = Icon::None) override;
     Answer Ask(const std::string& caption, const std::string& text, Buttons buttons, Answer defaultAnswer,
@@ -66,6 +71,7 @@ public:
                                const std::string& initialName) override;
     std::vector<std::string> ChooseOpenFiles(const std::string& caption, const std::string& filter,
                                              const std::string& initialName) override;
+    void NameFile(const std::string& path) override { namedFiles.push_back(path); }
 
     // True when a message with this exact text was shown.
     bool Saw(const std::string& text) const;
@@ -76,6 +82,7 @@ public:
 class ConsoleUserInterface : public UserInterface {
 public:
     void Tell(const std::string& caption, const std::string& text, Icon icon = Icon::None) override;
+    void NameFile(const std::string& path) override;
     Answer Ask(const std::string& caption, const std::string& text, Buttons buttons, Answer defaultAnswer,
                Icon icon = Icon::Question) override;
     std::string ChooseOpenFile(const std::string& caption, const std::string& filter,

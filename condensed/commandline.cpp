@@ -136,6 +136,8 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         }
         if (name == "--batch" && !inlineValue) {
             out.batch = true;
+        } else if (name == "--replace" && !inlineValue) {
+            out.replace = true;
         } else if (name == "--help" && !inlineValue) {
             out.help = true;
         } else if (name == "--version" && !inlineValue) {
@@ -181,6 +183,8 @@ optional word index, to a printer or a PDF file.
                        go to standard error
   --record FILE        draw on the recording device into FILE (one JSON object per
                        operation) instead of the printer or PDF device
+  --replace            replace a read-only PDF file (keeping its mode); without it
+                       a read-only PDF is refused and the run fails
   --help               this text
   --version            the version
 

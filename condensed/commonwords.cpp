@@ -1,5 +1,7 @@
 #include "condensed/commonwords.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -106,14 +108,17 @@ bool CommonWordList::Save() {
         out += w;
         out += "\r\n";
     }
-    if (!ReplaceFile(path_, out)) return false;
+    // A read-only list is made writable and rewritten.
+    if (!ReplaceFile(path_, out, 0644, ReadOnlyFile::MakeWritable)) return false;
     changed_ = false;
     return true;
 }
 
 bool CommonWordList::Save(UserInterface& ui) {
     if (Save()) return true;
-    ui.Tell("Quorvanta - Common Words", "The common word list could not be saved in " + path_ + ".", Icon::Error);
+    const int error = errno ? errno : EIO;
+    ui.Tell("Quorvanta - Common Words",
+            "The common word list could not be saved in " + path_ + ":\n" + SystemReason(error) + ".", Icon::Error);
     return false;
 }
 

@@ -34,7 +34,8 @@ CondensedComposer::CondensedComposer(PrintDevice& device, const InfoRecord& info
 }
 
 CondensedComposer::~CondensedComposer() {
-    for (RunFont* f : {&text_, &small_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_}) Release(*f);
+    for (RunFont* f : {&text_, &small_, &header_, &footer_, &heading_, &indexBold_, &indexRegular_, &link_, &halfLine_})
+        Release(*f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -86,8 +87,25 @@ void CondensedComposer::Release(RunFont& font) {
     font.id = 0;
 }
 
+int CondensedComposer::TextCharacterHeight() const { return text_.tm.height - text_.tm.internalLeading; }
+
+bool CondensedComposer::HalfLineFontWanted() const { return g_.lineH > 0 && TextCharacterHeight() > g_.lineH; }
+
+FontRequest CondensedComposer::HalfLineFontRequest() const {
+    FontRequest r = CellFontRequest();
+    if (r.height != 0) r.height = -g_.lineH;
+    if (r.width != 0) r.width = std::max(1, MulDiv(r.width, g_.lineH, TextCharacterHeight()));
+    return r;
+}
+
+const CondensedComposer::RunFont& CondensedComposer::HalfLineFont() {
+    if (!halfLine_.id) halfLine_ = MakeFont(HalfLineFontRequest());
+    return halfLine_;
+}
+
 void CondensedComposer::MakeTextFont() {
     Release(text_);
+    Release(halfLine_);
     int autoWidth = 0;
     if (opt_.fontAutoSize) {
         if (g_.cellW > 0 && maxChars_ > 0)
@@ -103,7 +121,10 @@ void CondensedComposer::MakeTextFont() {
     const int points = info_.font(8).points > 0 ? info_.font(8).points : 12;
     const int smaller = std::max(1, points - 3);
     if (request.height != 0) request.height = -FontHeightFor(smaller);
-    if (request.width != 0) request.width = std::max(1, request.width * smaller / points);
+    // In 64 bits: a damaged information file's size is any number (the result is
+    // never wider than the text font).
+    if (request.width != 0)
+        request.width = static_cast<int>(std::max<long long>(1, static_cast<long long>(request.width) * smaller / points));
     small_ = MakeFont(request);
     dev_.SelectFont(text_.id);
     cw_ = text_.tm.aveCharWidth;
@@ -255,6 +276,9 @@ void CondensedComposer::StartCopy(int copyIndex) {
     if (aitBookmarks_) aitBookmarks_->Reset();
     for (int i = 0; i < 3; ++i) headerSnapshot_[i] = info_.headerText(i + 1);
     volumesWanted_ = opt_.pdf && (volumes_.count >= 2 || volumes_.hasLabel);
+    // One volume chosen of several (no .VL commands): the "Volumes" root holds it.
+    if (opt_.pdf && volumes_.count >= 2 && volumes_.chosenVolume > 0 && !volumes_.hasLabel)
+        pendingVolume_ = volumes_.chosenVolume;
 }
 
 void CondensedComposer::SetBookmarkSource(const AitFile* ait) {
@@ -440,12 +464,24 @@ void CondensedComposer::DrawLogos() {
 void CondensedComposer::DrawHeaderLine(TranscriptReader& reader) {
     LayoutHeaderLines(layout_, info_);
     std::string line;
-    if (!opt_.removeHeaderText) {
+    const int width = info_.textWidth();
+    const bool numbered = !(reader.formatState & FMT_NO_PAGE_NUMBER);
+    // A centred or right-aligned header with the page number: the number takes the
+    // place of its "#" and the header is aligned as a whole.
+    const std::string pageText = std::to_string(reader.pageNumber);
+    const bool merged = numbered && !opt_.removeHeaderText && info_.pageNumberHeaderColumn() <= width &&
+                        AlignedHeaderCarriesPageNumber(layout_, info_, 0, pageText);
+    if (merged) {
+        std::string text = HeaderTextWithPageNumber(layout_, info_, 0, pageText);
+        int column = (layout_.headerAlign[0] & ALIGN_CENTRE)
+                         ? CentreColumn(text, width)
+                         : RightColumn(text, info_.textWidth() + info_.numberColumnWidth() + 2);
+        line = std::string(static_cast<size_t>(column), ' ') + text;
+    } else if (!opt_.removeHeaderText) {
         std::string text = HeaderLineText(layout_, info_, 0);
         if (!text.empty()) line = std::string(static_cast<size_t>(std::max(0, layout_.header[0].column)), ' ') + text;
     }
-    if (!(reader.formatState & FMT_NO_PAGE_NUMBER)) {
-        int width = info_.textWidth();
+    if (numbered && !merged) {
         int column = info_.pageNumberHeaderColumn();
         if (info_.pageNumberHeaderLine() == 0 || column > width)
             InsertPageNumber(line, reader.pageNumber, width, "", "");

@@ -216,8 +216,19 @@ private:
     // Lines.
     void DotEffect(TranscriptReader& reader);
     void PrintTextLine(TranscriptReader& reader, int volume, WordIndex* index);
-    void DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bits);
-    RunStyle RunStyleOfLine() const;
+    // `halfLine`: a line of a single-spaced section, which has one line unit (lineH) of
+    // height; drawn in the half-line font when the text font's characters are taller.
+    void DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bits, bool halfLine = false);
+    RunStyle RunStyleOfLine(bool halfLine = false) const;
+    // The text font's characters are taller than one line unit: at 6 and 8 pages a side
+    // single-spaced lines (a title page) would be drawn over each other.
+    int TextCharacterHeight() const;
+    bool HalfLineFontWanted() const;
+    // The text font scaled to characters lineH high; made when first needed. A line in
+    // it is the fitted line scaled by the same factor about the middle of the text
+    // width (textWidth columns), so centred lines stay centred.
+    FontRequest HalfLineFontRequest() const;
+    const RunFont& HalfLineFont();
     std::vector<int> Advances(std::string& text) const;
     // Draws a picture through the job's picture cache; a failure is told, nothing drawn.
     void DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture);
@@ -249,6 +260,7 @@ private:
     int32_t leftX_ = 0;  // the left edge of front sides (.PO may move it)
 
     RunFont text_, small_, header_, footer_, heading_, indexBold_, indexRegular_, link_;
+    RunFont halfLine_;  // single-spaced lines when the text font is taller than lineH
     int dashPen_ = 0, boxPen_ = 0;
     CharWidths widths_;
     Colour headerColour_ = 0, footerColour_ = 0;

@@ -93,7 +93,7 @@ void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, Word
         if (aitBookmarks_) aitBookmarks_->Line(reader.pageNumber, reader.lineNumber);
     }
 
-    DrawFitted(x_ + 3 * cw_, y_, text, &bits);
+    DrawFitted(x_ + 3 * cw_, y_, text, &bits, (fs & FMT_SINGLE_SPACING) != 0);
     y_ += g_.lineH;
     if (LinePrintsTimeStamp(reader, timeStamps_))
         dev_.DrawText(x_ + g_.cellW - 9 * cw_, y_, TimeStampText(reader));
@@ -130,11 +130,28 @@ std::vector<int> CondensedComposer::Advances(std::string& text) const {
         int step = CeilDiv(maxWidth_ - g_.cellW, maxChars_);
         for (int& a : adv) a -= step;
     }
+    // The squeezes above work in truncated steps (and the proportional ones from the
+    // widest line, not this one): a line may still reach past the cell's right frame,
+    // which stands cellW after the cell's left edge, the text 3 characters in. No glyph
+    // ends past it: the line's own excess is taken from every advance, rounded up,
+    // counting the last glyph at its full width.
+    if (adv.size() > 1) {
+        long inkEnd = widths_.w[static_cast<unsigned char>(text.back())];
+        for (size_t i = 0; i + 1 < adv.size(); ++i) inkEnd += adv[i];
+        const long over = inkEnd - (g_.cellW - 3 * cw_);
+        if (over > 0) {
+            const int step = static_cast<int>((over + static_cast<long>(adv.size()) - 2) / (static_cast<long>(adv.size()) - 1));
+            for (int& a : adv) a -= step;
+        }
+    }
     return adv;
 }
 
-void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bitsIn) {
+void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bitsIn,
+                                   bool halfLine) {
     if (text.empty()) return;
+    halfLine = halfLine && HalfLineFontWanted();
+    if (halfLine) HalfLineFont();
     std::vector<uint16_t> bits;
     if (bitsIn) bits = *bitsIn;
     if (bits.size() != text.size()) bits.assign(text.size(), 0);
@@ -143,18 +160,36 @@ void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::ve
     size_t before = text.size();
     std::vector<int> adv = Advances(text);
     bits.erase(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(before - text.size()));
+    if (halfLine) {
+        // Scaled about the middle of the text width: positions and advances alike, each
+        // character keeping its place in proportion.
+        const int em = TextCharacterHeight();
+        const int middle = x + info_.textWidth() * cw_ / 2;
+        int start = x, scaledStart = middle - MulDiv(middle - x, g_.lineH, em);
+        x = scaledStart;
+        for (int& a : adv) {
+            const int next = start + a;
+            const int scaledNext = middle - MulDiv(middle - next, g_.lineH, em);
+            a = scaledNext - scaledStart;
+            start = next;
+            scaledStart = scaledNext;
+        }
+    }
     if (!HasAttributes(bits)) {
+        if (halfLine) dev_.SelectFont(halfLine_.id);
         dev_.DrawTextAdvances(x, y, text, adv);
+        if (halfLine) dev_.SelectFont(text_.id);
         return;
     }
-    RenderRuns(dev_, text, bits, adv, x, y, RunStyleOfLine());
+    RenderRuns(dev_, text, bits, adv, x, y, RunStyleOfLine(halfLine));
+    if (halfLine) dev_.SelectFont(text_.id);
 }
 
-RunStyle CondensedComposer::RunStyleOfLine() const {
+RunStyle CondensedComposer::RunStyleOfLine(bool halfLine) const {
     RunStyle style;
-    style.textFont = text_.id;
+    style.textFont = halfLine ? halfLine_.id : text_.id;
     style.smallFont = small_.id;
-    style.runFont = CellFontRequest();
+    style.runFont = halfLine ? HalfLineFontRequest() : CellFontRequest();
     style.boldWeight = info_.textWeight() >= 5 ? kFontWeightHeavy : kFontWeightBold;
     // PDF output always uses bold and underlined fonts; printer output follows the
     // information file.
@@ -163,7 +198,7 @@ RunStyle CondensedComposer::RunStyleOfLine() const {
     style.overstrikeBold = !opt_.pdf;
     style.overstrikeSteps = dpiX_ / 150;
     style.dashPen = dashPen_;
-    style.metrics = text_.tm;
+    style.metrics = halfLine ? halfLine_.tm : text_.tm;
     style.questionColour = info_.questionColour();
     style.answerColour = info_.answerColour();
     return style;

@@ -1,6 +1,8 @@
 #include "condensed/printflow.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/files.h"
 #include "common/infofile.h"
@@ -53,22 +55,32 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
         std::string initial = p.settings.lastFileType() == 'P'
                                   ? PreselectedJobFile(dir, currentJob, {".prn", ".wrk", ".trn"})
                                   : PreselectedJobFile(dir, currentJob, {".wrk", ".prn", ".trn"});
-        path = ui.ChooseOpenFile(" Job to Print ", filter, initial);
-        if (path.empty()) return PrepareOutcome::Cancelled;
+        // The dialog takes one file; several names typed into it are not dropped
+        // without a word: the first is printed and the user hears that the others wait.
+        std::vector<std::string> chosen = ui.ChooseOpenFiles(" Job to Print ", filter, initial);
+        if (chosen.empty() || chosen.front().empty()) return PrepareOutcome::Cancelled;
+        path = chosen.front();
+        if (chosen.size() > 1)
+            ui.Tell("Quorvanta - Tessalin",
+                    "Tessalin prints one file at a time.\n" + FileNameOf(path) +
+                        " is printed now; print the other files one after the other.",
+                    Icon::Information);
     }
     path = ResolveFileName(path);
 
     // Settings.
     p.settings.Load(JoinPath(dir, TessalinSettings::kFileName));
 
-    // The legacy printer hands the job to the 16-bit program.
-    if (p.settings.legacyPrinter() == 1) {
-        if (!StartProcess(JoinPath(DataDirectory(), "tessalin16.exe"), {"job=" + path}))
-            ui.Tell("Error", "Can't execute tessalin16", Icon::Error);
-        return PrepareOutcome::EndProgram;
-    }
+    // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
 
     bool printFile = PrintFileReader::IsPrintFileName(path);
+    // A transcript that cannot be opened is told as not found, before its reporter
+    // code is looked for (a missing file has none).
+    if (!printFile && !TranscriptFileOpens(path)) {
+        ui.Tell(kErrorCaption, " File not found ", Icon::Error);
+        ui.NameFile(path);
+        return PrepareOutcome::Stopped;
+    }
     // The transcript's own reporter code goes into QUORVANT.DAT with the job, so the
     // editing program's current job keeps its reporter.
     std::string code;
@@ -104,9 +116,20 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     InfoRecord volumePassRecord = job.info;
     TranscriptReader reader;
     bool open = false;
+    int32_t printFileFirst = 0, printFileLast = 0;
     if (printFile) {
         PrintFileReader prn;
         open = prn.Open(path);
+        // The pages the print file holds, for the dialog's volume list and the page
+        // checks.
+        PrintFileLine line;
+        bool any = false;
+        while (open && prn.Next(line)) {
+            if (line.pageNumber <= 0) continue;
+            printFileFirst = any ? std::min(printFileFirst, line.pageNumber) : line.pageNumber;
+            printFileLast = any ? std::max(printFileLast, line.pageNumber) : line.pageNumber;
+            any = true;
+        }
     } else {
         reader.fileName = path;
         SetPrePassOptions(reader);  // the lines as the print pass reads them
@@ -115,6 +138,7 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     }
     if (!open) {
         ui.Tell(kErrorCaption, " File not found ", Icon::Error);
+        ui.NameFile(path);
         return PrepareOutcome::Stopped;
     }
 
@@ -133,6 +157,8 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     if (printFile) {
         job.volumes = VolumeTable{};
         job.volumes.count = 1;
+        job.volumes.first[0] = job.volumes.statedFirst[0] = printFileFirst;
+        job.volumes.last[0] = job.volumes.statedLast[0] = printFileLast;
     } else {
         volumePassRecord = job.info;
         BuildVolumeTable(reader, infoFound, job.volumes);
@@ -147,7 +173,6 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
         PrepareOutcome prep = PrepareTessalinJob(p, ui);
         if (prep == PrepareOutcome::Cancelled) return p.commandLine.hasJob ? FlowOutcome::EndProgram : FlowOutcome::WindowStays;
         if (prep == PrepareOutcome::Stopped) return FlowOutcome::WindowStays;
-        if (prep == PrepareOutcome::EndProgram) return FlowOutcome::EndProgram;
 
         // The print options dialog, with the stored PDF name cleared.
         p.settings.setPdfName("");
@@ -178,6 +203,7 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
         ctx.progress = host.Progress();
         ctx.converter = options.pdf ? &p.converter : nullptr;
         ctx.workDirectory = p.currentDirectory;
+        ctx.askCertificatePassword = [&host] { return host.AskCertificatePassword(); };
         bool ok = RunCondensedJob(p.job, options, ctx);
         host.RunEnded(*device, ok);
         if (printed) *printed = ok;

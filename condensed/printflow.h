@@ -50,6 +50,10 @@ public:
     // After the run, with the device the run drew on.
     virtual void RunEnded(PrintDevice& /*device*/, bool /*ok*/) {}
     virtual CondensedProgress* Progress() { return nullptr; }
+    // The signing certificate's password when the certificate has one (the window
+    // asks in a password box, --batch reads standard input); nothing when the user
+    // cancels or nobody can be asked.
+    virtual std::optional<std::string> AskCertificatePassword() { return std::nullopt; }
 };
 
 // The main window's creation: reads tessalin.atf (a missing file gives the former
@@ -60,11 +64,10 @@ enum class PrepareOutcome {
     Ready,       // the job is ready for the print options dialog
     Cancelled,   // the file dialog was cancelled
     Stopped,     // a message was shown; the main window stays
-    EndProgram,  // handed to the legacy program (or it could not start)
 };
 
-// Steps before the dialog: the transcript path (from "job=" or the file dialog), the
-// legacy printer, QUORVANT.DAT, the reporter code and information file, the volume
+// Steps before the dialog: the transcript path (from "job=" or the file dialog),
+// QUORVANT.DAT, the reporter code and information file, the volume
 // table.
 PrepareOutcome PrepareTessalinJob(TessalinProgram& program, UserInterface& ui);
 

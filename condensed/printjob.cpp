@@ -345,6 +345,10 @@ bool FinishRun(CondensedRun& run) {
     const DocumentEnd documentEnd = EndJobDocument(run.dev, options.pdf, true, run.ctx.workDirectory);
     FillReport(run);
     bool finished = documentEnd.ended;
+    // The pages are drawn: the status dialog goes (and the main window is enabled
+    // again) before the finishing pass asks its questions ("View PDF?", the
+    // certificate's password) or the run tells how it ended.
+    run.progress.Close();
 
     // A recording (--record) writes no PDF file: there is nothing to finish.
     if (options.pdf && documentEnd.ended && !run.cancelled && !run.stopped && run.ctx.converter &&
@@ -369,7 +373,6 @@ bool FinishRun(CondensedRun& run) {
         run.ui.Tell("Tessaline", " Printing stopped by user ", Icon::Information);
         return false;
     }
-    run.progress.Close();
     return !run.stopped && finished;
 }
 

@@ -1,10 +1,12 @@
 #include "condensed/printoptions.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "common/files.h"
 #include "common/settings.h"
 #include "common/ui.h"
+#include "printcore/pdfoutput.h"
 #include "transcript/timestamps.h"
 
 namespace qv {
@@ -325,6 +327,16 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     // Printer.
     printerName_ = controls_[kPrinterName].SelectedText().substr(0, 100);
     pdfOutput_ = Checked(kExportPdf) || IsPdfPrinterName(printerName_);
+    // A PDF that cannot be written where it is to go (a missing or read-only folder)
+    // is told before anything is printed, stored or connected; the dialog stays as it is.
+    if (pdfOutput_) {
+        std::string base = pdfName;
+        if (!base.empty() && base[0] != '/') base = JoinPath(setup_.currentDirectory, base);
+        if (!CheckPdfOutputWritable(PdfOutputPath(base), ui)) {
+            focus = kPdfName;
+            return false;
+        }
+    }
     if (pdfOutput_) {
         ConfigurePdfConverter(converter, std::string(), 0, false, requests);
         printerName_ = kPdfPrinterName;
@@ -349,9 +361,9 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     s.setFontAutoSize(Checked(kFontAutoSize) ? 1 : 0);
     s.setAskAppendPdf(0);
     // The print goes on without the settings saved, but the user hears of it.
+    errno = 0;
     if (s.Save(setup_.settingsFile) != static_cast<int>(TessalinSettings::kSize))
-        ui.Tell("Quorvanta - Error", "The print settings could not be saved in " + setup_.settingsFile + ".",
-                Icon::Warning);
+        ui.Tell("Quorvanta - Error", SettingsNotSavedText(setup_.settingsFile, errno), Icon::Warning);
     memory_->beginPageNumber = std::atoi(Text(kBeginPage).c_str());
     s.setRoughDraft(Checked(kRoughDraft) ? 1 : 0);
 

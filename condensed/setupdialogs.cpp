@@ -57,7 +57,6 @@ void PrintSetupDialog::Open(const InfoRecord& info, UserInterface& ui, const std
     headerFont_ = {h.face, h.style, h.points, h.colour};
     textDarkness = std::to_string(info.textWeight()).substr(0, 1);
     boxDarkness = std::to_string(info.boxLineWidth()).substr(0, 1);
-    legacyPrinter = settings_.legacyPrinter() == 1;
     verticalAdjust = std::to_string(settings_.verticalAdjust()).substr(0, 2);
     showFixedFontsOnly = settings_.showFixedFontsOnly() != 0;
 }
@@ -76,7 +75,6 @@ const TessalinSettings& PrintSetupDialog::Ok() {
     int b = std::atoi(boxDarkness.c_str());
     settings_.setTextDarkness(t <= 0 ? 4 : t);
     settings_.setBoxDarkness(b <= 0 ? 2 : b);
-    settings_.setLegacyPrinter(legacyPrinter ? 1 : 0);
     settings_.setVerticalAdjust(std::atoi(verticalAdjust.c_str()));
     settings_.setShowFixedFontsOnly(showFixedFontsOnly ? 1 : 0);
     settings_.Save(file_);

@@ -64,8 +64,8 @@ struct FontChoice {
 };
 
 // PRINTSETUP ("Print Setup"): the information file's condensed fonts are shown; only
-// the header font, the darkness values, the legacy printer, the vertical adjustment
-// and "Show Fixed Fonts Only" can be changed. These values are stored only.
+// the header font, the darkness values, the vertical adjustment and "Show Fixed
+// Fonts Only" can be changed. These values are stored only.
 class PrintSetupDialog {
 public:
     enum : int {
@@ -91,7 +91,9 @@ public:
     ShownFont header, text, footer;  // kHeaderFace.., kTextFace.., kFooterFace..
     std::string textDarkness;        // kTextDarkness, at most one character
     std::string boxDarkness;         // kBoxDarkness, at most one character
-    bool legacyPrinter = false;      // kLegacyPrinter
+    // kLegacyPrinter is shown unticked and disabled (kLegacyPrinterUnavailable says
+    // why); OK keeps the stored byte as it is.
+    static constexpr bool kLegacyPrinterEnabled = false;
     std::string verticalAdjust;      // kVerticalAdjust, at most two characters
     bool showFixedFontsOnly = false; // kShowFixedFontsOnly
 
@@ -105,8 +107,8 @@ public:
     void SetBoxDarkness(const std::string& t) { boxDarkness = t.substr(0, 1); }
     void SetVerticalAdjust(const std::string& t) { verticalAdjust = t.substr(0, 2); }
 
-    // OK: darkness values (4 and 2 when 0 or less), legacy printer, vertical
-    // adjustment, fixed fonts only; the file is written anew.
+    // OK: darkness values (4 and 2 when 0 or less), vertical adjustment, fixed fonts
+    // only; the file is written anew (the legacy printer byte as it was read).
     const TessalinSettings& Ok();
     const TessalinSettings& settings() const { return settings_; }
 

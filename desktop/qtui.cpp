@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "common/cp1252.h"
@@ -46,9 +48,25 @@ QWidget* QtUserInterface::Parent() const {
         for (QWidget* w = active->parentWidget(); w; w = w->parentWidget())
             if (w == parent_) return active;
     // A window made under a disabled owner (the main window while a job runs) would
-    // be disabled too: the box goes above the active window instead, or stands alone.
+    // be disabled too: the box goes above the active window instead, else above a
+    // visible window made under the owner (the status dialog of the job), or stands
+    // alone over the owner (PlaceOverOwner).
     if (parent_ && parent_->isEnabled()) return parent_.data();
-    return active && active->isEnabled() ? active : nullptr;
+    if (active && active->isEnabled()) return active;
+    if (parent_)
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == parent_ || !w->isVisible() || !w->isEnabled()) continue;
+            for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+                if (up == parent_) return w;
+        }
+    return nullptr;
+}
+
+void QtUserInterface::PlaceOverOwner(QWidget* box) const {
+    if (box->parentWidget() || !parent_ || !parent_->isVisible()) return;
+    box->adjustSize();
+    QRect frame = parent_->frameGeometry();
+    box->move(frame.center() - QPoint(box->width() / 2, box->height() / 2));
 }
 
 namespace {
@@ -137,6 +155,7 @@ QMessageBox* MakeMessageBox(QWidget* parent, const std::string& caption, const s
 
 void QtUserInterface::Tell(const std::string& caption, const std::string& text, Icon icon) {
     QMessageBox* box = MakeMessageBox(Parent(), caption, text, icon, Buttons::Ok, Answer::Ok);
+    PlaceOverOwner(box);
     box->exec();
     delete box;
 }
@@ -144,6 +163,7 @@ void QtUserInterface::Tell(const std::string& caption, const std::string& text, 
 Answer QtUserInterface::Ask(const std::string& caption, const std::string& text, Buttons buttons,
                             Answer defaultAnswer, Icon icon) {
     QMessageBox* box = MakeMessageBox(Parent(), caption, text, icon, buttons, defaultAnswer);
+    PlaceOverOwner(box);
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
     Answer a = clicked ? AnswerOf(box->standardButton(clicked)) : Answer::Cancel;
@@ -188,6 +208,15 @@ std::string QtUserInterface::ChooseSaveFile(const std::string& caption, const st
         chosen = ToPath(dialog->selectedFiles().front());
     delete dialog;
     return chosen;
+}
+
+std::optional<std::string> AskCertificatePassword(QWidget* owner) {
+    bool ok = false;
+    QString password = QInputDialog::getText(owner, QStringLiteral("Quorvanta - Digital Signature"),
+                                             QStringLiteral("Password of the signing certificate:"),
+                                             QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return password.toStdString();
 }
 
 }  // namespace qv

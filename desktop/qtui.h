@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,16 @@ public:
                                const std::string& initialName) override;
 
 private:
+    // A box that has no owner (the owner is disabled and no window of the program can
+    // own it) is put over the owner's window, not where the window system would.
+    void PlaceOverOwner(QWidget* box) const;
     QPointer<QWidget> parent_;
 };
+
+// The signing certificate's password, asked in a password box over `owner` (caption
+// "Quorvanta - Digital Signature"); nothing when the user cancels. Both print programs
+// ask with it.
+std::optional<std::string> AskCertificatePassword(QWidget* owner);
 
 // The message box Tell and Ask show, built but not run: tests inspect it, and
 // QtUserInterface runs it.

@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <termios.h>
-#include <unistd.h>
-
 #include "common/ui.h"
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
+#include "printcore/certificatepassword.h"
 #include "printcore/recordedoutput.h"
 #include "render/pdfdevice.h"
 #include "render/printers.h"
@@ -62,7 +60,10 @@ std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& reques
         measures.physicalWidth += request.extraWidth;
         if (!commandLine_.recordFile.empty())
             return std::make_unique<SavedRecording>(measures, fonts_, commandLine_.recordFile, ui_);
-        return std::make_unique<PdfDevice>(ui_, measures, fonts_);
+        auto pdf = std::make_unique<PdfDevice>(ui_, measures, fonts_);
+        // Without windows nobody is asked: a read-only PDF is refused unless --replace.
+        pdf->SetReadOnlyOutput(commandLine_.replace ? ReadOnlyOutput::Replace : ReadOnlyOutput::Refuse);
+        return pdf;
     }
     std::optional<PageSettings> settings = GetPageSettings(request.printerName, ui_);
     if (settings) device = CreateDeviceForPrinter(request.printerName, ApplyPageSettings(*settings, request.requests),
@@ -72,36 +73,6 @@ std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& reques
     return device;
 }
 
-std::optional<std::string> BatchHost::AskCertificatePassword() {
-    // One line from standard input; on a terminal it is asked for without echo.
-    bool terminal = isatty(STDIN_FILENO) != 0;
-    termios saved{};
-    if (terminal) {
-        std::fprintf(stderr, "Password of the signing certificate: ");
-        std::fflush(stderr);
-        if (tcgetattr(STDIN_FILENO, &saved) == 0) {
-            termios quiet = saved;
-            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-            tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-        } else {
-            terminal = false;
-        }
-    }
-    std::string line;
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(stdin)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line += static_cast<char>(c);
-    }
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fprintf(stderr, "\n");
-    }
-    if (!any) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
+std::optional<std::string> BatchHost::AskCertificatePassword() { return ReadCertificatePasswordFromInput(); }
 
 }  // namespace qv

@@ -62,6 +62,10 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
             out.batch = true;
             continue;
         }
+        if (w == "--replace") {
+            out.replace = true;
+            continue;
+        }
         if (w == "--help" || w == "-h") {
             out.help = true;
             continue;
@@ -164,6 +168,8 @@ Running without windows:
                           window
   --record FILE           draw on the recording device and write the recording
                           to FILE instead of printing or writing a PDF
+  --replace               replace a read-only PDF file (keeping its mode); without
+                          it a read-only PDF is refused and the run fails
   --help                  show this text
   --version               show the version
 

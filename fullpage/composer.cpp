@@ -13,6 +13,7 @@
 #include "common/format.h"
 #include "common/ui.h"
 #include "printcore/jobphases.h"
+#include "printcore/pdfoutput.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
@@ -51,13 +52,18 @@ int HundredthsOfText(const std::string& text) {
     return whole * 100 + fraction;
 }
 
+// The texts are six characters of the information file: computed in 64 bits (a damaged
+// one, "999999", times the resolution does not fit an int) and held within an inch
+// either way, so the page arithmetic that multiplies them by line and character
+// counts stays in range.
 int PitchExtra(const std::string& pitchText, int dpiX) {
-    int v = HundredthsOfText(pitchText) - 1200;
-    return v * dpiX / 12000;
+    const long long v = static_cast<long long>(HundredthsOfText(pitchText)) - 1200;
+    return static_cast<int>(std::clamp<long long>(v * dpiX / 12000, -dpiX, dpiX));
 }
 
 int HalfLineFromText(const std::string& halfLineText, int dpiY) {
-    return HundredthsOfText(halfLineText) * dpiY / 4800;
+    const long long v = static_cast<long long>(HundredthsOfText(halfLineText)) * dpiY / 4800;
+    return static_cast<int>(std::clamp<long long>(v, -dpiY, dpiY));
 }
 
 std::string RomanNumeral(int32_t n, bool upper) {
@@ -156,6 +162,15 @@ void PageComposer::Prepare() {
     m_.descent = tm.descent;
     m_.proportional = !tm.fixedPitch;
     for (int c = 0; c < 256; ++c) charWidths_[c] = dev_.TextExtent(std::string(1, static_cast<char>(c))).width;
+    // Left time stamps stand before the line numbers: the numbered text moves right
+    // where the stamp would reach the number.
+    if (opt_.timeStamps == TimeStampSide::Left) {
+        dev_.SelectFont(timeFont_);
+        stampWidth_ = dev_.TextExtent("00:00:00 ").width;
+        dev_.SelectFont(textFont_);
+        SetNumberColumn(askedNumberColumn_);
+        m_.textWidth = m_.horzRes - m_.numberingLeft - m_.physicalOffsetX;
+    }
 
     framePen_ = dev_.CreatePen(info_.framePenWidth(), RGB(0, 0, 0));
     dashPen_ = dev_.CreatePen(7, RGB(0, 0, 0));
@@ -210,6 +225,7 @@ int RightTimeStampWidening(const InfoRecord& info, unsigned requests, UserInterf
 void PageComposer::BeginPass(bool replaceConfidential, WordIndex* collectIndex) {
     info_ = jobInfo_;
     replaceConfidential_ = replaceConfidential;
+    passConfidentialText_ = confidentialText;
     collectIndex_ = collectIndex;
     runningVolume_ = 1;
     labelMarker_.clear();
@@ -336,8 +352,14 @@ void PageComposer::BuildHeaderBlock() {
     for (int i = 0; i < layout_.headerCount && i < 3 && n < PageBlock::kLines; ++i) {
         if (below + n >= PageBlock::kLines) break;
         header_.lines[n] = WithoutMarker(info_.headerText(i + 1), "~><");
-        if (i + 1 == info_.pageNumberHeaderLine() && info_.pageNumberHeaderColumn() > 0 &&
-            !(pageFormat_ & FMT_NO_PAGE_NUMBER)) {
+        const bool numbered = !(pageFormat_ & FMT_NO_PAGE_NUMBER);
+        const std::string page = (pageMode_ & MODE_ROMAN) ? RomanNumeral(pageNumber_, pageMode_ & MODE_ROMAN_UPPER)
+                                                          : std::to_string(pageNumber_);
+        if (numbered && AlignedHeaderCarriesPageNumber(layout_, info_, i, page)) {
+            // A centred or right-aligned header the number would run into: the number
+            // takes the place of its "#" and the header is aligned as a whole.
+            header_.lines[n] = HeaderTextWithPageNumber(layout_, info_, i, page);
+        } else if (i + 1 == info_.pageNumberHeaderLine() && info_.pageNumberHeaderColumn() > 0 && numbered) {
             header_.marks[n] = ALIGN_PAGE_NUMBER;
             header_.pageNumberText = PageNumberText(pageNumber_, pageMode_, info_.pageNumberHeaderColumn());
         }
@@ -585,7 +607,7 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     } else if (code == "CO") {
         std::string argument = Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE);
         if (!argument.empty() && argument.rfind("OFF", 0) != 0 && argument.rfind("ON", 0) != 0)
-            confidentialText = argument;
+            passConfidentialText_ = argument;
     } else if (code == "RE" || code == "UA" || code == "UT") {
         if (reader.options & OPT_QUESTION_NUMBERING) labelMarker_ = code == "RE" ? "REF" : code == "UA" ? "U/A" : "U/T";
     } else if (code == "LK") {
@@ -644,8 +666,28 @@ void PageComposer::DrawInlinePicture(const InlinePicture& pic) {
 
 void PageComposer::SetNumberColumn(int column) {
     // The information file's column and .PO's argument alike stay within a page's width.
-    numberColumn_ = std::clamp(column, 0, kPageTenthsMax);
+    askedNumberColumn_ = column;
+    numberColumn_ = std::clamp(std::max(column, LeftStampNumberColumn()), 0, kPageTenthsMax);
     m_.numberingLeft = HeldDeviceUnits(static_cast<long long>(numberColumn_) * m_.dpiX / 10);
+}
+
+void PageComposer::SetTimeStamps(TimeStampSide side) {
+    opt_.timeStamps = side;
+    if (prepared_) SetNumberColumn(askedNumberColumn_);
+}
+
+int PageComposer::LeftTimeStampX() const {
+    int x = info_.timeStampLeftColumn() * m_.aveCharWidth;
+    if (opt_.pdf) x = std::max(x, PdfMarginDeviceUnits(m_.dpiX) - m_.physicalOffsetX);
+    return x;
+}
+
+int PageComposer::LeftStampNumberColumn() const {
+    const int unit = m_.columnUnit();
+    if (opt_.timeStamps != TimeStampSide::Left || stampWidth_ <= 0 || unit <= 0) return 0;
+    // The line prefix is drawn from x 0: its number starts after numberColumn_ columns.
+    const long long end = static_cast<long long>(LeftTimeStampX()) + stampWidth_;
+    return static_cast<int>(std::min<long long>((end + unit - 1) / unit, kPageTenthsMax));
 }
 
 int PageComposer::PictureColumnX(int column, int unit, int blanksAfter) const {

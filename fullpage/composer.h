@@ -117,7 +117,7 @@ public:
     // Measures, fonts and pens for the job (after the output device exists).
     void Prepare();
     // The time-stamp check before printing may turn stamps off for the job.
-    void SetTimeStamps(TimeStampSide side) { opt_.timeStamps = side; }
+    void SetTimeStamps(TimeStampSide side);
     const ComposerOptions& options() const { return opt_; }
     // The footer texts the reader fills (its footerTable).
     char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
@@ -176,7 +176,14 @@ public:
     // drawn (0 when nothing was).
     int DrawBitmapFile(const std::string& file, int x, int y, int width, int height);
     // The line-number column and the numbering left edge it gives.
+    // The line-number column asked for (information file, .PO); with time stamps on the
+    // left it is moved right as far as the stamps need (LeftStampNumberColumn).
     void SetNumberColumn(int column);
+    // Left time stamps: where they start (a PDF keeps the shared margin from the
+    // paper's edge), and the first line-number column that leaves the stamp, a blank
+    // and the number apart; 0 without left stamps.
+    int LeftTimeStampX() const;
+    int LeftStampNumberColumn() const;
     // The x of a picture or signature `column` columns right of the text's start.
     int PictureColumnX(int column, int unit, int blanksAfter) const;
 
@@ -254,6 +261,8 @@ private:
 
     // layout state kept across pages and passes
     int numberColumn_ = 0;  // the line-number column (offset 184; .PO changes it)
+    int askedNumberColumn_ = 0;  // the column before the left time stamps moved it
+    int stampWidth_ = 0;         // "00:00:00" and a blank in the time-stamp font
     PositionedPicture footerPicture_, headerPicture_;
     bool cpContinuation_ = false;
     std::string cpText_;
@@ -276,6 +285,9 @@ private:
 
     // pass state
     bool replaceConfidential_ = false;
+    // The replacement of confidential lines in this pass: every pass (so every copy)
+    // starts from the job's confidentialText; a .CO text changes it for the rest of it.
+    std::string passConfidentialText_;
     WordIndex* collectIndex_ = nullptr;
     int runningVolume_ = 1;
     int titleVolume_ = 1;  // the volume of page and line bookmark titles

@@ -58,7 +58,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
         !secondLine && !linkLine) {
         stamp = TimeStampOfLine(reader);
         if (opt_.timeStamps == TimeStampSide::Left) {
-            stampX = info_.timeStampLeftColumn() * m_.aveCharWidth;
+            stampX = LeftTimeStampX();
         } else {
             int count = static_cast<int>(prefix.size()) + info_.textWidth() + info_.timeStampRightGap();
             stampX = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
@@ -82,7 +82,7 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     if (volumes && text.find("[>") != std::string::npos) text = ReplaceVolumeTags(text, *volumes);
 
     // Confidential text.
-    if (replaceConfidential_ && (reader.options2 & OPT2_CO_MODE) && !linkLine) text = confidentialText;
+    if (replaceConfidential_ && (reader.options2 & OPT2_CO_MODE) && !linkLine) text = passConfidentialText_;
 
     // Attributes.
     std::vector<uint16_t> attrs = TagScan(text, true, reader.previousSoftReturn != 0);

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "common/ui.h"
+
 namespace qv {
 
 inline constexpr const char* kPageLogFile = "pages.prt";
@@ -14,8 +16,14 @@ inline constexpr const char* kPageLogFile = "pages.prt";
 std::string FormatPageLogLine(const std::tm& date, const std::string& infoName, const std::string& transcript,
                               long pageCount);
 
-// Appends the line for today to pages.prt in qv::DataDirectory(). False when the
-// file cannot be written.
-bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount);
+// Appends the line for today to pages.prt in qv::DataDirectory(). The log is opened
+// without following a symbolic link (a link planted in its place is refused). False
+// when the file cannot be written; `reason` then receives the system's reason.
+bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
+                   std::string* reason = nullptr);
+// The same, telling the user when the log cannot be written (the job itself counts as
+// printed all the same).
+void AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
+                   UserInterface& ui);
 
 }  // namespace qv

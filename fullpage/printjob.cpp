@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 constexpr const char* kErrorCaption = "Quorvanta - Error";
+// The transcript reader's own message when a transcript cannot be opened.
+constexpr const char* kTranscriptErrorCaption = " Error ";
+constexpr const char* kTranscriptNotFound = " File not found ";
 
 // Records a confidential line in its volume's ranges.
 void NoteConfidentialLine(JobState& job, int volume, int32_t page, int32_t line) {
@@ -95,6 +98,7 @@ bool PrePass(VelmarProgram& program, JobState& job) {
     SetUpPrintReading(reader, job.transcriptPath, prePassRecord, PRINT_OPTIONS, PRINT_OPTIONS2);
     if (!OpenTranscript(reader)) {
         ui.Tell(kErrorCaption, " File not found.", Icon::Error);
+        ui.NameFile(job.transcriptPath);
         return false;
     }
     // The information file and its word-index columns.
@@ -244,6 +248,7 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     SetUpPrintReading(pass, job.transcriptPath, composer.PassRecord(), options, PRINT_OPTIONS2, composer.FooterTable());
     if (!OpenTranscript(pass)) {
         fp.ui.Tell(kErrorCaption, "File not found.", Icon::Error);
+        fp.ui.NameFile(job.transcriptPath);
         return PassEnd::Cancelled;
     }
     BuildQuestionPatterns(pass);
@@ -253,11 +258,12 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     PageSelection selection = run.selection;
     WidenForDoubleSided(selection, run.duplex, run.dontPrintReverse, job.firstPageOdd[parityVolume]);
 
-    // The "Volumes" tree.
+    // The "Volumes" tree. Without .VL commands it holds every volume as it begins, or the
+    // one volume chosen: a root without children is never left.
     bool volumesTree = run.pdf && (job.hasVolumeLabel || job.volumes.count >= 2);
     if (volumesTree) {
         composer.CreateVolumesRoot();
-        if (!job.hasVolumeLabel && run.chosenVolume == 0) composer.VolumeBookmark(1);
+        if (!job.hasVolumeLabel) composer.VolumeBookmark(run.chosenVolume == 0 ? 1 : run.chosenVolume);
     }
 
     bool cancelled = false;
@@ -358,7 +364,8 @@ bool FinishJob(FullPageRun& fp) {
             finished = FinishPdfJob(end, run.converter, fp.ui);
         }
         if (finished)
-            AppendPageLog(fp.job.infoName, fp.job.transcriptPath, static_cast<long>(fp.pagesLastPass) * fp.copies);
+            AppendPageLog(fp.job.infoName, fp.job.transcriptPath, static_cast<long>(fp.pagesLastPass) * fp.copies,
+                          fp.ui);
     }
     EndConverterConnection(run.converter);
     return finished;
@@ -422,18 +429,14 @@ AfterPrint PrintCommand(VelmarProgram& program) {
         job.fileIndex = static_cast<int>(i);
         job.previousExportedPdf = previousPdf;
 
-        // The legacy printer takes the whole job.
-        if (program.settings.legacyPrinter() == 1) {
-            if (FileNameOf(job.jobName).size() > 8) {
-                ui.Tell(kErrorCaption,
-                        "When the Legacy Printer box is checked,\nyou cannot print a file with more than 8\n"
-                        "characters in the file name.",
-                        Icon::Error);
-                program.jobFailed = true;
-            } else if (!StartProcess(JoinPath(DataDirectory(), "velmar16"), {"job=" + job.transcriptPath})) {
-                ui.Tell(kErrorCaption, "Can't execute velmar16", Icon::Error);
-                program.jobFailed = true;
-            }
+        // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
+
+        // A transcript that cannot be opened is told as not found, before its reporter
+        // code is looked for (a missing file has none).
+        if (!TranscriptFileOpens(job.transcriptPath)) {
+            ui.Tell(kTranscriptErrorCaption, kTranscriptNotFound, Icon::Error);
+            ui.NameFile(job.transcriptPath);
+            program.jobFailed = true;
             return AfterPrint::Quit;
         }
 

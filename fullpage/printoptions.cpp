@@ -1,6 +1,7 @@
 #include "fullpage/printoptions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "common/suitesettings.h"
@@ -8,6 +9,7 @@
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
 #include "render/finishing.h"
+#include "printcore/pdfoutput.h"
 #include "transcript/timestamps.h"
 
 namespace qv {
@@ -268,6 +270,12 @@ bool PrintOptionsDialog::Ok() {
     run_.printerName = Control(kPrinter).SelectedText().substr(0, 100);
     run_.pdf = Checked(kExportPdf) || IsPdfPrinterName(run_.printerName);
     run_.digitallySign = run_.pdf && Checked(kSign);
+    // A PDF that cannot be written where it is to go (a missing or read-only folder)
+    // is told before anything is printed or stored; the dialog stays as it is.
+    if (run_.pdf && !CheckPdfOutputWritable(PdfOutputPath(run_.pdfName), ui_)) {
+        focus = kPdfName;
+        return false;
+    }
 
     // Time stamps, rough draft, double-sided printing.
     run_.timeStamps = Checked(kStampsLeft)    ? TimeStampSide::Left
@@ -312,10 +320,9 @@ bool PrintOptionsDialog::Ok() {
     }
 
     // Store the settings. The print goes on without them, but the user hears of it.
+    errno = 0;
     if (settings_.Write() != static_cast<int>(PrintSettings::kSize))
-        ui_.Tell("Quorvanta - Error",
-                 std::string("The print settings could not be saved in ") + PrintSettings::kFileName + ".",
-                 Icon::Warning);
+        ui_.Tell("Quorvanta - Error", SettingsNotSavedText(PrintSettings::kFileName, errno), Icon::Warning);
 
     // The output device.
     OutputRequest request;

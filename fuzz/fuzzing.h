@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ui.h"
 
@@ -22,6 +23,32 @@ std::string WriteScratchFile(const std::string& name, std::string_view bytes);
 
 // Removes one file of the scratch directory when it is there.
 void RemoveScratchFile(const std::string& name);
+
+// Removes every file the last input left in the scratch directory (settings a program
+// stored, logs, the files of the input), so no input sees what an earlier one wrote.
+void ClearScratchDirectory();
+
+// Runs a block inside the scratch directory (programs that read and write their
+// settings files by relative names); the old working directory comes back after it.
+class ScratchWorkingDirectory {
+public:
+    ScratchWorkingDirectory();
+    ~ScratchWorkingDirectory();
+    ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
+    ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
+
+private:
+    int old_ = -1;
+};
+
+// The words of a command line written in an input: split at blanks, tabs and line
+// ends (no quoting).
+std::vector<std::string> SplitWords(std::string_view text);
+
+// A plain file name made of `name`: its last path component with only letters,
+// digits, '.', '-' and '_' kept (at most 40 of them); `fallback` when nothing is left
+// or the name is "." or "..".
+std::string PlainFileName(std::string_view name, const std::string& fallback);
 
 // Takes option bytes off the front of an input; missing bytes read as zero.
 class InputReader {

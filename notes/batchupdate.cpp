@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -46,27 +47,24 @@ private:
 };
 
 // Stores a taken record under its strokes: an existing key's record is overwritten.
-void StoreTaken(KeyedFile& file, const uint8_t* record132, UserInterface& ui) {
+// False (the user told, with the system's reason when one is known) when it could not
+// be stored.
+bool StoreTaken(KeyedFile& file, const std::string& path, const uint8_t* record132, UserInterface& ui) {
+    auto lost = [&](const char* message) {
+        const int error = file.SystemError();
+        ui.Tell(kCaption, std::string(message) + (error ? NotWrittenLines(path, SystemReason(error)) : std::string()),
+                Icon::Error);
+        return false;
+    };
     const uint8_t* key = record132 + 5;
     int64_t pos = file.FindKey(key);
-    if (pos > 0) {
-        if (file.WriteRecord(pos, record132) != 0) ui.Tell(kCaption, "Could not rewritedata CT2", Icon::Error);
-        return;
-    }
+    if (pos > 0) return file.WriteRecord(pos, record132) == 0 || lost("Could not rewritedata CT2");
     pos = file.NewRecord();
-    if (pos <= 0) {
-        ui.Tell(kCaption, "Could not newdata CT1", Icon::Error);
-        return;
-    }
-    if (file.WriteRecord(pos, record132) != 0) {
-        ui.Tell(kCaption, "Could not writedata CT2", Icon::Error);
-        return;
-    }
-    if (file.AddKey(key, pos) != 0) {
-        ui.Tell(kCaption, "Could not addkey CT3", Icon::Error);
-        return;
-    }
+    if (pos <= 0) return lost("Could not newdata CT1");
+    if (file.WriteRecord(pos, record132) != 0) return lost("Could not writedata CT2");
+    if (file.AddKey(key, pos) != 0) return lost("Could not addkey CT3");
     file.ReleaseRecord(pos);
+    return true;
 }
 
 // Marks every record that the update took or passed over for good: batch slot -1,
@@ -84,8 +82,16 @@ bool MarkProcessed(const std::string& path, int64_t slots) {
         r.setFlags(static_cast<uint8_t>(r.flags() | JobRecord::kProcessed));
         ok = WriteFullyAt(fd, r.bytes.data(), JobRecord::kSize, static_cast<off_t>(JobRecord::kSize + at));
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok && errno != EINTR) {
+        ok = false;
+        error = errno;
+    }
+    errno = error;
     return ok;
 }
 
@@ -104,9 +110,14 @@ bool BatchRecordIsMarked(const JobRecord& r) {
 bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserInterface& ui,
                             const BatchUpdateOptions& options) {
     counts = MergeCounts();
-    TempDatabase temp(name + ".d$$");
+    const std::string tempPath = name + ".d$$";
+    TempDatabase temp(tempPath);
     if (!temp.Create()) {
-        ui.Tell(kCaption, "Could not initialize CT", Icon::Error);
+        const int error = temp.file.SystemError();
+        ui.Tell(kCaption,
+                std::string("Could not initialize CT") +
+                    (error ? NotWrittenLines(tempPath, SystemReason(error)) : std::string()),
+                Icon::Error);
         return false;
     }
     BatchFile batch;
@@ -117,6 +128,7 @@ bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserIn
 
     const int64_t slots = batch.FileSize() / static_cast<int64_t>(JobRecord::kSize);
     temp.file.BeginBulk();
+    bool stored = true;
     for (int64_t slot = 1; slot < slots; ++slot) {
         JobRecord r;
         if (!batch.ReadRecord(slot, r) || !BatchRecordIsTaken(r)) continue;
@@ -130,9 +142,19 @@ bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserIn
         uint8_t record[kTempRecordSize];
         std::memcpy(record, r.bytes.data(), JobRecord::kSize);
         PutI32(record + JobRecord::kSize, slot * static_cast<int64_t>(JobRecord::kSize));
-        StoreTaken(temp.file, record, ui);
+        if (!StoreTaken(temp.file, tempPath, record, ui)) stored = false;
     }
-    temp.file.EndBulk();
+    if (!temp.file.EndBulk() && stored) {
+        stored = false;
+        const int error = temp.file.SystemError();
+        ui.Tell(kCaption,
+                std::string("Could not writedata CT2") +
+                    (error ? NotWrittenLines(tempPath, SystemReason(error)) : std::string()),
+                Icon::Error);
+    }
+    // An entry that could not be kept is never marked processed: the update stops and the
+    // batch file keeps its queue for the next one.
+    if (!stored) return false;
 
     MergeWriter writer;
     if (options.stepHook) writer.SetStepHook(options.stepHook);
@@ -140,11 +162,24 @@ bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserIn
     if (!writer.Start(ResolveFileName(name + ".PER"), ui)) return false;
     uint8_t key[24];
     uint8_t record[kTempRecordSize];
+    bool readBack = true;
     for (int64_t pos = temp.file.GreatestKey(key); pos > 0; pos = temp.file.NextSmallerKey(key)) {
-        if (!temp.file.ReadRecord(pos, record)) continue;
+        if (!temp.file.ReadRecord(pos, record)) {
+            readBack = false;
+            break;
+        }
         JobRecord r;
         std::memcpy(r.bytes.data(), record, JobRecord::kSize);
         writer.Add(r);
+    }
+    if (!readBack || temp.file.LastCallFailed()) {
+        // Entries that cannot be read back are never merged nor marked processed.
+        const int error = temp.file.SystemError();
+        ui.Tell(kCaption,
+                "The entries of " + ResolveFileName(name + ".BTH") + " could not be read back" +
+                    (error ? NotWrittenLines(tempPath, SystemReason(error)) : std::string(".")),
+                Icon::Error);
+        return false;
     }
     bool merged = writer.Finish(ui);
     counts = writer.counts();
@@ -155,8 +190,15 @@ bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserIn
     // record by record, which is slow for a long batch).
     batch.Close();
     const std::string batchPath = ResolveFileName(name + ".BTH");
-    if (!MarkProcessed(batchPath, slots))
-        ui.Tell(kCaption, "Unable to mark the entries of " + batchPath + " as processed.", Icon::Error);
+    // The dictionary holds the entries now; marks that could not be written only mean
+    // the next update takes them again. Told all the same, and no success.
+    if (!MarkProcessed(batchPath, slots)) {
+        const int error = errno ? errno : EIO;
+        ui.Tell(kCaption,
+                "Unable to mark the entries of " + batchPath + " as processed:\n" + SystemReason(error) + ".",
+                Icon::Error);
+        return false;
+    }
     return true;
 }
 

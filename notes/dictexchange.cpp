@@ -219,7 +219,8 @@ std::vector<ExchangeEntry> ExchangeEntriesOf(const BlockDictionary& dict) {
     return entries;
 }
 
-bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error) {
+bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
+                      ReadOnlyFile readOnly) {
     const bool json = IsExtension(in, ".json");
     if (!json && !IsExtension(in, ".rtf")) {
         error = "the dictionary to import must be .rtf or .json: " + in;
@@ -245,15 +246,16 @@ bool ImportDictionary(const std::string& in, const std::string& out, ExchangeRep
     bytes.clear();
     bytes.shrink_to_fit();
     std::string image = BuildBlockDictionary(entries, kind, report);
-    if (!ReplaceFile(out, image)) {
-        error = "cannot write " + out;
+    std::string reason;
+    if (!ReplaceFile(out, image, 0644, readOnly, &reason)) {
+        error = "cannot write " + out + ": " + reason;
         return false;
     }
     return true;
 }
 
 bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
-                      UserInterface& ui) {
+                      UserInterface& ui, ReadOnlyFile readOnly) {
     const bool json = IsExtension(out, ".json");
     if (!json && !IsExtension(out, ".rtf")) {
         error = "the exported dictionary must be .rtf or .json: " + out;
@@ -275,8 +277,9 @@ bool ExportDictionary(const std::string& in, const std::string& out, ExchangeRep
     std::vector<ExchangeEntry> entries = ExchangeEntriesOf(dict);
     UnloadBlockDictionary(dict);
     std::string text = json ? WriteJsonDictionary(entries, report) : WriteRtfCreDictionary(entries, report);
-    if (!ReplaceFile(out, text)) {
-        error = "cannot write " + out;
+    std::string reason;
+    if (!ReplaceFile(out, text, 0644, readOnly, &reason)) {
+        error = "cannot write " + out + ": " + reason;
         return false;
     }
     return true;

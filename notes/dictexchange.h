@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "notes/dictionary.h"
 
 namespace qv {
@@ -75,9 +76,12 @@ std::string WriteJsonDictionary(const std::vector<ExchangeEntry>& entries, Excha
 std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, ExchangeReport& report);
 
 // Whole files. The format follows the extensions (.rtf or .json in, .PER or .JOB out and
-// the reverse), any case; the output is replaced whole. False with `error` on failure.
-bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error);
+// the reverse), any case; the output is replaced whole (a read-only one only as
+// `readOnly` says). False with `error` on failure (with the system's reason when the
+// output could not be written).
+bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
+                      ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
-                      UserInterface& ui);
+                      UserInterface& ui, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 }  // namespace qv

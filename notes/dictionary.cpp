@@ -311,11 +311,8 @@ bool InstallConvertedDictionary(const std::string& path, const std::string& orig
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    // Under the replacement's rules: the dictionary keeps its mode.
+    return ReplaceFileFrom(path, temp);
 }
 
 }  // namespace
@@ -535,8 +532,10 @@ bool WriteJobDictionaryHeader(const std::string& name, JobHeader& header, UserIn
         }
         if (existing.size() < kDictHeaderSize) existing.resize(kDictHeaderSize, '\0');
         std::memcpy(existing.data(), disk.data(), kDictHeaderSize);
-        if (!ReplaceFile(path, existing)) {
-            ui.Tell("Quorvanta - Error", "Unable to write the job dictionary " + path + ".", Icon::Error);
+        std::string reason;
+        if (!ReplaceFile(path, existing, 0644, ReadOnlyFile::Refuse, &reason)) {
+            ui.Tell("Quorvanta - Error", "Unable to write the job dictionary " + path + ":\n" + reason + ".",
+                    Icon::Error);
             return false;
         }
         return true;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
 
@@ -42,10 +44,31 @@ constexpr const char* kSql[kStatementCount] = {
 
 }  // namespace
 
+// The system error behind a failed database call: the one the library kept, else the
+// one its result stands for (a full disk, an input/output error).
+static int SystemErrorOf(sqlite3* db) {
+    if (!db) return 0;
+    if (int e = sqlite3_system_errno(db)) return e;
+    switch (sqlite3_errcode(db)) {
+        case SQLITE_FULL:
+            return ENOSPC;
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+            return EIO;
+        case SQLITE_CANTOPEN:
+            return EACCES;
+        case SQLITE_READONLY:
+            return EROFS;
+        default:
+            return 0;
+    }
+}
+
 struct KeyedFile::Impl {
     sqlite3* db = nullptr;
     std::string path;
     sqlite3_stmt* statements[kStatementCount] = {};
+    int closedError = 0;  // the system error of a connection given up after a failure
 
     ~Impl() { Close(); }
 
@@ -54,6 +77,7 @@ struct KeyedFile::Impl {
             if (s) sqlite3_finalize(s);
             s = nullptr;
         }
+        if (db) closedError = SystemErrorOf(db);
         if (db) sqlite3_close(db);
         db = nullptr;
         path.clear();
@@ -85,15 +109,16 @@ struct KeyedFile::Impl {
         return found;
     }
 
-    void SetMeta(const char* name, int64_t value) {
+    bool SetMeta(const char* name, int64_t value) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)", -1, &s, nullptr) !=
             SQLITE_OK)
-            return;
+            return false;
         sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
         sqlite3_bind_int64(s, 2, value);
-        sqlite3_step(s);
+        bool done = sqlite3_step(s) == SQLITE_DONE;
         sqlite3_finalize(s);
+        return done;
     }
 
     int64_t GetMeta(const char* name) {
@@ -116,6 +141,7 @@ bool KeyedFile::Connect(const std::string& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
+        impl_->closedError = SystemErrorOf(db);
         if (db) sqlite3_close(db);
         return false;
     }
@@ -142,7 +168,7 @@ int KeyedFile::CreateIndexFile(const std::string& path, int keyLength) {
     if (!impl_->Exec("CREATE TABLE IF NOT EXISTS keys(k BLOB PRIMARY KEY NOT NULL, pos INTEGER NOT NULL) "
                      "WITHOUT ROWID"))
         return 1;
-    impl_->SetMeta("keyLength", keyLength);
+    if (!impl_->SetMeta("keyLength", keyLength)) return 1;
     indexOpen_ = true;
     return 0;
 }
@@ -150,7 +176,7 @@ int KeyedFile::CreateIndexFile(const std::string& path, int keyLength) {
 int KeyedFile::CreateDataFile(const std::string& path, int recordLength) {
     if (recordLength <= 0 || !Connect(path)) return 1;
     if (!impl_->Exec("CREATE TABLE IF NOT EXISTS records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL)")) return 1;
-    impl_->SetMeta("recordLength", recordLength);
+    if (!impl_->SetMeta("recordLength", recordLength)) return 1;
     recordLength_ = recordLength;
     dataOpen_ = true;
     return 0;
@@ -290,7 +316,20 @@ int64_t KeyedFile::KeyCount() {
 }
 
 void KeyedFile::BeginBulk() { impl_->Exec("BEGIN"); }
-void KeyedFile::EndBulk() { impl_->Exec("COMMIT"); }
+bool KeyedFile::EndBulk() {
+    if (impl_->Exec("COMMIT")) return true;
+    if (impl_->db && !sqlite3_get_autocommit(impl_->db)) impl_->Exec("ROLLBACK");
+    return false;
+}
+bool KeyedFile::LastCallFailed() const {
+    if (!impl_ || !impl_->db) return true;
+    const int code = sqlite3_errcode(impl_->db);
+    return code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
+}
+int KeyedFile::SystemError() const {
+    if (!impl_) return 0;
+    return impl_->db ? SystemErrorOf(impl_->db) : impl_->closedError;
+}
 
 void JobDatabase::Create(const std::string& jobPath, UserInterface& ui) {
     if (file_.IsOpen()) {
@@ -300,8 +339,18 @@ void JobDatabase::Create(const std::string& jobPath, UserInterface& ui) {
     path_ = FileNameFor(jobPath);
     std::remove(path_.c_str());
     incomplete_ = false;
+    error_ = 0;
+    // A database that could not be made cannot hold the job dictionary: saving it would
+    // lose the entries, so it counts as incomplete.
     auto check = [&](int result) {
-        if (result != 0) ui.Tell(caption_, "Could not initialize CT", Icon::Error);
+        if (result == 0) return;
+        const int error = file_.SystemError();
+        if (!incomplete_) error_ = error;
+        incomplete_ = true;
+        ui.Tell(caption_,
+                std::string("Could not initialize CT") +
+                    (error ? NotWrittenLines(path_, SystemReason(error)) : std::string()),
+                Icon::Error);
     };
     check(file_.CreateIndexFile(path_, KeyedFile::kKeyLength));
     file_.CloseFile(KeyedFile::kIndexFile);
@@ -319,17 +368,23 @@ void JobDatabase::Close(UserInterface& ui) {
     path_.clear();
 }
 
+void JobDatabase::Lost(const char* message, UserInterface& ui) {
+    const int error = file_.SystemError();
+    if (!incomplete_) error_ = error;
+    incomplete_ = true;
+    ui.Tell(caption_, std::string(message) + (error ? NotWrittenLines(path_, SystemReason(error)) : std::string()),
+            Icon::Error);
+}
+
 void JobDatabase::Add(const JobRecord& record, UserInterface& ui, const char* newMessage, const char* writeMessage,
                       const char* keyMessage) {
     int64_t pos = file_.NewRecord();
     if (pos <= 0) {
-        incomplete_ = true;
-        ui.Tell(caption_, newMessage, Icon::Error);
+        Lost(newMessage, ui);
         return;
     }
     if (file_.WriteRecord(pos, record.bytes.data()) != 0) {
-        incomplete_ = true;
-        ui.Tell(caption_, writeMessage, Icon::Error);
+        Lost(writeMessage, ui);
         return;
     }
     if (file_.AddKey(record.key(), pos) != 0) {
@@ -345,10 +400,7 @@ void JobDatabase::Store(const JobRecord& record, UserInterface& ui, const char* 
                         const char* writeMessage, const char* keyMessage, const char* rewriteMessage) {
     int64_t pos = file_.FindKey(record.key());
     if (pos > 0) {
-        if (file_.WriteRecord(pos, record.bytes.data()) != 0) {
-            incomplete_ = true;
-            ui.Tell(caption_, rewriteMessage, Icon::Error);
-        }
+        if (file_.WriteRecord(pos, record.bytes.data()) != 0) Lost(rewriteMessage, ui);
         return;
     }
     Add(record, ui, newMessage, writeMessage, keyMessage);
@@ -410,9 +462,11 @@ bool JobDatabase::LoadJobDictionaryFile(const std::string& name, JobHeader& head
             Add(r, ui);
         }
     }
-    file_.EndBulk();
     // The bulk load is committed at its end: a commit that failed lost every entry.
-    if (file_.KeyCount() < keysBefore + added) incomplete_ = true;
+    if (!file_.EndBulk() || file_.KeyCount() < keysBefore + added) {
+        if (!incomplete_) error_ = file_.SystemError();
+        incomplete_ = true;
+    }
     SlotsToText(header.bytes);
     return true;
 }
@@ -422,7 +476,8 @@ bool JobDatabase::SaveToJobDictionaryFile(const std::string& jobPath, JobHeader&
     if (incomplete_) {
         ui.Tell(caption_,
                 "The job dictionary " + path +
-                    " was not saved: some of its entries could not be kept while it was open (is the disk full?).",
+                    " was not saved: some of its entries could not be kept while it was open (is the disk full?)." +
+                    (error_ ? NotWrittenLines(path_, SystemReason(error_)) : std::string()),
                 Icon::Error);
         return false;
     }
@@ -435,8 +490,14 @@ bool JobDatabase::SaveToJobDictionaryFile(const std::string& jobPath, JobHeader&
     const auto today = static_cast<uint16_t>(TodayDayNumber());
     uint8_t key[24];
     JobRecord r;
+    // An entry that cannot be read back (the database failing) fails the save: the file
+    // would lack it.
+    bool readBack = true;
     for (int64_t pos = file_.GreatestKey(key); pos > 0; pos = file_.NextSmallerKey(key)) {
-        if (!file_.ReadRecord(pos, r.bytes.data())) continue;
+        if (!file_.ReadRecord(pos, r.bytes.data())) {
+            readBack = false;
+            break;
+        }
         DictEntry e;
         e.outline = r.outline();
         e.firstUsed = today;
@@ -446,9 +507,18 @@ bool JobDatabase::SaveToJobDictionaryFile(const std::string& jobPath, JobHeader&
         e.text.assign(encoded, static_cast<size_t>(len));
         packer.Add(e);
     }
+    if (!readBack || file_.LastCallFailed()) {
+        const int error = file_.SystemError();
+        ui.Tell(caption_,
+                "The job dictionary could not be saved in " + path + ":\n" +
+                    (error ? SystemReason(error) : std::string("its entries could not be read back")) + ".",
+                Icon::Error);
+        return false;
+    }
     packer.Finish(false);
-    if (!ReplaceFile(path, content)) {
-        ui.Tell(caption_, "The job dictionary could not be saved in " + path + ".", Icon::Error);
+    std::string reason;
+    if (!ReplaceFile(path, content, 0644, ReadOnlyFile::Refuse, &reason)) {
+        ui.Tell(caption_, "The job dictionary could not be saved in " + path + ":\n" + reason + ".", Icon::Error);
         return false;
     }
     return true;

@@ -59,9 +59,16 @@ public:
     int64_t KeyCount();
     int recordLength() const { return recordLength_; }
 
-    // Groups many writes into one transaction (loading a dictionary).
+    // Groups many writes into one transaction (loading a dictionary). EndBulk is false
+    // when the transaction could not be committed (its writes are lost).
     void BeginBulk();
-    void EndBulk();
+    bool EndBulk();
+    // The system error (errno) of the last call that failed in the file system, 0 when
+    // none: the reason a message gives.
+    int SystemError() const;
+    // True when the last call ended in an error of the database (a failed read or write)
+    // rather than with a result or the end of the keys.
+    bool LastCallFailed() const;
 
 private:
     struct Impl;
@@ -118,10 +125,14 @@ public:
     bool complete() const { return !incomplete_; }
 
 private:
+    // Records a lost entry and tells the user: `message`, and the system's reason when
+    // one is known.
+    void Lost(const char* message, UserInterface& ui);
     std::string caption_;
     std::string path_;
     KeyedFile file_;
     bool incomplete_ = false;
+    int error_ = 0;  // the system error of the first lost entry
 };
 
 }  // namespace qv

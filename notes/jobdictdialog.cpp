@@ -1,8 +1,10 @@
 #include "notes/jobdictdialog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "common/files.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -160,10 +162,16 @@ JobDictDialog::Outcome JobDictDialog::Ok(JobDatabase& job, BatchFile& batch, boo
         JobRecord queued = record;
         queued.setBatchSlot(1);
         queued.setFlags(updatePersonalDictionary ? JobRecord::kUpdatePersonal : 0);
-        if (batch.IsOpen() && batch.Append(queued))
+        errno = 0;
+        if (batch.IsOpen() && batch.Append(queued)) {
             state.personalBatchAdded = true;
-        else
-            ui.Tell(kErrorCaption, "Unable to add the entry to the personal dictionary batch file.", Icon::Error);
+        } else {
+            const int error = errno;
+            ui.Tell(kErrorCaption,
+                    std::string("Unable to add the entry to the personal dictionary batch file.") +
+                        (error ? "\n" + SystemReason(error) + "." : std::string()),
+                    Icon::Error);
+        }
     }
     state.changed = true;
     return remove ? Outcome::Removed : Outcome::Stored;

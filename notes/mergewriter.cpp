@@ -192,23 +192,29 @@ bool MergeWriter::Finish(UserInterface& ui) {
     std::error_code ec;
     const std::string absolute = fs::absolute(target_, ec).lexically_normal().string();
     const std::string output = MergeOutputName(absolute);
+    std::string reason;
     auto fail = [&]() {
         Release();
-        ui.Tell(kCaption, kUnableToAccessDictionary, Icon::Error);
+        ui.Tell(kCaption,
+                std::string(kUnableToAccessDictionary) +
+                    (reason.empty() ? std::string() : NotWrittenLines(absolute, reason)),
+                Icon::Error);
         return false;
     };
-    if (ec || !ReplaceFile(output, out_)) return fail();
+    if (ec || !ReplaceFile(output, out_, 0644, ReadOnlyFile::Refuse, &reason)) return fail();
     if (!Step(MergeStep::OutputWritten)) return false;
 
     const bool personal = UpperAscii(ExtensionOf(absolute)) == ".PER";
     if (!(personal ? KeepPersonalBackup(absolute) : CopyToTrash(absolute))) {
+        reason = SystemReason(errno ? errno : EIO);
         ::unlink(output.c_str());
         return fail();
     }
     if (!Step(MergeStep::BackupMade)) return false;
 
-    if (::rename(output.c_str(), absolute.c_str()) != 0) return fail();
-    SyncDirectory(absolute);
+    // The merged file takes the dictionary's place under the replacement's rules (its
+    // mode kept, a read-only dictionary left alone).
+    if (!ReplaceFileFrom(absolute, output, 0644, ReadOnlyFile::Refuse, &reason)) return fail();
     if (!Step(MergeStep::Replaced)) return false;
     Release();
     return true;

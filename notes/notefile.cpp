@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -68,16 +69,22 @@ std::string_view TimeRecords(std::string_view image, int begin, int end) {
     return image.substr(from, to - from);
 }
 
-bool CopyWholeFile(const std::string& from, const std::string& to) {
+bool CopyWholeFile(const std::string& from, const std::string& to, std::string& reason) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
-    bool ok = ReplaceFileWith(to, [&](std::FILE* out) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-            if (std::fwrite(buf, 1, n, out) != n) return false;
-        return !std::ferror(in);
-    });
+    if (!in) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    bool ok = ReplaceFileWith(
+        to,
+        [&](std::FILE* out) {
+            char buf[65536];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+                if (std::fwrite(buf, 1, n, out) != n) return false;
+            return !std::ferror(in);
+        },
+        0644, ReadOnlyFile::Refuse, &reason);
     std::fclose(in);
     return ok;
 }
@@ -234,8 +241,10 @@ bool MergeNoteFile(NoteFile& notes, UserInterface& ui) {
         ui.Tell(kMergeCaption, "Unable to open note file", Icon::Error);
         return false;
     }
-    if (!added.empty() && !ReplaceFile(path, Overlay(disk, AppendPosition(disk), added))) {
-        ui.Tell(kMergeCaption, "Unable to open note file", Icon::Error);
+    std::string reason;
+    if (!added.empty() &&
+        !ReplaceFile(path, Overlay(disk, AppendPosition(disk), added), 0644, ReadOnlyFile::Refuse, &reason)) {
+        ui.Tell(kMergeCaption, "Unable to open note file" + NotWrittenLines(path, reason), Icon::Error);
         return false;
     }
 
@@ -308,9 +317,15 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
 
     // Every file that cannot be written is named to the user; the new job is recorded
     // in QUORVANT.DAT only when all of them were.
-    auto unableToWrite = [&ui](const std::string& path) {
-        ui.Tell(kWriteMarkedCaption, "Unable to write the file " + path + ".", Icon::Error);
+    std::string reason;
+    auto unableToWrite = [&ui, &reason](const std::string& path) {
+        ui.Tell(kWriteMarkedCaption, "Unable to write the file " + path + (reason.empty() ? "." : ":\n" + reason + "."),
+                Icon::Error);
+        reason.clear();
         return false;
+    };
+    auto replace = [&reason](const std::string& path, std::string_view bytes) {
+        return ReplaceFile(path, bytes, 0644, ReadOnlyFile::Refuse, &reason);
     };
     size_t position = kNoteHeaderSize;
     if (append) {
@@ -319,11 +334,11 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
         if (read == ReadOutcome::Read && existing.size() <= kNoteHeaderSize) return false;  // nothing to append to
         if (read != ReadOutcome::Read) return unableToWrite(target);
         position = AppendPosition(existing);
-        if (!ReplaceFile(target, Overlay(existing, position, records))) return unableToWrite(target);
+        if (!replace(target, Overlay(existing, position, records))) return unableToWrite(target);
     } else {
         std::string image(reinterpret_cast<const char*>(notes.header.data()), kNoteHeaderSize);
         image += records;
-        if (!ReplaceFile(target, image)) return unableToWrite(target);
+        if (!replace(target, image)) return unableToWrite(target);
     }
 
     bool allWritten = true;
@@ -335,12 +350,12 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
             std::string existing;
             ReadOutcome read = ReadWholeFileOutcome(timPath, existing);
             if (read != ReadOutcome::NotOpened &&
-                (read != ReadOutcome::Read || !ReplaceFile(timPath, Overlay(existing, position, stamps))))
+                (read != ReadOutcome::Read || !replace(timPath, Overlay(existing, position, stamps))))
                 allWritten = unableToWrite(timPath);
         } else {
             std::string image(times.timeStamps.substr(0, kNoteHeaderSize));
             image += stamps;
-            if (!ReplaceFile(timPath, image)) allWritten = unableToWrite(timPath);
+            if (!replace(timPath, image)) allWritten = unableToWrite(timPath);
         }
     }
     if (!append) {
@@ -348,14 +363,17 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
             std::string image(times.avsync.substr(0, kNoteHeaderSize));
             image += TimeRecords(times.avsync, begin, end);
             std::string avsPath = ResolveFileName(JoinPath(notes.directory, base + ".avs"));
-            if (!ReplaceFile(avsPath, image)) allWritten = unableToWrite(avsPath);
+            if (!replace(avsPath, image)) allWritten = unableToWrite(avsPath);
         }
         std::string wav = notes.CompanionPath(".wav");
         std::string wavCopy = ResolveFileName(JoinPath(notes.directory, base + ".wav"));
-        if (FileExists(wav) && !CopyWholeFile(wav, wavCopy)) allWritten = unableToWrite(wavCopy);
+        if (FileExists(wav) && !CopyWholeFile(wav, wavCopy, reason)) allWritten = unableToWrite(wavCopy);
     }
     if (!allWritten) return false;
-    StoreCurrentJob(notes.directory, base, notes.reporterCode);
+    if (!StoreCurrentJob(notes.directory, base, notes.reporterCode)) {
+        reason = SystemReason(errno);
+        return unableToWrite(ResolveFileName(JoinPath(notes.directory, kCurrentJobFile)));
+    }
     return true;
 }
 
@@ -388,8 +406,9 @@ bool StoreReporterCode(const std::string& notePath, const std::string& code,
     }
     std::memset(disk.data(), 0, 60);
     std::memcpy(disk.data(), code.data(), std::min<size_t>(code.size(), 60));
-    if (!ReplaceFile(notePath, disk)) {
-        ui.Tell(kErrorCaption, " Unable to open the note file.", Icon::Error);
+    std::string reason;
+    if (!ReplaceFile(notePath, disk, 0644, ReadOnlyFile::Refuse, &reason)) {
+        ui.Tell(kErrorCaption, " Unable to open the note file." + NotWrittenLines(notePath, reason), Icon::Error);
         return false;
     }
     if (headerOut) std::memcpy(headerOut->data(), disk.data(), kNoteHeaderSize);

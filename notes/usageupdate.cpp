@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -111,8 +112,11 @@ int RunUsageUpdate(BlockDictionary& personal, const std::string& directory, User
     }
     const std::string path = ResolveFileName(personal.fileName);
     std::string bytes(personal.image.begin(), personal.image.end());
-    if (!KeepPersonalBackup(path) || !ReplaceFile(path, bytes)) {
-        ui.Tell("Quorvanta - Error", "Unable to write the personal dictionary " + path + ".", Icon::Error);
+    std::string reason;
+    if (!KeepPersonalBackup(path)) reason = SystemReason(errno ? errno : EIO);
+    if (!reason.empty() || !ReplaceFile(path, bytes, 0644, ReadOnlyFile::Refuse, &reason)) {
+        ui.Tell("Quorvanta - Error", "Unable to write the personal dictionary " + path + ":\n" + reason + ".",
+                Icon::Error);
         return -1;
     }
     char message[160];

@@ -97,7 +97,8 @@ bool ParseWordNetSynset(std::string_view line, WordSense& sense) {
     } catch (...) {
         return false;
     }
-    if (count == 0 || t.size() < 4 + 2 * count) return false;
+    // A count the line cannot hold (a negative one reads as a huge number) is damage.
+    if (count == 0 || count > (t.size() - 4) / 2) return false;
     sense.synonyms.clear();
     for (size_t i = 0; i < count; ++i) {
         std::string w = t[4 + 2 * i];
@@ -145,6 +146,8 @@ std::vector<WordSense> WordNet::Senses(std::string_view word) const {
         } catch (...) {
             continue;
         }
+        // Counts the line cannot hold (a negative one reads as a huge number) are damage.
+        if (pointers > t.size() || synsets > t.size()) continue;
         const size_t first = 4 + pointers + 2;
         if (t.size() < first + synsets) continue;
         std::ifstream data(JoinPath(directory_, std::string("data.") + part.suffix), std::ios::binary);

@@ -115,7 +115,7 @@ std::string NotesPrintDialogModel::Confirm(StenoSettings& settings, const std::s
     settings.setFooterJobName(footerJobName ? 1 : 0);
     settings.setHeaderReporterCode(headerReporterCode ? 1 : 0);
     settings.setFooterReporterCode(footerReporterCode ? 1 : 0);
-    settings.Write(settingsFile);
+    settingsWritten = settings.Write(settingsFile) == static_cast<int>(settings.bytes.size());
     return runPrinter;
 }
 

@@ -64,6 +64,8 @@ struct NotesPrintDialogModel {
     // OK: stores the controls into the settings and writes them. Returns the printer
     // the run prints on ("Quorvanta PDF Converter" when exporting to PDF).
     std::string Confirm(StenoSettings& settings, const std::string& settingsFile);
+    // Whether Confirm's settings file was written (errno holds the reason when not).
+    bool settingsWritten = false;
 };
 
 // What one run prints.

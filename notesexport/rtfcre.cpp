@@ -48,10 +48,14 @@ std::string RtfCreOutputPath(const NoteFile& notes) {
 }
 
 bool ExportRtfCreNotes(const NoteFile& notes, const std::string& outPath, const CalendarDate& created,
-                       UserInterface& ui) {
+                       UserInterface& ui, ReadOnlyOutput readOnly) {
+    ReadOnlyFile rule = ReadOnlyFile::Refuse;
+    if (!MayReplaceOutput(outPath, readOnly, ui, rule)) return false;
     std::string text = BuildRtfCreNotes(notes, created);
-    if (!ReplaceFile(outPath, text)) {
-        ui.Tell("RTF Note - Quorvanta", "The RTF note file could not be created:\n" + outPath, Icon::Error);
+    std::string reason;
+    if (!ReplaceFile(outPath, text, 0644, rule, &reason)) {
+        ui.Tell("RTF Note - Quorvanta", "The RTF note file could not be created:\n" + outPath + "\n" + reason + ".",
+                Icon::Error);
         return false;
     }
     ui.Tell("RTF Note - Quorvanta", "The RTF note file has been made.", Icon::Information);

@@ -31,6 +31,7 @@ struct EditorWords {
 // programs' batch front ends share; each program adds its own options.
 struct PrintProgramCommandLine : EditorWords {
     bool batch = false;      // --batch
+    bool replace = false;    // --replace: a read-only output file is replaced (else refused)
     std::string recordFile;  // --record FILE: draw on the recording device
     bool help = false;       // --help
     bool version = false;    // --version

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/ui.h"
+
 namespace qv {
 
 inline constexpr const char* kPdfOutputExtension = ".PDF";
@@ -11,9 +13,32 @@ inline constexpr const char* kPdfOutputExtension = ".PDF";
 // device's physical offsets (0 on the PDF device) the page keeps this margin instead:
 // a quarter inch, in points. Printers keep their own offsets.
 inline constexpr double kPdfMarginPoints = 18.0;
+// The margin in device units at `dpi` pixels an inch, rounded.
+inline constexpr int PdfMarginDeviceUnits(int dpi) { return static_cast<int>(kPdfMarginPoints * dpi / 72.0 + 0.5); }
 
 // PDF name + ".PDF"; an existing file of that name in any case (an earlier
 // "name.pdf") is found and replaced instead of a second file being written beside it.
 std::string PdfOutputPath(const std::string& pdfName);
+
+// Whether the PDF file `path` can be written where it is to go: a file is made beside
+// it (under the temporary name the replacement uses) and removed again. A missing or
+// read-only folder is found before anything is printed; false then, with the
+// system's reason ("No such file or directory", "Permission denied").
+bool CanWriteOutputFile(const std::string& path, std::string& reason);
+
+inline constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
+// "The PDF file PATH could not be written:\nREASON." (the user's file, never a
+// temporary name).
+std::string PdfNotWritableText(const std::string& path, const std::string& reason);
+
+// The print options dialogs' check at OK (both print programs and the notes print):
+// true when the PDF can be written; otherwise the user is told (kPdfErrorCaption,
+// PdfNotWritableText with the file's full path) and the dialog stays open with the
+// choices as they were.
+bool CheckPdfOutputWritable(const std::string& path, UserInterface& ui);
+
+// "The print settings could not be saved in PATH:\nREASON." for a settings file the
+// print could not store (the full path; the reason of `error`, left out when 0).
+std::string SettingsNotSavedText(const std::string& path, int error);
 
 }  // namespace qv

@@ -12,6 +12,12 @@ namespace qv {
 int PictureCache::Draw(PrintDevice& device, UserInterface& ui, const std::string& file, int x, int y, int width,
                        int height) {
     const std::string path = ResolveFileName(file);
+    if (failed_.count(path)) return 0;
+    auto fail = [&](const char* caption, const std::string& text, Icon icon) {
+        failed_.insert(path);
+        ui.Tell(caption, text, icon);
+        return 0;
+    };
     int pw = 0, ph = 0;
     auto cached = sizes_.find(path);
     if (cached != sizes_.end()) {
@@ -21,14 +27,10 @@ int PictureCache::Draw(PrintDevice& device, UserInterface& ui, const std::string
         if (!FileExists(path)) {
             char text[600];
             std::snprintf(text, sizeof text, "The file %s cannot be found.\nUnable to print signature.", file.c_str());
-            ui.Tell("Quorvanta - File not Found", text, Icon::Information);
-            return 0;
+            return fail("Quorvanta - File not Found", text, Icon::Information);
         }
         Bitmap picture;
-        if (!LoadBitmapFile(path, picture)) {
-            ui.Tell("Error", "StretchDIBits Failed");
-            return 0;
-        }
+        if (!LoadBitmapFile(path, picture)) return fail("Error", "StretchDIBits Failed", Icon::None);
         pw = picture.width;
         ph = picture.height;
         sizes_[path] = {pw, ph};
@@ -36,10 +38,7 @@ int PictureCache::Draw(PrintDevice& device, UserInterface& ui, const std::string
     const int w = width ? width : pw;
     const int h = height ? height : ph;
     const int top = y < 0 ? -y - h : y;
-    if (!device.DrawBitmap(x, top, w, h, path)) {
-        ui.Tell("Error", "StretchDIBits Failed");
-        return 0;
-    }
+    if (!device.DrawBitmap(x, top, w, h, path)) return fail("Error", "StretchDIBits Failed", Icon::None);
     return h;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -19,11 +20,14 @@ public:
     // top-left corner at (x, y), or, for a negative y, with its bottom edge at -y. A
     // zero width or height takes the picture's own. Returns the height drawn; 0 when
     // nothing was: a missing file is told as "The file NAME cannot be found.", a
-    // picture that cannot be decoded or drawn as a drawing failure.
+    // picture that cannot be decoded or drawn as a drawing failure. A picture that
+    // failed is told once per job (a logo would otherwise be told on every page) and
+    // not tried again.
     int Draw(PrintDevice& device, UserInterface& ui, const std::string& file, int x, int y, int width, int height);
 
 private:
     std::map<std::string, std::pair<int, int>> sizes_;  // resolved path -> width, height
+    std::set<std::string> failed_;                      // resolved paths already told
 };
 
 }  // namespace qv

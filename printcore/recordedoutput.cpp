@@ -13,7 +13,8 @@ SavedRecording::SavedRecording(const PageMeasures& measures, std::shared_ptr<Fon
 bool SavedRecording::EndDocument() {
     if (!RecordingDevice::EndDocument()) return false;
     if (!opened_ || !FinishStream()) {
-        ui_.Tell("Quorvanta - Error", "The recording " + path_ + " could not be written.", Icon::Error);
+        ui_.Tell("Quorvanta - Error", "The recording " + path_ + " could not be written:\n" + StreamFailure() + ".",
+                 Icon::Error);
         return false;
     }
     return true;

@@ -16,7 +16,7 @@ class SavedRecording : public RecordingDevice {
 public:
     SavedRecording(const PageMeasures& measures, std::shared_ptr<FontLibrary> fonts, std::string path,
                    UserInterface& ui);
-    // Ends the recording and writes it to its file; a file that cannot be written is
+    // Ends the recording and writes it to its file; a file that could not be written is
     // told ("Quorvanta - Error") and ends the document with a failure.
     bool EndDocument() override;
 

@@ -1,5 +1,7 @@
-// qvtool dct-write WORDLIST... OUT.dct: a spell-check word list file from plain word
-// lists (UTF-8, one word a line; the words of several lists are merged).
+// qvtool dct-write WORDLIST... OUT.dct [--replace]: a spell-check word list file from
+// plain word lists (UTF-8, one word a line; the words of several lists are merged). A
+// read-only OUT.dct is replaced only with --replace.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace qvtool {
 
 int CmdDctWrite(Context&, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() < 2) return Refuse("usage: qvtool dct-write WORDLIST... OUT.dct");
+    if (!a.Parse(words, {"replace"}) || a.positional.size() < 2)
+        return UsageError("usage: qvtool dct-write WORDLIST... OUT.dct [--replace]");
     std::vector<std::string> list;
     size_t read = 0;
     for (size_t i = 0; i + 1 < a.positional.size(); ++i) {
@@ -40,7 +43,13 @@ int CmdDctWrite(Context&, const std::vector<std::string>& words) {
     std::string image = qv::BuildSpellList(std::move(list), &kept);
     if (image.empty()) return Refuse("too many words for one list file");
     const std::string& out = a.positional.back();
-    if (!qv::ReplaceFile(out, image)) return Refuse("cannot write " + out);
+    std::string reason;
+    if (!qv::ReplaceFile(out, image, 0644, a.Has("replace") ? qv::ReadOnlyFile::Replace : qv::ReadOnlyFile::Refuse,
+                         &reason))
+        return Refuse("cannot write " + out + ": " + reason +
+                      (reason == qv::SystemReason(EACCES) && qv::IsReadOnlyFile(out)
+                           ? " (it is read-only; add --replace to replace it)"
+                           : ""));
     PrintLine(qv::JsonObject()
                   .Int("read", static_cast<int64_t>(read))
                   .Int("words", static_cast<int64_t>(kept))

@@ -22,7 +22,7 @@ std::string StrokeList(const qv::DictEntryView& v) {
 int CmdDict(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {"ignore-number-bar"}) || a.positional.size() != 1)
-        return Refuse("usage: qvtool dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]");
+        return UsageError("usage: qvtool dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]");
     qv::BlockDictionary dict;
     dict.fileName = a.positional[0];
     if (!qv::LoadBlockDictionary(dict, ctx.ui)) return Refuse("cannot load dictionary " + dict.fileName);
@@ -48,7 +48,7 @@ int CmdDict(Context& ctx, const std::vector<std::string>& words) {
         size_t slash = spec.find('/', start);
         std::string part = spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (q.count >= qv::StenoOutline::kMaxStrokes || !qv::StenoStroke::FromHex(part, q.strokes[q.count]))
-            return Refuse("--lookup takes 1 to 8 strokes of six hexadecimal digits, separated by /");
+            return UsageError("--lookup takes 1 to 8 strokes of six hexadecimal digits, separated by /");
         ++q.count;
         if (slash == std::string::npos) break;
         start = slash + 1;

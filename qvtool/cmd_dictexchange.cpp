@@ -19,15 +19,17 @@ int Run(Context& ctx, const std::vector<std::string>& words, bool import) {
     const char* usage = import ? "usage: qvtool dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]"
                                : "usage: qvtool dict-export IN OUT.(rtf|json) [--replace]";
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 2) return Refuse(usage);
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 2) return UsageError(usage);
     const std::string& in = a.positional[0];
     const std::string& out = a.positional[1];
     if (qv::FileExists(qv::ResolveFileName(out)) && !a.Has("replace"))
         return Refuse(out + " exists; add --replace to replace it");
     qv::ExchangeReport report;
     std::string error;
-    bool ok = import ? qv::ImportDictionary(in, out, report, error)
-                     : qv::ExportDictionary(in, out, report, error, ctx.ui);
+    // --replace replaces a read-only output too (it keeps its mode).
+    const qv::ReadOnlyFile readOnly = a.Has("replace") ? qv::ReadOnlyFile::Replace : qv::ReadOnlyFile::Refuse;
+    bool ok = import ? qv::ImportDictionary(in, out, report, error, readOnly)
+                     : qv::ExportDictionary(in, out, report, error, ctx.ui, readOnly);
     if (!ok) return Refuse(error);
     PrintLine(report.Json());
     return 0;

@@ -44,15 +44,15 @@ void NoInfoFileRecord(qv::InfoRecord& r) {
 
 int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"print-redacted"}) || a.positional.size() != 1) return Refuse(kUsage);
+    if (!a.Parse(words, {"print-redacted"}) || a.positional.size() != 1) return UsageError(kUsage);
     for (const auto& [name, value] : a.options)
-        if (name != "inf" && name != "common" && name != "style") return Refuse(kUsage);
+        if (name != "inf" && name != "common" && name != "style") return UsageError(kUsage);
 
     std::string styleName = a.Get("style", "condensed");
     qv::ListingOptions options;
     if (styleName == "condensed") options.style = qv::ListingStyle::Condensed;
     else if (styleName == "fullpage") options.style = qv::ListingStyle::FullPage;
-    else return Refuse("unknown style '" + styleName + "' (condensed or fullpage)");
+    else return UsageError("unknown style '" + styleName + "' (condensed or fullpage)");
 
     std::string transcript = qv::ResolveFileName(a.positional[0]);
     if (!qv::FileExists(transcript)) return Refuse("cannot open transcript " + a.positional[0]);

@@ -49,7 +49,7 @@ bool ParseHexByte(const std::string& text, uint8_t& out) {
 int CmdLines(Context& ctx, const std::vector<std::string>& words) {
     const char* usage = "usage: qvtool lines FILE [--options HEX] [--options2 HEX] [--inf FILE]";
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return Refuse(usage);
+    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError(usage);
     qv::InfoRecord info;
     std::string error;
     if (!LoadToolInfoRecord(ctx, a, info, error)) return Refuse(error);
@@ -61,9 +61,9 @@ int CmdLines(Context& ctx, const std::vector<std::string>& words) {
     r.bufferSize = qv::PRINT_BUFFER_SIZE;
     r.options = qv::PRINT_OPTIONS;
     r.options2 = qv::PRINT_OPTIONS2;
-    if (a.Has("options") && !ParseHexByte(a.Get("options"), r.options)) return Refuse("--options takes a hex byte");
+    if (a.Has("options") && !ParseHexByte(a.Get("options"), r.options)) return UsageError("--options takes a hex byte");
     if (a.Has("options2") && !ParseHexByte(a.Get("options2"), r.options2))
-        return Refuse("--options2 takes a hex byte");
+        return UsageError("--options2 takes a hex byte");
     r.info = &info;
     r.footerTable = layout.footerLines;
     if (!qv::OpenTranscript(r)) return Refuse("cannot open transcript " + r.fileName);

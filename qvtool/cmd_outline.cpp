@@ -11,7 +11,7 @@ namespace qvtool {
 
 int CmdOutline(Context&, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return Refuse("usage: qvtool outline TYPED");
+    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError("usage: qvtool outline TYPED");
     qv::PhoneticTable table = qv::PhoneticTable::Load();
     qv::StenoOutline outline;
     qv::StenoEntryModel model(outline, table);

@@ -13,11 +13,11 @@ namespace qvtool {
 int CmdPages(Context&, const std::vector<std::string>& words) {
     const char* usage = "usage: qvtool pages TEXT [--program velmar|tessalin] | qvtool pages --all";
     Args a;
-    if (!a.Parse(words, {"all"})) return Refuse(usage);
+    if (!a.Parse(words, {"all"})) return UsageError(usage);
     bool all = a.switches.count("all") > 0;
-    if (all ? !a.positional.empty() : a.positional.size() != 1) return Refuse(usage);
+    if (all ? !a.positional.empty() : a.positional.size() != 1) return UsageError(usage);
     std::string program = a.Get("program", "velmar");
-    if (program != "velmar" && program != "tessalin") return Refuse(usage);
+    if (program != "velmar" && program != "tessalin") return UsageError(usage);
 
     qv::ScriptedUserInterface ui;
     qv::PageSelection s;

@@ -31,11 +31,11 @@ bool ParseCount(const std::string& text, int64_t& out) {
 int CmdPlay(Context& ctx, const std::vector<std::string>& words) {
     const char* usage = "usage: qvtool play FILE.NOT --stroke N [--snippet] [--seconds S]";
     Args a;
-    if (!a.Parse(words, {"snippet"}) || a.positional.size() != 1 || !a.Has("stroke")) return Refuse(usage);
+    if (!a.Parse(words, {"snippet"}) || a.positional.size() != 1 || !a.Has("stroke")) return UsageError(usage);
     int64_t stroke = 0;
     int64_t seconds = -1;
-    if (!ParseCount(a.Get("stroke"), stroke)) return Refuse(usage);
-    if (a.Has("seconds") && !ParseCount(a.Get("seconds"), seconds)) return Refuse(usage);
+    if (!ParseCount(a.Get("stroke"), stroke)) return UsageError(usage);
+    if (a.Has("seconds") && !ParseCount(a.Get("seconds"), seconds)) return UsageError(usage);
     const bool snippet = a.switches.count("snippet") > 0;
 
     const std::string& path = a.positional[0];

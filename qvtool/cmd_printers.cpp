@@ -12,7 +12,7 @@ namespace qvtool {
 
 int CmdPrinters(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || !a.positional.empty() || !a.options.empty()) return Refuse("usage: qvtool printers");
+    if (!a.Parse(words, {}) || !a.positional.empty() || !a.options.empty()) return UsageError("usage: qvtool printers");
     std::string def;
     std::optional<std::string> defaultName;
     if (qv::GetDefaultPrinterName(def)) defaultName = def;

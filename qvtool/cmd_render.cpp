@@ -1,5 +1,6 @@
-// qvtool render OPS.jsonl OUT.pdf: plays a recorded operation list back on the PDF
-// device and finishes the file, so any recorded job can be turned into a PDF.
+// qvtool render OPS.jsonl OUT.pdf [--replace]: plays a recorded operation list back on
+// the PDF device and finishes the file, so any recorded job can be turned into a PDF. A
+// read-only OUT.pdf is replaced only with --replace.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ namespace qvtool {
 
 int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 2) return Refuse("usage: qvtool render OPS.jsonl OUT.pdf");
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 2)
+        return UsageError("usage: qvtool render OPS.jsonl OUT.pdf [--replace]");
     const std::string input = qv::ResolveFileName(a.positional[0]);
     const std::string output = a.positional[1];
     std::string recording;
@@ -26,6 +28,7 @@ int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     if (qv::RecordedPageMeasures(recording, measures)) device = std::make_unique<qv::PdfDevice>(ctx.ui, measures);
     else device = std::make_unique<qv::PdfDevice>(ctx.ui, 0u);
     // The device writes its file finished (pages compressed, navigation added).
+    device->SetReadOnlyOutput(a.Has("replace") ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse);
 
     std::string error;
     if (!qv::ReplayRecording(recording, *device, output, error)) return Refuse(a.positional[0] + ": " + error);

@@ -3,6 +3,7 @@
 //                   [--header TEXT] [--footer TEXT] [--record FILE] [--inf FILE]
 // With --inf the notes are loaded with that information file's correction mode, so the
 // records it deletes are exported as such (red in a notes PDF).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,24 +47,28 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1)
-        return Refuse("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE]");
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
+        return UsageError("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]");
     qv::CalendarDate date = qv::TodayLocal();
-    if (a.Has("date") && !ParseDate(a.Get("date"), date)) return Refuse("rtfcre: --date takes YYYY-MM-DD");
+    if (a.Has("date") && !ParseDate(a.Get("date"), date)) return UsageError("rtfcre: --date takes YYYY-MM-DD");
     char mode = '0';
     if (!NoteLoadModeFromArgs(ctx, a, mode)) return 1;
     qv::NoteFile notes;
     if (!LoadNotes(a.positional[0], mode, notes, ctx.ui)) return Refuse("rtfcre: cannot load " + a.positional[0]);
     std::string out = a.Has("out") ? a.Get("out") : qv::RtfCreOutputPath(notes);
-    return qv::ExportRtfCreNotes(notes, out, date, ctx.ui) ? 0 : 1;
+    // A read-only output is replaced only with --replace.
+    return qv::ExportRtfCreNotes(notes, out, date, ctx.ui,
+                                 a.Has("replace") ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse)
+               ? 0
+               : 1;
 }
 
 int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1)
-        return Refuse(
+    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
+        return UsageError(
             "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
-            "[--footer TEXT] [--record FILE] [--inf FILE]");
+            "[--footer TEXT] [--record FILE] [--inf FILE] [--replace]");
     char mode = '0';
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
@@ -74,7 +79,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("marked")) {
         int b = 0, e = 0;
         if (std::sscanf(a.Get("marked").c_str(), "%d-%d", &b, &e) != 2 || b < 0 || e < b || e > notes.LastStroke())
-            return Refuse("notesprint: --marked takes BEGIN-END record numbers within the notes");
+            return UsageError("notesprint: --marked takes BEGIN-END record numbers within the notes");
         notes.markBegin = b;
         notes.markEnd = e;
     }
@@ -89,8 +94,20 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("header")) dialog.header = qv::Utf8ToCp1252(a.Get("header"));
     if (a.Has("footer")) dialog.footer = qv::Utf8ToCp1252(a.Get("footer"));
     int columns = std::atoi(dialog.columns.c_str());
-    if (columns < 1 || columns > 5) return Refuse("notesprint: --columns takes 1 to 5");
+    if (columns < 1 || columns > 5) return UsageError("notesprint: --columns takes 1 to 5");
     dialog.Confirm(settings, qv::StenoSettings::kFileName);
+    int settingsError = dialog.settingsWritten ? 0 : (errno ? errno : EIO);
+    // The settings are written again at the end (the footer's page column may have
+    // moved); a settings file that could not be written is told and fails the run.
+    auto saveSettings = [&]() {
+        if (settings.Write(qv::StenoSettings::kFileName) != static_cast<int>(settings.bytes.size()) && !settingsError)
+            settingsError = errno ? errno : EIO;
+        if (!settingsError) return true;
+        std::fprintf(stderr, "notesprint: the settings could not be saved in %s: %s.\n",
+                     qv::ResolveFileName(qv::StenoSettings::kFileName).c_str(),
+                     qv::SystemReason(settingsError).c_str());
+        return false;
+    };
 
     // The rule pen: the information file given, else the reporter's beside the notes.
     if (!infoGiven && !notes.reporterCode.empty())
@@ -105,16 +122,19 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
         // The recording is written when the document ends, before the closing message.
         qv::SavedRecording device(qv::RecordingDevice::DefaultMeasures(), nullptr, a.Get("record"), ctx.ui);
         bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
-        settings.Write(qv::StenoSettings::kFileName);
+        ok = saveSettings() && ok;
         return ok ? 0 : 1;
     }
-    if (!a.Has("pdf")) return Refuse("notesprint: name --pdf NAME or --record FILE");
+    if (!a.Has("pdf")) return UsageError("notesprint: name --pdf NAME or --record FILE");
     job.toPdf = true;
     job.pdfPath = settings.pdfFileName() + ".PDF";
     qv::PdfDevice device(ctx.ui);
-    device.SetFinishingPass([&](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui); });
+    device.SetReadOnlyOutput(a.Has("replace") ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse);
+    device.SetFinishingPass([&](const std::string& path, const std::string& shownName) {
+        return qv::FinishPdf(path, qv::PdfSecurity{}, ctx.ui, shownName);
+    });
     bool ok = qv::PrintNotes(device, job, settings, ctx.ui);
-    settings.Write(qv::StenoSettings::kFileName);
+    ok = saveSettings() && ok;
     return ok ? 0 : 1;
 }
 

@@ -76,10 +76,10 @@ int CmdSign(Context& ctx, const std::vector<std::string>& words) {
     const char* usage = "usage: qvtool sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]";
     Args a;
     if (!a.Parse(words, {}) || a.positional.size() != 1 || !a.Has("p12") || !a.Has("page") || !a.Has("rect"))
-        return Refuse(usage);
+        return UsageError(usage);
     qv::SignatureRequest r;
-    if (!ParseInt(a.Get("page"), r.placement.page) || r.placement.page < 1) return Refuse("bad page number: " + a.Get("page"));
-    if (!ParseRect(a.Get("rect"), r.placement)) return Refuse("bad rectangle (X,Y,W,H in twips): " + a.Get("rect"));
+    if (!ParseInt(a.Get("page"), r.placement.page) || r.placement.page < 1) return UsageError("bad page number: " + a.Get("page"));
+    if (!ParseRect(a.Get("rect"), r.placement)) return UsageError("bad rectangle (X,Y,W,H in twips): " + a.Get("rect"));
     r.pdfPath = qv::ResolveFileName(a.positional[0]);
     if (!qv::FileExists(r.pdfPath)) return Refuse("no such file: " + a.positional[0]);
     r.certificatePath = a.Get("p12");

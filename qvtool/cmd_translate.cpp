@@ -14,7 +14,7 @@ namespace qvtool {
 int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     Args a;
     if (!a.Parse(words, {}) || a.positional.size() != 1 || !a.Has("per"))
-        return Refuse("usage: qvtool translate FILE.NOT --per FILE [--job FILE] [--inf FILE]");
+        return UsageError("usage: qvtool translate FILE.NOT --per FILE [--job FILE] [--inf FILE]");
     char mode = '0';
     bool ignoreNumberBar = false;
     if (a.Has("inf")) {

@@ -52,8 +52,8 @@ const Command kCommands[] = {
      "A page text read as the print options dialog reads it: one JSON object per entry (or refused with its caption and text); with --all, one object with entries and messages."},
     {"volumes", qvtool::CmdVolumes, "volumes FILE [--inf FILE]",
      "The volume table built before the print options dialog: one JSON object with count, first, last, statedFirst, statedLast, hasLabel, hasRedacted, timeAdjust and rows (the volume list)."},
-    {"render", qvtool::CmdRender, "render OPS.jsonl OUT.pdf",
-     "Plays a recorded operation list (JSON lines) back on the PDF device and finishes the file; prints one JSON object with output and pages."},
+    {"render", qvtool::CmdRender, "render OPS.jsonl OUT.pdf [--replace]",
+     "Plays a recorded operation list (JSON lines) back on the PDF device and finishes the file; prints one JSON object with output and pages. A read-only OUT.pdf is refused (exit status 1) unless --replace is given."},
     {"outline", qvtool::CmdOutline, "outline TYPED",
      "Feeds TYPED to the steno entry control (\"/\" is Enter); prints one JSON object with count and strokes (hex, render, bracketed)."},
     {"notes", qvtool::CmdNotes, "notes FILE.NOT [--inf FILE]",
@@ -61,9 +61,9 @@ const Command kCommands[] = {
     {"dict", qvtool::CmdDict, "dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]",
      "The entries of a block dictionary in file order, one JSON object each with strokes, text, firstUsed, lastUsed and usage; with --lookup, one object with found, strokes and text of the longest match."},
     {"dict-import", qvtool::CmdDictImport, "dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]",
-     "Imports an RTF/CRE or JSON dictionary into a block dictionary (formatting in the stored form of docs/dictionary-formatting.md, RTF/CRE entry dates as first-used days); prints one JSON object with the counts of entries read, written and skipped, and why. A file that is not RTF of version 1 or a JSON object, or a source that is cut short (an RTF file ending inside its groups, JSON that does not parse), is refused with exit 1 and nothing is written."},
+     "Imports an RTF/CRE or JSON dictionary into a block dictionary (formatting in the stored form of docs/dictionary-formatting.md, RTF/CRE entry dates as first-used days); prints one JSON object with the counts of entries read, written and skipped, and why. A file that is not RTF of version 1 or a JSON object, or a source that is cut short (an RTF file ending inside its groups, JSON that does not parse), is refused with exit 1 and nothing is written. An existing output (a read-only one too) is replaced only with --replace."},
     {"dict-export", qvtool::CmdDictExport, "dict-export IN OUT.(rtf|json) [--replace]",
-     "Exports a block dictionary to RTF/CRE or JSON (formatting as each format writes it; approximated counts what JSON has no form for); prints one JSON object with the counts of entries read, written and skipped, and why. A damaged dictionary (cut short, or blocks that cannot be read) is refused with exit 1, its damage told, and nothing is written."},
+     "Exports a block dictionary to RTF/CRE or JSON (formatting as each format writes it; approximated counts what JSON has no form for); prints one JSON object with the counts of entries read, written and skipped, and why. A damaged dictionary (cut short, or blocks that cannot be read) is refused with exit 1, its damage told, and nothing is written. An existing output (a read-only one too) is replaced only with --replace."},
     {"translate", qvtool::CmdTranslate, "translate FILE.NOT --per FILE [--job FILE] [--inf FILE]",
      "One translation pass over a note file: one JSON object per unit with i (first record), n (records spanned), text (as the notes pane shows it) and job (true when the job dictionary gave it)."},
     {"times", qvtool::CmdTimes, "times FILE.NOT",
@@ -72,30 +72,30 @@ const Command kCommands[] = {
      "The lines of the Breaks/Proceedings Time window, one JSON string per line."},
     {"play", qvtool::CmdPlay, "play FILE.NOT --stroke N [--snippet] [--seconds S]",
      "Plays the recording from stroke N as Play Continuously or Play Snippet would; prints one JSON object with mode, the time range (startMs, endMs) for time stamps, and the byte range start, end and queued."},
-    {"rtfcre", qvtool::CmdRtfCre, "rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE]",
-     "Exports the note file to an RTF/CRE file (job name + .RTF unless --out); prints nothing; exit status 1 when the file could not be written."},
+    {"rtfcre", qvtool::CmdRtfCre, "rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]",
+     "Exports the note file to an RTF/CRE file (job name + .RTF unless --out); prints nothing; exit status 1 when the file could not be written. A read-only output is refused unless --replace is given."},
     {"notesprint", qvtool::CmdNotesPrint,
      "notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] [--footer TEXT] [--record FILE] "
-     "[--inf FILE]",
-     "Prints the notes with the notes print layout to a PDF (--pdf) or records the drawing (--record); prints nothing; exit status 1 when the output could not be written."},
+     "[--inf FILE] [--replace]",
+     "Prints the notes with the notes print layout to a PDF (--pdf) or records the drawing (--record); prints nothing; exit status 1 when the output could not be written. A read-only PDF is refused unless --replace is given."},
     {"printers", qvtool::CmdPrinters, "printers",
      "One JSON object per printer the print dialogs offer, with name, where and default; the PDF printer is always among them."},
     {"encrypt", qvtool::CmdEncrypt, "encrypt FILE.pdf [--esign FILE]",
-     "The finishing pass on a PDF file, in place: repaired and encrypted by the rules of esign.atf; prints nothing; exit status 1 on failure."},
+     "The finishing pass on a PDF file, in place: repaired and encrypted by the rules of esign.atf; prints nothing; exit status 1 on failure. The file named is rewritten even when it is read-only, and keeps its mode."},
     {"sign", qvtool::CmdSign, "sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]",
-     "Signs a PDF with a PKCS#12 certificate in a signature field on page N at a rectangle in twips; the certificate password is read from standard input; prints nothing; exit status 1 on failure."},
+     "Signs a PDF with a PKCS#12 certificate in a signature field on page N at a rectangle in twips; the certificate password is read from standard input; prints nothing; exit status 1 on failure. The file named is signed even when it is read-only, and keeps its mode."},
     {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]",
      "The word index listing of a transcript as text: each heading a line of its one character, each word a line with its count mark, volume marks and references."},
     {"sample", qvtool::CmdSample, "sample DIRECTORY [--replace]",
      "Writes the sample job into DIRECTORY (made when missing) to try the programs on: the transcript SMITH.WRK, the reporter's RJONES.INF, QUORVANT.DAT naming the job, common.wds, the steno notes SMITH.NOT with the dictionaries RJONES.PER and SMITH.JOB, and the recording SMITH.WAV with SMITH.TIM and SMITH.AVS (made with sox; without sox the job comes without them). A directory holding any of these files is refused unless --replace. Prints one JSON object with directory, recording and files."},
-    {"dct-write", qvtool::CmdDctWrite, "dct-write WORDLIST... OUT.dct",
-     "Writes a spell-check word list file from plain word lists (UTF-8, one word a line); prints one JSON object with the lines read, the words kept and the blocks written."},
+    {"dct-write", qvtool::CmdDctWrite, "dct-write WORDLIST... OUT.dct [--replace]",
+     "Writes a spell-check word list file from plain word lists (UTF-8, one word a line); prints one JSON object with the lines read, the words kept and the blocks written. A read-only OUT.dct is refused unless --replace is given."},
 };
 
 int Usage() {
     std::fprintf(stderr, "usage: qvtool COMMAND [ARGS]\ncommands:\n");
     for (const auto& c : kCommands) std::fprintf(stderr, "  qvtool %s\n", c.usage);
-    return 2;
+    return qvtool::kUsageExit;
 }
 
 // The whole help: every subcommand with what it prints. Texts print as UTF-8 JSON

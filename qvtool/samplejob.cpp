@@ -145,8 +145,15 @@ SampleOutcome WriteSampleJob(const std::string& dir, std::string& error) {
     }
     wrk += '\x1A';
 
+    // The reporter's file as today's editing program writes it (the newer layout), with
+    // the time-stamp columns a reporter sets: left stamps three characters in, clear of
+    // the paper's edge (the numbered text moves right of them), right stamps two
+    // characters after the text.
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
+    qv::UpgradeInfoLayout(info);
+    info.setTimeStampLeftColumn(3);
+    info.setTimeStampRightGap(2);
     info.setHeaderText(1, "");
     info.setFooterText(5, "~Certified Shorthand Reporter");
 

@@ -28,6 +28,11 @@ int Refuse(const std::string& message) {
     return 1;
 }
 
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return kUsageExit;
+}
+
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

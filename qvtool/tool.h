@@ -36,8 +36,13 @@ struct Context {
     qv::ConsoleUserInterface ui;
 };
 
-// Prints a refusal to standard error and returns exit code 1.
+// A failure (no such file, a damaged input, an output that cannot be written):
+// prints the message to standard error and returns exit code 1.
 int Refuse(const std::string& message);
+// A usage error (missing or unknown arguments, a malformed option value): prints
+// the message to standard error and returns exit code 2.
+inline constexpr int kUsageExit = 2;
+int UsageError(const std::string& message);
 // Prints one line to standard output.
 void PrintLine(const std::string& line);
 

@@ -8,6 +8,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -143,7 +144,8 @@ PdfSecurity SecurityForJob(const std::string& settingsDirectory) {
     return SecurityFromEsign(esign);
 }
 
-bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui) {
+bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui, const std::string& shownName) {
+    const std::string& shown = shownName.empty() ? path : shownName;
     std::string owner;
     if (security.encrypt) {
         owner = RandomOwnerPassword();
@@ -156,37 +158,46 @@ bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterfa
     try {
         // Read from memory: parsing a file through stdio seeks for every object.
         std::string original;
-        if (!ReadWholeFile(path, original)) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be read.", Icon::Error);
+        if (ReadWholeFileOutcome(path, original) != ReadOutcome::Read) {
+            const int error = errno;
+            ui.Tell(kPdfErrorCaption,
+                    "The PDF file " + shown + " could not be read" + (error ? ":\n" + SystemReason(error) + "." : "."),
+                    Icon::Error);
             return false;
         }
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(path.c_str(), original.data(), original.size());
+        pdf.processMemoryFile(shown.c_str(), original.data(), original.size());
         if (pdf.isEncrypted()) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " is already encrypted.", Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " is already encrypted.", Icon::Error);
             return false;
         }
         FixOutlineCounts(pdf);
         QPDF seed;
         std::string seedBuffer;
         if (security.encrypt && !MakeEncryptionSeed(seed, seedBuffer, security, owner)) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be encrypted.", Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be encrypted.", Icon::Error);
             return false;
         }
-        bool written = ReplaceFileWith(path, [&](std::FILE* f) {
-            QPDFWriter w(pdf, path.c_str(), f, false);
-            w.setObjectStreamMode(qpdf_o_disable);
-            if (security.encrypt) w.copyEncryptionParameters(seed);
-            w.write();
-            return true;
-        });
+        std::string reason;
+        // The writer throws on a failed write; the replacement then fails as it does on
+        // a write error it sees itself.
+        bool written = ReplaceFileWith(
+            path,
+            [&](std::FILE* f) {
+                QPDFWriter w(pdf, shown.c_str(), f, false);
+                w.setObjectStreamMode(qpdf_o_disable);
+                if (security.encrypt) w.copyEncryptionParameters(seed);
+                w.write();
+                return std::ferror(f) == 0;
+            },
+            0644, ReadOnlyFile::Replace, &reason);
         if (!written) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".", Icon::Error);
             return false;
         }
     } catch (const std::exception& e) {
-        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + e.what(), Icon::Error);
+        ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + e.what(), Icon::Error);
         return false;
     }
     return true;
@@ -224,10 +235,11 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
     return {};
 }
 
-bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui) {
+bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui,
+                       const std::string& shownName) {
     EsignSettings esign;
     esign.Load(esignFile.empty() ? std::string(EsignSettings::kFileName) : esignFile);
-    return FinishPdf(path, SecurityFromEsign(esign), ui);
+    return FinishPdf(path, SecurityFromEsign(esign), ui, shownName);
 }
 
 // ---------------------------------------------------------------------------------
@@ -253,10 +265,12 @@ std::string ReadCertificateSetting(const std::string& directory) {
 }
 
 bool WriteCertificateSetting(const std::string& directory, const std::string& certificatePath) {
-    if (certificatePath.find('\n') != std::string::npos || certificatePath.find('\r') != std::string::npos)
+    if (certificatePath.find('\n') != std::string::npos || certificatePath.find('\r') != std::string::npos) {
+        errno = EINVAL;
         return false;
+    }
     return ReplaceFile(ResolveFileName(JoinPath(directory, kCertificateSettingFile)),
-                       "certificate=" + certificatePath + "\n", 0600);
+                       "certificate=" + certificatePath + "\n", 0600, ReadOnlyFile::MakeWritable);
 }
 
 // ---------------------------------------------------------------------------------

@@ -69,8 +69,12 @@ bool SaveFilingCopyChoice(bool filingCopy, std::string* error = nullptr, const s
 // the outline counts right, and encrypts with AES-128 when `options.security` says
 // so. Each encrypted file gets its own random owner password, so the permissions
 // cannot be lifted by a reader. False when the file cannot be read or written (the
-// user was told, caption "Quorvanta - PDF Error"); the file is then left as it was.
-bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui);
+// user was told, caption "Quorvanta - PDF Error", with the system's reason); the file
+// is then left as it was. The rewrite works in place on the file named, so a read-only
+// file is rewritten (keeping its mode). `shownName` is the name the messages give the
+// file (the user's PDF while a temporary file is finished); empty: `path`.
+bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui,
+               const std::string& shownName = {});
 
 // The same rewrite on a document in memory, writing `out` with object streams and a
 // cross-reference stream. Returns an empty text, or why it failed.
@@ -78,7 +82,8 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
 
 // `qvtool encrypt`: reads `esignFile` (esign.atf of the current directory when
 // empty) and finishes `path` by its rules.
-bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui);
+bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui,
+                       const std::string& shownName = {});
 
 // ---------------------------------------------------------------------------------
 // The digital signature.

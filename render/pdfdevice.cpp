@@ -38,36 +38,36 @@ bool PdfDevice::StartDocument(const std::string& name, const std::string& output
         ui().Tell("Quorvanta - PDF Error", "No PDF file name was given.", Icon::Error);
         return false;
     }
+    // A read-only PDF is not replaced unasked; asked before anything is drawn.
+    if (!MayReplaceOutput(outputFile, readOnlyOutput_, ui(), readOnly_)) return false;
     return CairoDevice::StartDocument(name, outputFile);
 }
 
 bool PdfDevice::Deliver(std::string&& pdf) {
     const std::string& path = OutputFile();
-    auto failed = [&]() {
-        ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written.", Icon::Error);
-        return false;
-    };
     // The document is finished (navigation, encryption, then any further pass) under a
     // temporary name and only then takes the place of the older file: a crash never
     // leaves a PDF that is half finished, or not yet encrypted, under the name the user
-    // chose.
+    // chose. The messages name the user's file, never the temporary one.
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
     SetDocumentAuthor(author_);
-    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), filingCopy_);
+    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), path, filingCopy_);
     pdf.clear();
     pdf.shrink_to_fit();
     if (!written) {
         ::unlink(work.c_str());
         return false;  // told
     }
-    if (finishing_ && !finishing_(work)) {
+    if (finishing_ && !finishing_(work, path)) {
         ::unlink(work.c_str());
         return false;  // the finishing pass has told the user
     }
-    if (!RenameDurably(work, path)) {
-        ::unlink(work.c_str());
-        return failed();
+    std::string reason;
+    if (!ReplaceFileFrom(path, work, 0644, readOnly_, &reason)) {
+        ui().Tell("Quorvanta - PDF Error", "The PDF file " + path + " could not be written:\n" + reason + ".",
+                  Icon::Error);
+        return false;
     }
     return true;
 }

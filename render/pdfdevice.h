@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "common/outputfile.h"
 #include "common/ui.h"
 #include "render/cairodevice.h"
 #include "render/finishing.h"
@@ -40,8 +41,17 @@ public:
         author_ = author;
     }
     bool FilingCopy() const { return filingCopy_; }
-    // Run on the written file at EndDocument; its result becomes EndDocument's.
-    void SetFinishingPass(std::function<bool(const std::string& path)> pass) { finishing_ = std::move(pass); }
+    // Run on the written file at EndDocument; its result becomes EndDocument's. The
+    // pass works on a temporary file (`path`) and names the user's file (`shownName`)
+    // in its messages.
+    using FinishingPass = std::function<bool(const std::string& path, const std::string& shownName)>;
+    void SetFinishingPass(FinishingPass pass) { finishing_ = std::move(pass); }
+    void SetFinishingPass(std::function<bool(const std::string& path)> pass) {
+        finishing_ = [pass = std::move(pass)](const std::string& path, const std::string&) { return pass(path); };
+    }
+    // What StartDocument does when the PDF file named is read-only (by default the
+    // user is asked).
+    void SetReadOnlyOutput(ReadOnlyOutput how) { readOnlyOutput_ = how; }
 
     // StartDocument's outputFile is the PDF file to write; it is required.
     bool StartDocument(const std::string& name, const std::string& outputFile) override;
@@ -50,10 +60,12 @@ protected:
     bool Deliver(std::string&& pdf) override;
 
 private:
-    std::function<bool(const std::string&)> finishing_;
+    FinishingPass finishing_;
     PdfSecurity security_;
     bool filingCopy_ = false;
     std::string author_;
+    ReadOnlyOutput readOnlyOutput_ = ReadOnlyOutput::Ask;
+    ReadOnlyFile readOnly_ = ReadOnlyFile::Refuse;  // as decided at StartDocument
 };
 
 }  // namespace qv

@@ -866,7 +866,9 @@ WholeEncryption EncryptionFor(const PdfSecurity& security) {
 }  // namespace
 
 bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav, const PdfSecurity& asked,
-                      const std::string& path, UserInterface& ui, bool filingCopy) {
+                      const std::string& path, UserInterface& ui, const std::string& shownName,
+                      bool filingCopy) {
+    const std::string& shown = shownName.empty() ? path : shownName;
     // A filing copy is never encrypted: courts refuse files with any security.
     const PdfSecurity security = filingCopy ? PdfSecurity{} : asked;
     std::string cleaned;  // a filing copy's drawn document without image smoothing
@@ -893,7 +895,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         try {
             encryption = EncryptionFor(security);
         } catch (const std::exception& e) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be encrypted:\n" + e.what(), Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be encrypted:\n" + e.what(), Icon::Error);
             return false;
         }
         whole = EncryptDrawnObjects(drawn, table, encryption.crypt, sealed);
@@ -902,12 +904,14 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
     if (!whole) {
         std::string why = RewritePdfInMemory(drawn, security, rewritten);
         if (!why.empty()) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + why, Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + why, Icon::Error);
             return false;
         }
         if (nav.empty() && nav.pageLabels.empty() && nav.title.empty() && !filingCopy) {
-            if (!ReplaceFile(path, rewritten)) {
-                ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            std::string reason;
+            if (!ReplaceFile(path, rewritten, 0644, ReadOnlyFile::Refuse, &reason)) {
+                ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".",
+                        Icon::Error);
                 return false;
             }
             return true;
@@ -917,7 +921,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(path.c_str(), base.data(), base.size(), security.openPassword.c_str());
+        pdf.processMemoryFile(shown.c_str(), base.data(), base.size(), security.openPassword.c_str());
         PdfObjectCrypt crypt;
         int r = 0, p = 0, v = 0;
         QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
@@ -1020,6 +1024,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         if (!nav.empty()) replace(catalog);
         const bool rewriteInfo = haveInfo && !infoValues.empty();
 
+        std::string reason;
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
             std::vector<XrefEntry> known;
             int64_t offset = 0;
@@ -1155,13 +1160,13 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
             }
             w.Finish(trailerEntries);
             return w.ok();
-        });
+        }, 0644, ReadOnlyFile::Refuse, &reason);
         if (!written) {
-            ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be written.", Icon::Error);
+            ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".", Icon::Error);
             return false;
         }
     } catch (const std::exception& e) {
-        ui.Tell(kPdfErrorCaption, "The PDF file " + path + " could not be finished:\n" + e.what(), Icon::Error);
+        ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + e.what(), Icon::Error);
         return false;
     }
     return true;

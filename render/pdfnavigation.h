@@ -69,7 +69,8 @@ struct PdfNavigation {
 // made it, pages and resources only): the drawn objects are repaired and compressed,
 // the navigation added, and the whole encrypted by `security` (AES-128, a private
 // random owner password). The file is replaced safely; false when it cannot be made
-// (the user was told, caption "Quorvanta - PDF Error").
+// (the user was told, caption "Quorvanta - PDF Error", with the system's reason).
+// `shownName` is the name the messages give the file (empty: `path`).
 //
 // Every file opens on its bookmarks (when it has any) and shows its title; its pages
 // carry their labels. With `filingCopy` the file is written to PDF/A-2 level B (see
@@ -77,7 +78,8 @@ struct PdfNavigation {
 // and an sRGB output intent, its link annotations printable, no link to a web address
 // (the text stays, without the link) and no image asking to be interpolated.
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui, bool filingCopy = false);
+                      const std::string& path, UserInterface& ui, const std::string& shownName = {},
+                      bool filingCopy = false);
 
 // The /PageLabels number tree's text for `labels` (one per page): runs of pages whose
 // labels count on by one in decimal or roman numerals after a common prefix share one

@@ -951,14 +951,19 @@ bool SignUpdate(Signing& s, const Credentials& credentials) {
     return true;
 }
 
-// Replaces the file with the file as read followed by the update.
+// Replaces the file with the file as read followed by the update. Signing works in
+// place on the file named, so a read-only file is signed too (and keeps its mode).
 bool WriteSigned(const Signing& s) {
-    bool written = ReplaceFileWith(s.path, [&](std::FILE* f) {
-        return std::fwrite(s.file.data(), 1, s.file.size(), f) == s.file.size() &&
-               std::fwrite(s.update.bytes.data(), 1, s.update.bytes.size(), f) == s.update.bytes.size();
-    });
+    std::string reason;
+    bool written = ReplaceFileWith(
+        s.path,
+        [&](std::FILE* f) {
+            return std::fwrite(s.file.data(), 1, s.file.size(), f) == s.file.size() &&
+                   std::fwrite(s.update.bytes.data(), 1, s.update.bytes.size(), f) == s.update.bytes.size();
+        },
+        0644, ReadOnlyFile::Replace, &reason);
     if (!written)
-        s.ui.Tell(kSignCaption, "The signed PDF file " + s.request.pdfPath + " could not be written.",
+        s.ui.Tell(kSignCaption, "The signed PDF file " + s.request.pdfPath + " could not be written:\n" + reason + ".",
                   Icon::Information);
     return written;
 }

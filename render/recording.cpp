@@ -71,6 +71,7 @@ bool RecordingDevice::StreamTo(const std::string& path) {
 bool RecordingDevice::FinishStream() {
     if (!stream_.get()) return false;
     if (streamFailed_) {
+        stream_.Fail({});
         stream_.Abandon();
         return false;
     }
@@ -254,6 +255,16 @@ bool Int(const JsonValue& v, const char* key, int& out) {
     return true;
 }
 
+// A colour as the device records it: 0x00BBGGRR, written as the unsigned number it is.
+enum class ColourRead { Ok, Missing, Bad };
+ColourRead ColourOf(const JsonValue& v, const char* key, Colour& out) {
+    const JsonValue* m = v.Find(key);
+    if (!m || m->type != JsonValue::Type::Number) return ColourRead::Missing;
+    if (!std::isfinite(m->number) || m->number < 0 || m->number > 4294967295.0) return ColourRead::Bad;
+    out = static_cast<Colour>(std::llround(m->number));
+    return ColourRead::Ok;
+}
+
 bool Bool(const JsonValue& v, const char* key, bool& out) {
     const JsonValue* m = v.Find(key);
     if (!m) return false;
@@ -356,9 +367,11 @@ bool ReplayRecording(std::string_view recording, PrintDevice& device, const std:
             }
             device.DrawTextAdvances(x, y, text, advances);
         } else if (op == "SetTextColour") {
-            int colour = 0;
-            if (!Int(v, "colour", colour)) return fail("SetTextColour without a colour");
-            device.SetTextColour(static_cast<Colour>(colour));
+            Colour colour = 0;
+            ColourRead read = ColourOf(v, "colour", colour);
+            if (read == ColourRead::Missing) return fail("SetTextColour without a colour");
+            if (read == ColourRead::Bad) return fail("bad colour");
+            device.SetTextColour(colour);
         } else if (op == "SetTransparentBackground") {
             device.SetTransparentBackground();
         } else if (op == "SetTextCharacterExtra") {
@@ -366,10 +379,13 @@ bool ReplayRecording(std::string_view recording, PrintDevice& device, const std:
             if (!Int(v, "extra", extra)) return fail("SetTextCharacterExtra without extra");
             device.SetTextCharacterExtra(extra);
         } else if (op == "CreatePen") {
-            int width = 0, colour = 0;
-            if (!Int(v, "width", width) || !Int(v, "colour", colour) || !Int(v, "id", id))
+            int width = 0;
+            Colour colour = 0;
+            ColourRead read = ColourOf(v, "colour", colour);
+            if (!Int(v, "width", width) || read == ColourRead::Missing || !Int(v, "id", id))
                 return fail("incomplete CreatePen");
-            pens[id] = device.CreatePen(width, static_cast<Colour>(colour));
+            if (read == ColourRead::Bad) return fail("bad colour");
+            pens[id] = device.CreatePen(width, colour);
         } else if (op == "SelectPen") {
             int pen = 0;
             if (!Int(v, "id", id) || !mapped(pens, id, pen)) return fail("unknown pen id");

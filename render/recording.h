@@ -50,6 +50,8 @@ public:
     bool StreamTo(const std::string& path);
     bool FinishStream();
     bool Streaming() const { return stream_.get() != nullptr; }
+    // Why the streamed file could not be written (the system's reason).
+    std::string StreamFailure() const { return stream_.Reason(); }
     // The font tables, for tests that check what a layout asked for.
     const FontTable& Fonts() const { return fonts_; }
     int PagesEnded() const { return pagesEnded_; }

@@ -1,5 +1,7 @@
 #include "render/utillib.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include "common/bytes.h"
@@ -13,6 +15,14 @@ bool QuestionRecord::Answered() const { return answerField && GetI32(answerField
 
 BuiltInUtilityLibrary::BuiltInUtilityLibrary(std::string directory, SignatureEditor editor)
     : directory_(std::move(directory)), editor_(std::move(editor)) {}
+
+BuiltInUtilityLibrary::BuiltInUtilityLibrary(std::string directory, SignatureOnlyEditor editor)
+    : directory_(std::move(directory)) {
+    if (editor)
+        editor_ = [editor = std::move(editor)](EsignSettings& settings, std::string& certificatePath, bool&) {
+            return editor(settings, certificatePath);
+        };
+}
 
 bool BuiltInUtilityLibrary::AskQuestion(QuestionRecord& record, UserInterface& ui) {
     // The record's fields hold at most their size less the NUL.
@@ -35,11 +45,18 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
         // this one holds a password.
         ::chmod(path.c_str(), 0600);
     } else {
-        ui.Tell("Quorvanta - PDF Options", "The settings could not be saved in " + path + ".", Icon::Error);
+        ui.Tell("Quorvanta - PDF Options",
+                "The settings could not be saved in " + path + ":\n" + SystemReason(errno ? errno : EIO) + ".",
+                Icon::Error);
         return;
     }
-    if (certificate != ReadCertificateSetting(directory_) && !WriteCertificateSetting(directory_, certificate))
-        ui.Tell("Quorvanta - PDF Options", "The certificate setting could not be saved.", Icon::Error);
+    if (certificate != ReadCertificateSetting(directory_) && !WriteCertificateSetting(directory_, certificate)) {
+        const int error = errno ? errno : EIO;
+        ui.Tell("Quorvanta - PDF Options",
+                "The certificate setting could not be saved" +
+                    NotWrittenLines(ResolveFileName(JoinPath(directory_, kCertificateSettingFile)), SystemReason(error)),
+                Icon::Error);
+    }
     std::string why;
     if (filing != filingBefore && !SaveFilingCopyChoice(filing, &why))
         ui.Tell("Quorvanta - PDF Options",

@@ -68,8 +68,12 @@ public:
     using SignatureEditor =
         std::function<bool(EsignSettings& settings, std::string& certificatePath, bool& filingCopy)>;
 
+    // An editor of esign.atf and the certificate only: the filing copy choice stays.
+    using SignatureOnlyEditor = std::function<bool(EsignSettings& settings, std::string& certificatePath)>;
+
     // `directory` holds esign.atf ("" = the current directory).
     explicit BuiltInUtilityLibrary(std::string directory = "", SignatureEditor editor = nullptr);
+    BuiltInUtilityLibrary(std::string directory, SignatureOnlyEditor editor);
 
     // Asks with Yes and No (Yes the default); Yes agrees.
     bool AskQuestion(QuestionRecord& record, UserInterface& ui) override;

@@ -7,7 +7,8 @@
 #
 # CACHE_DIR defaults to ${XDG_CACHE_HOME:-$HOME/.cache}/quorvanta/plover; the file
 # lands there as main.json. Nothing is done when it is already there. Exits non-zero
-# (with a message) when the file cannot be had; the checks then skip.
+# (with a message and the package tool's own reason) when the file cannot be had;
+# scripts/install-deps.sh then stops.
 set -euo pipefail
 
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvanta/plover}
@@ -22,8 +23,9 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-if ! apt-get download plover >/dev/null 2>&1; then
-  echo "fetch-plover-dictionary: the Debian package plover cannot be downloaded" >&2
+if ! output=$(apt-get download plover 2>&1); then
+  echo "fetch-plover-dictionary: the Debian package plover cannot be downloaded:" >&2
+  echo "$output" >&2
   exit 1
 fi
 deb=$(ls plover_*.deb 2>/dev/null | head -n 1)
@@ -51,5 +53,8 @@ if [ -n "$package" ]; then
   done
   rm -rf "$modules"
   mv "$modules.tmp" "$modules"
+else
+  echo "fetch-plover-dictionary: the plover package holds no Python modules (dist-packages/plover)" >&2
+  exit 1
 fi
 echo "fetch-plover-dictionary: $target"

@@ -13,8 +13,14 @@ PACKAGES=(
   liblcms2-dev
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev libsndfile1-dev sox
+  # Playback at another speed without a change of pitch; MP3 copies of the sample
+  # recording for the playback tests.
+  libsoundtouch-dev lame
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool x11-utils
+  # The screen reader check of steno: a private session bus, the accessibility bus
+  # and its registry, and AT-SPI for the system's Python.
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
   # The programs' icons (SVG, drawn by Qt's SVG plugins) and the steno tool bar's icons.
   libqt6svg6 adwaita-icon-theme
   ccache
@@ -52,5 +58,14 @@ fi
 
 # The open steno dictionary (Plover's main.json) for the real-size dictionary checks:
 # taken from the package without installing the application and its GUI dependencies.
-# Without it those checks skip and say why.
-"$(dirname "$0")/fetch-plover-dictionary.sh" || echo "Plover's main.json is not available; the real-size dictionary checks will skip."
+# A failed fetch stops the installation: under CI=true the checks that need it fail
+# rather than skip. On a machine that cannot download it, QV_WITHOUT_PLOVER=1 goes on
+# without it (outside CI those checks then skip and say why).
+if ! "$(dirname "$0")/fetch-plover-dictionary.sh"; then
+  if [ "${QV_WITHOUT_PLOVER:-0}" = 1 ] && [ "${CI:-}" != true ]; then
+    echo "install-deps: WARNING: going on without Plover's main.json (QV_WITHOUT_PLOVER=1); the real-size dictionary checks will skip." >&2
+  else
+    echo "install-deps: ERROR: Plover's main.json could not be fetched (see above); set QV_WITHOUT_PLOVER=1 outside CI to go on without it." >&2
+    exit 1
+  fi
+fi

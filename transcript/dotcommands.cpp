@@ -433,8 +433,7 @@ void ApplyDotCommand(TranscriptReader& r) {
 
     char* line = r.currentLine;
     if (IsDotCommandLine(line)) {
-        if (!(r.options & OPT_STRIP_HIGH_BIT))
-            for (char* p = line; *p; ++p) *p = static_cast<char>(Low7(*p));
+        if (!(r.options & OPT_STRIP_HIGH_BIT)) StripHighBits(line);
         size_t len = std::strlen(line);
         r.dotCode[0] = len > 1 ? Upper(line[1]) : '\0';
         r.dotCode[1] = len > 2 ? Upper(line[2]) : '\0';
@@ -657,6 +656,37 @@ std::string HeaderLineText(const HeaderFooterLayout& layout, const InfoRecord& i
                                     kHeaderWidth - 1);
     if (h.length <= 0 || static_cast<size_t>(h.start) >= text.size()) return {};
     return std::string(text.substr(static_cast<size_t>(h.start), static_cast<size_t>(h.length)));
+}
+
+bool AlignedHeaderCarriesPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
+                                    std::string_view pageText) {
+    if (i < 0 || i > 2 || info.pageNumberHeaderLine() != i + 1 || info.pageNumberHeaderColumn() <= 0) return false;
+    const TextPlacement& h = layout.header[i];
+    if (!(layout.headerAlign[i] & (ALIGN_CENTRE | ALIGN_RIGHT)) || h.length <= 0) return false;
+    const int column = info.pageNumberHeaderColumn();
+    if (column <= h.start) return false;  // the "#" stood before the text
+    // A "#" that followed the text after at most two blanks ("Page #") is part of it.
+    if (column - (h.start + h.length) <= 3) return true;
+    // Columns, 1-based: the text's after the alignment, the number's with its texts.
+    const int textFirst = h.column + 1, textLast = h.column + h.length;
+    const int numberFirst = column - static_cast<int>(info.beforePageText().size() + pageText.size()) + 1;
+    const int numberLast = column + static_cast<int>(info.afterPageText().size());
+    return numberFirst <= textLast + 1 && numberLast >= textFirst - 1;
+}
+
+std::string HeaderTextWithPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
+                                     std::string_view pageText) {
+    std::string text = HeaderLineText(layout, info, i);
+    if (i < 0 || i > 2) return text;
+    // The "#" stood in column pageNumberHeaderColumn of the stored text (a blank now); the
+    // placed text starts after the marker. The number takes the "#"'s place and what
+    // followed it moves right: no character of the header is lost.
+    const size_t at = static_cast<size_t>(std::max(0, info.pageNumberHeaderColumn() - layout.header[i].start - 1));
+    if (text.size() < at) text.resize(at, ' ');
+    std::string number = info.beforePageText() + std::string(pageText) + info.afterPageText();
+    text.replace(at, text.size() > at ? 1 : 0, number);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 std::string FooterLineText(const HeaderFooterLayout& layout, int i) {

@@ -136,6 +136,20 @@ int RightColumn(std::string_view text, int width);
 // The texts a layout places: header i (0..2) as stored in `info`, footer i (0..4) from
 // footerLines, each cut to its placement.
 std::string HeaderLineText(const HeaderFooterLayout& layout, const InfoRecord& info, int i);
+// True when header i (0..2) is placed by its marker ("~" centred, ">" right), carries the
+// page number, and either its "#" followed the text after at most two blanks ("Page #")
+// or the number (`pageText` with the record's before and after texts, ending in the
+// page-number column) would touch or cover the placed text: the number
+// then goes into the header's own text (HeaderTextWithPageNumber) and the whole is
+// aligned, so that neither covers the other. A number that stands clear of the text
+// keeps its column.
+bool AlignedHeaderCarriesPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
+                                    std::string_view pageText);
+// Header i's placed text with the page number written in, with the record's before and
+// after texts: the number takes the place of the "#" in the header's own text and what
+// followed the "#" moves right, whatever column the header is later aligned to.
+std::string HeaderTextWithPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
+                                     std::string_view pageText);
 std::string FooterLineText(const HeaderFooterLayout& layout, int i);
 
 }  // namespace qv

@@ -121,10 +121,7 @@ bool LineHoldsRedaction(const TranscriptReader& r) {
     char line[TRANSCRIPT_LINE_SIZE];
     std::memcpy(line, r.currentLine, n);
     line[n] = '\0';
-    for (size_t i = 0; i < n; ++i) {
-        line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) & 0x7F);
-        if (line[i] == '\0') break;  // a stripped 0x80 ends the line, as in the reader
-    }
+    StripHighBits(line);
     if (!(r.options2 & OPT2_DECODE_TAGS)) DecodeLineTagsInPlace(line);
     return std::strchr(line, 0x0B) != nullptr;
 }
@@ -310,37 +307,57 @@ PrintWalkResult WalkPrintRun(TranscriptReader& r, const PageSelection& s, const 
     }
     if (hooks.positioned && !hooks.positioned(r)) return stop();
 
+    // A page-number drop begins a volume. With a chosen volume it ends the walk. With all
+    // volumes each entry selects its pages in every volume: the drop ends the entry in
+    // progress unless the new volume's page still lies inside it, and the entries start
+    // over for the new volume.
     bool volumeEnded = false;  // the chosen volume is over
-    for (int e = 0; e < s.count && !r.atEnd && !volumeEnded; ++e) {
-        while (!r.atEnd && r.pageNumber < s.beginPage[e]) {
+    enum class Drop { None, Inside, NewRound };
+    auto afterRead = [&](int32_t before, int e) {
+        if (!volumeDrop(before)) return Drop::None;
+        if (chosen) {
+            volumeEnded = true;
+            return Drop::NewRound;
+        }
+        ++result.volume;
+        if (hooks.volumeChanged) hooks.volumeChanged(result.volume);
+        if (e >= 0 && r.pageNumber >= s.beginPage[e] && r.pageNumber <= s.endPage[e]) return Drop::Inside;
+        return Drop::NewRound;
+    };
+    for (;;) {
+        bool newVolume = false;
+        for (int e = 0; e < s.count && !r.atEnd && !newVolume; ++e) {
+            while (!r.atEnd && r.pageNumber < s.beginPage[e]) {
+                if (hooks.skipped && !hooks.skipped(r, result.volume)) return stop();
+                int32_t before = r.pageNumber;
+                ReadTranscriptLine(r);
+                if (afterRead(before, -1) == Drop::NewRound) {
+                    newVolume = true;
+                    break;
+                }
+            }
+            if (newVolume || r.atEnd) break;
+            if (hooks.entryStart && !hooks.entryStart(r, e)) return stop();
+            while (!r.atEnd && r.pageNumber <= s.endPage[e]) {
+                if (hooks.deliver && !hooks.deliver(r, result.volume)) return stop();
+                int32_t before = r.pageNumber;
+                ReadTranscriptLine(r);
+                if (afterRead(before, e) == Drop::NewRound) {
+                    newVolume = true;
+                    break;
+                }
+            }
+            if (hooks.entryEnd && !hooks.entryEnd(r, e, r.atEnd != 0)) return stop();
+        }
+        if (volumeEnded || r.atEnd || chosen || t.count < 2) break;
+        // The entries are done in this volume: pass over the rest of it to the next.
+        while (!newVolume && !r.atEnd) {
             if (hooks.skipped && !hooks.skipped(r, result.volume)) return stop();
             int32_t before = r.pageNumber;
             ReadTranscriptLine(r);
-            if (volumeDrop(before)) {
-                if (chosen) {
-                    volumeEnded = true;
-                    break;
-                }
-                ++result.volume;
-                if (hooks.volumeChanged) hooks.volumeChanged(result.volume);
-            }
+            newVolume = afterRead(before, -1) != Drop::None;
         }
-        if (volumeEnded || r.atEnd) break;
-        if (hooks.entryStart && !hooks.entryStart(r, e)) return stop();
-        while (!r.atEnd && r.pageNumber <= s.endPage[e]) {
-            if (hooks.deliver && !hooks.deliver(r, result.volume)) return stop();
-            int32_t before = r.pageNumber;
-            ReadTranscriptLine(r);
-            if (volumeDrop(before)) {
-                if (chosen) {
-                    volumeEnded = true;
-                    break;
-                }
-                ++result.volume;
-                if (hooks.volumeChanged) hooks.volumeChanged(result.volume);
-            }
-        }
-        if (hooks.entryEnd && !hooks.entryEnd(r, e, r.atEnd != 0)) return stop();
+        if (!newVolume) break;
     }
     return result;
 }

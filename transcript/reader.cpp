@@ -28,15 +28,19 @@ void TransformLine(TranscriptReader& r) {
     if (!(opt & 0x7F)) return;
     char* line = r.currentLine;
     const bool dotLine = IsDotLineForTilde(line);
-    for (char* p = line; *p; ++p) {
+    char* kept = line;
+    for (const char* p = line; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (opt & OPT_STRIP_HIGH_BIT) c &= 0x7F;
+        // A byte that strips to NUL (0x80, the euro sign of code page 1252) is dropped:
+        // the rest of the line stays.
+        if (c == 0) continue;
         if ((opt & OPT_LOWER) && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
         if ((opt & OPT_UPPER) && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - ('a' - 'A'));
         if ((opt & OPT_TILDE_TO_BLANK) && c == '~' && !dotLine) c = ' ';
-        *p = static_cast<char>(c);
-        if (c == 0) break;  // a stripped 0x80 ends the line there
+        *kept++ = static_cast<char>(c);
     }
+    *kept = '\0';
     if (opt & OPT_REMOVE_CONTROLS) {
         char* out = line;
         for (const char* p = line; *p; ++p)
@@ -70,6 +74,13 @@ void AppendHead(char* field, int32_t& have, const char* src, size_t n) {
 }
 
 }  // namespace
+
+void StripHighBits(char* line) {
+    char* kept = line;
+    for (const char* p = line; *p; ++p)
+        if (char c = static_cast<char>(static_cast<unsigned char>(*p) & 0x7F)) *kept++ = c;
+    *kept = '\0';
+}
 
 bool IsPairedTranscriptName(const std::string& name) {
     if (name.size() < 5 || name[name.size() - 4] != '.') return false;
@@ -241,6 +252,12 @@ bool ReadTranscriptLine(TranscriptReader& r) {
     }
     if (r.options & OPT_DOT_COMMANDS) ApplyDotCommand(r);
     return false;
+}
+
+bool TranscriptFileOpens(const std::string& path) {
+    std::unique_ptr<std::FILE, TranscriptFileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+    return std::ftell(f.get()) > 0;
 }
 
 bool ReadReporterCode(const std::string& path, std::string& code) {

@@ -52,6 +52,11 @@ constexpr int DOT_ARG_MAX = 10;
 constexpr int PATTERN_SIZE = 51;
 constexpr int FOOTER_TABLE_ENTRY = 121;
 
+// Clears bit 7 of every byte of a NUL-terminated line, as OPT_STRIP_HIGH_BIT does. A byte
+// that strips to NUL (0x80, the euro sign of code page 1252) is dropped, never read as
+// the end of the line.
+void StripHighBits(char* line);
+
 // Closes a file the reader owns.
 struct TranscriptFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -133,6 +138,11 @@ bool ReadTranscriptLine(TranscriptReader& reader);
 // Closes the file and frees the buffer the reader allocated before the reader goes
 // (a caller-supplied buffer is kept). Destroying the reader does the same.
 void CloseTranscript(TranscriptReader& reader);
+
+// True when the file opens for reading and is not empty: what OpenTranscript needs of
+// the file itself. The print programs check it before anything else is read from a
+// transcript, so a missing one is told as not found and nothing else.
+bool TranscriptFileOpens(const std::string& path);
 
 // The reporter code: the text after " RC=" in the file's first 1024 bytes, up to the
 // first byte below 0x20, at most 60 bytes. False (and an empty code) when the file cannot

@@ -2,6 +2,7 @@
 // Write Marked, Add Attorneys, Print and PDF; and the system's printers they print on.
 #include "common/files.h"
 #include "common/ui.h"
+#include "printcore/pdfoutput.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
 #include "render/printers.h"
@@ -24,6 +25,12 @@ void NotesViewer::AddAttorneysCommand() {
     dialog.Ok(jobState_, ui_);
 }
 
+std::string NotesViewer::NotesPdfPath(const std::string& pdfName) const {
+    // A relative PDF name is placed beside the note file, as the other exports are.
+    std::string name = pdfName + ".PDF";
+    return name.front() == '/' ? name : JoinPath(notes_.directory, name);
+}
+
 void NotesViewer::PrintNotesCommand(bool toPdf) {
     const std::string settingsFile = JoinPath(currentDirectory_, StenoSettings::kFileName);
     PrinterChoice printers = printers_->List(ui_);
@@ -32,7 +39,13 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
         defaultPrinter = printers.names[static_cast<size_t>(printers.selected)];
     NotesPrintDialogModel dialog;
     dialog.Open(settings_, notes_.jobName, toPdf, printers.names, defaultPrinter);
-    if (!dialogs_.NotesPrintOptions(dialog, settings_, settingsFile)) return;
+    // A PDF that cannot be written where it is to go is told, and the dialog comes
+    // back with the choices as the user left them.
+    for (;;) {
+        if (!dialogs_.NotesPrintOptions(dialog, settings_, settingsFile)) return;
+        if (!dialog.exportToPdf || CheckPdfOutputWritable(NotesPdfPath(dialog.pdfFileName.substr(0, 259)), ui_))
+            break;
+    }
     const std::string printer = dialog.Confirm(settings_, settingsFile);
 
     NotesPrintJob job;
@@ -44,14 +57,12 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
 
     std::unique_ptr<PrintDevice> device;
     if (job.toPdf) {
-        // A relative PDF name is placed beside the note file, as the other exports are.
-        std::string name = settings_.pdfFileName() + ".PDF";
-        job.pdfPath = name.front() == '/' ? name : JoinPath(notes_.directory, name);
+        job.pdfPath = NotesPdfPath(settings_.pdfFileName());
         auto pdf = std::make_unique<PdfDevice>(ui_);
         // The PDF security of esign.atf, as the print programs apply it.
         const std::string esignFile = JoinPath(currentDirectory_, EsignSettings::kFileName);
-        pdf->SetFinishingPass([this, esignFile](const std::string& path) {
-            return EncryptPdfByEsign(path, FileExists(esignFile) ? esignFile : std::string(), ui_);
+        pdf->SetFinishingPass([this, esignFile](const std::string& path, const std::string& shownName) {
+            return EncryptPdfByEsign(path, FileExists(esignFile) ? esignFile : std::string(), ui_, shownName);
         });
         device = std::move(pdf);
     } else {

@@ -13,6 +13,7 @@
 #include "audio/jobaudio.h"
 #include "common/infofile.h"
 #include "common/settings.h"
+#include "common/suitesettings.h"
 #include "notes/batchfile.h"
 #include "notes/choosejobdict.h"
 #include "notes/dictionary.h"
@@ -24,6 +25,7 @@
 #include "viewer/dialogs.h"
 #include "viewer/keys.h"
 #include "viewer/layout.h"
+#include "viewer/playback.h"
 #include "viewer/search.h"
 
 namespace qv {
@@ -58,8 +60,12 @@ struct RowView {
     bool caret = false;
 
     friend bool operator==(const RowView&, const RowView&) = default;
-    // The row as one line of text (for screen readers): number, stroke, translation.
+    // The row as screen readers read it: the fold or stroke number the row shows, the
+    // stroke in steno letters, "deleted" or "job dictionary", and the translation,
+    // separated by ", " ("Fold 1, STKPWHR, Q."). Empty for a row without a record.
     std::string AccessibleText() const;
+    // Where the row's record lies: "Fold 2, stroke 41".
+    std::string AccessiblePosition() const;
 };
 
 // What the pane must redraw since the last update.
@@ -131,6 +137,10 @@ public:
     std::string StatusReporter() const;
     std::string StatusPosition() const;
     std::string StatusMarks() const;
+    // The playback speed when it is not the recorded one ("  Speed: 0.7x"), else empty.
+    std::string StatusSpeed() const;
+    // The playback choices in use (from the suite's settings file).
+    const PlaybackSettings& playback() const { return playback_; }
     // Status part 0 while a menu item is highlighted.
     static std::string MenuHelp(int command);
     std::string DisplayFontFace() const { return settings_.displayFontFace(); }
@@ -194,12 +204,18 @@ private:
     void Preferences();
     void Fonts();
     void SaveSettings();
+    void ApplyPlayback();
+    void SavePlayback();
+    void ChangeSpeed(int tenths);
     void ShowBreakTimes();
     void AddToJobDictionary(int digit);
     // The note file and export commands of notecommands.cpp.
     void WriteMarkedCommand();
     void AddAttorneysCommand();
     void PrintNotesCommand(bool toPdf);
+    // The notes PDF of a PDF name (without extension): beside the note file unless
+    // the name is a full path.
+    std::string NotesPdfPath(const std::string& pdfName) const;
 
     // Window movement.
     void Clamp();
@@ -241,6 +257,7 @@ private:
     StenoSettings settings_;
     EditSettings edit_;
     KeyMap keys_;
+    PlaybackSettings playback_;
     Layout layout_;
     LayoutInput layoutInput_;
 

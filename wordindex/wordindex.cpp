@@ -164,7 +164,7 @@ std::vector<std::string> WordIndex::Tokenise(std::string_view text) {
 // Blocks
 
 bool WordIndex::NewBlock() {
-    if (static_cast<int>(blocks_.size()) >= limits_.maxBlocks) {
+    if (limits_.maxBlocks > 0 && static_cast<int>(blocks_.size()) >= limits_.maxBlocks) {
         ui_.Tell(kNoEntriesCaption, kOutOfMemoryText, Icon::Warning);
         enabled_ = false;
         return false;

@@ -2,11 +2,12 @@
 // lines except the common words of common.wds, with the volume, page and line of each
 // occurrence.
 //
-// The index is kept in large memory blocks (by default at most 50 blocks of 256000
-// bytes) as 38 sorted singly linked lists, one per first character, so that no
-// allocation is made per word. Records inside a block are addressed by offset; a record
-// in another block by (block, offset). When the blocks run out, the reporter is told
-// once and the index keeps what it gathered so far.
+// The index is kept in large memory blocks of 256000 bytes as 38 sorted singly linked
+// lists, one per first character, so that no allocation is made per word. Records inside
+// a block are addressed by offset; a record in another block by (block, offset). The
+// index takes as many blocks as the transcript needs; when a block cannot be had (or a
+// block limit given for a test is reached), the reporter is told once and the index
+// keeps what it gathered so far.
 //
 // Life of an index: InitWordIndex -> IndexLine for every printed text line of the first
 // copy -> FinishWordIndex -> FirstWord/NextWord/NextReference for the index pages ->
@@ -25,10 +26,12 @@ namespace qv {
 
 class UserInterface;
 
-// Memory limits of the index. The defaults are the product's; tests use smaller blocks.
+// Memory limits of the index. The defaults are the product's: blocks of 256000 bytes,
+// as many as the transcript needs (maxBlocks 0), so a trial of any length is indexed
+// whole. Tests use smaller blocks and a block limit.
 struct WordIndexLimits {
     uint32_t blockSize = 256000;
-    int maxBlocks = 50;
+    int maxBlocks = 0;  // 0: no limit
 };
 
 // Gives a zero-filled block of the requested size, or null when memory is short.

@@ -23,6 +23,7 @@
 #include "desktop/identity.h"
 #include "desktop/utility.h"
 #include "programs/steno/jobdictextras.h"
+#include "programs/steno/notespane.h"
 #include "desktop/help.h"
 #include "desktop/qtui.h"
 #include "notes/choosejobdict.h"
@@ -416,7 +417,10 @@ bool QtViewerDialogs::ChooseDisplayFont(std::string& face) {
     qv::InfoFont font;
     font.face = face;
     font.points = 12;
-    if (!qv::ChooseInfoFont(parent_, font, true)) return false;
+    // The chooser opens on the face the notes pane is drawn with; OK without a change
+    // keeps the stored face.
+    const qv::DrawnFace drawn = qv::ScreenFace(NotesPane::FittedFont(qv::FromCp1252(face), 400));
+    if (!qv::ChooseInfoFont(parent_, font, true, drawn)) return false;
     face = qv::FontChooserModel::Confirm(font.face);
     return !face.empty();
 }
@@ -427,9 +431,11 @@ void QtViewerDialogs::ShowNoteFileInfo(const qv::NoteFileInfo& info) {
     d.setWindowTitle(Q(info.caption));
     auto* layout = new QVBoxLayout(&d);
     auto* form = new QFormLayout;
+    // A value is read as its text; the field it belongs to is its description (and
+    // the form's label names it as its buddy).
     auto field = [&](const char* label, const std::string& value) {
         auto* v = new QLabel(Q(value), &d);
-        v->setAccessibleName(QString(label).remove(':'));
+        v->setAccessibleDescription(QString(label).remove(':'));
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(label, v);
     };
@@ -587,6 +593,12 @@ void QtViewerDialogs::ShowFindSteno(qv::StenoOutline& outline) {
             if (viewer) viewer->FindStenoCancel();
             if (changed) changed();
         });
+    // Closed, the window hands the keyboard back to the main window (and so to the
+    // notes pane, where a screen reader reads the row the search found).
+    QWidget* main = parent_;
+    QObject::connect(findSteno_, &QDialog::finished, main, [main] {
+        if (main) main->activateWindow();
+    });
     findSteno_->show();
     findSteno_->raise();
     findSteno_->activateWindow();

@@ -26,6 +26,7 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
     int k = e.key();
     auto of = [&](Key key) { return KeyPress::Of(key, ctrl, shift, alt); };
     if (k >= Qt::Key_F1 && k <= Qt::Key_F10) return of(static_cast<Key>(static_cast<int>(Key::F1) + (k - Qt::Key_F1)));
+    if (k >= Qt::Key_F11 && k <= Qt::Key_F24) return of(static_cast<Key>(static_cast<int>(Key::F11) + (k - Qt::Key_F11)));
     switch (k) {
         case Qt::Key_Home: return of(Key::Home);
         case Qt::Key_End: return of(Key::End);
@@ -158,7 +159,7 @@ void StenoWindow::BuildMenus() {
         if (m.title == "S&ound") soundMenu_ = menu;
         // The menu help goes when the menu closes.
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
-            status_[0]->clear();
+            SetStatus(0, QString());
             pane_->SetIdleText(QString());
         });
         fill(menu, m.items);
@@ -198,21 +199,51 @@ void StenoWindow::BuildStatusBar() {
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);
     bar->setMinimumHeight(25);
-    bar->setStyleSheet("QStatusBar { background: #C0C0C0; } QStatusBar::item { border: 1px inset gray; }");
+    // The bar's grey face (the palette's mid tone), its sunken parts and their text are
+    // the palette's colours, so that a high-contrast palette reaches them.
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::Mid);
     const char* names[] = {"MenuHelp", "ReporterCode", "Position", "Marks"};
+    const char* descriptions[] = {"Menu help", "Reporter code", "Fold and stroke", "Marked section"};
     for (int i = 0; i < 4; ++i) {
         status_[i] = new QLabel(bar);
         status_[i]->setObjectName(names[i]);
-        status_[i]->setAccessibleName(QString(names[i]));
+        status_[i]->setAccessibleDescription(QString(descriptions[i]));
+        status_[i]->setForegroundRole(QPalette::ButtonText);
+        status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        status_[i]->setLineWidth(1);
+        // Four equal parts while the texts fit; in a narrow window a part keeps the
+        // width of its text (the menu help gives way first), and the window cannot
+        // become narrower than the parts need.
+        status_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         status_[i]->setMinimumWidth(1);
         bar->addPermanentWidget(status_[i], 1);
     }
+    speedStatus_ = new QLabel(bar);
+    speedStatus_->setObjectName("Speed");
+    speedStatus_->setAccessibleDescription("Playback speed");
+    speedStatus_->setForegroundRole(QPalette::ButtonText);
+    speedStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    speedStatus_->setLineWidth(1);
+    bar->addPermanentWidget(speedStatus_, 0);
+    speedStatus_->hide();
     bar->hide();
+}
+
+void StenoWindow::SetStatus(int part, const QString& text) {
+    QLabel* label = status_[part];
+    if (label->text() == text) return;
+    label->setText(text);
+    // Screen readers read the text as the part's name (a changed name is announced);
+    // the columns' blanks are left out.
+    label->setAccessibleName(text.simplified());
+    if (part != 0)
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 2 * (label->margin() + label->frameWidth()) + 8);
 }
 
 void StenoWindow::MenuHovered(int command) {
     QString help = Q(NotesViewer::MenuHelp(command));
-    if (viewer_->noteFileOpen()) status_[0]->setText(help);
+    if (viewer_->noteFileOpen()) SetStatus(0, help);
     else pane_->SetIdleText(help);
 }
 
@@ -229,8 +260,23 @@ void StenoWindow::StartProgram(const std::string& noteFile) {
 }
 
 void StenoWindow::Run(int command) {
+    bool active = isActiveWindow();
     viewer_->Run(command);
     Sync();
+    if (active) TakeBackFocus();
+}
+
+void StenoWindow::TakeBackFocus() {
+    // A dialog of the command closed and no window manager handed the focus back: the
+    // main window takes it, so that the keys and a screen reader are in the notes pane
+    // again (where the row a search found is read).
+    if (!isVisible() || QApplication::activeWindow() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    // A window of the command still shown (Find Steno) keeps its turn.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) return;
+    activateWindow();
 }
 
 void StenoWindow::Sync() {
@@ -243,22 +289,40 @@ void StenoWindow::Sync() {
         if (a->isCheckable()) a->setChecked(v.Checked(cmd));
     }
     if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
+    // The new playback commands show the key the reporter gave them.
+    for (PlaybackAction action :
+         {PlaybackAction::Back, PlaybackAction::Forward, PlaybackAction::Slower, PlaybackAction::Faster}) {
+        QAction* a = menuAction(PlaybackCommand(action));
+        if (!a) continue;
+        const std::string& key = v.playback().keys[static_cast<size_t>(action)];
+        QString text = a->text().section('\t', 0, 0);
+        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        if (a->text() != text) a->setText(text);
+    }
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
     toolBar_->setVisible(v.ToolBarShown());
     statusBar()->setVisible(open);
     if (open) {
-        status_[1]->setText(Q(v.StatusReporter()));
-        status_[2]->setText(Q(v.StatusPosition()));
-        status_[3]->setText(Q(v.StatusMarks()));
+        SetStatus(1, Q(v.StatusReporter()));
+        SetStatus(2, Q(v.StatusPosition()));
+        SetStatus(3, Q(v.StatusMarks()));
+        const QString speed = Q(v.StatusSpeed());
+        if (speedStatus_->text() != speed) {
+            speedStatus_->setText(speed);
+            speedStatus_->setAccessibleName(speed.simplified());
+        }
+        speedStatus_->setVisible(!speed.isEmpty());
     } else {
         pane_->SetIdleText(QString());
     }
-    if (open && !wasOpen_) {
+    // Maximising resizes the pane, which comes back here: the state is taken first.
+    bool opened = open && !wasOpen_;
+    wasOpen_ = open;
+    if (opened) {
         showMaximized();
         pane_->RefitFont();
         pane_->setFocus();
     }
-    wasOpen_ = open;
     pane_->Sync();
     if (v.quitRequested() && !closing_) {
         closing_ = true;
@@ -273,7 +337,10 @@ bool StenoWindow::eventFilter(QObject* watched, QEvent* event) {
     if (QApplication::activePopupWidget()) return false;  // an open menu takes its keys
     auto* key = static_cast<QKeyEvent*>(event);
     bool consumed = viewer_->Key(KeyPressOf(*key));
-    if (consumed) Sync();
+    if (consumed) {
+        Sync();
+        TakeBackFocus();
+    }
     return consumed;
 }
 

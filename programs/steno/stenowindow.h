@@ -42,6 +42,9 @@ public:
     qv::QtUserInterface& ui() { return ui_; }
     QToolBar* toolBar() const { return toolBar_; }
     QLabel* statusPart(int part) const { return status_[part]; }
+    // The playback speed beside the four parts (shown only at a speed other than the
+    // recorded one).
+    QLabel* speedStatus() const { return speedStatus_; }
     // The menu item of a command in the current menu bar (null when it has none).
     QAction* menuAction(int command) const;
     // The tool bar button of a command.
@@ -65,6 +68,11 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void MenuHovered(int command);
+    // After a command of the user: activates the window when a closed dialog left no
+    // window active.
+    void TakeBackFocus();
+    // Sets a status bar part's text and its accessible name.
+    void SetStatus(int part, const QString& text);
 
     qv::QtUserInterface ui_;
     std::unique_ptr<qv::SoundOutput> ownOutput_;
@@ -73,6 +81,7 @@ private:
     NotesPane* pane_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* status_[4] = {};
+    QLabel* speedStatus_ = nullptr;
     QMenu* soundMenu_ = nullptr;
     std::map<int, QAction*> menuActions_;
     std::map<int, QAction*> toolActions_;

@@ -1,6 +1,7 @@
 #include "programs/tessalin/commonwordswindow.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/files.h"
 #include "common/settings.h"
 #include "common/ui.h"
 #include "desktop/help.h"
@@ -119,9 +121,13 @@ void EditCommonWordsWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void EditCommonWordsWindow::accept() {
-    if (!list_.Save())
+    if (!list_.Save()) {
+        const int error = errno;
         ui_.Tell("Quorvanta - Tessalin",
-                 "The common word list could not be written to\n" + list_.path(), qv::Icon::Error);
+                 "The common word list could not be written to\n" + list_.path() + ":\n" +
+                     qv::SystemReason(error ? error : EIO) + ".",
+                 qv::Icon::Error);
+    }
     QDialog::accept();
 }
 

@@ -16,6 +16,7 @@
 #include "desktop/qtui.h"
 #include "desktop/identity.h"
 #include "desktop/startup.h"
+#include "printcore/certificatepassword.h"
 #include "printcore/recordedoutput.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
@@ -42,12 +43,20 @@ public:
 
     std::unique_ptr<qv::PrintDevice> CreateDevice(const std::string& printer, const qv::PageSettings& settings,
                                                   qv::UserInterface& ui) override {
-        if (commandLine_.recordFile.empty()) return TessalinHost::CreateDevice(printer, settings, ui);
+        if (commandLine_.recordFile.empty()) {
+            std::unique_ptr<qv::PrintDevice> device = TessalinHost::CreateDevice(printer, settings, ui);
+            // Without windows nobody is asked: a read-only PDF is refused unless --replace.
+            if (auto* pdf = dynamic_cast<qv::PdfDevice*>(device.get()))
+                pdf->SetReadOnlyOutput(commandLine_.replace ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse);
+            return device;
+        }
         qv::PageMeasures m = qv::IsPdfPrinterName(printer) ? qv::PdfPageMeasures(settings.PdfRequests())
                                                            : qv::PrinterPageMeasures(printer, settings);
         // Written to its file when the document ends; a failure fails the run.
         return std::make_unique<qv::SavedRecording>(m, nullptr, commandLine_.recordFile, ui_);
     }
+
+    std::optional<std::string> AskCertificatePassword() override { return qv::ReadCertificatePasswordFromInput(); }
 
 private:
     const qv::TessalinCommandLine& commandLine_;

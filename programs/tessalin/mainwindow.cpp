@@ -103,6 +103,11 @@ public:
 
     void RunEnded(qv::PrintDevice&, bool) override { progress_.reset(); }
 
+    std::optional<std::string> AskCertificatePassword() override {
+        QWidget* owner = QApplication::activeModalWidget();
+        return qv::AskCertificatePassword(owner ? owner : &w_);
+    }
+
 private:
     TessalinWindow& w_;
     std::unique_ptr<qv::CondensedProgress> progress_;

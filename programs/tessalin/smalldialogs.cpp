@@ -13,6 +13,7 @@
 
 #include "common/settings.h"
 #include "desktop/help.h"
+#include "printcore/legacyprinter.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/services.h"
 
@@ -164,8 +165,9 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     form->addRow(QStringLiteral("Vertical Adjustment:"), vertical);
     layout->addLayout(form);
     auto* legacy = new QCheckBox(QStringLiteral("&Legacy Printer"));
+    legacy->setEnabled(S::kLegacyPrinterEnabled);
+    legacy->setToolTip(QString::fromLatin1(qv::kLegacyPrinterUnavailable));
     widgets_[S::kLegacyPrinter] = legacy;
-    connect(legacy, &QCheckBox::clicked, this, [this](bool on) { m_.legacyPrinter = on; });
     layout->addWidget(legacy);
     auto* fixed = new QCheckBox(QStringLiteral("Show Fixed Fonts Only"));
     fixed->setEnabled(false);
@@ -203,7 +205,7 @@ void PrintSetupWindow::Sync() {
     set(S::kTextDarkness, m_.textDarkness);
     set(S::kBoxDarkness, m_.boxDarkness);
     set(S::kVerticalAdjust, m_.verticalAdjust);
-    static_cast<QCheckBox*>(widgets_[S::kLegacyPrinter])->setChecked(m_.legacyPrinter);
+    static_cast<QCheckBox*>(widgets_[S::kLegacyPrinter])->setChecked(false);
     static_cast<QCheckBox*>(widgets_[S::kShowFixedFontsOnly])->setChecked(m_.showFixedFontsOnly);
 }
 

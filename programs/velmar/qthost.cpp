@@ -105,13 +105,6 @@ void QtVelmarHost::CloseProgress() {
 
 bool QtVelmarHost::AbortRequested() { return !progress_.Continue(); }
 
-std::optional<std::string> QtVelmarHost::AskCertificatePassword() {
-    bool ok = false;
-    QString password = QInputDialog::getText(Owner(), QStringLiteral("Quorvanta - Digital Signature"),
-                                             QStringLiteral("Password of the signing certificate:"),
-                                             QLineEdit::Password, QString(), &ok);
-    if (!ok) return std::nullopt;
-    return password.toStdString();
-}
+std::optional<std::string> QtVelmarHost::AskCertificatePassword() { return qv::AskCertificatePassword(Owner()); }
 
 }  // namespace qv

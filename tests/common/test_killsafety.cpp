@@ -46,5 +46,7 @@ TEST(KillSafety, SettingsFile) { qvtest::CheckKillAnywhere(SettingsCase()); }
 TEST(KillSafety, CurrentJobFile) { qvtest::CheckKillAnywhere(CurrentJobCase()); }
 TEST(FullDisk, SettingsFile) { qvtest::CheckFullDisk(SettingsCase()); }
 TEST(FullDisk, CurrentJobFile) { qvtest::CheckFullDisk(CurrentJobCase()); }
+TEST(WriteErrors, SettingsFile) { qvtest::CheckWriteErrors(SettingsCase()); }
+TEST(WriteErrors, CurrentJobFile) { qvtest::CheckWriteErrors(CurrentJobCase()); }
 
 }  // namespace

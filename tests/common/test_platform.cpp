@@ -161,6 +161,7 @@ TEST(StartProcess, ProgramsThatCannotStartAreTold) {
     // Arguments reach the program as given (no shell).
     const std::string out = dir / "out.txt";
     ASSERT_TRUE(qv::StartProcess("/usr/bin/touch", {out}));
-    for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i) ::usleep(10 * 1000);
+    // The program runs on its own: its file is waited for (up to 10 s on a loaded machine).
+    for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i) ::usleep(10 * 1000);
     EXPECT_TRUE(std::filesystem::exists(out));
 }

@@ -118,6 +118,7 @@ bool JobRun::Go(const std::vector<std::string>& lines, const std::function<void(
         qv::BuildVolumeTable(r, true, job.volumes);
         qv::CloseTranscript(r);
     }
+    job.volumes.chosenVolume = chosenVolume;
     ok = qv::RunCondensedJob(job, options, context);
     recording = ParseRecording(device->Lines());
     return ok;

@@ -58,6 +58,7 @@ struct JobRun {
     qv::CondensedRunContext context;
     Recording recording;
     bool ok = false;
+    int chosenVolume = 0;  // the volume chosen in the print options (0: all volumes)
 
     JobRun();
     // Writes the transcript, builds the volume table and runs. `edit` may change the

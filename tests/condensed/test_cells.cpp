@@ -237,13 +237,18 @@ TEST(CondensedCells, FixedPitchLinesAreFittedIntoTheCell) {
     EXPECT_EQ(text, std::string(95, 'x'));  // the leading blanks went first
     const qv::JsonValue* adv = longLine->v.Find("advances");
     ASSERT_NE(adv, nullptr);
-    int total = 0;
-    for (const auto& a : adv->items) total += static_cast<int>(a.number);
-    int natural = 95 * run.report().cw;
-    int cut = (natural + 3 * maxCw - g.cellW) / 96;
-    EXPECT_GT(cut, 0);
-    EXPECT_EQ(total, natural - 95 * cut);
-    EXPECT_LE(total, g.cellW - 3 * maxCw + 96);
+    // Every character is squeezed by the same step, the smallest that keeps the line's
+    // last glyph (at its full width) inside the cell, 3 characters after the cell's left.
+    const int cw = run.report().cw;
+    const int step = cw - static_cast<int>(adv->items[0].number);
+    EXPECT_GT(step, 0);
+    for (const auto& a : adv->items) EXPECT_EQ(static_cast<int>(a.number), cw - step);
+    const int room = g.cellW - 3 * cw;
+    const int end = 94 * (cw - step) + cw;
+    EXPECT_LE(end, room);
+    EXPECT_GT(end + 94, room);  // one step less would cross the frame
+    // At least the squeeze of the fixed-pitch rule (which truncates).
+    EXPECT_GE(step, (95 * cw + 3 * maxCw - g.cellW) / 96);
 }
 
 TEST(CondensedCells, TooLongLinesAreLoggedAndTheRunGoesOn) {

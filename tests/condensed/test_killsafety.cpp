@@ -25,5 +25,6 @@ qvtest::RewriteCase CommonWordsCase() {
 
 TEST(KillSafety, CommonWords) { qvtest::CheckKillAnywhere(CommonWordsCase()); }
 TEST(FullDisk, CommonWords) { qvtest::CheckFullDisk(CommonWordsCase()); }
+TEST(WriteErrors, CommonWords) { qvtest::CheckWriteErrors(CommonWordsCase()); }
 
 }  // namespace

@@ -48,6 +48,46 @@ struct DialogFixture {
     void Open() { dialog.Open(setup, settings, memory, ui); }
 };
 
+// A PDF that cannot be written where it is to go: told with the file and the system's
+// reason before anything is stored or connected; the dialog stays as the user left it.
+TEST(PrintOptionsDialog, AnUnwritablePdfFolderKeepsTheDialogOpen) {
+    DialogFixture f;
+    f.Open();
+    D& d = f.dialog;
+    if (!d.Checked(D::kExportPdf)) d.Click(D::kExportPdf);
+    d.Type(D::kPdfName, "missing/SMITH");
+    d.Type(D::kHeader, "CONDENSED");
+    qv::CondensedOptions options;
+    EXPECT_FALSE(d.Ok(options, f.converter));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].caption, "Quorvanta - PDF Error");
+    EXPECT_EQ(f.ui.shown[0].text,
+              "The PDF file " + f.dir / "missing/SMITH.PDF" + " could not be written:\nNo such file or directory.");
+    EXPECT_EQ(d.focus, D::kPdfName);
+    EXPECT_EQ(d.Text(D::kPdfName), "missing/SMITH");
+    EXPECT_EQ(d.Text(D::kHeader), "CONDENSED");
+    EXPECT_FALSE(f.converter.active);
+    EXPECT_FALSE(qv::FileExists(f.dir / "tessalin.atf")) << "nothing is stored for a refused OK";
+
+    d.Type(D::kPdfName, "SMITH");
+    EXPECT_TRUE(d.Ok(options, f.converter));
+    EXPECT_EQ(options.pdfName, "SMITH");
+    EXPECT_EQ(f.ui.shown.size(), 1u);
+}
+
+// tessalin.atf that cannot be stored: the print goes on; the file in full and the reason.
+TEST(PrintOptionsDialog, SettingsThatCannotBeStoredNameTheFileAndTheReason) {
+    DialogFixture f;
+    std::filesystem::create_directory(f.dir / "tessalin.atf");  // a folder in its place
+    f.Open();
+    qv::CondensedOptions options;
+    EXPECT_TRUE(f.dialog.Ok(options, f.converter));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text.rfind("The print settings could not be saved in " + f.dir / "tessalin.atf" + ":\n", 0),
+              0u)
+        << f.ui.shown[0].text;
+}
+
 TEST(PrintOptionsDialog, MissingSettingsFileGivesTheDefaults) {
     DialogFixture f;
     f.setup.printers->selected = 0;
@@ -406,16 +446,18 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
              f.program.commandLine.job = f.dir / "SMITH.WRK";
          },
          " Reporter information file not found ", qv::FlowOutcome::WindowStays},
+        {"transcript missing",
+         [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.WRK"; }, " File not found ",
+         qv::FlowOutcome::WindowStays},
+        {"transcript empty",
+         [](FlowFixture& f) {
+             f.dir.Write("EMPTY.WRK", "");
+             f.program.commandLine.job = f.dir / "EMPTY.WRK";
+         },
+         " File not found ", qv::FlowOutcome::WindowStays},
         {"print file missing",
          [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.PRN"; }, " File not found ",
          qv::FlowOutcome::WindowStays},
-        {"legacy printer",
-         [](FlowFixture& f) {
-             f.program.settings.setLegacyPrinter(1);
-             f.program.settings.Save(f.dir / "tessalin.atf");
-             f.program.commandLine.job = f.dir / "SMITH.WRK";
-         },
-         "Can't execute tessalin16", qv::FlowOutcome::EndProgram},
     };
     for (const auto& c : cases) {
         FlowFixture f;
@@ -423,8 +465,107 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
         c.setup(f);
         EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui), c.outcome) << c.name;
         EXPECT_TRUE(f.ui.Saw(c.text)) << c.name;
+        EXPECT_EQ(f.ui.shown.size(), 1u) << c.name << ": one message, nothing before it";
+        EXPECT_EQ(f.ui.shown[0].caption, " Error ") << c.name;
         EXPECT_EQ(f.host.runs, 0) << c.name;
     }
+}
+
+// A stored legacy printer setting (the editing program may write it) prints here like
+// any other job: there is no legacy print program to hand it to. The byte stays.
+TEST(TessalinFlow, AStoredLegacyPrinterPrintsHere) {
+    FlowFixture f;
+    f.program.settings.setLegacyPrinter(1);
+    ASSERT_TRUE(f.program.settings.Save(f.dir / "tessalin.atf"));
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    bool printed = false;
+    EXPECT_EQ(qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed), qv::FlowOutcome::EndProgram);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(f.host.runs, 1);
+    EXPECT_TRUE(qv::FileExists(f.dir / "flow0.PDF"));
+    for (const auto& m : f.ui.shown) EXPECT_EQ(m.text.find("tessalin16"), std::string::npos) << m.text;
+    qv::TessalinSettings after;
+    ASSERT_TRUE(after.Load(f.dir / "tessalin.atf"));
+    EXPECT_EQ(after.legacyPrinter(), 1);
+}
+
+// The status dialog is closed before "View PDF?" is asked (as velmar does): the
+// question is not asked under a live Cancel button and a disabled main window.
+TEST(TessalinFlow, TheStatusDialogClosesBeforeViewPdfIsAsked) {
+    struct StatusDialog : qv::CondensedProgress {
+        bool open = false;
+        void Open(const std::string&) override { open = true; }
+        void Close() override { open = false; }
+    };
+    struct Watching : qv::ScriptedUserInterface {
+        const StatusDialog* progress = nullptr;
+        bool askedWhileOpen = false;
+        int asked = 0;
+        qv::Answer Ask(const std::string& caption, const std::string& text, qv::Buttons buttons,
+                       qv::Answer defaultAnswer, qv::Icon icon) override {
+            ++asked;
+            if (progress->open) askedWhileOpen = true;
+            return ScriptedUserInterface::Ask(caption, text, buttons, defaultAnswer, icon);
+        }
+    };
+    struct Host : TestHost {
+        StatusDialog status;
+        qv::CondensedProgress* Progress() override { return &status; }
+    };
+    FlowFixture f;
+    Host host;
+    Watching ui;
+    ui.progress = &host.status;
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.WRK";
+    bool printed = false;
+    qv::RunTessalinPrintFlow(f.program, host, ui, &printed);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(ui.Saw("Do you wish to view the PDF file? "));
+    EXPECT_GE(ui.asked, 1);
+    EXPECT_FALSE(ui.askedWhileOpen);
+    EXPECT_FALSE(host.status.open);
+}
+
+// " Job to Print " takes one file: several names typed into it print the first, and
+// the user is told that one file is printed at a time (nothing dropped silently).
+TEST(TessalinFlow, SeveralNamesPrintTheFirstAndSaySo) {
+    FlowFixture f;
+    f.dir.Write("JONES.WRK", ctest::MakeTranscript(ctest::NumberedPages(1)));
+    f.ui.fileListChoices = {{f.dir / "SMITH.WRK", f.dir / "JONES.WRK"}};
+    bool printed = false;
+    qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(f.host.runs, 1);
+    EXPECT_TRUE(f.ui.Saw("Tessalin prints one file at a time.\nSMITH.WRK is printed now; print the other files one "
+                         "after the other."));
+    std::string job, code;
+    qv::FindCurrentJob(f.dir.path(), job, code);
+    EXPECT_EQ(job, "SMITH");
+    // One name: no such message.
+    FlowFixture one;
+    one.ui.fileChoices = {one.dir / "SMITH.WRK"};
+    qv::RunTessalinPrintFlow(one.program, one.host, one.ui, &printed);
+    for (const auto& m : one.ui.shown) EXPECT_EQ(m.text.find("one file at a time"), std::string::npos);
+}
+
+// A print file's options show the pages it holds, not "Pgs: 0 to 0".
+TEST(TessalinFlow, APrintFileShowsThePagesItHolds) {
+    FlowFixture f;
+    std::string bytes;
+    for (int page : {12, 13, 14}) {
+        bytes += "                                                      " + std::to_string(page) + "\r\n";
+        bytes += "          1   Q.   Where were you?\r\n";
+        bytes += "          2   A.   At home.\r\n";
+        bytes += "\f";
+    }
+    f.dir.Write("SMITH.PRN", bytes);
+    f.program.commandLine.hasJob = true;
+    f.program.commandLine.job = f.dir / "SMITH.PRN";
+    ASSERT_EQ(qv::PrepareTessalinJob(f.program, f.ui), qv::PrepareOutcome::Ready);
+    EXPECT_EQ(f.program.job.volumes.count, 1);
+    EXPECT_EQ(qv::VolumeListRows(f.program.job.volumes), std::vector<std::string>{"Volume 1 - Pgs: 12 to 14"});
 }
 
 TEST(TessalinFlow, AFileThatCannotBeWrittenIsNoSuccess) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "render/bitmap.h"
@@ -134,6 +135,15 @@ int Find(const std::map<int, std::pair<int, std::string>>& m, int parent, const 
     return 0;
 }
 
+// Two volumes: pages 1 and 2 of 25 lines, then (.PN 1) page 1 again.
+std::vector<std::string> TwoVolumes() {
+    std::vector<std::string> lines = ctest::NumberedPages(2);
+    std::vector<std::string> second = ctest::NumberedPages(1);
+    lines.push_back(".PN 1");
+    lines.insert(lines.end(), second.begin(), second.end());
+    return lines;
+}
+
 TEST(CondensedRun, PdfOutlinePagesLinesIndexAndLinks) {
     JobRun run;
     run.options.pdf = true;
@@ -174,11 +184,7 @@ TEST(CondensedRun, VolumesGetTheirBookmarksAndVolumeNamedLines) {
     JobRun run;
     run.options.pdf = true;
     run.options.wordIndex = 'Y';
-    std::vector<std::string> lines = ctest::NumberedPages(2);
-    std::vector<std::string> second = ctest::NumberedPages(1);
-    lines.push_back(".PN 1");
-    lines.insert(lines.end(), second.begin(), second.end());
-    ASSERT_TRUE(run.Go(lines));
+    ASSERT_TRUE(run.Go(TwoVolumes()));
     ASSERT_EQ(run.job.volumes.count, 2);
     auto m = Bookmarks(run.recording);
     int vols = Find(m, 0, "Volumes");
@@ -189,6 +195,41 @@ TEST(CondensedRun, VolumesGetTheirBookmarksAndVolumeNamedLines) {
     int v2p1 = Find(m, pages, "2:1");
     ASSERT_NE(v2p1, 0);
     EXPECT_NE(Find(m, v2p1, "2:1.25"), 0);
+}
+
+// One volume printed of several: the "Volumes" bookmark holds that volume, on its first side.
+TEST(CondensedRun, OneChosenVolumeIsTheOnlyChildOfVolumes) {
+    JobRun run;
+    run.options.pdf = true;
+    run.chosenVolume = 2;
+    ASSERT_TRUE(run.Go(TwoVolumes()));
+    ASSERT_EQ(run.job.volumes.count, 2);
+    auto m = Bookmarks(run.recording);
+    int vols = Find(m, 0, "Volumes");
+    ASSERT_NE(vols, 0);
+    std::vector<std::string> children;
+    for (const auto& [id, pt] : m)
+        if (pt.first == vols) children.push_back(pt.second);
+    EXPECT_EQ(children, (std::vector<std::string>{"Volume 2"}));
+}
+
+// All volumes, pages "2-3": volume 1 pages 2 and 3, volume 2 page 2; nothing else.
+TEST(CondensedRun, APageTextSelectsItsPagesInEveryVolume) {
+    JobRun run;
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::ParsePageText("2-3", false, qv::PrintProgram::Tessalin, run.options.selection, ui));
+    std::vector<std::string> lines = ctest::NumberedPages(3, 2);
+    std::vector<std::string> second = ctest::NumberedPages(2, 2);
+    lines.push_back(".PA");
+    lines.push_back(".PN 1");
+    lines.insert(lines.end(), second.begin(), second.end());
+    ASSERT_TRUE(run.Go(lines));
+    ASSERT_EQ(run.job.volumes.count, 2);
+    std::vector<std::string> firstLines;
+    for (const ctest::Op& o : run.recording.ops)
+        if (o.op.rfind("DrawText", 0) == 0 && o.S("text").find(" l1 ") != std::string::npos)
+            firstLines.push_back(o.S("text").substr(0, o.S("text").find(' ')));
+    EXPECT_EQ(firstLines, (std::vector<std::string>{"p2", "p3", "p2"}));
 }
 
 TEST(CondensedRun, QuestionLinesPrintBoldAndHeadersWithThePageNumberBecomeTheCellHeader) {
@@ -234,6 +275,52 @@ TEST(CondensedRun, MissingPicturesAreToldOnce) {
     EXPECT_TRUE(run.ui.Saw("The file nologo.bmp cannot be found.\nUnable to print signature."));
 }
 
+// A damaged header logo on every side of a job: told once.
+// A centred header with the page number: the number replaces the "#", no letter is
+// lost, and the header is centred as a whole.
+TEST(CondensedRun, ACentredHeaderTakesThePageNumberIntoItsText) {
+    JobRun run;
+    std::vector<std::string> lines = {".H1 ~SMITH v. JONES   Page #"};
+    std::vector<std::string> pages = ctest::NumberedPages(2);
+    lines.insert(lines.end(), pages.begin(), pages.end());
+    ASSERT_TRUE(run.Go(lines));
+    const int width = run.job.info.textWidth();
+    for (int page : {1, 2}) {
+        const std::string want = "SMITH v. JONES   Page " + std::to_string(page);
+        int found = 0;
+        for (const ctest::Op& o : run.recording.ops) {
+            if (o.op.rfind("DrawText", 0) != 0) continue;
+            const std::string t = o.S("text");
+            size_t at = t.find_first_not_of(' ');
+            if (at == std::string::npos || t.compare(at, std::string::npos, want) != 0) continue;
+            ++found;
+            EXPECT_EQ(static_cast<int>(at), qv::CentreColumn(want, width)) << t;
+        }
+        EXPECT_EQ(found, 1) << want;
+    }
+}
+
+TEST(CondensedRun, ADamagedLogoIsToldOncePerJob) {
+    JobRun run;
+    run.dir.Write("logo.bmp", "BM not a picture at all");
+    // Pictures are found in the working directory: the job's.
+    struct Cwd {
+        std::filesystem::path old = std::filesystem::current_path();
+        ~Cwd() { std::filesystem::current_path(old); }
+    } cwd;
+    std::filesystem::current_path(run.dir.path());
+    std::vector<std::string> lines = {".LH logo.bmp,0,10,2,0"};
+    std::vector<std::string> pages = ctest::NumberedPages(12);
+    lines.insert(lines.end(), pages.begin(), pages.end());
+    ASSERT_TRUE(run.Go(lines));
+    ASSERT_GE(run.recording.sides.size(), 3u);
+    int told = 0;
+    for (const auto& m : run.ui.shown)
+        if (m.text == "StretchDIBits Failed") ++told;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(run.ui.shown.size(), 1u);
+}
+
 TEST(CondensedRun, FontAutoSizeMakesTheTextFontFromTheCellWidth) {
     JobRun run;
     run.options.fontAutoSize = true;
@@ -244,6 +331,89 @@ TEST(CondensedRun, FontAutoSizeMakesTheTextFontFromTheCellWidth) {
         if (o.op == "CreateFont" && o.I("height") == 0 && o.I("width") == r.geometry.cellW / r.maxChars) ++autoFonts;
     EXPECT_EQ(autoFonts, 1);
     EXPECT_EQ(r.maxChars, static_cast<int>(std::string("p1 l10 text").size()) - 1 + 4);
+}
+
+// The sub- and superscript font of an automatic size is the text font's width scaled
+// by the point sizes; a damaged information file's size of any number scales it
+// without overflow, the smaller font never wider than the text font.
+TEST(CondensedRun, FontAutoSizeWithADamagedPointSizeKeepsTheSmallFontInRange) {
+    for (int32_t points : {4, 12, 1000000, 1013342531, 2147483647}) {
+        JobRun run;
+        run.options.fontAutoSize = true;
+        ASSERT_TRUE(run.Go(ctest::NumberedPages(1), [points](qv::InfoRecord& info) {
+            qv::InfoFont f = info.font(8);
+            f.points = points;
+            info.setFont(8, f);
+        })) << points;
+        // Fonts of an automatic size come in pairs: the text font, then its small font.
+        std::vector<int> widths;
+        for (const ctest::Op& o : run.recording.ops)
+            if (o.op == "CreateFont" && o.I("height") == 0) widths.push_back(o.I("width"));
+        ASSERT_EQ(widths.size() % 2, 0u) << points;
+        ASSERT_FALSE(widths.empty()) << points;
+        for (size_t i = 1; i < widths.size(); i += 2) {
+            EXPECT_GE(widths[i], 1) << points;
+            EXPECT_LE(widths[i], widths[i - 1]) << points;
+        }
+        EXPECT_EQ(widths[widths.size() - 2], run.report().geometry.cellW / run.report().maxChars) << points;
+    }
+}
+
+// At 8 a side long lines are squeezed into the cell: no glyph ends past the cell's right
+// frame (cellW after the line-number prefix), whatever the line's length.
+TEST(CondensedRun, NoLineEndsPastItsCellFrame) {
+    for (bool proportional : {false, true}) {
+        JobRun run;
+        run.options.pagesPerSide = 8;
+        std::vector<std::string> lines;
+        for (int length : {60, 64, 66, 68, 70, 73, 78, 90}) {
+            std::string q = "    Q.   ";
+            while (static_cast<int>(q.size()) < length) q += "Mwi ";
+            q.resize(static_cast<size_t>(length));
+            lines.push_back(q);
+        }
+        ASSERT_TRUE(run.Go(lines, [&](qv::InfoRecord& info) {
+            if (!proportional) return;
+            info.setProportionalFonts('Y');
+            qv::InfoFont f = info.font(8);
+            f.face = "Arial";
+            info.setFont(8, f);
+        }));
+        const auto& r = run.report();
+        // The widths the composer fits with: the text font's, one character at a time.
+        qv::RecordingDevice measure(qv::RecordingDevice::DefaultMeasures(), ctest::Fonts());
+        int textFont = 0;
+        for (const ctest::Op& o : run.recording.ops)
+            if (o.op == "CreateFont" && !textFont) {
+                qv::FontRequest f;
+                f.height = o.I("height");
+                f.width = o.I("width");
+                f.weight = o.I("weight");
+                f.pitch = o.I("pitch");
+                f.face = o.S("face");
+                textFont = measure.CreateFont(f);
+            }
+        measure.SelectFont(textFont);
+        int checked = 0;
+        const ctest::Side& side = run.recording.sides.at(0);
+        for (const ctest::Op* o : side.All("DrawTextAdvances")) {
+            const std::string text = o->S("text");
+            if (text.find("Q.") == std::string::npos) continue;
+            const qv::JsonValue* adv = o->v.Find("advances");
+            ASSERT_NE(adv, nullptr);
+            long end = o->I("x");
+            for (size_t i = 0; i + 1 < adv->items.size(); ++i) end += static_cast<long>(adv->items[i].number);
+            end += measure.TextExtent(std::string(1, text.back())).width;
+            // The cell's left edge: its line-number prefix at the same height.
+            int cellX = -1;
+            for (const ctest::Op* p : side.Texts())
+                if (p->I("y") == o->I("y") && p->I("x") < o->I("x")) cellX = p->I("x");
+            ASSERT_GE(cellX, 0) << text;
+            EXPECT_LE(end, cellX + r.geometry.cellW) << (proportional ? "Arial " : "") << text.size() << ": " << text;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 8);
+    }
 }
 
 TEST(CondensedRun, ProportionalTextFontsAreSqueezedEvenly) {

@@ -219,6 +219,80 @@ TEST_P(SamplePdf, CellsCaptionsIndexAndLinks) {
 
 INSTANTIATE_TEST_SUITE_P(FourAndEight, SamplePdf, ::testing::Values(4, 8));
 
+// A gray page rasterised by poppler's pdftoppm.
+struct GrayPage {
+    int width = 0, height = 0;
+    std::string pixels;
+    bool Ink(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128; }
+};
+
+GrayPage Rasterise(const std::string& pdf, int page, int dpi, const std::string& dir) {
+    GrayPage g;
+    std::string out, err;
+    const std::string root = dir + "/raster";
+    EXPECT_EQ(qvtest::RunProgram("/usr/bin/pdftoppm", {"-r", std::to_string(dpi), "-gray", "-singlefile", "-f",
+                                                       std::to_string(page), "-l", std::to_string(page), pdf, root},
+                                 out, err),
+              0)
+        << err;
+    std::string pgm;
+    EXPECT_TRUE(qv::ReadWholeFile(root + ".pgm", pgm));
+    std::smatch m;
+    if (!std::regex_search(pgm, m, std::regex(R"(^P5\s+(\d+)\s+(\d+)\s+255\s)"))) return g;
+    g.width = std::stoi(m[1]);
+    g.height = std::stoi(m[2]);
+    g.pixels = pgm.substr(static_cast<size_t>(m.length(0)));
+    if (g.pixels.size() < static_cast<size_t>(g.width) * g.height) g = GrayPage{};
+    return g;
+}
+
+// The sample's title page is single-spaced (two text lines to a numbered line): at every
+// number of pages a side its ten lines of text stand apart on the rasterised side,
+// each a band of ink rows with blank rows between.
+class SampleTitlePage : public ::testing::TestWithParam<int> {};
+
+TEST_P(SampleTitlePage, SingleSpacedLinesStandApart) {
+    const int perSide = GetParam();
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    const std::string name = "title" + std::to_string(perSide);
+    ASSERT_EQ(qvtest::RunProgram("programs/tessalin/tessalin",
+                                 {"--batch", "job=SMITH.WRK", "--pdf-name", name, "--pages-per-side",
+                                  std::to_string(perSide)},
+                                 out, err, "", dir.path()),
+              0)
+        << err;
+    const std::string pdf = dir / (name + ".PDF");
+    // The title's first and last lines, found by their words: the band of the page to
+    // look at, between the first line's first and last word (inside the cell's frame).
+    std::vector<Word> words = BoxWords(pdf).at(0);
+    const Word *in = nullptr, *county = nullptr, *reported = nullptr;
+    for (const Word& w : words) {
+        if (w.text == "IN" && !in) in = &w;
+        if (w.text == "COUNTY" && !county) county = &w;
+        if (w.text == "Reported" && !reported) reported = &w;
+    }
+    ASSERT_TRUE(in && county && reported);
+    const int dpi = 300;
+    GrayPage g = Rasterise(pdf, 1, dpi, dir.path());
+    ASSERT_GT(g.width, 0);
+    auto px = [&](double points) { return static_cast<int>(points * dpi / 72.0); };
+    const int x0 = px(in->xMin), x1 = std::min(px(county->xMax), g.width - 1);
+    const int y0 = std::max(0, px(in->yMin) - 2), y1 = std::min(px(reported->yMax) + 2, g.height - 1);
+    int bands = 0;
+    bool previous = false;
+    for (int y = y0; y <= y1; ++y) {
+        bool ink = false;
+        for (int x = x0; x <= x1 && !ink; ++x) ink = g.Ink(x, y);
+        if (ink && !previous) ++bands;
+        previous = ink;
+    }
+    EXPECT_EQ(bands, 10) << perSide << " a side: lines drawn over each other";
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoToEight, SampleTitlePage, ::testing::Values(2, 4, 6, 8));
+
 // With SOURCE_DATE_EPOCH set the sample printed twice (with its index, so that both
 // painters draw pages of several fonts) gives the same bytes.
 TEST(SampleReproducible, TwoPrintsOfTheJobAreTheSameBytes) {

@@ -42,6 +42,29 @@ TEST(PreferencesDialog, StoresItsFieldsAndKeepsTheRest) {
     EXPECT_EQ(after.pagesPerSide(), 8);
 }
 
+// No legacy print program exists here: the box cannot be ticked, and OK keeps the
+// byte the file holds (the editing program may have written 1).
+TEST(PrintSetupDialog, KeepsAStoredLegacyPrinterByteAsItIs) {
+    EXPECT_FALSE(qv::PrintSetupDialog::kLegacyPrinterEnabled);
+    for (int stored : {0, 1}) {
+        qvtest::TempDir dir;
+        std::string file = dir / "tessalin.atf";
+        qv::TessalinSettings before;
+        before.Load(file);
+        before.setLegacyPrinter(stored);
+        ASSERT_TRUE(before.Save(file));
+        qv::InfoRecord info;
+        qv::InitInfoRecord(info);
+        qv::ScriptedUserInterface ui;
+        qv::PrintSetupDialog d;
+        d.Open(info, ui, file);
+        d.Ok();
+        qv::TessalinSettings after;
+        ASSERT_TRUE(after.Load(file));
+        EXPECT_EQ(after.legacyPrinter(), stored);
+    }
+}
+
 TEST(PrintSetupDialog, ShowsTheInfoFontsAndStoresOnlyItsValues) {
     qvtest::TempDir dir;
     std::string file = dir / "tessalin.atf";
@@ -65,14 +88,13 @@ TEST(PrintSetupDialog, ShowsTheInfoFontsAndStoresOnlyItsValues) {
     EXPECT_EQ(d.header.face, "Times New Roman");
     d.SetBoxDarkness("-1");  // one character is taken: "-" reads as 0
     d.SetVerticalAdjust("-3x");
-    d.legacyPrinter = true;
     d.Ok();
 
     qv::TessalinSettings s;
     ASSERT_TRUE(s.Load(file));
     EXPECT_EQ(s.textDarkness(), 4);  // 0 or less becomes 4
     EXPECT_EQ(s.boxDarkness(), 2);   // 0 or less becomes 2
-    EXPECT_EQ(s.legacyPrinter(), 1);
+    EXPECT_EQ(s.legacyPrinter(), 0);
     EXPECT_EQ(s.verticalAdjust(), -3);
     EXPECT_EQ(s.setupHeaderFace(), "Times New Roman");
     EXPECT_EQ(s.setupHeaderStyle(), "Italic");

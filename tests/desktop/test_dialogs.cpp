@@ -362,9 +362,79 @@ TEST(FontChooser, OkStoresFaceStyleAndSize) {
     ASSERT_TRUE(qv::ChooseInfoFont(nullptr, font, true));
     EXPECT_TRUE(shown);
     EXPECT_EQ(font.points, 10);
-    EXPECT_FALSE(font.face.empty());
-    EXPECT_TRUE(QFontDatabase::isFixedPitch(QString::fromStdString(font.face)));
+    // A change of size only: the record keeps its face (drawn with its fixed-pitch
+    // substitute) and style.
+    EXPECT_EQ(font.face, "Courier New");
+    EXPECT_EQ(font.style, "Regular");
     EXPECT_EQ(font.colour, 0x123456u);
+}
+
+// A reporter's faces the system lacks: the chooser opens on the substitute the page is
+// drawn with, in the record's style; OK without a change keeps the record's face and
+// style; a change of size keeps both; a change of style keeps the face.
+TEST(FontChooser, OpensOnTheDrawnFaceAndKeepsTheRecordUnlessChanged) {
+    struct Case {
+        const char* face;
+        const char* style;
+        bool fixedOnly;
+        const char* shownFamily;
+        const char* shownStyle;
+    } cases[] = {
+        {"Courier New", "Regular", true, "Liberation Mono", "Regular"},
+        {"Courier New", "Bold", true, "Liberation Mono", "Bold"},
+        {"Arial", "Bold", false, "Liberation Sans", "Bold"},
+        {"Arial", "Regular", false, "Liberation Sans", "Regular"},
+    };
+    for (const Case& c : cases) {
+        qv::InfoFont font;
+        font.face = c.face;
+        font.style = c.style;
+        font.points = 12;
+        font.colour = 0x00FF00;
+        const qv::DrawnFace drawn = qv::PrintedFace(font, c.fixedOnly);
+        EXPECT_EQ(drawn.family, c.shownFamily) << c.face;
+        {
+            qv::FontChooser chooser(nullptr, font, c.fixedOnly);
+            EXPECT_EQ(chooser.face->currentFont().family().toStdString(), c.shownFamily) << c.face;
+            EXPECT_EQ(chooser.style->currentText().toStdString(), c.shownStyle) << c.face << " " << c.style;
+        }
+        // OK at once.
+        qv::InfoFont ok = font;
+        qvtest::WhenModal([](QWidget* w) { PressOk(dynamic_cast<QDialog*>(w)); });
+        ASSERT_TRUE(qv::ChooseInfoFont(nullptr, ok, c.fixedOnly));
+        EXPECT_EQ(ok.face, c.face);
+        EXPECT_EQ(ok.style, c.style);
+        EXPECT_EQ(ok.points, 12);
+        EXPECT_EQ(ok.colour, 0x00FF00u);
+        // The size only.
+        qv::InfoFont sized = font;
+        qvtest::WhenModal([](QWidget* w) {
+            auto* chooser = dynamic_cast<qv::FontChooser*>(w);
+            ASSERT_NE(chooser, nullptr);
+            chooser->size->setValue(9);
+            PressOk(chooser);
+        });
+        ASSERT_TRUE(qv::ChooseInfoFont(nullptr, sized, c.fixedOnly));
+        EXPECT_EQ(sized.face, c.face);
+        EXPECT_EQ(sized.style, c.style);
+        EXPECT_EQ(sized.points, 9);
+    }
+    // Another style of the same face: the record's face stays, the style is the chosen one.
+    qv::InfoFont font;
+    font.face = "Courier New";
+    font.style = "Regular";
+    font.points = 12;
+    qvtest::WhenModal([](QWidget* w) {
+        auto* chooser = dynamic_cast<qv::FontChooser*>(w);
+        ASSERT_NE(chooser, nullptr);
+        int bold = chooser->style->findText(QStringLiteral("Bold"));
+        ASSERT_GE(bold, 0);
+        chooser->style->setCurrentIndex(bold);
+        PressOk(chooser);
+    });
+    ASSERT_TRUE(qv::ChooseInfoFont(nullptr, font, true));
+    EXPECT_EQ(font.face, "Courier New");
+    EXPECT_EQ(font.style, "Bold");
 }
 
 // ---------------------------------------------------------------------------------

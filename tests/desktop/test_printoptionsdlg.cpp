@@ -3,6 +3,7 @@
 // mouse and key events on the real widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include <QCheckBox>
@@ -269,6 +270,37 @@ TEST(PrintOptionsDlg, EmptyPageTextKeepsTheDialogOpenWithTheFocusThere) {
     EXPECT_TRUE(t.host.outputs.empty()) << "no device is made while the options are refused";
 }
 
+// A PDF name in a folder that does not exist: the box names the file and the system's
+// reason, and the dialog stays up with what the user chose; then a good name prints.
+TEST(PrintOptionsDlg, AnUnwritablePdfFolderKeepsTheDialogWithTheChoices) {
+    Fixture t;
+    t.Open(true);
+    t.Click(D::kRoughDraft);
+    QLineEdit* name = t.Get<QLineEdit>(D::kPdfName);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "missing/SMITH");
+    qvtest::SeenBox seen;
+    qvtest::AnswerNextMessageBox(QMessageBox::Ok, &seen);
+    t.Click(D::kOk);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.title, QStringLiteral("Quorvanta - PDF Error"));
+    EXPECT_EQ(seen.text.toStdString(),
+              "The PDF file " + t.dir / "missing/SMITH.PDF" + " could not be written:\nNo such file or directory.");
+    EXPECT_TRUE(t.dlg->isVisible());
+    EXPECT_EQ(name->text(), QStringLiteral("missing/SMITH"));
+    EXPECT_TRUE(t.IsChecked(D::kRoughDraft));
+    EXPECT_TRUE(t.IsChecked(D::kExportPdf));
+    EXPECT_EQ(t.dlg->focusWidget(), name);
+    EXPECT_TRUE(t.host.outputs.empty()) << "no device is made while the options are refused";
+
+    name->selectAll();
+    QTest::keyClicks(name, "SMITH");
+    t.Click(D::kOk);
+    EXPECT_EQ(t.dlg->result(), 1);
+    EXPECT_EQ(t.run.pdfName, "SMITH");
+}
+
 TEST(PrintOptionsDlg, TypingPagesSelectsPagesAndOkPrintsThem) {
     Fixture t;
     t.Open();
@@ -286,25 +318,33 @@ TEST(PrintOptionsDlg, TypingPagesSelectsPagesAndOkPrintsThem) {
 }
 
 TEST(PrintOptionsDlg, ThePdfNameLosesItsExtensionButKeepsItsFolder) {
+    // Folders below the test's directory ("@" stands for it); they exist, so the
+    // PDF can be written there.
     struct {
         const char* typed;
         const char* stored;
     } cases[] = {{"SMITH.pdf", "SMITH"},
-                 {"/jobs/2024.05/SMITH-cert.final.pdf", "/jobs/2024.05/SMITH-cert"},
+                 {"@/jobs/2024.05/SMITH-cert.final.pdf", "@/jobs/2024.05/SMITH-cert"},
                  {"out/NAME", "out/NAME"},
                  {"", "SMITH"}};
     for (const auto& c : cases) {
         Fixture t;
+        std::filesystem::create_directories(t.dir / "jobs/2024.05");
+        std::filesystem::create_directories(t.dir / "out");
+        auto here = [&](std::string text) {
+            if (!text.empty() && text[0] == '@') text = t.dir.path() + text.substr(1);
+            return text;
+        };
         t.Open(true);
         QLineEdit* name = t.Get<QLineEdit>(D::kPdfName);
         name->setFocus();
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, c.typed);
+        QTest::keyClicks(name, QString::fromStdString(here(c.typed)));
         t.Click(D::kOk);
         EXPECT_EQ(t.dlg->result(), 1) << c.typed;
-        EXPECT_EQ(t.run.pdfName, c.stored) << c.typed;
-        EXPECT_EQ(t.settings.pdfName(), c.stored) << c.typed;
+        EXPECT_EQ(t.run.pdfName, here(c.stored)) << c.typed;
+        EXPECT_EQ(t.settings.pdfName(), here(c.stored)) << c.typed;
     }
 }
 

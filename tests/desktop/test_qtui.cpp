@@ -2,7 +2,12 @@
 // icon, buttons, default button, code page 1252 texts) and the file-dialog filters.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAbstractButton>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -59,6 +64,45 @@ TEST(QtUserInterface, MessagesDuringAJobCanBeAnswered) {
                       Buttons::OkCancel, Answer::Ok, Icon::Warning);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(a, Answer::Cancel);
+}
+
+// While a job runs the main window is disabled and may not be active: a message goes
+// above the job's status dialog, or, without one, stands over the main window (not at
+// the screen's corner where the window system puts a window without an owner).
+TEST(QtUserInterface, MessagesDuringAJobStandOverTheirWindow) {
+    QWidget main;
+    main.setGeometry(400, 300, 500, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.setEnabled(false);
+    qv::QtUserInterface ui(&main);
+    {
+        QDialog status(&main);  // modeless, like the job's status dialog
+        status.setWindowTitle(QStringLiteral("Tessalin"));
+        status.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
+        QWidget* owner = nullptr;
+        qvtest::WhenModal([&](QWidget* w) {
+            owner = w->parentWidget();
+            w->setEnabled(true);
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        ui.Tell("Quorvanta - PDF Error", "text", Icon::Error);
+        EXPECT_EQ(owner, &status);
+    }
+    QPoint centre;
+    QWidget* owner = &main;
+    qvtest::WhenModal([&](QWidget* w) {
+        owner = w->parentWidget();
+        centre = w->frameGeometry().center();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    ui.Tell("Quorvanta - PDF Error", "text", Icon::Error);
+    EXPECT_EQ(owner, nullptr);
+    QPoint mainCentre = main.frameGeometry().center();
+    // Over the middle of the main window (the box settles its own size as it shows).
+    EXPECT_LE(std::abs(centre.x() - mainCentre.x()), main.width() / 8) << centre.x() << "," << centre.y();
+    EXPECT_LE(std::abs(centre.y() - mainCentre.y()), main.height() / 8) << centre.x() << "," << centre.y();
 }
 
 struct AskCase {
@@ -141,6 +185,24 @@ TEST(QtUserInterface, MessageBoxButtonsAndIcons) {
         EXPECT_EQ(box->icon(), c.qtIcon);
         delete box;
     }
+}
+
+// The password box both print programs ask the signing certificate's password with.
+TEST(CertificatePassword, TypedPasswordOrNothingOnCancel) {
+    QWidget owner;
+    qvtest::WhenModal([](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvanta - Digital Signature"));
+        EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
+        auto* edit = d->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "cert-pw");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(qv::AskCertificatePassword(&owner), std::optional<std::string>("cert-pw"));
+    qvtest::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(qv::AskCertificatePassword(&owner), std::nullopt);
 }
 
 TEST(QtNameFilters, PairsBecomeQtFilters) {

@@ -98,6 +98,22 @@ TEST(Startup, VelmarBatchStillRunsWithoutDisplay) {
     EXPECT_NE(err.find("not found"), std::string::npos) << err;
 }
 
+// --batch on a transcript that is not there: the reader's message, then the path, on
+// standard error, and exit status 1; nothing else is said first.
+TEST(Startup, BatchTellsAMissingTranscriptAndItsPath) {
+    for (const char* program : {"programs/velmar/velmar", "programs/tessalin/tessalin"}) {
+        qvtest::TempDir dir;
+        NoDisplay none;
+        std::string out, err;
+        EXPECT_EQ(qvtest::RunProgram(program, {"--batch", "job=NOSUCH.WRK", "--pdf"}, out, err, "", dir.path()), 1)
+            << program << ": " << err;
+        std::vector<std::string> lines = qvtest::Lines(err);
+        ASSERT_GE(lines.size(), 2u) << program << ": " << err;
+        EXPECT_EQ(lines[0], " Error :  File not found ") << program << ": " << err;
+        EXPECT_NE(lines[1].find("NOSUCH.WRK"), std::string::npos) << program << ": " << err;
+    }
+}
+
 TEST(Startup, BatchOptionsAloneMeanNoWindows) {
     qvtest::TempDir dir;
     NoDisplay none;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/files.h"
+#include "desktop/fontchooser.h"
 #include "programs/velmar/printoptionsdlg.h"
 #include "tests/desktop/velmartest.h"
 #include "tests/support/qttest.h"
@@ -141,6 +145,51 @@ TEST(VelmarJobs, SeveralFilesPrintInOrderAndPdfCarriesOver) {
     for (const auto& o : t.host->outputs) EXPECT_TRUE(o.pdf);
     for (const char* pdf : {"CHARLIE.PDF", "ALPHA.PDF", "BRAVO.PDF"})
         EXPECT_TRUE(qv::FileExists(t.dir / pdf)) << pdf;
+}
+
+// Fonts, then OK in the chooser without a change: the PDF is drawn in the record's face
+// (Courier New, Regular: its substitute Liberation Mono), not in the first face of the
+// chooser's list or in another style.
+TEST(VelmarJobs, FontsOkWithoutAChangeKeepsTheRecordsFace) {
+    Fixture t;
+    std::string path = t.dir.Write("FONTS.WRK", LongTranscript(1));
+    t.cl.hasJob = true;
+    t.cl.job = path;
+    bool chooserShown = false;
+    QString shownFamily, shownStyle;
+    t.host = std::make_unique<velmartest::RecordingQtHost>(t.ui, t.cl, &t.main);
+    t.host->onDialogShown = [&](QDialog& d) {
+        auto& dlg = static_cast<qv::PrintOptionsDlg&>(d);
+        qvtest::WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr) << "the font question first";
+            qvtest::WhenModal([&](QWidget* w2) {
+                auto* chooser = dynamic_cast<qv::FontChooser*>(w2);
+                ASSERT_NE(chooser, nullptr);
+                chooserShown = true;
+                shownFamily = chooser->face->currentFont().family();
+                shownStyle = chooser->style->currentText();
+                QTest::keyClick(chooser, Qt::Key_Return);  // OK, nothing changed
+            });
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(dlg.Widget(D::kFonts), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        auto* pdf = qobject_cast<QCheckBox*>(dlg.Widget(D::kExportPdf));
+        if (!pdf->isChecked()) QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        ClickOk(d);
+    };
+    qv::VelmarProgram program(t.ui, *t.host, t.cl);
+    program.settings.Read();
+    qv::PrintCommand(program);
+    ASSERT_TRUE(chooserShown);
+    EXPECT_EQ(shownFamily.toStdString(), "Liberation Mono");
+    EXPECT_EQ(shownStyle.toStdString(), "Regular");
+    const std::string pdf = qv::ResolveFileName(t.dir / "FONTS.PDF");
+    ASSERT_TRUE(qv::FileExists(pdf));
+    std::string fonts, err;
+    ASSERT_EQ(qvtest::RunProgram("/usr/bin/pdffonts", {pdf}, fonts, err), 0) << err;
+    EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
+    for (const char* other : {"Oblique", "Italic", "DejaVu"}) EXPECT_EQ(fonts.find(other), std::string::npos) << fonts;
 }
 
 TEST(VelmarJobs, CancelInTheFileDialogLeavesTheProgramIdle) {

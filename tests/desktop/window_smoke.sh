@@ -39,14 +39,26 @@ echo "window $window: $(xdotool getwindowname "$window")"
 
 if [ -n "${QV_SMOKE_DESKTOP_ENTRY:-}" ]; then
     wanted=$(sed -n 's/^StartupWMClass=//p' "$QV_SMOKE_DESKTOP_ENTRY")
-    class=$(xprop -id "$window" WM_CLASS 2>/dev/null)
+    # The window's properties are set as it is mapped: they are waited for (up to 30 s
+    # on a busy machine), not read once.
+    tries=0
+    while [ $tries -lt 150 ]; do
+        class=$(xprop -id "$window" WM_CLASS 2>/dev/null)
+        icon=no
+        if xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; then icon=yes; fi
+        case "$class" in
+            *"\"$wanted\""*) [ "$icon" = yes ] && break ;;
+        esac
+        sleep 0.2
+        tries=$((tries + 1))
+    done
     echo "$class"
     case "$class" in
         *"\"$wanted\""*) ;;
         *) echo "the window class is not the desktop entry's StartupWMClass '$wanted'" >&2
            kill "$pid"; exit 1 ;;
     esac
-    if ! xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; then
+    if [ "$icon" != yes ]; then
         echo "the window carries no icon" >&2
         kill "$pid"; exit 1
     fi

@@ -221,6 +221,47 @@ TEST(PrintOptions, OkStoresTheSettings) {
     EXPECT_TRUE(t.run.dontPrintReverse);
 }
 
+// A PDF that cannot be written where it is to go: told with the file and the system's
+// reason, the dialog stays open with every choice as the user left it, nothing is
+// stored; a name that can be written then prints.
+TEST(PrintOptions, AnUnwritablePdfFolderKeepsTheDialogOpen) {
+    Dialog t;
+    D& d = t.Open(true);
+    d.SetText(D::kPdfName, "missing/SMITH");
+    d.SetText(D::kCopies, "3");
+    d.Check(D::kRoughDraft, true);
+    EXPECT_FALSE(d.Command(D::kOk));
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.shown[0].caption, "Quorvanta - PDF Error");
+    EXPECT_EQ(t.ui.shown[0].text,
+              "The PDF file " + t.dir / "missing/SMITH.PDF" + " could not be written:\nNo such file or directory.");
+    EXPECT_EQ(d.focus, D::kPdfName);
+    EXPECT_EQ(d.Text(D::kPdfName), "missing/SMITH");
+    EXPECT_TRUE(d.Checked(D::kRoughDraft));
+    EXPECT_TRUE(d.Checked(D::kExportPdf));
+    EXPECT_FALSE(qv::FileExists(t.dir / "print.atf")) << "nothing is stored for a refused OK";
+    EXPECT_EQ(t.run.device, nullptr);
+
+    d.SetText(D::kPdfName, "SMITH");
+    EXPECT_TRUE(d.Command(D::kOk));
+    EXPECT_EQ(d.result, 1);
+    EXPECT_EQ(t.ui.shown.size(), 1u);
+}
+
+// print.atf that cannot be stored: the print goes on, the message names the file in
+// full and the system's reason.
+TEST(PrintOptions, SettingsThatCannotBeStoredNameTheFileAndTheReason) {
+    Dialog t;
+    std::filesystem::create_directory(t.dir / "print.atf");  // a folder in its place
+    D& d = t.Open();
+    EXPECT_TRUE(d.Command(D::kOk));
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.shown[0].caption, "Quorvanta - Error");
+    EXPECT_EQ(t.ui.shown[0].text.rfind("The print settings could not be saved in " + t.dir / "print.atf" + ":\n", 0),
+              0u)
+        << t.ui.shown[0].text;
+}
+
 TEST(PrintOptions, SigningWithoutSignatureName) {
     Dialog t;
     D& d = t.Open(true);

@@ -5,6 +5,8 @@
 // a word naming its volume, page and line). The file is read back with qpdf (links,
 // name tree) and poppler's pdftotext (where the words are).
 #include <gtest/gtest.h>
+
+#include "tests/support/provided.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +79,7 @@ std::vector<Word> Words(const std::string& pdf, const qvtest::TempDir& dir) {
 }
 
 TEST(IndexLinks, EveryReferenceOfATwoVolumeJobLandsOnItsLine) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    QV_REQUIRE_PROVIDED(std::system("pdftotext -v >/dev/null 2>&1") == 0, "pdftotext");
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     fptest::TestHost host(ui);

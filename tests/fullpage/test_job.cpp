@@ -3,6 +3,7 @@
 // legacy hand-over and the job's messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -207,6 +208,50 @@ TEST(IndexPages, CountsReferencesVolumesAndLinks) {
     }
 }
 
+// One volume printed of several: the "Volumes" bookmark holds that volume.
+TEST(IndexPages, OneChosenVolumeIsTheOnlyChildOfVolumes) {
+    Job job;
+    job.host.options.pdf = true;
+    job.host.options.volume = 2;
+    job.Print({"first volume", ".PA", "page two", ".PA", ".PN 1", "second volume", ".PA", "its page two"});
+    const fptest::Mark* volumes = job.rec.FindMark("Volumes");
+    ASSERT_NE(volumes, nullptr);
+    std::vector<std::string> children;
+    for (const fptest::Mark& m : job.rec.marks)
+        if (m.parent == volumes->id) children.push_back(m.text);
+    EXPECT_EQ(children, (std::vector<std::string>{"Volume 2"}));
+    EXPECT_NE(job.rec.FindExact("second volume"), nullptr);
+    EXPECT_EQ(job.rec.FindExact("first volume"), nullptr);
+}
+
+// All volumes, pages "2-3": volume 1 pages 2 and 3, volume 2 page 2; nothing else.
+TEST(Passes, APageTextSelectsItsPagesInEveryVolume) {
+    Job job;
+    job.host.options.pages = "2-3";
+    job.Print({"v1 p1", ".PA", "v1 p2", ".PA", "v1 p3", ".PA", ".PN 1", "v2 p1", ".PA", "v2 p2"});
+    std::vector<std::string> printed;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text.size() == 5 && d.text[0] == 'v' && d.text[2] == ' ') printed.push_back(d.text);
+    EXPECT_EQ(printed, (std::vector<std::string>{"v1 p2", "v1 p3", "v2 p2"}));
+    EXPECT_EQ(job.rec.pages, 3);
+}
+
+// A .CO text set late in a pass replaces the later passages of that pass only: every
+// copy starts from the same replacement text.
+TEST(Passes, EveryCopyStartsFromTheSameConfidentialText) {
+    Job job;
+    job.host.options.copies = 2;
+    job.Print({"public line", ".CO ON", "secret one", ".CO OFF", ".CO SEALED", ".CO ON", "secret two", ".CO OFF"});
+    std::vector<std::string> order;
+    for (const Drawn& d : job.rec.texts)
+        if (d.text.rfind("secret", 0) == 0 || d.text == "Confidential Information" || d.text == "SEALED")
+            order.push_back(d.text);
+    const std::vector<std::string> copy = {"Confidential Information", "SEALED", "secret one", "secret two"};
+    std::vector<std::string> both = copy;
+    both.insert(both.end(), copy.begin(), copy.end());
+    EXPECT_EQ(order, both);
+}
+
 TEST(IndexPages, HeadingsRulesAndColumns) {
     Job job;
     job.settings.setWordIndexPrint('Y');
@@ -315,6 +360,44 @@ TEST(PageLog, AppendedAfterEachFinishedJob) {
     EXPECT_EQ(log.substr(43 + 8), "  TEST      job.txt             2\r\n");
 }
 
+TEST(PageLog, APlantedSymbolicLinkIsRefusedAndTold) {
+    Job job;
+    const std::string victim = job.dir.Write("victim.txt", "untouched\n");
+    const std::string log = qv::JoinPath(qv::DataDirectory(), qv::kPageLogFile);
+    ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+    job.Print(Pages(2));
+    EXPECT_EQ(qvtest::ReadFile(victim), "untouched\n");
+    EXPECT_EQ(job.rec.pages, 2);  // the print itself went through
+    bool told = false;
+    for (const auto& m : job.ui.shown)
+        told = told || (m.caption == "Quorvanta - Page Log" && m.text.find(log) != std::string::npos &&
+                        m.text.find("symbolic link") != std::string::npos);
+    EXPECT_TRUE(told);
+}
+
+TEST(PageLog, ALogThatCannotBeWrittenIsToldAndThePrintStillCounts) {
+    Job job;
+    // A folder in the log's place cannot be written by anyone (a read-only data
+    // directory cannot stop a test run as root).
+    const std::string log = qv::JoinPath(qv::DataDirectory(), qv::kPageLogFile);
+    std::filesystem::create_directories(log);
+    job.Print(Pages(1));
+    EXPECT_EQ(job.rec.pages, 1);
+    bool told = false;
+    for (const auto& m : job.ui.shown)
+        told = told || (m.caption == "Quorvanta - Page Log" && m.text.find("Is a directory") != std::string::npos);
+    EXPECT_TRUE(told);
+    std::filesystem::remove(log);
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(qv::DataDirectory().c_str(), 0555), 0);
+        qv::ScriptedUserInterface ui;
+        qv::AppendPageLog("TEST", "job.txt", 1, ui);
+        ::chmod(qv::DataDirectory().c_str(), 0755);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_NE(ui.shown[0].text.find("Permission denied"), std::string::npos);
+    }
+}
+
 TEST(Messages, CancelledOptionsPrintNothingAndLogNothing) {
     Job job;
     job.host.cancelOptions = true;
@@ -325,10 +408,18 @@ TEST(Messages, CancelledOptionsPrintNothingAndLogNothing) {
 }
 
 TEST(Messages, MissingTranscriptAndInformationFile) {
-    {
+    // A missing or empty transcript: the reader's " File not found " once, and nothing
+    // before it (no box with the job name for the reporter code it cannot have).
+    for (bool empty : {false, true}) {
         Job job;
+        if (empty) job.dir.Write("absent.WRK", "");
         job.after = fptest::PrintWithHost(job.dir, "absent.WRK", job.host, job.ui);
-        EXPECT_TRUE(job.ui.Saw(" File not found."));
+        ASSERT_EQ(job.ui.shown.size(), 1u) << job.ui.shown[0].text;
+        EXPECT_EQ(job.ui.shown[0].caption, " Error ");
+        EXPECT_EQ(job.ui.shown[0].text, " File not found ");
+        EXPECT_EQ(job.ui.shown[0].icon, qv::Icon::Error);
+        ASSERT_EQ(job.ui.namedFiles.size(), 1u);
+        EXPECT_NE(job.ui.namedFiles[0].find("absent.WRK"), std::string::npos) << job.ui.namedFiles[0];
         EXPECT_EQ(job.host.optionsShown, 0);
     }
     {
@@ -351,33 +442,30 @@ TEST(Messages, MissingTranscriptAndInformationFile) {
     }
 }
 
-TEST(Legacy, HandOverToTheLegacyProgram) {
-    {
+// print.atf's legacy printer byte (the editing program may write 1) is not acted
+// on: there is no legacy print program on this platform, so the job prints here,
+// whatever its name's length, and the byte stays as it is in the file.
+TEST(Legacy, AStoredLegacyPrinterPrintsHere) {
+    for (const char* name : {"longjobname.txt", "short.txt"}) {
         Job job;
         job.settings.SetI32(24, 1);
-        job.Print(Pages(1), "longjobname.txt");
-        EXPECT_TRUE(job.ui.Saw("When the Legacy Printer box is checked,\nyou cannot print a file with more than 8\n"
-                               "characters in the file name."));
-        EXPECT_EQ(job.host.optionsShown, 0);
-    }
-    {
-        Job job;
-        job.settings.SetI32(24, 1);
-        job.Print(Pages(1), "short.txt");
-        EXPECT_TRUE(job.ui.Saw("Can't execute velmar16"));
-    }
-    {
-        Job job;
-        job.settings.SetI32(24, 1);
+        // A program of the old name is not started either.
         std::string marker = job.dir / "args.out";
         std::string program = qv::JoinPath(qv::DataDirectory(), "velmar16");
         qvtest::WriteFile(program, "#!/bin/sh\necho \"$@\" > '" + marker + "'\n");
         ::chmod(program.c_str(), 0755);
-        job.Print(Pages(1), "short.txt");
-        EXPECT_FALSE(job.ui.Saw("Can't execute velmar16"));
-        for (int i = 0; i < 100 && qvtest::ReadFile(marker).empty(); ++i) ::usleep(10000);
-        EXPECT_EQ(qvtest::ReadFile(marker), "job=short.txt\n");
-        EXPECT_EQ(job.rec.pages, 0);
+        job.Print(Pages(2), name);
+        EXPECT_EQ(job.host.optionsShown, 1) << name;
+        EXPECT_EQ(job.rec.pages, 2) << name;
+        for (const auto& m : job.ui.shown) {
+            EXPECT_EQ(m.text.find("velmar16"), std::string::npos) << m.text;
+            EXPECT_EQ(m.text.find("Legacy Printer"), std::string::npos) << m.text;
+        }
+        EXPECT_FALSE(qv::FileExists(marker));
+        qv::PrintSettings after;
+        fptest::ScopedCwd cwd(job.dir.path());
+        after.Read();
+        EXPECT_EQ(after.I32(24), 1) << name;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "fptest.h"
 #include "fullpage/composer.h"
+#include "printcore/pdfoutput.h"
 #include "render/bitmap.h"
 
 namespace {
@@ -92,6 +93,22 @@ TEST(Measures, PitchAndHalfLineTexts) {
         EXPECT_EQ(qv::HalfLineFromText(c.text, c.dpi), c.halfLine) << c.text << " at " << c.dpi;
     }
     EXPECT_EQ(qv::HalfLineFromText("8", 600) * 2, 200);
+}
+
+// A damaged information file's six-character texts: the product with the resolution
+// does not overflow, and the measures stay within an inch either way.
+TEST(Measures, DamagedPitchAndHalfLineTextsStayWithinAnInch) {
+    struct Case {
+        const char* text;
+        int extra, halfLine;  // at 1200 dpi
+    } cases[] = {
+        {"999999", 1200, 1200}, {"99999", 1200, 1200}, {"132", 1200, 1200}, {"-99999", -1200, -1200},
+        {"1.5", -105, 37}, {"96", 840, 1200}, {"60", 480, 1200}, {"0", -120, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::PitchExtra(c.text, 1200), c.extra) << c.text;
+        EXPECT_EQ(qv::HalfLineFromText(c.text, 1200), c.halfLine) << c.text;
+    }
 }
 
 TEST(Layout, ShortPageIsFilledWithNumberedLinesAtTheLinePitch) {
@@ -274,6 +291,42 @@ TEST(Layout, RoughDraftDropsFrameAndAllFooterLinesButThePageNumber) {
     }
 }
 
+// A damaged header logo on every page of a job: told once.
+// A centred (or right-aligned) header with the page number: the number replaces the
+// "#" and the header is aligned as a whole; nothing is drawn over it.
+TEST(Layout, AnAlignedHeaderTakesThePageNumberIntoItsText) {
+    for (const char* marker : {"~", ">"}) {
+        Job job;
+        job.Print({std::string(".H1 ") + marker + "SMITH v. JONES   Page #", "Text", ".PA", "More"});
+        for (int page : {1, 2}) {
+            const std::string want = "SMITH v. JONES   Page " + std::to_string(page);
+            const Drawn* header = job.rec.FindExact(want, page);
+            ASSERT_NE(header, nullptr) << marker << " " << want;
+            EXPECT_GT(header->x, 0) << marker;
+            for (const Drawn& d : job.rec.texts) {
+                if (d.page != page || d.y != header->y || &d == header) continue;
+                EXPECT_EQ(d.text.find_first_not_of(' '), std::string::npos) << marker << " drawn over: " << d.text;
+            }
+        }
+    }
+}
+
+TEST(Layout, ADamagedLogoIsToldOncePerJob) {
+    Job job;
+    job.dir.Write("logo.bmp", "BM not a picture at all");
+    std::vector<std::string> lines = {".LH logo.bmp,1,2,3,4"};
+    for (int page = 1; page <= 12; ++page) {
+        if (page > 1) lines.push_back(".PA");
+        lines.push_back("page " + std::to_string(page));
+    }
+    job.Print(lines);
+    EXPECT_EQ(job.rec.pages, 12);
+    int told = 0;
+    for (const auto& m : job.ui.shown)
+        if (m.text == "StretchDIBits Failed") ++told;
+    EXPECT_EQ(told, 1);
+}
+
 TEST(Layout, QuestionLabelsRightAlignedInFiveColumnsOrOverTheText) {
     {
         Job job;  // label width 3 (the default)
@@ -320,6 +373,52 @@ TEST(Layout, TimeStampsLeftAndRight) {
         // Left: column 1 of the average width; right: after prefix (13), text width (60)
         // and the gap (2).
         EXPECT_EQ(first->x, side == qv::TimeStampSide::Left ? 60 : (13 + 60 + 2) * 60);
+    }
+}
+
+// Left time stamps and the line numbers never run into each other: where the stamp
+// column would reach the numbers, the numbered text moves right (stamp, a blank, the
+// number, the text); in a PDF the stamp keeps the 18 pt margin from the paper's edge.
+TEST(Layout, LeftTimeStampsStandApartFromTheNumbers) {
+    struct {
+        bool pdf;
+        int stampColumn;
+        int numberColumn;
+    } cases[] = {{true, 0, 8}, {false, 0, 8}, {false, 1, 2}, {true, 3, 20}, {false, 0, 30}};
+    for (const auto& c : cases) {
+        Job job;
+        job.info.setTimeStampLeftColumn(c.stampColumn);
+        job.info.setFooterLeftColumn(c.numberColumn);
+        job.dir.Write("job.tim", "t");
+        job.host.options.pdf = c.pdf;
+        job.host.pdfMeasures = c.pdf;  // a PDF page: no unprintable border, 1200 dpi
+        job.host.options.timeStamps = qv::TimeStampSide::Left;
+        job.Print({"First line", "Second line"}, "job.WRK", {"09:03:37", "09:03:44"});
+        const std::string label = std::string(c.pdf ? "PDF" : "printer") + " stamp column " +
+                                  std::to_string(c.stampColumn) + " number column " + std::to_string(c.numberColumn);
+        const Drawn* stamp = job.rec.Find("09:03:37");
+        const Drawn* text = job.rec.Find("First line");
+        ASSERT_TRUE(stamp && text) << label;
+        const int dpi = c.pdf ? 1200 : 600;
+        const int column = dpi / 10;  // Courier New 12 points
+        EXPECT_GE(stamp->x, c.stampColumn * column) << label;
+        if (c.pdf) {
+            EXPECT_GE(stamp->x, qv::PdfMarginDeviceUnits(dpi)) << label;
+        }
+        // The prefix: blanks, the number " 1", the blanks after it.
+        const Drawn* prefix = nullptr;
+        for (const Drawn& d : job.rec.texts)
+            if (d.y == stamp->y && d.x == 0 && d.text.find(" 1") != std::string::npos) prefix = &d;
+        ASSERT_NE(prefix, nullptr) << label;
+        const int numberX = static_cast<int>(prefix->text.find('1')) * column;
+        const int stampEnd = stamp->x + 8 * column;
+        // The number's two columns (line 10 would fill both) start a blank after the stamp.
+        EXPECT_GE(numberX - column, stampEnd + column) << label << ": " << prefix->text;
+        EXPECT_GT(text->x, numberX) << label;
+        // A number already clear of the stamp keeps its column.
+        if (c.numberColumn * column >= stampEnd + column) {
+            EXPECT_EQ(numberX, (c.numberColumn + 1) * column) << label;
+        }
     }
 }
 

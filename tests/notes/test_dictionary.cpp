@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -270,6 +272,20 @@ TEST(OldFormat, TheDictionarysNameNeverGoesMissingDuringTheConversion) {
     EXPECT_EQ(std::count(away.begin(), away.end(), "RJONES.PER"), 0);
     EXPECT_EQ(qvtest::ReadFile(dir / "RJONES.old"), old);
     EXPECT_EQ(qvtest::ReadFile(dir / "RJONES.PER").substr(0, 3), std::string("V4\0", 3));
+}
+
+TEST(OldFormat, TheConvertedDictionaryKeepsTheOriginalsMode) {
+    qvtest::TempDir dir;
+    dir.Write("RJONES.PER", OldImage({{{St("A")}, "a"}}));
+    ASSERT_EQ(::chmod((dir / "RJONES.PER").c_str(), 0600), 0);
+    qv::BlockDictionary d;
+    d.fileName = dir / "RJONES.PER";
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::LoadBlockDictionary(d, ui));
+    ASSERT_EQ(qvtest::ReadFile(dir / "RJONES.PER").substr(0, 3), std::string("V4\0", 3));
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "RJONES.PER").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(OldFormat, AConversionThatCannotBeWrittenIsToldAndLeavesTheOriginal) {

@@ -15,6 +15,7 @@
 #include "notesfixtures.h"
 #include "tests/support/plover.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using notestest::St;
 
@@ -327,9 +328,7 @@ TEST(DictExchangeTool, ADamagedSourceIsRefusedAndNothingIsWritten) {
 // entries of more than 8 strokes. Kept lean: it reads 147,424 entries several times.
 TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
     const std::string mainJson = qvtest::PloverMainJson();
-    if (mainJson.empty())
-        GTEST_SKIP() << "Plover's main.json is not at " << qvtest::PloverMainJsonPath()
-                     << " (scripts/fetch-plover-dictionary.sh puts it there)";
+    QV_REQUIRE_PROVIDED(!mainJson.empty(), "Plover's main.json at " << qvtest::PloverMainJsonPath());
     qvtest::TempDir dir;
     qv::ExchangeReport report;
     std::string error;
@@ -397,9 +396,8 @@ TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
 TEST(DictExchangeRealSize, TheOpenStenoProjectsRtfReaderLoadsOurExport) {
     const std::string mainJson = qvtest::PloverMainJson();
     const std::string modules = qvtest::PloverModules();
-    if (mainJson.empty() || modules.empty())
-        GTEST_SKIP() << "Plover's main.json or its modules are not beside " << qvtest::PloverMainJsonPath()
-                     << " (scripts/fetch-plover-dictionary.sh puts them there)";
+    QV_REQUIRE_PROVIDED(!mainJson.empty() && !modules.empty(),
+                        "Plover's main.json or its modules beside " << qvtest::PloverMainJsonPath());
     qvtest::TempDir dir;
     qv::ExchangeReport imported, exported;
     std::string error;

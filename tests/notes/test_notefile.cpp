@@ -392,7 +392,7 @@ TEST(WriteMarked, WritesTheSectionWithItsCompanions) {
 }
 
 TEST(WriteMarked, AFileThatCannotBeWrittenIsNamedAndTheJobIsNotRecorded) {
-    // Each companion in turn cannot be written (a folder holds its name).
+    // Each companion in turn could not be written (a folder holds its name).
     for (const char* blocked : {"PART.not", "PART.tim", "PART.avs", "PART.wav"}) {
         SCOPED_TRACE(blocked);
         WriteMarkedFixture f;

@@ -138,7 +138,7 @@ TEST(NotesTool, Dict) {
     EXPECT_EQ(Tool({"dict", dir / "R.PER", "--lookup", "404000"})[0], "{\"found\":false,\"strokes\":[],\"text\":\"\"}");
     EXPECT_EQ(Tool({"dict", dir / "R.PER", "--lookup", "404000", "--ignore-number-bar"})[0],
               "{\"found\":true,\"strokes\":[\"004000\"],\"text\":\"a\"}");
-    Tool({"dict", dir / "R.PER", "--lookup", "00400"}, 1);
+    Tool({"dict", dir / "R.PER", "--lookup", "00400"}, 2);  // a malformed option value
     Tool({"dict", dir / "NONE.PER"}, 1);
 }
 
@@ -160,7 +160,7 @@ TEST(NotesTool, Translate) {
     auto personalOnly = Tool({"translate", dir / "SMITH.NOT", "--per", dir / "R.PER"});
     ASSERT_EQ(personalOnly.size(), 5u);
     EXPECT_EQ(personalOnly[1], "{\"i\":2,\"n\":1,\"text\":\"see\",\"job\":false}");
-    Tool({"translate", dir / "SMITH.NOT"}, 1);
+    Tool({"translate", dir / "SMITH.NOT"}, 2);  // a usage error: --per is required
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "notes/spellcheck.h"
 #include "notes/wordnet.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -134,7 +135,10 @@ TEST(ShippedSpellLists, MisspellingsShowTheRightWordsNearby) {
     int checked = 0;
     for (const auto& c : cases) {
         std::string path = qv::FindInstalledFile(std::string(c.list) + ".dct");
-        if (path.empty()) continue;
+        if (path.empty()) {
+            if (qvtest::ProvidedDependenciesRequired()) ADD_FAILURE() << c.list << ".dct was not built (CI=true)";
+            continue;
+        }
         ++checked;
         qv::ScriptedUserInterface ui;
         qv::SpellCheckDialog d;
@@ -142,7 +146,7 @@ TEST(ShippedSpellLists, MisspellingsShowTheRightWordsNearby) {
         ASSERT_TRUE(d.Open(c.list, c.typed, ui)) << c.list;
         EXPECT_NE(std::find(d.items.begin(), d.items.end(), c.expected), d.items.end()) << c.list << ": " << c.typed;
     }
-    if (checked == 0) GTEST_SKIP() << "no spell-check list was built";
+    QV_REQUIRE_PROVIDED(checked > 0, "a spell-check list (built from the system's word lists)");
 }
 
 // ---- Look-ups ----
@@ -262,9 +266,33 @@ TEST(WordNet, ParsesSynsetLines) {
     EXPECT_FALSE(qv::ParseWordNetSynset("garbage", s));
 }
 
+// Counts a damaged line cannot hold: a negative word count reads as a huge unsigned
+// number whose double wraps around; huge pointer and synset counts in an index line
+// wrap the position of the first offset. Each is refused, never read past the line.
+TEST(WordNet, CountsTheLineCannotHoldAreRefused) {
+    qv::WordSense s;
+    for (const char* line : {"00000407 05 n -2 witness 0 witness_too 0 | meaning",
+                             "00000407 05 n 8000000000000000 witness 0 | meaning",
+                             "00000407 05 n ffffffffffffffff witness 0 witness_too 0 | meaning",
+                             "00000407 05 n 03 witness 0 witness_too 0 | meaning"})
+        EXPECT_FALSE(qv::ParseWordNetSynset(line, s)) << line;
+
+    qvtest::TempDir dir;
+    std::string data = "00000000 05 n 01 witness 0 000 | one who sees\n";
+    qvtest::WriteFile(dir / "data.noun", data);
+    for (const char* index : {"witness n 1 18446744073709551614 @ 1 0 00000000\n",
+                              "witness n 18446744073709551615 1 @ 1 0 00000000\n",
+                              "witness n -1 1 @ 1 0 00000000\n"}) {
+        qvtest::WriteFile(dir / "index.noun", index);
+        EXPECT_TRUE(qv::WordNet(dir.path()).Senses("witness").empty()) << index;
+    }
+    qvtest::WriteFile(dir / "index.noun", "witness n 1 1 @ 1 0 00000000\n");
+    ASSERT_EQ(qv::WordNet(dir.path()).Senses("witness").size(), 1u);
+}
+
 TEST(WordNet, TheSystemDatabaseWhenInstalled) {
     qv::WordNet wn;
-    if (!wn.Available()) GTEST_SKIP() << "no WordNet database";
+    QV_REQUIRE_PROVIDED(wn.Available(), "the WordNet database");
     auto senses = wn.Senses("Tort");
     ASSERT_FALSE(senses.empty());
     EXPECT_NE(senses[0].gloss.find("wrongdoing"), std::string::npos) << senses[0].gloss;

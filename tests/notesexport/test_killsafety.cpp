@@ -6,7 +6,11 @@
 
 #include "common/ui.h"
 #include "notes/notefile.h"
+#include "common/settings.h"
+#include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
+#include "render/finishing.h"
+#include "render/pdfdevice.h"
 #include "tests/support/killharness.h"
 #include "tests/support/testsupport.h"
 
@@ -36,7 +40,63 @@ qvtest::RewriteCase RtfCreCase() {
     return c;
 }
 
+// qvtool notesprint --pdf over an older PDF of the same name.
+qvtest::RewriteCase NotesPrintCommandCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.NOT", NoteImage());
+        qvtest::WriteFile(dir + "/NOTES.PDF", "%PDF-1.4\n% an older print\n%%EOF\n");
+        qv::StenoSettings().Write(dir + "/STENO.ATF");
+    };
+    c.command = {std::string(QV_TEST_BINARY_DIR) + "/qvtool/qvtool", "notesprint", "SMITH.NOT", "--pdf", "NOTES"};
+    // STENO.ATF is written twice (at the options' OK and after the print): a failure
+    // of the second write leaves the first one's file, whole, which is neither.
+    c.targets = {"NOTES.PDF"};
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
+    return c;
+}
+
+// The notes printed to PDF as the notes window does it, encrypted by esign.atf.
+qvtest::RewriteCase NotesPrintEncryptedCase() {
+    qvtest::RewriteCase c;
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.NOT", NoteImage());
+        qvtest::WriteFile(dir + "/NOTES.PDF", "%PDF-1.4\n% an older print\n%%EOF\n");
+        qv::EsignSettings e;
+        e.setOpenPassword("open-pw");
+        e.Save(dir + "/esign.atf");
+    };
+    c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
+        qv::NoteFile notes;
+        if (!qv::LoadNoteFile(notes, dir, "SMITH", '0', ui)) return false;
+        qv::StenoSettings settings;
+        qv::NotesPrintJob job;
+        job.notes = &notes;
+        job.jobName = notes.jobName;
+        job.toPdf = true;
+        job.pdfPath = dir + "/NOTES.PDF";
+        qv::PdfDevice device(ui);
+        const std::string esign = dir + "/esign.atf";
+        device.SetFinishingPass([&](const std::string& path, const std::string& shownName) {
+            return qv::EncryptPdfByEsign(path, esign, ui, shownName);
+        });
+        const bool printed = qv::PrintNotes(device, job, settings, ui);
+        // Success is said only of a PDF that was written.
+        return printed == ui.Saw("The note file has been converted to PDF.") && printed;
+    };
+    c.targets = {"NOTES.PDF"};
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
+    return c;
+}
+
 TEST(KillSafety, RtfCreExport) { qvtest::CheckKillAnywhere(RtfCreCase()); }
 TEST(FullDisk, RtfCreExport) { qvtest::CheckFullDisk(RtfCreCase()); }
+TEST(WriteErrors, RtfCreExport) { qvtest::CheckWriteErrors(RtfCreCase()); }
+
+TEST(KillSafety, NotesPrintCommand) { qvtest::CheckKillAnywhere(NotesPrintCommandCase(), 24); }
+TEST(FullDisk, NotesPrintCommand) { qvtest::CheckFullDisk(NotesPrintCommandCase()); }
+TEST(WriteErrors, NotesPrintCommand) { qvtest::CheckWriteErrors(NotesPrintCommandCase()); }
+TEST(FullDisk, NotesPrintEncrypted) { qvtest::CheckFullDisk(NotesPrintEncryptedCase()); }
+TEST(WriteErrors, NotesPrintEncrypted) { qvtest::CheckWriteErrors(NotesPrintEncryptedCase()); }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "common/infofile.h"
@@ -46,7 +49,7 @@ TEST(QvtoolNotesExport, RtfCreWritesTheFileBesideTheNotes) {
     ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"rtfcre", dir / "SMITH.NOT", "--date", "2026-3", "--out",
                                                    dir / "x.rtf"},
                                  out, err),
-              1);
+              2);  // a malformed date is a usage error
     EXPECT_FALSE(qv::FileExists(dir / "x.rtf"));
 }
 
@@ -91,6 +94,32 @@ TEST(QvtoolNotesExport, NotesPrintThatCannotWriteItsPdfExitsOne) {
               1);
     EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
     EXPECT_EQ(err.find("The note file has been converted to PDF."), std::string::npos) << err;
+}
+
+TEST(QvtoolNotesExport, ReadOnlyOutputsAreRefusedUnlessReplaceIsGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    for (const Case& c : {Case{{"rtfcre", "SMITH.NOT"}, "SMITH.RTF"},
+                          Case{{"notesprint", "SMITH.NOT", "--pdf", "NOTES"}, "NOTES.PDF"}}) {
+        SCOPED_TRACE(c.output);
+        qvtest::TempDir dir;
+        dir.Write("SMITH.NOT", NoteFileBytes({"STKPW", "EU"}, "RJ"));
+        const std::string output = dir.Write(c.output, "kept by the reporter");
+        ASSERT_EQ(::chmod(output.c_str(), 0444), 0);
+        std::string out, err;
+        EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", c.args, out, err, "", dir.path()), 1);
+        EXPECT_NE(err.find(c.output + " is read-only and was not replaced"), std::string::npos) << err;
+        EXPECT_EQ(qvtest::ReadFile(output), "kept by the reporter");
+        std::vector<std::string> replacing = c.args;
+        replacing.push_back("--replace");
+        EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", replacing, out, err, "", dir.path()), 0) << err;
+        EXPECT_NE(qvtest::ReadFile(output), "kept by the reporter");
+        struct stat st{};
+        ASSERT_EQ(::stat(output.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);  // a replaced file keeps its mode
+    }
 }
 
 // The uncompressed page contents of a PDF (qpdf's QDF form).

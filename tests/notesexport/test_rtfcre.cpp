@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +97,36 @@ TEST(RtfCre, FailedExportWritesNothingAndKeepsTheEarlierFile) {
     if (::geteuid() != 0) {  // root writes anyway
         EXPECT_FALSE(wrote);
         EXPECT_EQ(qvtest::ReadFile(earlier), "earlier export");
+    }
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST(RtfCre, AReadOnlyExportIsReplacedOnlyWhenTheUserSaysYes) {
+    qvtest::TempDir dir;
+    qv::NoteFile n = MakeNotes({"STKPW", "A"}, "SMITH");
+    n.directory = dir.path();
+    const std::string earlier = dir.Write("SMITH.RTF", "earlier export");
+    ASSERT_EQ(::chmod(earlier.c_str(), 0444), 0);
+    {
+        qv::ScriptedUserInterface ui;
+        ui.answers = {qv::Answer::No};
+        EXPECT_FALSE(qv::ExportRtfCreNotes(n, earlier, {2026, 1, 2}, ui));
+        ASSERT_EQ(ui.shown.size(), 1u);  // the question, nothing after a No
+        EXPECT_TRUE(ui.shown[0].question);
+        EXPECT_EQ(ui.shown[0].buttons, qv::Buttons::YesNo);
+        EXPECT_EQ(ui.shown[0].text, "The file " + earlier + " is read-only.\nDo you want to replace it?");
+        EXPECT_EQ(qvtest::ReadFile(earlier), "earlier export");
+    }
+    {
+        qv::ScriptedUserInterface ui;
+        ui.answers = {qv::Answer::Yes};
+        EXPECT_TRUE(qv::ExportRtfCreNotes(n, earlier, {2026, 1, 2}, ui));
+        EXPECT_EQ(qvtest::ReadFile(earlier), qv::BuildRtfCreNotes(n, {2026, 1, 2}));
+        EXPECT_EQ(ModeOf(earlier), 0444u);  // still read-only
     }
 }
 

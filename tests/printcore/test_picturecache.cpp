@@ -79,4 +79,27 @@ TEST(PictureCache, FailuresAreToldAndNothingIsDrawn) {
     EXPECT_EQ(ui.shown.size(), 2u);
 }
 
+// A logo is drawn on every page: a damaged or missing one is told once per job.
+TEST(PictureCache, AFailedPictureIsToldOncePerJob) {
+    qvtest::TempDir dir;
+    const std::string broken = dir.Write("broken.bmp", "not a picture");
+    qv::RecordingDevice device;
+    qv::ScriptedUserInterface ui;
+    qv::PictureCache pictures;
+    device.StartDocument("t", "");
+    for (int page = 0; page < 12; ++page) {
+        device.StartPage();
+        EXPECT_EQ(pictures.Draw(device, ui, broken, 0, 0, 0, 0), 0);
+        EXPECT_EQ(pictures.Draw(device, ui, dir / "missing.bmp", 0, 0, 0, 0), 0);
+        device.EndPage();
+    }
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, "StretchDIBits Failed");
+    EXPECT_EQ(ui.shown[1].caption, "Quorvanta - File not Found");
+    EXPECT_TRUE(Drawn(device).empty());
+    qv::PictureCache nextJob;
+    EXPECT_EQ(nextJob.Draw(device, ui, broken, 0, 0, 0, 0), 0);
+    EXPECT_EQ(ui.shown.size(), 3u);
+}
+
 }  // namespace

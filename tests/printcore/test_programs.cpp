@@ -1,8 +1,9 @@
 // Both print programs run as the editing program starts them, on the sample job: the
 // same "job=" words, the same PDF name, and the same answer (exit code, messages, page
-// log) when the document cannot be written or when it is only recorded.
+// log) when the document could not be written or when it is only recorded.
 #include <gtest/gtest.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -79,9 +80,39 @@ TEST(PrintPrograms, APdfThatCannotBeWrittenFailsTheRun) {
         std::string err;
         EXPECT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "--pdf-name", "no-such-folder/SMITH"}, err), 1);
         EXPECT_EQ(Count(err, "could not be written"), 1u) << err;
+        // The file the user asked for and the system's reason, found before printing.
+        EXPECT_EQ(Count(err, "The PDF file " + job.dir / "no-such-folder/SMITH.PDF" +
+                                 " could not be written:\nNo such file or directory."),
+                  1u)
+            << err;
+        EXPECT_EQ(Count(err, ".tmp"), 0u) << "no temporary name: " << err;
+        EXPECT_EQ(Count(err, "print settings"), 0u) << err;
         EXPECT_EQ(Count(err, "Do you wish to view the PDF file?"), 0u) << err;
         EXPECT_EQ(Count(err, "File successfully printed"), 0u) << err;
         EXPECT_EQ(job.PageLog(), "");
+    }
+}
+
+TEST(PrintPrograms, AReadOnlyPdfIsRefusedInBatchUnlessReplaceIsGiven) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        SampleJob job;
+        const std::string pdf = job.dir / "SMITH.PDF";
+        qvtest::WriteFile(pdf, "%PDF-1.4\n% kept by the reporter\n%%EOF\n");
+        ASSERT_EQ(::chmod(pdf.c_str(), 0444), 0);
+        std::string err;
+        EXPECT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "/PDF"}, err), 1);
+        EXPECT_NE(err.find("SMITH.PDF is read-only and was not replaced"), std::string::npos) << err;
+        EXPECT_EQ(Count(err, "File successfully printed"), 0u) << err;
+        EXPECT_EQ(qvtest::ReadFile(pdf), "%PDF-1.4\n% kept by the reporter\n%%EOF\n");
+        EXPECT_EQ(job.PageLog(), "");
+        // --replace replaces it, and it stays read-only.
+        ASSERT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "/PDF", "--replace"}, err), 0) << err;
+        EXPECT_EQ(qvtest::ReadFile(pdf).compare(0, 5, "%PDF-"), 0);
+        EXPECT_GT(qvtest::ReadFile(pdf).size(), 1000u);
+        struct stat st{};
+        ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
     }
 }
 
@@ -95,7 +126,7 @@ TEST(PrintPrograms, ARecordingOfAPdfJobFinishesNothing) {
         EXPECT_EQ(Count(err, "Do you wish to view the PDF file?"), 0u) << err;
         EXPECT_NE(qvtest::ReadFile(job.dir / "ops.jsonl").find("\"op\":\"EndDocument\""), std::string::npos);
         EXPECT_TRUE(job.Named("SMITH.PDF").empty());
-        // A recording that cannot be written fails the run.
+        // A recording that could not be written fails the run.
         EXPECT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "--record", "no-such-folder/ops.jsonl"}, err), 1);
         EXPECT_EQ(Count(err, "could not be written"), 1u) << err;
     }

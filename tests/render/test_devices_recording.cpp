@@ -152,6 +152,25 @@ TEST(Recording, ReplayingARecordingReproducesItLineForLine) {
     EXPECT_EQ(second.Lines(), first.Lines());
 }
 
+// Colours are unsigned: one with the top bit set is recorded as the number it is, and
+// that recording replays to the same lines (a colour read as a signed number made the
+// device write recordings its own replay refused).
+TEST(Recording, ColoursOfEveryBitReplayAsRecorded) {
+    qv::RecordingDevice first(qv::RecordingDevice::DefaultMeasures(), Library());
+    ASSERT_TRUE(first.StartDocument("x", ""));
+    ASSERT_TRUE(first.StartPage());
+    for (qv::Colour c : {0x00000000u, 0x00FF8040u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFC9u, 0xFFFFFFFFu}) {
+        first.SetTextColour(c);
+        first.CreatePen(7, c);
+    }
+    ASSERT_TRUE(first.EndPage());
+    ASSERT_TRUE(first.EndDocument());
+    qv::RecordingDevice second(qv::RecordingDevice::DefaultMeasures(), Library());
+    std::string error;
+    ASSERT_TRUE(qv::ReplayRecording(first.Text(), second, "", error)) << error;
+    EXPECT_EQ(second.Lines(), first.Lines());
+}
+
 TEST(Recording, StreamedRecordingHoldsNothingAndReplacesItsFileOnlyWhenFinished) {
     qvtest::TempDir dir;
     std::string picture = Picture(dir);
@@ -227,6 +246,10 @@ TEST(Recording, ReplayStopsAtABadLineAndSaysWhichOne) {
         {start + "\n{\"op\":\"SelectFont\",\"id\":3}\n", "line 3: unknown font id"},
         {start + "{\"op\":\"DrawText\",\"x\":1,\"text\":\"a\"}\n", "line 2: incomplete DrawText"},
         {start + "{\"op\":\"SetBookmark\",\"parent\":5,\"text\":\"a\",\"id\":6}\n", "line 2: unknown parent bookmark"},
+        {start + "{\"op\":\"SetTextColour\",\"colour\":-55}\n", "line 2: bad colour"},
+        {start + "{\"op\":\"CreatePen\",\"width\":7,\"colour\":-1,\"id\":1}\n", "line 2: bad colour"},
+        {start + "{\"op\":\"CreatePen\",\"width\":7,\"colour\":4294967296,\"id\":1}\n", "line 2: bad colour"},
+        {start + "{\"op\":\"CreatePen\",\"width\":7,\"id\":1}\n", "line 2: incomplete CreatePen"},
     };
     for (const auto& c : cases) {
         qv::RecordingDevice device(qv::RecordingDevice::DefaultMeasures(), Library());

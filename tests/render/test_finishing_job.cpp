@@ -13,6 +13,7 @@
 #include "render/utillib.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class PdfJob : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"pdfsig", "qpdf"})
-            if (!fintest::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed";
+            QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
         pdf = dir / "SMITH.PDF";
         fintest::MakePdf(pdf, 2);
         job.pdfPath = pdf;
@@ -265,7 +266,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
     qvtest::WriteFile(dir / "esign.atf", std::string(423, '\0'));
     ::chmod((dir / "esign.atf").c_str(), 0644);
     int calls = 0;
-    qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert, bool&) {
+    qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert) {
         ++calls;
         e.SetText(0, 61, "Pat Reporter");
         e.setOpenPassword("new-secret");
@@ -294,7 +295,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
 }
 
 TEST(Qvtool, EncryptAndSignFiles) {
-    if (!fintest::HaveProgram("pdfsig") || !fintest::HaveProgram("qpdf")) GTEST_SKIP();
+    QV_REQUIRE_PROVIDED(fintest::HaveProgram("pdfsig") && fintest::HaveProgram("qpdf"), "pdfsig or qpdf");
     qvtest::TempDir dir;
     std::string pdf = dir / "job.pdf";
     fintest::MakePdf(pdf, 2);
@@ -308,7 +309,7 @@ TEST(Qvtool, EncryptAndSignFiles) {
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
                                  {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320"},
                                  out, err, "cert-pw\n"),
-              1);
+              2);  // a usage error
     EXPECT_NE(err.find("rectangle"), std::string::npos) << err;
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
                                  {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320,480",

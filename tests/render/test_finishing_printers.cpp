@@ -29,6 +29,7 @@
 #include "render/printers.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool CanConnect(const std::string& socketPath) {
 class PrivateCups : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
+        QV_REQUIRE_PROVIDED(::access("/usr/sbin/cupsd", X_OK) == 0, "cupsd");
         // The scheduler's helpers run as "lp" and must reach the directory.
         ::chmod(dir.path().c_str(), 0755);
         for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
@@ -219,6 +220,20 @@ protected:
         return out;
     }
 
+    // The queue's most recent job once `name` has `value`: the scheduler changes a
+    // job's state after the data has gone out, so the state is waited for (up to
+    // `limit`); the attributes last read when the deadline passes.
+    std::map<std::string, std::string> WaitForLastJob(const std::string& queue, const std::string& name,
+                                                      const std::string& value, std::chrono::milliseconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        std::map<std::string, std::string> job = LastJob(queue);
+        while (job[name] != value && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            job = LastJob(queue);
+        }
+        return job;
+    }
+
     qvtest::TempDir dir;
     Listener first, second;
     std::string socket;
@@ -294,7 +309,7 @@ TEST_F(PrivateCups, PrintsOneJobWithThePageSettings) {
     EXPECT_NEAR(box.urx - box.llx, 1008, 1);
     EXPECT_NEAR(box.ury - box.lly, 612, 1);
 
-    std::map<std::string, std::string> job = LastJob("Raw1");
+    std::map<std::string, std::string> job = WaitForLastJob("Raw1", "job-state", "completed", 30s);
     EXPECT_EQ(job["job-name"], "/jobs/SMITH.TRN");
     EXPECT_EQ(job["media"], "na_legal_8.5x14in");
     EXPECT_EQ(job["sides"], "two-sided-long-edge");

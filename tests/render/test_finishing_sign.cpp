@@ -17,6 +17,7 @@
 #include "render/pdfsign.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class SignFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"pdfsig", "qpdf", "pdftoppm"})
-            if (!fintest::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed";
+            QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
         p12 = dir / "signer.p12";
         ASSERT_TRUE(fintest::MakeCertificate(p12, "Pat Reporter", "cert-pw"));
     }

@@ -17,26 +17,21 @@
 
 namespace {
 
-// Two exports of one document differ only in the time they carry: same length,
-// same start, same end.
-bool SamePdf(const std::string&, const std::string& a, const std::string& b) {
-    auto ends = [](const std::string& s) { return s.size() > 6 && s.find("%%EOF", s.size() - 7) != std::string::npos; };
-    return a.size() == b.size() && a.compare(0, 8, b, 0, 8) == 0 && ends(a) && ends(b);
-}
-
 qvtest::RewriteCase PdfExportCase() {
     qvtest::RewriteCase c;
     c.setUp = [](const std::string& dir) { qvtest::WriteFile(dir + "/SMITH.pdf", "%PDF-1.4\n% an older export\n%%EOF\n"); };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         auto library = std::make_shared<qv::FontLibrary>();
         qv::PdfDevice device(ui, 0, library);
-        device.SetFinishingPass([&ui](const std::string& path) { return qv::FinishPdf(path, qv::PdfSecurity{}, ui); });
+        device.SetFinishingPass([&ui](const std::string& path, const std::string& shownName) {
+            return qv::FinishPdf(path, qv::PdfSecurity{}, ui, shownName);
+        });
         if (!device.StartDocument("SMITH", dir + "/SMITH.pdf") || !device.StartPage()) return false;
         device.DrawText(100, 100, "Q. Did you see the truck?");
         return device.EndPage() && device.EndDocument();
     };
     c.targets = {"SMITH.pdf"};
-    c.same = SamePdf;
+    c.same = qvtest::SamePdfApartFromItsRandomParts;
     return c;
 }
 
@@ -48,7 +43,7 @@ qvtest::RewriteCase EsignSettingsCase() {
         e.Save(dir + "/esign.atf");
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
-        qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string&, bool&) {
+        qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string&) {
             settings.SetText(0, 61, "Pat Reporter");
             settings.setOpenPassword("new-secret");
             return true;
@@ -64,5 +59,7 @@ TEST(KillSafety, PdfExport) { qvtest::CheckKillAnywhere(PdfExportCase()); }
 TEST(KillSafety, SignatureSettings) { qvtest::CheckKillAnywhere(EsignSettingsCase()); }
 TEST(FullDisk, PdfExport) { qvtest::CheckFullDisk(PdfExportCase()); }
 TEST(FullDisk, SignatureSettings) { qvtest::CheckFullDisk(EsignSettingsCase()); }
+TEST(WriteErrors, PdfExport) { qvtest::CheckWriteErrors(PdfExportCase()); }
+TEST(WriteErrors, SignatureSettings) { qvtest::CheckWriteErrors(EsignSettingsCase()); }
 
 }  // namespace

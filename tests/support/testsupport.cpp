@@ -1,10 +1,13 @@
 #include "tests/support/testsupport.h"
 
+#include "tests/support/provided.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +97,14 @@ ScopedEnv::ScopedEnv(const std::string& name, const char* value) : name_(name) {
 ScopedEnv::~ScopedEnv() {
     if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
     else ::unsetenv(name_.c_str());
+}
+
+bool ProvidedDependenciesRequired() {
+    const char* ci = std::getenv("CI");
+    if (!ci) return false;
+    std::string value = ci;
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return value == "true" || value == "1";
 }
 
 std::string ReadFile(const std::string& path) {

@@ -43,6 +43,38 @@ TEST(Columns, CentreAndRight) {
     EXPECT_EQ(qv::RightColumn(std::string(70, 'a'), 65), 0);
 }
 
+// An aligned header takes the page number into its text when its "#" followed the text
+// or the number would run into the aligned text; a number clear of it keeps its column.
+TEST(HeaderLayout, AnAlignedHeaderTakesThePageNumberWhenTheyWouldMeet) {
+    struct {
+        const char* header;
+        int line, column;
+        const char* page;
+        bool merged;
+        const char* text;
+    } cases[] = {
+        {"~SMITH v. JONES   Page", 1, 24, "7", true, "SMITH v. JONES   Page 7"},
+        {">SMITH v. JONES   Page", 1, 24, "12", true, "SMITH v. JONES   Page 12"},
+        {"~CAPTION", 1, 60, "7", false, ""},            // the record's column 60: clear of the text
+        {"~A CAPTION OF SOME LENGTH HERE", 1, 30, "7", true, "A CAPTION OF SOME LENGTH HERE"},  // covered
+        {"~Page   of 20", 1, 7, "112", true, "Page 112 of 20"},  // ".H1 ~Page # of 20": the rest moves right
+        {"SMITH v. JONES   Page", 1, 23, "7", false, ""},  // not aligned: the column is the line's
+        {"~SMITH v. JONES   Page", 2, 24, "7", false, ""},  // the number is on another line
+    };
+    for (const auto& c : cases) {
+        qv::InfoRecord info = qvtest::DefaultInfo();
+        info.setHeaderText(1, c.header);
+        info.setPageNumberHeaderLine(c.line);
+        info.setPageNumberHeaderColumn(c.column);
+        qv::HeaderFooterLayout layout;
+        qv::LayoutHeaderLines(layout, info);
+        EXPECT_EQ(qv::AlignedHeaderCarriesPageNumber(layout, info, 0, c.page), c.merged) << c.header;
+        if (c.merged && c.column <= 24) {
+            EXPECT_EQ(qv::HeaderTextWithPageNumber(layout, info, 0, c.page), c.text) << c.header;
+        }
+    }
+}
+
 TEST(HeaderLayout, MarkersAlignTheHeaders) {
     qv::InfoRecord info = qvtest::DefaultInfo();
     info.setHeaderText(1, "~CAPTION");

@@ -460,6 +460,37 @@ TEST(PrintWalk, AllVolumesCountTheRunningVolume) {
     EXPECT_TRUE(log.entryEnds[0].second);
 }
 
+// With all volumes each entry selects its pages in every volume, and only those print.
+TEST(PrintWalk, AllVolumesEveryEntrySelectsItsPagesInEveryVolume) {
+    Transcript t(VolumeLines({{1, 3}, {1, 2}}));
+    qv::VolumeTable v = t.Volumes();
+    ASSERT_EQ(v.count, 2);
+    struct {
+        const char* pages;
+        Texts printed;
+        int entryStarts;
+    } cases[] = {
+        {"2-3", {"v1 p2", "v1 p3", "v2 p2"}, 2},
+        {"1-3", {"v1 p1", "v1 p2", "v1 p3", "v2 p1", "v2 p2"}, 1},  // the drop stays inside the entry
+        {"1,3", {"v1 p1", "v1 p3", "v2 p1"}, 3},
+        {"3", {"v1 p3"}, 1},
+        {"2", {"v1 p2", "v2 p2"}, 2},  // the rest of volume 1 is passed over
+        {"5-9", {}, 0},
+    };
+    for (const auto& c : cases) {
+        WalkLog log;
+        qv::PrintWalkResult r = qv::WalkPrintRun(t.Open(), Pages(c.pages), v, log.Hooks());
+        qv::CloseTranscript(t.reader);
+        EXPECT_TRUE(r.completed) << c.pages;
+        EXPECT_EQ(log.printed, c.printed) << c.pages;
+        EXPECT_EQ(log.entryStarts, c.entryStarts) << c.pages;
+        EXPECT_EQ(static_cast<int>(log.entryEnds.size()), c.entryStarts) << c.pages;
+        EXPECT_EQ(log.changes, (std::vector<int>{2})) << c.pages;
+        for (size_t i = 0; i < log.printed.size(); ++i)
+            EXPECT_EQ(log.volumes[i], log.printed[i][1] - '0') << c.pages << " " << log.printed[i];
+    }
+}
+
 TEST(PrintWalk, EntriesSkipForwardAndNeverPrintAPageTwice) {
     Transcript t(VolumeLines({{1, 6}}));
     qv::VolumeTable v = t.Volumes();
@@ -511,7 +542,9 @@ TEST(PrintWalk, PositioningNotesTheTimeAdjustment) {
 // options its reader was opened with, and with or without an information file.
 TEST(VolumeTable, RedactionsInEveryFormTheReaderDecodes) {
     const char* forms[] = {"the code <x0b>4417<x0B>", "the code <0011>4417<0011>", "the code <re>4417<re>",
-                           "the code \x8B" "4417\x8B", "the code \x0B" "4417\x0B"};
+                           "the code \x8B" "4417\x8B", "the code \x0B" "4417\x0B",
+                           // A euro sign (0x80) before it strips to NUL and is dropped.
+                           "the \x80" "5 code \x0B" "4417\x0B"};
     for (const char* form : forms) {
         for (bool infoFound : {true, false}) {
             Transcript t({"plain line", form, "after"});

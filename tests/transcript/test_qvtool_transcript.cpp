@@ -71,7 +71,42 @@ TEST(ToolLines, InformationRecordAndRefusals) {
     EXPECT_EQ(RunProgram("qvtool/qvtool", {"lines", dir / "missing.WRK"}, o, e), 1);
     EXPECT_FALSE(e.empty());
     EXPECT_EQ(RunProgram("qvtool/qvtool", {"lines", path, "--inf", dir / "none.INF"}, o, e), 1);
-    EXPECT_EQ(RunProgram("qvtool/qvtool", {"lines", path, "--options", "zz"}, o, e), 1);
+    EXPECT_EQ(RunProgram("qvtool/qvtool", {"lines", path, "--options", "zz"}, o, e), 2) << "a usage error";
+}
+
+// The help's promise: 0 on success, 1 on a failure told on standard error, 2 on a
+// usage error (missing or unknown arguments, a malformed option value).
+TEST(ToolExitStatus, UsageErrorsAreTwoAndFailuresOne) {
+    qvtest::TempDir dir;
+    std::string job = dir.Write("job.txt", qvtest::CrLf({"a"}));
+    std::string notPdf = dir.Write("plain.pdf", "not a pdf");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{"no-such-command"}, 2},
+        {{"lines"}, 2},
+        {{"lines", job, "extra"}, 2},
+        {{"lines", job, "--options", "zz"}, 2},
+        {{"lines", job, "--inf"}, 2},
+        {{"pages", "1", "--program", "other"}, 2},
+        {{"info"}, 2},
+        {{"index", job, "--style", "sideways"}, 2},
+        {{"sign", notPdf, "--p12", "x.p12", "--page", "zero", "--rect", "0,0,1,1"}, 2},
+        {{"notesprint"}, 2},
+        {{"printers", "extra"}, 2},
+        {{"lines", dir / "missing.WRK"}, 1},
+        {{"info", dir / "missing.INF"}, 1},
+        {{"encrypt", dir / "missing.pdf"}, 1},
+        {{"volumes", job, "--inf", dir / "none.INF"}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string o, e, shown;
+        for (const auto& a : c.args) shown += a + " ";
+        EXPECT_EQ(RunProgram("qvtool/qvtool", c.args, o, e), c.status) << shown;
+        EXPECT_FALSE(e.empty()) << shown << ": the reason is told on standard error";
+    }
 }
 
 TEST(ToolPages, ExactOutputs) {
@@ -90,7 +125,7 @@ TEST(ToolPages, ExactOutputs) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_NE(out[0].find(R"("messages":[{"caption":"Quorvanta - Velmar Warning ","text":"Too many page selections"}])"),
               std::string::npos);
-    Tool({"pages", "1", "--program", "other"}, 1);
+    Tool({"pages", "1", "--program", "other"}, 2);
 }
 
 TEST(ToolVolumes, ExactOutput) {

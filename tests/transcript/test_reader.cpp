@@ -93,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"trim keeps one blank", "a.txt", " \r\nab  \r\n  \r\n", qv::OPT_TRIM_TRAILING, 0,
                    {{" "}, {"ab"}, {" "}}},
         ReaderCase{"strip high bit", "a.txt", "\xC1\xE2\r\n", qv::OPT_STRIP_HIGH_BIT, 0, {{"Ab"}}},
+        // 0x80 (the euro sign) strips to NUL: the byte is dropped, the line goes on.
+        ReaderCase{"a byte that strips to NUL is dropped", "a.txt", "Price in \x80uro 3rd item\r\n\x80\x80x\r\n",
+                   qv::OPT_STRIP_HIGH_BIT | qv::OPT_TILDE_TO_BLANK | qv::OPT_TRIM_TRAILING, qv::OPT2_DECODE_TAGS,
+                   {{"Price in uro 3rd item"}, {"x"}}},
+        ReaderCase{"a dropped byte before trailing blanks", "a.txt", "a~\x80 \x80\r\n",
+                   qv::OPT_STRIP_HIGH_BIT | qv::OPT_TILDE_TO_BLANK | qv::OPT_TRIM_TRAILING | qv::OPT_UPPER, 0,
+                   {{"A"}}},
         ReaderCase{"remove controls keeps high bytes", "a.txt", "a\x02" "b\x13\xE9\r\n", qv::OPT_REMOVE_CONTROLS, 0,
                    {{"ab\xE9"}}},
         ReaderCase{"upper wins over lower", "a.txt", "aB\xe9\r\n", qv::OPT_UPPER | qv::OPT_LOWER, 0, {{"AB\xe9"}}},

@@ -145,6 +145,38 @@ TEST(NotesPrint, PdfCommandWritesTheFileBesideTheNotes) {
     EXPECT_FALSE(f.dialogs.printShown.exportToPdf);
 }
 
+// A notes PDF in a folder that does not exist: told with the file and the system's
+// reason, and the dialog comes back with the choices as the user left them.
+TEST(NotesPrint, AnUnwritablePdfFolderBringsTheDialogBack) {
+    ViewerFixture f;
+    f.WritePersonal();
+    f.WriteLongNotes(10);
+    ASSERT_TRUE(f.Open());
+    int opened = 0;
+    std::vector<qv::NotesPrintDialogModel> seen;
+    f.dialogs.editPrint = [&](qv::NotesPrintDialogModel& m) {
+        seen.push_back(m);
+        if (++opened == 1) {
+            m.pdfFileName = "missing/NOTES";
+            m.header = "DEPOSITION";
+            m.columns = "3";
+        } else {
+            m.pdfFileName = "NOTES";
+        }
+    };
+    size_t before = f.ui.shown.size();
+    f.v().Run(kCmdExportPdf);
+    ASSERT_EQ(opened, 2);
+    EXPECT_EQ(seen[1].pdfFileName, "missing/NOTES");
+    EXPECT_EQ(seen[1].header, "DEPOSITION");
+    EXPECT_EQ(seen[1].columns, "3");
+    ASSERT_GT(f.ui.shown.size(), before);
+    EXPECT_EQ(f.ui.shown[before].caption, "Quorvanta - PDF Error");
+    EXPECT_EQ(f.ui.shown[before].text, "The PDF file " + f.dir / "missing/NOTES.PDF" +
+                                           " could not be written:\nNo such file or directory.");
+    EXPECT_EQ(qvtest::ReadFile(f.dir / "NOTES.PDF").substr(0, 5), "%PDF-");
+}
+
 TEST(NotesExport, RtfCreCommandWritesTheJobsRtf) {
     ViewerFixture f;
     f.WritePersonal();

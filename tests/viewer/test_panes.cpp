@@ -312,3 +312,72 @@ TEST(Panes, TheBottomRowShowsAnOutlineThatReachesPastTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shorter window scrolls so that the caret keeps its record; a taller one is
+// clamped at the end and the caret still keeps it.
+TEST(Panes, ResizingKeepsTheCaretOnItsRecord) {
+    ViewerFixture f;
+    f.WritePersonal();
+    f.WriteLongNotes(60);
+    ASSERT_TRUE(f.Open());
+    f.SetRows(20);
+    f.Key(Key::End, true);
+    ASSERT_EQ(f.v().caret(), 59);
+    ASSERT_EQ(f.v().top(), 39);
+    struct Case {
+        int rows;
+        int top;
+    };
+    for (Case c : {Case{9, 50}, Case{20, 39}, Case{4, 55}, Case{30, 29}}) {
+        SCOPED_TRACE(c.rows);
+        f.SetRows(c.rows);
+        EXPECT_EQ(f.v().caret(), 59);
+        EXPECT_EQ(f.v().top(), c.top);
+        EXPECT_EQ(f.v().StatusPosition(), "  Fold: 2 of 2       Stroke: 60 of 60");
+        EXPECT_TRUE(f.v().TakeUpdate().status);
+    }
+    // In the middle: the top stays while the caret fits, else the caret is the bottom row.
+    f.Key(Key::Home, true);
+    for (int i = 0; i < 15; ++i) f.Key(Key::Down);
+    ASSERT_EQ(f.v().top(), 0);
+    f.SetRows(9);
+    EXPECT_EQ(f.v().caret(), 15);
+    EXPECT_EQ(f.v().top(), 6);
+    f.SetRows(20);
+    EXPECT_EQ(f.v().caret(), 15);
+    EXPECT_EQ(f.v().top(), 6);
+}
+
+TEST(Panes, RowsReadAsNumberStenoMarksAndTranslation) {
+    struct Case {
+        const char* number;
+        const char* steno;
+        char mark;  // column 0 as the row shows it
+        const char* translation;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"    1", "KAT", '>', "cat", "Fold 1, KAT, cat"},
+        {"     ", "-T", '>', "the", "-T, the"},
+        {"    42", "KWR", ' ', "[KWR-]", "Stroke 42, KWR-, [KWR-]"},
+        {"     ", "SAEUT", 'D', "", "SAEUT, deleted"},
+        {"     ", "PA*ER", 'J', "Maria", "PA*ER, job dictionary, Maria"},
+        {"     ", "#TO", '>', "20", "20, 20"},
+    };
+    for (const Case& c : cases) {
+        RowView v;
+        v.record = 41;
+        v.number = c.number;
+        v.stroke = qv::RenderStroke(St(c.steno));
+        v.stroke[0] = c.mark;
+        v.translation = c.translation;
+        EXPECT_EQ(v.AccessibleText(), c.read) << c.steno;
+        EXPECT_EQ(v.AccessiblePosition(), "Fold 2, stroke 42");
+    }
+    RowView empty;
+    EXPECT_EQ(empty.AccessibleText(), "");
+}
+
+}  // namespace

@@ -127,11 +127,11 @@ TEST_F(ToolIndex, FindsInformationFileAndCommonWordsLikeThePrintPrograms) {
 
 TEST_F(ToolIndex, Refusals) {
     Run({dir / "missing.txt"}, 1);
-    Run({transcript, "--style", "wide"}, 1);
+    Run({transcript, "--style", "wide"}, 2);  // usage errors exit 2
     Run({transcript, "--inf", dir / "none.INF"}, 1);
     Run({transcript, "--common", dir / "none.wds"}, 1);
-    Run({transcript, "--colour", "red"}, 1);
-    Run({}, 1);
+    Run({transcript, "--colour", "red"}, 2);
+    Run({}, 2);
 }
 
 // Lines are indexed as the print programs print them: no attribute byte inside a word,

@@ -372,36 +372,60 @@ TEST_P(WordIndexTest, BothLookupsBuildTheSameIndex) {
     EXPECT_EQ(walked, tables);
 }
 
-// The product's limit: 50 blocks of 256000 bytes. One word repeated: block 0 holds the
-// node (19 bytes at 20) and 17064 references; each further block 17066 references.
-TEST(WordIndexLimitsTest, DefaultLimitIsFiftyBlocksOf256000Bytes) {
+// The product's index takes blocks of 256000 bytes as the transcript needs them: past
+// the old budget of 50 blocks nothing is told and every occurrence is kept. One word
+// repeated: block 0 holds the node (19 bytes at 20) and 17064 references; each further
+// block 17066 references.
+TEST(WordIndexLimitsTest, ProductIndexGrowsPastFiftyBlocks) {
     qv::WordIndexLimits limits;
     EXPECT_EQ(limits.blockSize, 256000u);
-    EXPECT_EQ(limits.maxBlocks, 50);
     qv::ScriptedUserInterface ui;
     WordIndex ix(ui);
     ASSERT_TRUE(ix.InitWordIndexWithCommonFile(""));
-    const long fits = 17064 + 49L * 17066;
+    const long total = 17064 + 59L * 17066 + 1;  // the first reference of block 61
     std::string line;
     for (int k = 0; k < 1000; ++k) line += "w ";
     long done = 0;
-    while (done + 1000 <= fits) {
+    while (done + 1000 <= total) {
         ix.IndexLine(line, 0, 1, 1);
         done += 1000;
     }
-    for (; done < fits; ++done) ix.IndexLine("w", 0, 1, 1);
-    EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(ix.blockCount(), 50);
+    for (; done < total - 1; ++done) ix.IndexLine("w", 0, 1, 1);
     ix.IndexLine("w", 0, 2, 2);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].caption, WordIndex::kNoEntriesCaption);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ix.enabled());
+    EXPECT_EQ(ix.blockCount(), 61);
     ix.FinishWordIndex();
     const qv::WordEntry* e = ix.FirstWord(WordIndex::BucketOf('w'));
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->count, static_cast<uint32_t>(fits + 1));
+    EXPECT_EQ(e->count, static_cast<uint32_t>(total));
     long refs = 0;
-    while (ix.NextReference()) ++refs;
-    EXPECT_EQ(refs, fits);
+    const qv::WordReference* last = nullptr;
+    while (const qv::WordReference* r = ix.NextReference()) {
+        ++refs;
+        last = r;
+    }
+    EXPECT_EQ(refs, total);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->page, 2);
+}
+
+// A block that cannot be allocated is still told, and the index keeps what it has.
+TEST(WordIndexLimitsTest, ProductIndexTellsAFailedAllocation) {
+    qv::ScriptedUserInterface ui;
+    int calls = 0;
+    WordIndex ix(ui, {}, WordIndexLookup::Tables, [&](size_t size) -> std::unique_ptr<uint8_t[]> {
+        if (++calls > 3) return nullptr;
+        return std::unique_ptr<uint8_t[]>(new uint8_t[size]());
+    });
+    ASSERT_TRUE(ix.InitWordIndexWithCommonFile(""));
+    std::string line;
+    for (int k = 0; k < 1000; ++k) line += "w ";
+    for (int k = 0; k < 60 && ui.shown.empty(); ++k) ix.IndexLine(line, 0, 1, 1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, WordIndex::kAllocationCaption);
+    EXPECT_EQ(ix.blockCount(), 3);
+    EXPECT_FALSE(ix.enabled());
 }
 
 }  // namespace

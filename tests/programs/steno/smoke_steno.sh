@@ -48,9 +48,16 @@ xdotool key Return
 MAIN=$(wait_window "View Notes - SMITH")
 xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
 WANTED=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
-CLASS=$(xprop -id "$MAIN" WM_CLASS)
+# The window's properties are set as it is mapped: they are waited for (up to 30 s on
+# a busy machine), not read once.
+for _ in $(seq 1 150); do
+    CLASS=$(xprop -id "$MAIN" WM_CLASS 2>/dev/null || true)
+    ICON=$(xprop -id "$MAIN" _NET_WM_ICON 2>/dev/null | head -c 200 || true)
+    [[ "$CLASS" == *"\"$WANTED\""* && "$ICON" == *"Icon ("* ]] && break
+    sleep 0.2
+done
 [[ "$CLASS" == *"\"$WANTED\""* ]] || { echo "window class $CLASS is not StartupWMClass $WANTED" >&2; exit 1; }
-xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (' || { echo "the notes window carries no icon" >&2; exit 1; }
+[[ "$ICON" == *"Icon ("* ]] || { echo "the notes window carries no icon" >&2; exit 1; }
 xdotool key alt+x
 CONFIRM=$(wait_window "^Quorvanta - Confirm Exit$")
 xdotool windowactivate --sync "$CONFIRM" >/dev/null 2>&1 || true

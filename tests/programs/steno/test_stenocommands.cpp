@@ -31,6 +31,7 @@
 #include "render/recording.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using namespace qv::viewer;
 
@@ -311,7 +312,7 @@ TEST(JobDictWindow, OpensBesideTheStrokesOrAgainstTheRightEdge) {
 // The list of a word typed wrong shows the right word among its alphabetical
 // neighbours (the medical list the build makes from the system's word lists).
 TEST(JobDictWindow, MedicalListShowsTheRightSpellingNearby) {
-    if (qv::FindInstalledFile("medical.dct").empty()) GTEST_SKIP() << "the medical list was not built";
+    QV_REQUIRE_PROVIDED(!qv::FindInstalledFile("medical.dct").empty(), "the medical list (built from the system's word lists)");
     SampleJob job;
     job.AddStrokes(65, 1, [&](QDialog* d) {
         auto* edit = d->findChild<QLineEdit*>("Translation");

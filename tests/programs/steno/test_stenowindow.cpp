@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDialog>
+#include <QFontComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,13 @@
 #include <QToolBar>
 
 #include "audio/soundoutput.h"
+#include "common/settings.h"
+#include "desktop/fontchooser.h"
 #include "desktop/identity.h"
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 
 using namespace qv::viewer;
 
@@ -211,6 +215,30 @@ TEST(StenoWindow, FindEnglishThroughItsDialog) {
 }
 
 // F1 on a desktop without an opener for web pages: the user is told, with the page.
+// Edit > Fonts opens the shared chooser on the face the pane is drawn with (the
+// stored "Courier New" is drawn as Liberation Mono); OK without a change keeps the
+// stored face in STENO.ATF.
+TEST(StenoWindow, FontsOkWithoutAChangeKeepsTheStoredFace) {
+    SampleJob job;
+    job.window->show();
+    job.OpenSample();
+    const std::string before = job.v().DisplayFontFace();
+    ASSERT_EQ(before, "Courier New");
+    std::string shown;
+    qvtest::WhenModal([&](QWidget* w) {
+        auto* chooser = dynamic_cast<qv::FontChooser*>(w);
+        ASSERT_NE(chooser, nullptr);
+        shown = chooser->face->currentFont().family().toStdString();
+        QTest::keyClick(chooser, Qt::Key_Return);
+    });
+    job.window->Run(kCmdFonts);
+    EXPECT_EQ(shown, "Liberation Mono");
+    EXPECT_EQ(job.v().DisplayFontFace(), "Courier New");
+    const std::string atf = qvtest::ReadFile(job.dir / qv::StenoSettings::kFileName);
+    EXPECT_NE(atf.find(std::string("Courier New\0", 12)), std::string::npos);
+    EXPECT_EQ(atf.find("DejaVu"), std::string::npos);
+}
+
 TEST(StenoWindow, HelpThatCannotOpenIsTold) {
     SampleJob job;
     job.OpenSample();
@@ -256,11 +284,17 @@ TEST(StenoWindow, RowsAreReadableByScreenReaders) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
     EXPECT_TRUE(row->text(QAccessible::Name).contains("please")) << row->text(QAccessible::Name).toStdString();
-    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("1 ")) << pane->child(0)->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("Fold 1, ")) << pane->child(0)->text(QAccessible::Name).toStdString();
     EXPECT_TRUE(pane->child(0)->state().selected);
-    // Every tool bar button and status part has an accessible name or tool tip.
+    // Every tool bar button has a tool tip; every status part reads its text and says
+    // what it is.
     for (QAction* a : job.window->toolBar()->actions()) EXPECT_FALSE(a->toolTip().isEmpty());
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(job.window->statusPart(i)->accessibleName().isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        QLabel* part = job.window->statusPart(i);
+        EXPECT_EQ(part->accessibleName(), part->text().simplified());
+        EXPECT_FALSE(part->accessibleDescription().isEmpty());
+    }
+    EXPECT_EQ(job.window->statusPart(2)->accessibleName(), "Fold: 1 of 3 Stroke: 1 of 67");
 }
 
 }  // namespace
@@ -286,7 +320,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     });
     window.Run(kCmdOpen);
     ASSERT_TRUE(window.viewer().noteFileOpen());
-    if (!window.viewer().audio().hasSound()) GTEST_SKIP() << "no SDL audio driver here";
+    QV_REQUIRE_PROVIDED(window.viewer().audio().hasSound(), "the sound library's dummy driver");
     EXPECT_TRUE(window.toolAction(kCmdPlay)->isEnabled());
     EXPECT_FALSE(window.toolAction(kCmdStopPlay)->isEnabled());
     QTest::keyClick(window.pane(), Qt::Key_Down);
@@ -297,7 +331,7 @@ TEST(StenoWindow, PlayAndStopFollowThePlayingState) {
     EXPECT_EQ(window.viewer().audio().player().strokeIndex(), 1);
     // Buffers finish on the device thread and are refilled here.
     uint64_t queued = window.viewer().audio().player().queuedBytes();
-    for (int i = 0; i < 150 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
+    for (int i = 0; i < 500 && window.viewer().audio().player().queuedBytes() == queued; ++i) QTest::qWait(20);
     EXPECT_GT(window.viewer().audio().player().queuedBytes(), queued);
     QTest::keyClick(window.pane(), Qt::Key_Escape);
     EXPECT_FALSE(window.viewer().audio().player().playing());

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include "common/ui.h"
 #include "condensed/printflow.h"
 #include "condensed/printoptions.h"
+#include "desktop/fontchooser.h"
 #include "desktop/identity.h"
 #include "desktop/qtui.h"
 #include "programs/tessalin/commonwordswindow.h"
@@ -37,6 +39,7 @@
 #include "programs/tessalin/smalldialogs.h"
 #include "render/printers.h"
 #include "tests/support/qttest.h"
+#include "printcore/legacyprinter.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -59,9 +62,13 @@ struct ScriptedServices : tessalin::DesktopServices {
         ++questions;
         return agree;
     }
-    std::optional<qv::FontChoice> ChooseFont(QWidget*, const qv::FontChoice&, bool fixedOnly, int, int) override {
+    // The real chooser of the desktop layer, when set.
+    tessalin::DesktopServices* realChooser = nullptr;
+    std::optional<qv::FontChoice> ChooseFont(QWidget* parent, const qv::FontChoice& initial, bool fixedOnly, int low,
+                                             int high) override {
         ++fontDialogs;
         lastFixedOnly = fixedOnly;
+        if (realChooser) return realChooser->ChooseFont(parent, initial, fixedOnly, low, high);
         return font;
     }
 };
@@ -706,6 +713,12 @@ TEST(TessalinWindow, EnterAloneInJobToPrintOpensTheCurrentJob) {
 
 TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     MainFixture f;
+    {
+        qv::TessalinSettings stored;  // the editing program wrote the legacy printer byte
+        stored.Load(f.dir / "tessalin.atf");
+        stored.setLegacyPrinter(1);
+        ASSERT_TRUE(stored.Save(f.dir / "tessalin.atf"));
+    }
     auto& w = f.Open();
     bool saw = false;
     OnNextModal([&](QWidget* modal) {
@@ -715,7 +728,13 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
         EXPECT_EQ(setup->windowTitle(), "Print Setup");
         EXPECT_FALSE(setup->Widget(qv::PrintSetupDialog::kTextDarkness)->isEnabled());
         EXPECT_TRUE(setup->Widget(qv::PrintSetupDialog::kChange)->isEnabled());
-        Click(setup->Widget(qv::PrintSetupDialog::kLegacyPrinter));
+        // No legacy print program exists here: the box is off, disabled, and says why.
+        auto* legacy = static_cast<QCheckBox*>(setup->Widget(qv::PrintSetupDialog::kLegacyPrinter));
+        EXPECT_FALSE(legacy->isEnabled());
+        EXPECT_FALSE(legacy->isChecked()) << "a stored 1 counts as 0";
+        EXPECT_EQ(legacy->toolTip().toStdString(), qv::kLegacyPrinterUnavailable);
+        Click(legacy);
+        EXPECT_FALSE(legacy->isChecked());
         auto* vertical = static_cast<QLineEdit*>(setup->Widget(qv::PrintSetupDialog::kVerticalAdjust));
         vertical->selectAll();
         QTest::keyClicks(vertical, "-57");
@@ -727,9 +746,82 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     EXPECT_TRUE(f.ui.Saw(qv::PrintSetupDialog::kMovedText));
     qv::TessalinSettings s;
     ASSERT_TRUE(s.Load(f.dir / "tessalin.atf"));
-    EXPECT_EQ(s.legacyPrinter(), 1);
+    EXPECT_EQ(s.legacyPrinter(), 1) << "the stored byte is kept as it is";
     EXPECT_EQ(s.verticalAdjust(), -5);
     EXPECT_EQ(s.textDarkness(), 4);  // 0 or less is stored as 4
+}
+
+// OK in the font chooser that opens next, without a change; what it showed is kept.
+void OkInTheNextChooser(std::string& shownFamily, std::string& shownStyle) {
+    OnNextModal([&](QWidget* chooserWindow) {
+        auto* chooser = dynamic_cast<qv::FontChooser*>(chooserWindow);
+        ASSERT_NE(chooser, nullptr);
+        shownFamily = chooser->face->currentFont().family().toStdString();
+        shownStyle = chooser->style->currentText().toStdString();
+        QTest::keyClick(chooser, Qt::Key_Return);
+    });
+}
+
+// Print Setup's "Change" opens the real chooser on the face the header is drawn with
+// (Arial Bold: Liberation Sans, Bold); OK without a change stores the record's face and
+// style in tessalin.atf.
+TEST(TessalinWindow, PrintSetupChangeOkWithoutAChangeStoresTheRecordsFace) {
+    MainFixture f;
+    tessalin::QtDesktopServices real(f.ui);
+    f.services.realChooser = &real;
+    auto& w = f.Open();
+    std::string shownFamily, shownStyle;
+    OnNextModal([&](QWidget* modal) {
+        auto* setup = dynamic_cast<tessalin::PrintSetupWindow*>(modal);
+        ASSERT_NE(setup, nullptr);
+        OkInTheNextChooser(shownFamily, shownStyle);
+        Click(setup->Widget(qv::PrintSetupDialog::kChange));
+        QTest::keyClick(setup, Qt::Key_Return);
+    });
+    w.Run(tessalin::kCmdPrintSetup);
+    EXPECT_EQ(shownFamily, "Liberation Sans");
+    EXPECT_EQ(shownStyle, "Bold");
+    const std::string atf = qvtest::ReadFile(f.dir / "tessalin.atf");
+    ASSERT_GT(atf.size(), 351u + 31u);
+    EXPECT_EQ(atf.substr(235, 6), std::string("Arial\0", 6));
+    EXPECT_EQ(atf.substr(351, 5), std::string("Bold\0", 5));
+    qv::TessalinSettings s;
+    ASSERT_TRUE(s.Load(f.dir / "tessalin.atf"));
+    EXPECT_EQ(s.setupHeaderSize(), 12);
+}
+
+// The Fonts button of the print options, then OK in the real chooser without a change:
+// the PDF is drawn in the record's text face (Courier New: Liberation Mono), upright.
+TEST(TessalinWindow, FontsOkWithoutAChangePrintsTheRecordsFace) {
+    MainFixture f;
+    tessalin::QtDesktopServices real(f.ui);
+    f.services.realChooser = &real;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {f.dir.path()}, out, err), 0) << err;
+    f.Open();
+    f.ui.fileChoices = {f.dir / "SMITH.WRK"};
+    std::string shownFamily, shownStyle;
+    OnNextModal([&](QWidget* modal) {
+        auto* options = dynamic_cast<tessalin::PrintOptionsWindow*>(modal);
+        ASSERT_NE(options, nullptr);
+        OkInTheNextChooser(shownFamily, shownStyle);
+        Click(options->Widget(D::kFonts));
+        auto* pdf = qobject_cast<QAbstractButton*>(options->Widget(D::kExportPdf));
+        if (!pdf->isChecked()) Click(pdf);
+        auto* name = qobject_cast<QLineEdit*>(options->Widget(D::kPdfName));
+        name->selectAll();
+        QTest::keyClicks(name, "FONTS");
+        QTest::keyClick(options, Qt::Key_Return);
+    });
+    f.window->Run(tessalin::kCmdPrint);
+    EXPECT_EQ(shownFamily, "Liberation Mono");
+    EXPECT_EQ(shownStyle, "Regular");
+    ASSERT_TRUE(qv::FileExists(f.dir / "FONTS.PDF")) << (f.ui.shown.empty() ? "" : f.ui.shown.back().text);
+    std::string fonts;
+    ASSERT_EQ(qvtest::RunProgram("/usr/bin/pdffonts", {f.dir / "FONTS.PDF"}, fonts, err), 0) << err;
+    EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    for (const char* other : {"Oblique", "Italic", "DejaVuSansMono"})
+        EXPECT_EQ(fonts.find(other), std::string::npos) << fonts;
 }
 
 // F1 on a desktop without an opener for web pages: the user is told, with the page.
