@@ -32,6 +32,7 @@ const Switch kSwitches[] = {
     {"--ascii", "--no-ascii", &BatchOptions::exportAscii},
     {"--ascii-form-feeds", "--no-ascii-form-feeds", &BatchOptions::asciiFormFeeds},
     {"--rtf", "--no-rtf", &BatchOptions::exportRtf},
+    {"--filing-copy", "--no-filing-copy", &BatchOptions::filingCopy},
 };
 
 bool ParseCount(const std::string& text, int low, int& out) {
@@ -219,6 +220,10 @@ its initial value for this run; settings are stored in print.atf as OK does):
                           litigation-support: a form feed before each page
   --rtf / --no-rtf        "Export to RTF": the transcript as a word-processor
                           document, NAME.RTF beside the PDF (with PDF output only)
+  --filing-copy / --no-filing-copy
+                          "PDF for filing" (PDF/A) of the PDF Options: a PDF/A-2b
+                          file, never encrypted (stored in quorvanta.cfg in the
+                          data directory, as the PDF Options' OK does)
 
 Files: print.atf, edit.atf and esign.atf in the current directory; the page log
 pages.prt in the data directory ($QVHOME, else ~/.local/share/quorvanta).

@@ -39,6 +39,7 @@ struct BatchOptions {
     std::optional<AsciiStyle> asciiStyle;
     std::optional<bool> asciiFormFeeds;
     std::optional<bool> exportRtf;    // "Export to RTF" (NAME.RTF beside the PDF)
+    std::optional<bool> filingCopy;      // --filing-copy / --no-filing-copy
 };
 
 struct VelmarCommandLine : PrintProgramCommandLine {

@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
@@ -472,6 +473,21 @@ void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t page
     if (pageOpen_) FinishPage();
     dev_.StartPage();
     pageOpen_ = true;
+    // The viewer's page box shows the number the page prints, or would print where
+    // the number is suppressed; with several volumes the volume too, as the word
+    // index names the page ("2:15"). Index pages print their number plainly.
+    if (opt_.pdf && !indexMode_ && !captionTitled_) {
+        // The header lines the transcript set before its first page name the case.
+        captionTitled_ = true;
+        const std::string caption = CaseCaption(info_, std::string());
+        if (!caption.empty()) dev_.SetDocumentTitle(caption);
+    }
+    if (opt_.pdf) {
+        std::string label = !indexMode_ && (modeFlags & MODE_ROMAN) ? RomanNumeral(pageNumber, modeFlags & MODE_ROMAN_UPPER)
+                                                                     : std::to_string(pageNumber);
+        if (!indexMode_ && severalVolumesTogether()) label = std::to_string(titleVolume_) + ":" + label;
+        dev_.SetPageLabel(label);
+    }
     dev_.SelectFont(textFont_);
     dev_.SelectPen(framePen_);
     if (!opt_.roughDraft) {

@@ -279,6 +279,7 @@ private:
 
     // page state
     bool pageOpen_ = false;
+    bool captionTitled_ = false;  // the document title was taken from the header lines
     int y_ = 0;
     int lastLine_ = 0;
     int pictureLines_ = 0;  // numbered lines of this page whose room pictures took

@@ -313,6 +313,7 @@ bool OpenDocument(FullPageRun& fp) {
 
     fp.copies = run.copies;
     if (!run.pdf && run.confidentialMode) fp.copies *= 2;
+    if (run.pdf) fp.device.SetDocumentTitle(CaseCaption(fp.job.info, fp.job.jobName));
     fp.started = fp.device.StartDocument(fp.job.transcriptPath, documentOutput);
     if (fp.started && run.pdf) fp.composer.DocumentStartBookmarks();
     return true;
@@ -448,6 +449,7 @@ bool FinishJob(FullPageRun& fp) {
             PdfJobEnd end;
             end.pdfPath = fp.pdfPath;
             end.writtenFinished = documentEnd.writtenFinished;
+            end.filingCopy = documentEnd.filingCopy;
             end.sign = run.digitallySign;
             end.signatureLineSeen = s.seen;
             end.placement = SignaturePlacement{s.page, s.x, s.y, s.width, s.height};

@@ -10,6 +10,7 @@
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
+#include "render/finishing.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/timestamps.h"
 
@@ -477,6 +478,15 @@ bool ApplyBatchOptions(VelmarPrintOptionsDialog& d, const BatchOptions& o, UserI
             d.Control(D::kAsciiStyle).selected = *o.asciiStyle == AsciiStyle::LitigationSupport ? 1 : 0;
     }
     if (o.asciiFormFeeds) d.asciiFormFeeds = *o.asciiFormFeeds;
+    // The PDF Options' choice, kept in the suite's own settings file.
+    if (o.filingCopy) {
+        std::string why;
+        if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
+            ui.Tell(caption, "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+                    Icon::Error);
+            return false;
+        }
+    }
     return true;
 }
 
