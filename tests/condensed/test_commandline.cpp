@@ -72,8 +72,23 @@ TEST(TessalinCommandLine, HelpNamesEveryDialogOption) {
                              "--begin-page", "--header", "--footer", "--remove-header-text", "--time-stamps",
                              "--upper-case", "--redacted", "--format-quotes", "--font-auto-size", "--rough-draft",
                              "--pages", "--volume", "--copies", "--printer", "--pdf-name", "--sign", "--record",
-                             "--batch", "job="})
+                             "--batch", "job=", "--filing-copy", "--no-filing-copy"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
+// The PDF Options' "PDF for filing (PDF/A)" in --batch.
+TEST(TessalinCommandLine, FilingCopyOption) {
+    for (const auto& [word, value] : {std::pair{"--filing-copy", true}, std::pair{"--no-filing-copy", false}}) {
+        qv::TessalinCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(qv::ParseTessalinCommandLine({"--batch", word, "job=SMITH.WRK"}, cl, error)) << error;
+        ASSERT_TRUE(cl.options.filingCopy.has_value()) << word;
+        EXPECT_EQ(*cl.options.filingCopy, value) << word;
+    }
+    qv::TessalinCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(qv::ParseTessalinCommandLine({"--batch", "job=SMITH.WRK"}, cl, error)) << error;
+    EXPECT_FALSE(cl.options.filingCopy.has_value());
 }
 
 }  // namespace
