@@ -43,6 +43,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/settings.h"
 #include "render/finishing.h"
 #include "benchtext.h"
@@ -218,7 +219,7 @@ std::vector<int> ParseList(const std::string& text) {
     std::vector<int> out;
     std::stringstream in(text);
     for (std::string item; std::getline(in, item, ',');)
-        if (std::atoi(item.c_str()) > 0) out.push_back(std::atoi(item.c_str()));
+        if (qv::LeadingInteger<int>(item) > 0) out.push_back(qv::LeadingInteger<int>(item));
     return out;
 }
 

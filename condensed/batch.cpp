@@ -7,14 +7,14 @@ namespace qv {
 
 namespace {
 
-void SetCheck(PrintOptionsDialog& d, int id, bool on) {
+void SetCheck(TessalinPrintOptionsDialog& d, int id, bool on) {
     if (d.Checked(id) != on) d.Click(id);
 }
 
 }  // namespace
 
-bool ApplyBatchOptions(PrintOptionsDialog& d, const TessalinBatchOptions& o, std::string& error) {
-    using D = PrintOptionsDialog;
+bool ApplyBatchOptions(TessalinPrintOptionsDialog& d, const TessalinBatchOptions& o, std::string& error) {
+    using D = TessalinPrintOptionsDialog;
     if (o.printer) {
         DialogControl& list = d.Control(D::kPrinterName);
         int found = -1;

@@ -5,23 +5,18 @@
 #include <functional>
 #include <map>
 
+#include "common/integers.h"
+#include "common/text.h"
 #include "printcore/editorcommandline.h"
 
 namespace qv {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool ParseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
+    std::optional<int> v = ParseInteger<int>(text, -1000000000, 1000000000);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
@@ -43,7 +38,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--order",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "left-to-right" || l == "l") o.pageOrder = 'L';
              else if (l == "top-to-bottom" || l == "t") o.pageOrder = 'T';
              else return false;
@@ -51,7 +46,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--bind",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "none" || l == "n") o.bindAt = 'N';
              else if (l == "left" || l == "l") o.bindAt = 'L';
              else if (l == "top" || l == "t") o.bindAt = 'T';
@@ -60,7 +55,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--index",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "with" || l == "y") o.wordIndex = 'Y';
              else if (l == "without" || l == "n") o.wordIndex = 'N';
              else if (l == "only" || l == "o") o.wordIndex = 'O';

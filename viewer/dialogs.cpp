@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "common/integers.h"
 #include "common/ui.h"
 #include "viewer/commands.h"
 
@@ -48,7 +49,7 @@ bool PreferencesModel::Store(StenoSettings& steno, EditSettings& edit) const {
     steno.SetI32(52, stopAtFlags ? 1 : 0);
     steno.SetI32(56, stopAtUntranslates ? 1 : 0);
     steno.SetI32(60, stopAtJobBreaks ? 1 : 0);
-    int32_t minutes = static_cast<int32_t>(std::strtol(breakMinutes.c_str(), nullptr, 10));
+    int32_t minutes = static_cast<int32_t>(LeadingInteger<long>(breakMinutes));
     bool changed = (edit.setBreak() != 0) != setBreak || edit.breakInterval() != minutes;
     edit.setSetBreak(setBreak ? 1 : 0);
     edit.setBreakInterval(minutes);

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "render/pdfnavigation.h"
 #include "tests/render/finishing_support.h"
 #include "tests/render/pdfreadback.h"
@@ -63,7 +64,7 @@ std::string Drawn(const qvtest::TempDir& dir, Shape shape) {
             // Every entry points one byte past its object.
             size_t row = bytes.rfind("\nxref\n");
             while ((row = bytes.find(" 00000 n", row + 1)) != std::string::npos) {
-                std::string digits = std::to_string(std::stol(bytes.substr(row - 10, 10)) + 1);
+                std::string digits = std::to_string(qv::LeadingInteger<long>(bytes.substr(row - 10, 10)) + 1);
                 bytes.replace(row - 10, 10, std::string(10 - digits.size(), '0') + digits);
             }
             break;

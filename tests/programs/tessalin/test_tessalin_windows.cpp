@@ -44,7 +44,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::TessalinPrintOptionsDialog;
 
 // The desktop layer as a script: records what was asked of it.
 struct ScriptedServices : tessalin::DesktopServices {
@@ -400,14 +400,14 @@ TEST(PrintOptionsWindow, PreferencesOkSetsExportToPdf) {
         sawDialog = prefs != nullptr;
         if (!prefs) return;
         EXPECT_EQ(prefs->windowTitle(), "Tessalin Preferences");
-        Click(prefs->Widget(qv::PreferencesDialog::kDefaultToPdf));
+        Click(prefs->Widget(qv::TessalinPreferencesDialog::kDefaultToPdf));
         // The suffix box follows its check box.
-        EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
-        Click(prefs->Widget(qv::PreferencesDialog::kAddSuffix));
-        EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
-        EXPECT_EQ(prefs->focusWidget(), prefs->Widget(qv::PreferencesDialog::kSuffix));
-        QTest::keyClicks(prefs->Widget(qv::PreferencesDialog::kSuffix), "-condensed-copy");
-        EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kAskAppend)->isVisible());
+        EXPECT_FALSE(prefs->Widget(qv::TessalinPreferencesDialog::kSuffix)->isEnabled());
+        Click(prefs->Widget(qv::TessalinPreferencesDialog::kAddSuffix));
+        EXPECT_TRUE(prefs->Widget(qv::TessalinPreferencesDialog::kSuffix)->isEnabled());
+        EXPECT_EQ(prefs->focusWidget(), prefs->Widget(qv::TessalinPreferencesDialog::kSuffix));
+        QTest::keyClicks(prefs->Widget(qv::TessalinPreferencesDialog::kSuffix), "-condensed-copy");
+        EXPECT_FALSE(prefs->Widget(qv::TessalinPreferencesDialog::kAskAppend)->isVisible());
         QTest::keyClick(prefs, Qt::Key_Return);
     });
     Click(w.Widget(D::kPreferences));
@@ -957,10 +957,10 @@ TEST(TessalinHelp, EveryContextHasItsPage) {
     qvtest::TempDir dir;  // a private data directory: the installed pages are found
     const std::pair<uint32_t, const char*> contexts[] = {
         {1, "index.html"},
-        {qv::PrintOptionsDialog::kHelpContext, "print-options.html#top"},
+        {qv::TessalinPrintOptionsDialog::kHelpContext, "print-options.html#top"},
         {tessalin::EditCommonWordsWindow::kHelpContext, "common-words.html#top"},
         {qv::PrintSetupDialog::kHelpContext, "print-setup.html#top"},
-        {qv::PreferencesDialog::kHelpContext, "preferences.html#top"},
+        {qv::TessalinPreferencesDialog::kHelpContext, "preferences.html#top"},
     };
     for (const auto& [context, page] : contexts) {
         std::string url = qv::HelpPageFor("tessalin.chm", context);
