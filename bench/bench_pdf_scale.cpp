@@ -208,9 +208,9 @@ void SetSecurity(const std::string& dir, const Variant& v) {
     std::filesystem::remove(dir + "/esign.atf");
     if (!v.encrypt && !v.sign) return;
     qv::EsignSettings esign;
-    esign.SetText(0, 61, "Bench Reporter");
-    esign.SetI32(183, v.encrypt ? 0 : 1);  // 0: always encrypt
-    esign.SetI32(187, 1);                  // printing allowed
+    esign.setSignerName("Bench Reporter");
+    esign.setEncryptOnlyWithPassword(v.encrypt ? 0 : 1);  // 0: always encrypt
+    esign.setAllowPrinting(1);                  // printing allowed
     esign.setOpenPassword(v.encrypt ? "bench" : "");
     esign.Save(dir + "/esign.atf");
 }

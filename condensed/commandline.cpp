@@ -20,14 +20,22 @@ bool ParseInt(const std::string& text, int& out) {
     return true;
 }
 
-}  // namespace
+// The options of the command line: those that take a value (name -> setter of `out`)
+// and the switches (name -> field of `out` and the value the name gives it). The parser
+// and TessalinOptionNames read the same tables.
+struct OptionTables {
+    std::map<std::string, std::function<bool(const std::string&)>> valued;
+    std::map<std::string, std::pair<std::optional<bool>*, bool>> switches;
+};
 
-bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error) {
-    out = TessalinCommandLine{};
+// Options that take neither a value nor "--no-".
+constexpr const char* kPlainOptions[] = {"--batch", "--replace", "--help", "--version"};
+
+OptionTables TessalinOptionTables(TessalinCommandLine& out) {
     TessalinBatchOptions& o = out.options;
-    using Setter = std::function<bool(const std::string&)>;
+    OptionTables tables;
     // Options that take a value.
-    std::map<std::string, Setter> valued = {
+    tables.valued = {
         {"--record", [&](const std::string& v) { out.recordFile = v; return !v.empty(); }},
         {"--pages-per-side",
          [&](const std::string& v) {
@@ -91,7 +99,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         {"--job-name", [&](const std::string& v) { o.jobName = v; return true; }},
     };
     // Switches: name -> (field, value).
-    std::map<std::string, std::pair<std::optional<bool>*, bool>> switches = {
+    tables.switches = {
         {"--notes", {&o.withNotes, true}},           {"--no-notes", {&o.withNotes, false}},
         {"--landscape", {&o.landscape, true}},       {"--portrait", {&o.landscape, false}},
         {"--legal", {&o.legalPaper, true}},          {"--letter", {&o.legalPaper, false}},
@@ -112,6 +120,27 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         {"--sign", {&o.digitallySign, true}},        {"--no-sign", {&o.digitallySign, false}},
         {"--filing-copy", {&o.filingCopy, true}},    {"--no-filing-copy", {&o.filingCopy, false}},
     };
+
+    return tables;
+}
+
+}  // namespace
+
+std::vector<std::string> TessalinOptionNames() {
+    TessalinCommandLine scratch;
+    const OptionTables tables = TessalinOptionTables(scratch);
+    std::vector<std::string> names(std::begin(kPlainOptions), std::end(kPlainOptions));
+    for (const auto& [name, setter] : tables.valued) names.push_back(name);
+    for (const auto& [name, field] : tables.switches) names.push_back(name);
+    return names;
+}
+
+bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error) {
+    out = TessalinCommandLine{};
+    TessalinBatchOptions& o = out.options;
+    OptionTables tables = TessalinOptionTables(out);
+    auto& valued = tables.valued;
+    auto& switches = tables.switches;
 
     // The editing program's words, wherever they stand; the rest are "--" options.
     EditorCommandLine editor;

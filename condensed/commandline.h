@@ -54,6 +54,9 @@ struct TessalinCommandLine : PrintProgramCommandLine {
 // or a stray word.
 bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error);
 
+// Every "--" option name the parser takes, from the parser's own tables.
+std::vector<std::string> TessalinOptionNames();
+
 // The text of `tessalin --help`.
 std::string TessalinHelpText();
 

@@ -233,7 +233,7 @@ void CondensedComposer::FinishLayout() {
     in.withNotes = opt_.withNotes;
     in.linesPerPage = info_.linesPerPage();
     in.numberFromLine2 = info_.numberFromLine2();
-    in.bodyFlag3 = info_.Ch(InfoRecord::kBodyFlags + 2);
+    in.bodyFlag3 = info_.bodyFlag(2);
     g_ = ComputeGeometry(in);
     leftX_ = g_.leftX;
 

@@ -117,12 +117,12 @@ PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, cons
 bool PdfOptionsDialog::FilingCopy() const { return filingCopy->isChecked(); }
 
 void PdfOptionsDialog::Store(EsignSettings& s, std::string& certificatePath) const {
-    s.SetText(0, 61, ToCp1252(signerName->text()));
-    s.SetText(61, 61, ToCp1252(signText2->text()));
-    s.SetText(122, 61, ToCp1252(signText3->text()));
-    s.SetI32(183, encryptOnlyWithPassword->isChecked() ? 1 : 0);
-    s.SetI32(187, allowPrinting->isChecked() ? 1 : 0);
-    s.SetI32(191, allowCopying->isChecked() ? 1 : 0);
+    s.setSignerName(ToCp1252(signerName->text()));
+    s.setSignText2(ToCp1252(signText2->text()));
+    s.setSignText3(ToCp1252(signText3->text()));
+    s.setEncryptOnlyWithPassword(encryptOnlyWithPassword->isChecked() ? 1 : 0);
+    s.setAllowPrinting(allowPrinting->isChecked() ? 1 : 0);
+    s.setAllowCopying(allowCopying->isChecked() ? 1 : 0);
     s.setOpenPassword(ToCp1252(openPassword->text()));
     certificatePath = ToPath(certificate->text().trimmed());
 }

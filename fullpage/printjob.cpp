@@ -7,6 +7,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/infofile.h"
+#include "common/outputfile.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/pagelog.h"
@@ -224,9 +225,20 @@ void OpenTextExports(FullPageRun& fp) {
     PrintRun& run = fp.run;
     if (!run.pdf) return;
     std::string error;
-    // A read-only export is replaced only when asked (--replace).
-    const ReadOnlyFile readOnly = fp.program.commandLine.replace ? ReadOnlyFile::Replace : ReadOnlyFile::Refuse;
-    if (run.exportAscii && ExportPath(fp, run.asciiPath, kAsciiOutputExtension, "The ASCII transcript", fp.asciiPath)) {
+    // A read-only export is not replaced unasked, as the PDF is not: in a window the
+    // user is asked, in --batch it is refused unless --replace.
+    const ReadOnlyOutput how = fp.program.commandLine.replace ? ReadOnlyOutput::Replace
+                               : fp.program.commandLine.batch ? ReadOnlyOutput::Refuse
+                                                              : ReadOnlyOutput::Ask;
+    ReadOnlyFile readOnly = ReadOnlyFile::Refuse;
+    auto mayReplace = [&](const std::string& path) {
+        if (MayReplaceOutput(path, how, fp.ui, readOnly)) return true;
+        // Refused (told) in --batch is a failed job; a No in the window is the user's choice.
+        if (how == ReadOnlyOutput::Refuse) fp.program.jobFailed = true;
+        return false;
+    };
+    if (run.exportAscii && ExportPath(fp, run.asciiPath, kAsciiOutputExtension, "The ASCII transcript", fp.asciiPath) &&
+        mayReplace(fp.asciiPath)) {
         fp.ascii = std::make_unique<AsciiTranscriptWriter>(run.ascii, fp.job.volumes);
         if (fp.ascii->Open(fp.asciiPath, error, readOnly)) {
             fp.textExports.Add(fp.ascii.get());
@@ -238,7 +250,8 @@ void OpenTextExports(FullPageRun& fp) {
             fp.program.jobFailed = true;
         }
     }
-    if (run.exportRtf && ExportPath(fp, run.rtfPath, kRtfOutputExtension, "The RTF document", fp.rtfPath)) {
+    if (run.exportRtf && ExportPath(fp, run.rtfPath, kRtfOutputExtension, "The RTF document", fp.rtfPath) &&
+        mayReplace(fp.rtfPath)) {
         fp.rtf = std::make_unique<RtfTranscriptWriter>(RtfStyleOf(fp.composer, fp.job.info, fp.device, fp.job.jobName));
         if (fp.rtf->Open(fp.rtfPath, error, readOnly)) {
             fp.textExports.Add(fp.rtf.get());

@@ -17,8 +17,8 @@ class UserInterface;
 
 // Program-wide state of VELMAR.
 struct VelmarProgram {
-    VelmarProgram(UserInterface& ui, VelmarHost& host, VelmarCommandLine commandLine)
-        : ui(ui), host(host), commandLine(std::move(commandLine)) {}
+    VelmarProgram(UserInterface& userInterface, VelmarHost& programHost, VelmarCommandLine words)
+        : ui(userInterface), host(programHost), commandLine(std::move(words)) {}
 
     UserInterface& ui;
     VelmarHost& host;

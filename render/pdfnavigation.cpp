@@ -1133,9 +1133,9 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 std::string body = "<<";
                 for (const auto& key : info.getKeys()) {
                     if (infoValues.count(key)) continue;
-                    QPDFObjectHandle v = info.getKey(key);
-                    if (v.isNull() && !v.isIndirect()) continue;
-                    body += QPDFObjectHandle::newName(key).unparse() + " " + v.unparse();
+                    QPDFObjectHandle value = info.getKey(key);
+                    if (value.isNull() && !value.isIndirect()) continue;
+                    body += QPDFObjectHandle::newName(key).unparse() + " " + value.unparse();
                 }
                 for (const auto& [key, value] : infoValues) body += key + value;
                 body += ">>";

@@ -184,21 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
         InitialCase{"defaults", [](Fixture&) {}, false, false, true, false, false, false, false, false,
                     D::kConfidentialSeparately, D::kCopies},
         InitialCase{"duplex and reverse",
-                    [](Fixture& t) {
-                        t.settings.setDuplex(1);
-                        t.settings.setDontPrintReverse(1);
+                    [](Fixture& f) {
+                        f.settings.setDuplex(1);
+                        f.settings.setDontPrintReverse(1);
                     },
                     false, false, true, true, true, true, false, false, D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"reverse without duplex", [](Fixture& t) { t.settings.setDontPrintReverse(1); }, false, false,
+        InitialCase{"reverse without duplex", [](Fixture& f) { f.settings.setDontPrintReverse(1); }, false, false,
                     true, false, false, false, false, false, D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"default to PDF", [](Fixture& t) { t.settings.setDefaultExportPdf(1); }, false, true, false,
+        InitialCase{"default to PDF", [](Fixture& f) { f.settings.setDefaultExportPdf(1); }, false, true, false,
                     false, false, false, false, false, D::kConfidentialExclude, D::kPdfName},
         InitialCase{"/PDF on the command line", [](Fixture&) {}, true, true, false, false, false, false, false,
                     false, D::kConfidentialExclude, D::kPdfName},
         InitialCase{"redacted and confidential text",
-                    [](Fixture& t) {
-                        t.job.hasRedacted = true;
-                        t.job.hasConfidential = true;
+                    [](Fixture& f) {
+                        f.job.hasRedacted = true;
+                        f.job.hasConfidential = true;
                     },
                     false, false, true, false, false, false, true, true, D::kConfidentialSeparately, D::kCopies}),
     [](const testing::TestParamInfo<InitialCase>& i) {

@@ -165,7 +165,7 @@ TEST_F(SampleExports, AReadOnlyExportIsReplacedOnlyWithReplace) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     std::string out, err;
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"ascii", "SMITH.WRK", "--out", "ro.txt"}, out, err, "", job_), 1);
-    EXPECT_NE(err.find("ro.txt could not be written:\nPermission denied."), std::string::npos) << err;
+    EXPECT_NE(err.find("ro.txt is read-only and was not replaced"), std::string::npos) << err;
     EXPECT_EQ(qvtest::ReadFile(path), "an older export\r\n");
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"ascii", "SMITH.WRK", "--out", "ro.txt", "--replace"}, out, err, "",
                                  job_),

@@ -4,6 +4,8 @@
 // a file that cannot be written).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <regex>
@@ -337,6 +339,29 @@ TEST(ExportJob, AFileThatCannotBeWrittenIsToldWithItsNameAndReason) {
     EXPECT_NE(told.find("The file " + shown + " could not be written:\nIs a directory."), std::string::npos) << told;
     EXPECT_EQ(told.find(".tmp"), std::string::npos) << "a temporary name is never shown: " << told;
     EXPECT_TRUE(std::filesystem::is_directory(job.dir / "job.TXT"));
+}
+
+// In a window a read-only export is replaced only when the user says Yes, as the PDF;
+// it keeps its mode.
+TEST(ExportJob, AReadOnlyExportIsReplacedOnlyWhenTheUserSaysYes) {
+    for (qv::Answer answer : {qv::Answer::No, qv::Answer::Yes}) {
+        ExportJob job;
+        job.host.options.exportRtf = false;
+        job.dir.Write("job.TXT", "an older export\r\n");
+        ASSERT_EQ(::chmod((job.dir / "job.TXT").c_str(), 0444), 0);
+        job.ui.answers.push_back(answer);
+        job.Print({"some text"});
+        const std::string txt = qvtest::ReadFile(job.dir / "job.TXT");
+        if (answer == qv::Answer::No) {
+            EXPECT_EQ(txt, "an older export\r\n") << job.Told();
+        } else {
+            EXPECT_NE(txt.find("some text"), std::string::npos) << job.Told();
+        }
+        EXPECT_TRUE(job.ui.answers.empty()) << "the user was asked once";
+        struct stat st {};
+        ASSERT_EQ(::stat((job.dir / "job.TXT").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+    }
 }
 
 TEST(ExportJob, AnExportNeverReplacesTheTranscript) {

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"encrypted", Shape::AsDrawn, true, true},
                       FinishCase{"object_streams_encrypted", Shape::ObjectStreams, true, false},
                       FinishCase{"damaged_table_encrypted", Shape::DamagedTable, true, false}),
-    [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FinishCase>& param) { return std::string(param.param.name); });
 
 // Written whole, the file keeps the drawn pages' contents byte for byte and needs no
 // rewrite to be signed or read: qpdf finds nothing to repair.

@@ -564,6 +564,35 @@ TEST(CommonWordEditor, CancelWritesNothing) {
     EXPECT_EQ(qvtest::ReadFile(f.dir / "common.wds"), "apple\r\nmango\r\n");
 }
 
+// The editor's Cancel button after an insert and a delete: the dialog ends rejected,
+// the file keeps its bytes and its inode (nothing was written or replaced), and a
+// second editor opened on it shows the old list.
+TEST(CommonWords, CancelLeavesTheFileUnchanged) {
+    WordsFixture f;
+    const std::string before = "of\r\nThe\r\na\r\n";  // unsorted, as a hand-edited file may be
+    f.Open(before);
+    struct stat opened {};
+    ASSERT_EQ(::stat((f.dir / "common.wds").c_str(), &opened), 0);
+    EXPECT_FALSE(f.InsertByKeys("zebra"));
+    f.window->listWidget()->setCurrentRow(0);
+    f.ui.answers = {qv::Answer::Yes};
+    QTest::keyClick(f.window->listWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(f.window->list().changed());
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : f.window->findChildren<QPushButton*>())
+        if (b->text() == "&Cancel") cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    Click(cancel);
+    EXPECT_EQ(f.window->result(), QDialog::Rejected);
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(qvtest::ReadFile(f.dir / "common.wds"), before);
+    struct stat after {};
+    ASSERT_EQ(::stat((f.dir / "common.wds").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, opened.st_ino);
+    f.Open();
+    EXPECT_EQ(f.Shown(), (QStringList{"a", "of", "The"}));
+}
+
 TEST(CommonWordEditor, ReadOnlyListIsReplacedWhole) {
     WordsFixture f;
     f.Open("apple\n");
