@@ -192,6 +192,7 @@ struct Variant {
     bool index;
     bool encrypt;
     bool sign;
+    bool filing = false;  // a PDF for filing (esign.atf's encryption is then not applied)
 };
 
 const Variant kVariants[] = {
@@ -199,6 +200,8 @@ const Variant kVariants[] = {
     {"index", true, false, false},
     {"index, encrypted", true, true, false},
     {"index, encrypted, signed", true, true, true},
+    {"index, filing copy", true, true, false, true},
+    {"index, filing copy, signed", true, true, true, true},
 };
 
 void SetSecurity(const std::string& dir, const Variant& v) {
@@ -297,6 +300,7 @@ int main(int argc, char** argv) {
                 std::vector<std::string> args = {velmar, "job=job.txt", "/PDF", "--batch", "--pdf-name", "velmar"};
                 args.push_back(v.index ? "--word-index-pdf" : "--no-word-index-pdf");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
+                args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
                 std::filesystem::remove(qv::ResolveFileName(dir + "/velmar.pdf"));
                 Measure m = Run({args}, dir, "");
                 // The extension's case is the program's.
@@ -307,6 +311,7 @@ int main(int argc, char** argv) {
                                                  "tessalin", "--pages-per-side", "4", "--index"};
                 args.push_back(v.index ? "with" : "without");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
+                args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
                 args.push_back("job=job.txt");  // the rest of the command line is the file
                 std::filesystem::remove(qv::ResolveFileName(dir + "/tessalin.pdf"));
                 Measure m = Run({args}, dir, "");

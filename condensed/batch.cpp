@@ -1,5 +1,8 @@
 #include "condensed/batch.h"
 
+#include "common/suitesettings.h"
+#include "render/finishing.h"
+
 namespace qv {
 
 namespace {
@@ -87,6 +90,14 @@ bool ApplyBatchOptions(TessalinPrintOptionsDialog& d, const TessalinBatchOptions
     if (o.bindAt) d.Click(*o.bindAt == 'L' ? D::kBindLeft : *o.bindAt == 'T' ? D::kBindTop : D::kBindNone);
     if (o.wordIndex) d.Click(*o.wordIndex == 'O' ? D::kIndexOnly : *o.wordIndex == 'N' ? D::kWithoutIndex : D::kWithIndex);
     if (o.beginPageNumber) d.Type(D::kBeginPage, std::to_string(*o.beginPageNumber));
+    // The PDF Options' choice, kept in the suite's own settings file.
+    if (o.filingCopy) {
+        std::string why;
+        if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
+            error = "the PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ": " + why;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -118,6 +118,7 @@ OptionTables TessalinOptionTables(TessalinCommandLine& out) {
         {"--print-reverse", {&o.dontPrintReverse, false}},
         {"--pdf", {&o.pdf, true}},                   {"--no-pdf", {&o.pdf, false}},
         {"--sign", {&o.digitallySign, true}},        {"--no-sign", {&o.digitallySign, false}},
+        {"--filing-copy", {&o.filingCopy, true}},    {"--no-filing-copy", {&o.filingCopy, false}},
     };
 
     return tables;
@@ -244,6 +245,10 @@ Print options (as in the print options dialog):
   --pdf, --no-pdf      export to PDF
   --pdf-name NAME      PDF file name without extension (turns --pdf on)
   --sign, --no-sign    digitally sign the PDF (needs a .ES dot command)
+  --filing-copy, --no-filing-copy
+                       "PDF for filing" (PDF/A) of the PDF Options: a PDF/A-2b
+                       file, never encrypted (stored in quorvanta.cfg in the
+                       data directory, as the PDF Options' OK does)
   --job-name NAME      the job name printed on every side
 )";
 }

@@ -40,6 +40,7 @@ struct TessalinBatchOptions {
     std::optional<std::string> pdfName; // turns PDF output on
     std::optional<bool> pdf;
     std::optional<bool> digitallySign;
+    std::optional<bool> filingCopy;  // --filing-copy / --no-filing-copy
     std::optional<std::string> jobName;
 };
 

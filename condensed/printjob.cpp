@@ -247,6 +247,7 @@ bool OpenDocument(CondensedRun& run) {
             options.wordIndex = 'N';
         }
     }
+    if (options.pdf) run.dev.SetDocumentTitle(CaseCaption(run.job.info, run.job.jobName));
     if (!run.dev.StartDocument(run.job.transcriptPath, outputFile)) {
         progress.Close();
         return false;
@@ -357,6 +358,7 @@ bool FinishRun(CondensedRun& run) {
         end.pdfPath = run.ctx.pdfPath;
         end.settingsDirectory = run.ctx.workDirectory;
         end.writtenFinished = documentEnd.writtenFinished;
+        end.filingCopy = documentEnd.filingCopy;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = signature.seen;
         end.placement = SignaturePlacement{std::max(1, run.composer.SignatureSide()), signature.x, signature.y,

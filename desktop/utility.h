@@ -10,6 +10,7 @@
 #include "render/utillib.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,11 +19,17 @@ namespace qv {
 class PdfOptionsDialog : public QDialog {
 public:
     PdfOptionsDialog(QWidget* parent, const EsignSettings& settings, const std::string& certificatePath,
-                     UserInterface& ui);
+                     UserInterface& ui, bool filingCopy = false);
 
     // The dialog's values written into `settings` (other bytes kept) and the
     // certificate path.
     void Store(EsignSettings& settings, std::string& certificatePath) const;
+    // "PDF for filing (PDF/A)": with it checked, the security settings are shown
+    // (and kept) but not applied, and the dialog says why.
+    bool FilingCopy() const;
+
+    QCheckBox* filingCopy = nullptr;
+    QLabel* filingNote = nullptr;
 
     QLineEdit* signerName = nullptr;
     QLineEdit* signText2 = nullptr;

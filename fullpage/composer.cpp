@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
@@ -309,8 +310,26 @@ void PageComposer::NumberedBlankLine(TranscriptReader& reader) {
     if (!pageOpen_) return;
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
-    DrawPrefix(NumberPrefix(reader.lineNumber, reader.formatState & FMT_NO_LINE_NUMBERS), y_);
+    const std::string lead = NumberPrefix(reader.lineNumber, reader.formatState & FMT_NO_LINE_NUMBERS);
+    DrawPrefix(lead, y_);
+    CollectNumberedLine(lead, reader.lineNumber, std::string());
     y_ += 2 * m_.halfLine;
+}
+
+void PageComposer::CollectLine(PrintedLine line) {
+    if (!CollectingText()) return;
+    printedPage_.lines.push_back(std::move(line));
+}
+
+void PageComposer::CollectNumberedLine(const std::string& lead, int lineNumber, const std::string& text) {
+    if (!CollectingText()) return;
+    PrintedLine printed;
+    printed.lineNumber = lineNumber;
+    printed.y = y_;
+    printed.lead = lead;
+    if (!text.empty()) printed.gap.assign(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
+    printed.text = text;
+    CollectLine(std::move(printed));
 }
 
 // ---------------------------------------------------------------------------------
@@ -392,12 +411,21 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
     int w = dev_.TextExtent(prefix).width;
     if (block.marks[b] & ALIGN_PAGE_NUMBER) dev_.DrawText(w, y_, block.pageNumberText);
 
+    // The text exports: the line as one string, its parts at their columns.
+    PrintedLine printed;
+    printed.kind = header ? PrintedLine::Kind::Header : PrintedLine::Kind::Footer;
+    printed.y = y_;
+    printed.lead = prefix;
+    if (block.marks[b] & ALIGN_PAGE_NUMBER) OverlayText(printed.lead, block.pageNumberText, prefix.size());
+
     const std::string& line = block.lines[b];
     if (line.empty()) {
+        CollectLine(printed);
         y_ += m_.sixth;
         return;
     }
     if (!header && opt_.roughDraft && b != first + info_.pageNumberFooterLine() - 1) {
+        CollectLine(printed);
         y_ += m_.sixth;
         return;
     }
@@ -425,6 +453,11 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
         }
     }
     if (!AllBlank(text)) dev_.DrawText(w + offset, y_, text);
+    if (CollectingText()) {
+        const int unit = std::max(1, m_.columnUnit());
+        OverlayText(printed.lead, text, prefix.size() + static_cast<size_t>(offset / unit));
+        CollectLine(printed);
+    }
     int height = dev_.GetTextMetrics().height;
     dev_.SelectFont(textFont_);
     dev_.DeleteFont(font);
@@ -440,6 +473,21 @@ void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t page
     if (pageOpen_) FinishPage();
     dev_.StartPage();
     pageOpen_ = true;
+    // The viewer's page box shows the number the page prints, or would print where
+    // the number is suppressed; with several volumes the volume too, as the word
+    // index names the page ("2:15"). Index pages print their number plainly.
+    if (opt_.pdf && !indexMode_ && !captionTitled_) {
+        // The header lines the transcript set before its first page name the case.
+        captionTitled_ = true;
+        const std::string caption = CaseCaption(info_, std::string());
+        if (!caption.empty()) dev_.SetDocumentTitle(caption);
+    }
+    if (opt_.pdf) {
+        std::string label = !indexMode_ && (modeFlags & MODE_ROMAN) ? RomanNumeral(pageNumber, modeFlags & MODE_ROMAN_UPPER)
+                                                                     : std::to_string(pageNumber);
+        if (!indexMode_ && severalVolumesTogether()) label = std::to_string(titleVolume_) + ":" + label;
+        dev_.SetPageLabel(label);
+    }
     dev_.SelectFont(textFont_);
     dev_.SelectPen(framePen_);
     if (!opt_.roughDraft) {
@@ -454,6 +502,10 @@ void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t page
     pageFormat_ = formatState;
     pageMode_ = modeFlags;
     pageNumber_ = pageNumber;
+    collecting_ = printedPages && !indexMode_;
+    printedPage_ = PrintedPage{};
+    printedPage_.pageNumber = pageNumber;
+    printedPage_.volume = titleVolume_;
     if (!(pageMode_ & MODE_NO_BOX) && !opt_.roughDraft && !indexMode_) DrawFrame();
     dev_.SetTransparentBackground();
     dev_.SetTextCharacterExtra(m_.extra);
@@ -493,6 +545,16 @@ void PageComposer::DrawFirstLine() {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     std::vector<uint16_t> attrs = TagScan(text, false, false);
     RunRender(text, attrs, w, y_, std::string(), -1);
+    if (CollectingText()) {
+        PrintedLine printed;
+        printed.lineNumber = 1;
+        printed.y = y_;
+        printed.lead = prefix;
+        printed.text = text;
+        printed.attrs = attrs;
+        MaskRedacted(printed.text, printed.attrs);
+        CollectLine(std::move(printed));
+    }
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
     y_ += m_.sixth;
@@ -512,11 +574,13 @@ void PageComposer::FinishPage() {
             if (halfGiven) y_ += m_.halfLine;
             for (int n = lastLine_ + 1; n <= numbered; ++n) {
                 std::string line = NumberPrefix(n, fs & FMT_NO_LINE_NUMBERS);
+                const std::string lead = line;
                 if (cpContinuation_) {
                     line.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
                     line += cpText_;
                 }
                 DrawPrefix(line, y_);
+                CollectNumberedLine(lead, n, cpContinuation_ ? cpText_ : std::string());
                 y_ += 2 * m_.halfLine;
             }
             lastLine_ = lpp + 1;
@@ -531,6 +595,9 @@ void PageComposer::FinishPage() {
     }
     BuildFooterBlock();
     for (int b = 0; b < footer_.count; ++b) DrawBlockLine(footer_, b, false);
+    if (CollectingText()) printedPages->Page(printedPage_);
+    collecting_ = false;
+    printedPage_ = PrintedPage{};
     if (indexMode_ && opt_.duplex) backPage_ = !backPage_;
     dev_.EndPage();
     pageOpen_ = false;

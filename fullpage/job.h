@@ -12,6 +12,7 @@
 #include "common/infofile.h"
 #include "common/settings.h"
 #include "fullpage/commandline.h"
+#include "printcore/textexport.h"
 #include "render/finishing.h"
 #include "render/printdevice.h"
 #include "transcript/pages.h"
@@ -77,6 +78,16 @@ struct PrintRun {
     bool quoteFormat = false;
     bool digitallySign = false;
     std::string pdfName;  // without extension
+    // The text exports written beside the PDF: the ASCII transcript (NAME.TXT) and
+    // the word-processor document (NAME.RTF), page for page as the PDF prints. An
+    // empty path names the file after the PDF.
+    bool exportAscii = false;
+    AsciiOptions ascii;
+    std::string asciiPath;
+    bool exportRtf = false;
+    std::string rtfPath;
+    // False: no page-log line (a run that only makes the text exports).
+    bool pageLog = true;
     PdfConverter converter;  // the PDF converter connection of PDF output
     std::unique_ptr<PrintDevice> device;
 };

@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/files.h"
 #include "common/integers.h"
+#include "common/suitesettings.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
+#include "render/finishing.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/timestamps.h"
 
@@ -101,6 +104,20 @@ void VelmarPrintOptionsDialog::Initialise() {
     Check(kExportRtf, settings_.exportRtf() != 0);
     Enable(kExportRtf, false);
 
+    // The ASCII transcript, from the suite's own settings.
+    if (suiteSettingsPath.empty()) suiteSettingsPath = SuiteSettings::DefaultPath();
+    SuiteSettings suite;
+    suite.Load(suiteSettingsPath);
+    Check(kExportAscii, suite.GetBool(kAsciiKey, false));
+    Enable(kExportAscii, false);
+    DialogControl& asciiStyle = Control(kAsciiStyle);
+    asciiStyle.items = {kAsciiPageImage, kAsciiLitigation};
+    AsciiStyle style = AsciiStyle::PageImage;
+    ParseAsciiStyle(suite.Get(kAsciiStyleKey, "page-image"), style);
+    asciiStyle.selected = style == AsciiStyle::LitigationSupport ? 1 : 0;
+    Enable(kAsciiStyle, false);
+    asciiFormFeeds = suite.GetBool(kAsciiFormFeedKey, false);
+
     // Signature settings.
     ReadEsign();
 
@@ -127,14 +144,14 @@ void VelmarPrintOptionsDialog::Initialise() {
 
 void VelmarPrintOptionsDialog::PdfChecked(bool on) {
     if (on) {
-        for (int id : {kPdfName, kExportRtf, kSign, kPdfOptions}) Enable(id, true);
+        for (int id : {kPdfName, kExportRtf, kExportAscii, kAsciiStyle, kSign, kPdfOptions}) Enable(id, true);
         Enable(kRtfName, false);
         SetText(kCopies, "1");
         Enable(kCopies, false);
         SetText(kConfidential, kConfidentialExclude);
         focus = kPdfName;
     } else {
-        for (int id : {kExportRtf, kPdfName, kSign, kPdfOptions}) Enable(id, false);
+        for (int id : {kExportRtf, kExportAscii, kAsciiStyle, kPdfName, kSign, kPdfOptions}) Enable(id, false);
         Enable(kCopies, true);
         SetText(kConfidential, kConfidentialSeparately);
     }
@@ -221,6 +238,8 @@ bool VelmarPrintOptionsDialog::Ok() {
     settings_.setExportPdf(Checked(kExportPdf) ? 1 : 0);
     settings_.setReserved396(0);
     settings_.setExportRtf(Checked(kExportRtf) ? 1 : 0);
+    const AsciiStyle asciiStyle =
+        Control(kAsciiStyle).selected == 1 ? AsciiStyle::LitigationSupport : AsciiStyle::PageImage;
 
     // PDF file name, without extension.
     std::string pdfName = Text(kPdfName).substr(0, 259);
@@ -318,10 +337,35 @@ bool VelmarPrintOptionsDialog::Ok() {
         job_.info.setUnderlineByFont('Y');
     }
 
+    // The text exports go beside the PDF.
+    run_.exportRtf = run_.pdf && Checked(kExportRtf);
+    run_.exportAscii = run_.pdf && Checked(kExportAscii);
+    run_.ascii.style = asciiStyle;
+    run_.ascii.formFeeds = asciiFormFeeds;
+
     // Store the settings. The print goes on without them, but the user hears of it.
     errno = 0;
     if (settings_.Write() != static_cast<int>(PrintSettings::kSize))
         ui_.Tell("Quorvanta - Error", SettingsNotSavedText(PrintSettings::kFileName, errno), Icon::Warning);
+    // The ASCII choices in the suite's own settings, rewritten only when they change.
+    SuiteSettings suite;
+    std::string suiteError;
+    if (suiteSettingsPath.empty()) suiteSettingsPath = SuiteSettings::DefaultPath();
+    if (suite.Load(suiteSettingsPath, &suiteError)) {
+        const std::string before = suite.Text();
+        suite.SetBool(kAsciiKey, Checked(kExportAscii));
+        suite.Set(kAsciiStyleKey, AsciiStyleName(asciiStyle));
+        suite.SetBool(kAsciiFormFeedKey, asciiFormFeeds);
+        if (suite.Text() != before && !suite.Save(suiteSettingsPath, &suiteError))
+            ui_.Tell("Quorvanta - Error",
+                     "The ASCII transcript settings are not saved." + NotWrittenLines(suiteSettingsPath, suiteError),
+                     Icon::Warning);
+    } else {
+        ui_.Tell("Quorvanta - Error",
+                 "The ASCII transcript settings are not saved: the file " + suiteSettingsPath +
+                     " could not be read:\n" + suiteError + ".",
+                 Icon::Warning);
+    }
 
     // The output device.
     OutputRequest request;
@@ -425,6 +469,24 @@ bool ApplyBatchOptions(VelmarPrintOptionsDialog& d, const BatchOptions& o, UserI
     set(D::kWordIndexPrint, o.wordIndexPrint, "Word Index (Print)");
     set(D::kQuoteFormat, o.quoteFormat, "Quote Format");
     set(D::kSign, o.digitallySign, "Digitally Sign");
+    set(D::kExportRtf, o.exportRtf, "Export to RTF");
+    set(D::kExportAscii, o.exportAscii, "Export to ASCII");
+    if (o.asciiStyle) {
+        if (!d.Control(D::kAsciiStyle).enabled)
+            ui.Tell(caption, "The option \"ASCII style\" cannot be changed for this job.", Icon::Information);
+        else
+            d.Control(D::kAsciiStyle).selected = *o.asciiStyle == AsciiStyle::LitigationSupport ? 1 : 0;
+    }
+    if (o.asciiFormFeeds) d.asciiFormFeeds = *o.asciiFormFeeds;
+    // The PDF Options' choice, kept in the suite's own settings file.
+    if (o.filingCopy) {
+        std::string why;
+        if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
+            ui.Tell(caption, "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+                    Icon::Error);
+            return false;
+        }
+    }
     return true;
 }
 

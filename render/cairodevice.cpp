@@ -317,6 +317,7 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     outputFile_ = outputFile;
     pagesEnded_ = 0;
     nav_.clear();
+    nav_.title = title_;
     destinations_.clear();
     pending_.clear();
     nav_.pageHeight = measures_.physicalHeight * 72.0 / measures_.dpiY;
@@ -777,6 +778,18 @@ bool CairoDevice::SetHyperlink(const std::string& target) {
     }
     nav_.links.push_back(std::move(l));
     return true;
+}
+
+void CairoDevice::SetDocumentTitle(const std::string& title) {
+    title_ = title;
+    nav_.title = title;
+}
+
+void CairoDevice::SetPageLabel(const std::string& label) {
+    if (!navigation_ || !Drawing()) return;
+    const auto page = static_cast<size_t>(pagesEnded_);
+    if (nav_.pageLabels.size() <= page) nav_.pageLabels.resize(page + 1);
+    nav_.pageLabels[page] = label;
 }
 
 }  // namespace qv

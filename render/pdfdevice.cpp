@@ -51,7 +51,8 @@ bool PdfDevice::Deliver(std::string&& pdf) {
     // chose. The messages name the user's file, never the temporary one.
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
-    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), path);
+    SetDocumentAuthor(author_);
+    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), path, filingCopy_);
     pdf.clear();
     pdf.shrink_to_fit();
     if (!written) {

@@ -34,6 +34,13 @@ public:
 
     // How the file is encrypted when it is written (by default it is not).
     void SetSecurity(const PdfSecurity& security) { security_ = security; }
+    // A filing copy (PDF/A-2b, never encrypted: the security set is not applied),
+    // naming `author` (code page 1252) as the document's author.
+    void SetFilingCopy(bool filingCopy, const std::string& author = {}) {
+        filingCopy_ = filingCopy;
+        author_ = author;
+    }
+    bool FilingCopy() const { return filingCopy_; }
     // Run on the written file at EndDocument; its result becomes EndDocument's. The
     // pass works on a temporary file (`path`) and names the user's file (`shownName`)
     // in its messages.
@@ -55,6 +62,8 @@ protected:
 private:
     FinishingPass finishing_;
     PdfSecurity security_;
+    bool filingCopy_ = false;
+    std::string author_;
     ReadOnlyOutput readOnlyOutput_ = ReadOnlyOutput::Ask;
     ReadOnlyFile readOnly_ = ReadOnlyFile::Refuse;  // as decided at StartDocument
 };

@@ -46,12 +46,22 @@ struct PdfNavigation {
     std::vector<Destination> destinations;
     std::vector<Link> links;
     std::vector<OutlineItem> outline;
+    // Each page's label by 0-based page (code page 1252); a page without one (empty or
+    // beyond the list) is labelled by its place in the file, 1, 2, ...
+    std::vector<std::string> pageLabels;
+    // The document title viewers show (code page 1252); empty: the drawn document's.
+    std::string title;
+    // A filing copy's author (code page 1252; empty: the program's name).
+    std::string author;
 
     bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }
     void clear() {
         destinations.clear();
         links.clear();
         outline.clear();
+        pageLabels.clear();
+        title.clear();
+        author.clear();
     }
 };
 
@@ -61,7 +71,27 @@ struct PdfNavigation {
 // random owner password). The file is replaced safely; false when it cannot be made
 // (the user was told, caption "Quorvanta - PDF Error", with the system's reason).
 // `shownName` is the name the messages give the file (empty: `path`).
+//
+// Every file opens on its bookmarks (when it has any) and shows its title; its pages
+// carry their labels. With `filingCopy` the file is written to PDF/A-2 level B (see
+// docs/pdfa.md): never encrypted (`security` is not applied), with its XMP metadata
+// and an sRGB output intent, its link annotations printable, no link to a web address
+// (the text stays, without the link) and no image asking to be interpolated.
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui, const std::string& shownName = {});
+                      const std::string& path, UserInterface& ui, const std::string& shownName = {},
+                      bool filingCopy = false);
+
+// The /PageLabels number tree's text for `labels` (one per page): runs of pages whose
+// labels count on by one in decimal or roman numerals after a common prefix share one
+// range. Empty when there are no labels.
+std::string PageLabelTree(const std::vector<std::string>& labels);
+
+// A PDF date ("D:YYYYMMDDHHmmSS" with an optional "Z" or "+HH'mm'") as an XMP date
+// ("YYYY-MM-DDTHH:mm:SS+HH:mm"); empty when it is not a date.
+std::string XmpDateFromPdfDate(const std::string& pdfDate);
+
+// The sRGB ICC profile of a filing copy's output intent (Little CMS, version 2.1).
+// Empty when it cannot be made.
+std::string SrgbIccProfile();
 
 }  // namespace qv
