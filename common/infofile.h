@@ -73,7 +73,10 @@ struct InfoRecord {
     QV_CH_FIELD(underlineByFont, setUnderlineByFont, 234)
     QV_CH_FIELD(numberFromLine2, setNumberFromLine2, 236)
     QV_CH_FIELD(questionNumberingAtStart, setQuestionNumberingAtStart, 237)
+    // The steno correction mode ('0' to '4', notes/notefile.h tells what each does).
+    QV_CH_FIELD(correctionMode, setCorrectionMode, 239)
     QV_CH_FIELD(printUpperCase, setPrintUpperCase, 310)
+    QV_CH_FIELD(ignoreNumberBar, setIgnoreNumberBar, 1262)  // 'Y': translation ignores the number bar
     QV_CH_FIELD(proportionalFonts, setProportionalFonts, 1263)
     QV_U32_FIELD(indexWordColour, setIndexWordColour, 1264)
     QV_I16_FIELD(indexColumns, setIndexColumns, 1268)
@@ -108,6 +111,7 @@ struct InfoRecord {
     void setAfterPageText(const std::string& t) { SetText(1039, 21, t); }
     std::string defaultHeaderText() const { return Text(2816, 128); }
     std::string infoFooter() const { return Text(2944, 128); }
+    std::string personalDictionaryName() const { return Text(3311, 64); }
     std::string firstLineText() const { return Text(3740, 64); }
     void setFirstLineText(const std::string& t) { SetText(3740, 64, t); }
 

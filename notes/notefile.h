@@ -37,12 +37,11 @@ struct NoteRecord {
 };
 static_assert(sizeof(NoteRecord) == 4);
 
-// Correction modes of the information file (byte 239): '0' none, '1' a lone "*" deletes
+// Correction modes of the information file (InfoRecord::correctionMode): '0' none, '1' a lone "*" deletes
 // itself and the stroke before it, '2' each "*" deletes one more stroke back; '3' and '4'
 // delete by the rules of '1' and '2' with "#*" as a second correction stroke. Every load
 // takes the mode as the information file gives it, so a note file shows the same
 // deletions however often it is opened.
-inline constexpr size_t kInfoCorrectionModeOffset = 239;
 
 // True for the "*" stroke, and in modes '3' and '4' also for "#*".
 bool IsCorrectionStroke(const StenoStroke& s, char mode);

@@ -65,7 +65,5 @@ private:
     JobRecord record_;
 };
 
-// The information file's "ignore the number bar" byte.
-inline constexpr size_t kInfoIgnoreNumberBarOffset = 1262;
 
 }  // namespace qv

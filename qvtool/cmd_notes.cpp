@@ -28,7 +28,7 @@ bool NoteLoadModeFromArgs(Context& ctx, const Args& args, char& mode, qv::InfoRe
         Refuse("cannot load information file " + args.Get("inf"));
         return false;
     }
-    mode = record.Ch(qv::kInfoCorrectionModeOffset);
+    mode = record.correctionMode();
     if (info) *info = record;
     return true;
 }
@@ -40,7 +40,7 @@ int CmdNotes(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("inf")) {
         qv::InfoRecord info;
         if (!LoadToolInfoFile(ctx, a.Get("inf"), info)) return Refuse("cannot load information file " + a.Get("inf"));
-        mode = info.Ch(qv::kInfoCorrectionModeOffset);
+        mode = info.correctionMode();
     }
     std::string path = a.positional[0];
     qv::NoteFile notes;

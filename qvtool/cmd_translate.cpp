@@ -20,8 +20,8 @@ int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("inf")) {
         qv::InfoRecord info;
         if (!LoadToolInfoFile(ctx, a.Get("inf"), info)) return Refuse("cannot load information file " + a.Get("inf"));
-        mode = info.Ch(qv::kInfoCorrectionModeOffset);
-        ignoreNumberBar = info.Ch(qv::kInfoIgnoreNumberBarOffset) == 'Y';
+        mode = info.correctionMode();
+        ignoreNumberBar = info.ignoreNumberBar() == 'Y';
     }
     std::string path = a.positional[0];
     std::string directory = qv::DirectoryOf(path);

@@ -15,13 +15,6 @@
 
 namespace qv::viewer {
 
-namespace {
-
-constexpr size_t kPersonalNameOffset = 3311;
-constexpr size_t kPersonalNameWidth = 64;
-
-}  // namespace
-
 std::string RowView::AccessibleText() const {
     if (record < 0) return std::string();
     std::vector<std::string> parts;
@@ -177,7 +170,7 @@ bool NotesViewer::LoadJob(const std::string& notePath) {
     StoreCurrentJob(currentDirectory_, jobName, code);
 
     // The personal dictionary: the name the information file gives, else the code.
-    personalName_ = infoLoaded_ ? info_.Text(kPersonalNameOffset, kPersonalNameWidth) : std::string();
+    personalName_ = infoLoaded_ ? info_.personalDictionaryName() : std::string();
     if (personalName_.empty()) personalName_ = code;
     // The reporter's files live in the current directory; a job opened from another
     // directory may keep its own copy beside the notes.
@@ -201,7 +194,7 @@ bool NotesViewer::LoadJob(const std::string& notePath) {
         }
     }
 
-    char mode = infoLoaded_ ? info_.Ch(kInfoCorrectionModeOffset) : '0';
+    char mode = infoLoaded_ ? info_.correctionMode() : '0';
     if (!LoadNoteFile(notes_, directory, jobName, mode, ui_)) {
         UnloadBlockDictionary(personal_);
         CloseFailedOpen();
@@ -220,7 +213,7 @@ bool NotesViewer::LoadJob(const std::string& notePath) {
 
     translator_.personal = &personal_;
     translator_.job = &jobDb_;
-    translator_.ignoreNumberBar = infoLoaded_ && info_.Ch(kInfoIgnoreNumberBarOffset) == 'Y';
+    translator_.ignoreNumberBar = infoLoaded_ && info_.ignoreNumberBar() == 'Y';
     translator_.enabled = translation_;
 
     top_ = 0;
