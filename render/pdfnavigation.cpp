@@ -32,9 +32,11 @@ namespace qv {
 namespace {
 
 constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
-// Objects per object stream: large enough to compress well, small enough that a
-// reader resolving one object does not parse thousands.
-constexpr size_t kObjectsPerStream = 200;
+// Objects per object stream: the link annotations, outline items and name tree
+// leaves are many and alike, and a stream of a few thousand compresses to about two
+// thirds of what streams of a few hundred take; a reader resolving one of them parses
+// at most this many (a few hundred kilobytes of text).
+constexpr size_t kObjectsPerStream = 5000;
 // Page objects per object stream.
 constexpr size_t kPagesPerStream = 8;
 // The object streams being filled at once (ObjectWriter::Open).
@@ -74,9 +76,9 @@ std::string Number(double v) {
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
 
-// The fastest level: the navigation objects are many and alike, and compress to a
-// fifth at this level already.
-constexpr int kObjectStreamCompression = 1;
+// libdeflate's level 9: on the navigation objects (many and alike) it takes about a
+// fifth less than the fastest level, at a small part of the time the pages take.
+constexpr int kObjectStreamCompression = 9;
 
 // Compresses `data` into the zlib format (FlateDecode) with `compressor`.
 std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
@@ -733,14 +735,20 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             auto linkText = [&nav, &order](size_t k, std::string& body) {
                 const PdfNavigation::Link& l = nav.links[order[k]];
                 const double top = nav.pageHeight - l.top;
-                body += "<</Type/Annot/Subtype/Link/Rect[";
-                AppendNumber(body, l.left);
+                // /Type is optional in an annotation dictionary; the rectangle is in
+                // whole points (each edge moved at most half a point: the reference
+                // stays under it, its neighbours a space away stay outside).
+                const long long left = std::llround(l.left), upper = std::llround(top);
+                const long long right = std::max(left + 1, std::llround(l.left + l.width));
+                const long long lower = std::min(upper - 1, std::llround(top - l.height));
+                body += "<</Subtype/Link/Rect[";
+                AppendInt(body, left);
                 body += ' ';
-                AppendNumber(body, top - l.height);
+                AppendInt(body, lower);
                 body += ' ';
-                AppendNumber(body, l.left + l.width);
+                AppendInt(body, right);
                 body += ' ';
-                AppendNumber(body, top);
+                AppendInt(body, upper);
                 body += "]/Border[0 0 0]";
                 if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
                 else body += "/Dest" + PdfLiteral(l.target);

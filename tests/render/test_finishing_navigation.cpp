@@ -4,6 +4,7 @@
 // table) taking the rewrite. Each is read back with qpdf and poppler.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "common/files.h"
@@ -208,3 +209,56 @@ TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifi
 }
 
 }  // namespace
+
+// Link rectangles are written in whole points, each edge within half a point of the
+// text it covers (never narrower than a point), and without the optional /Type key:
+// the bytes that 300,000 links of a long word index would spend on fractions and names.
+TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    qv::PdfNavigation nav;
+    nav.destinations = {{"last", 2, 300}};
+    nav.links = {{0, 72.4f, 100.6f, 59.7f, 11.8f, "last", false},
+                 {0, 140.5f, 100.2f, 0.3f, 0.2f, "last", false},
+                 {1, 71.51f, 200.49f, 80.25f, 12.25f, "https://example.invalid/", true}};
+    const std::string pdf = dir / "finished.pdf";
+    ASSERT_TRUE(qv::WriteFinishedPdf(Drawn(dir, Shape::AsDrawn), nav, qv::PdfSecurity{}, pdf, ui));
+    std::string out, err;
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0) << out << err;
+    auto links = pdfread::Links(dir, pdf);
+    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links[0].size(), 2u);
+    ASSERT_EQ(links[1].size(), 1u);
+    struct Want {
+        const pdfread::Link& got;
+        const qv::PdfNavigation::Link& drawn;
+    };
+    for (const Want& w : {Want{links[0][0], nav.links[0]}, Want{links[0][1], nav.links[1]},
+                          Want{links[1][0], nav.links[2]}}) {
+        const double top = 792 - w.drawn.top, bottom = top - w.drawn.height;
+        for (double edge : {w.got.left, w.got.bottom, w.got.right, w.got.top})
+            EXPECT_EQ(edge, std::floor(edge)) << w.drawn.target;
+        EXPECT_LE(std::fabs(w.got.left - w.drawn.left), 0.5);
+        EXPECT_LE(std::fabs(w.got.top - top), 0.5);
+        EXPECT_GE(w.got.right - w.got.left, 1);
+        EXPECT_GE(w.got.top - w.got.bottom, 1);
+        if (w.drawn.width >= 1) {
+            EXPECT_LE(std::fabs(w.got.right - (w.drawn.left + w.drawn.width)), 0.5);
+        }
+        if (w.drawn.height >= 1) {
+            EXPECT_LE(std::fabs(w.got.bottom - bottom), 0.5);
+        }
+    }
+    // No annotation names its type (an annotation dictionary's /Type is optional).
+    qv::JsonValue objects = pdfread::QpdfJson(dir, pdf, "qpdf");
+    const qv::JsonValue& all = objects.Find("qpdf")->items[1];
+    int annotations = 0;
+    for (const qv::JsonMember& member : all.members) {
+        const std::string& key = member.first;
+        const qv::JsonValue* value = member.second.Find("value");
+        if (!value || value->StringOr("/Subtype", "") != "/Link") continue;
+        ++annotations;
+        EXPECT_EQ(value->Find("/Type"), nullptr) << key;
+    }
+    EXPECT_EQ(annotations, 3);
+}
