@@ -29,6 +29,47 @@
 
 namespace qv {
 
+void PdfNavigation::LinkList::push_back(const Link& l) {
+    if (size_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique<Record[]>(kRecordsPerBlock));
+    const size_t length = std::min<size_t>(l.target.size(), 0x7FFFFFFF);
+    if (texts_.empty() || texts_.back().size() + length > texts_.back().capacity()) {
+        texts_.emplace_back();
+        texts_.back().reserve(std::max(kTextBlock, length));
+    }
+    std::string& text = texts_.back();
+    Record& r = records_.back()[size_ % kRecordsPerBlock];
+    r.page = l.page;
+    r.left = l.left;
+    r.top = l.top;
+    r.width = l.width;
+    r.height = l.height;
+    r.block = static_cast<uint32_t>(texts_.size() - 1);
+    r.at = static_cast<uint32_t>(text.size());
+    r.length = static_cast<uint32_t>(length);
+    r.uri = l.uri ? 1 : 0;
+    text.append(l.target, 0, length);
+    ++size_;
+}
+
+void PdfNavigation::LinkList::clear() {
+    records_.clear();
+    texts_.clear();
+    size_ = 0;
+}
+
+PdfNavigation::Link PdfNavigation::LinkList::operator[](size_t i) const {
+    const Record& r = At(i);
+    Link l;
+    l.page = r.page;
+    l.left = r.left;
+    l.top = r.top;
+    l.width = r.width;
+    l.height = r.height;
+    l.target.assign(texts_[r.block], r.at, r.length);
+    l.uri = r.uri != 0;
+    return l;
+}
+
 namespace {
 
 constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
@@ -76,9 +117,10 @@ std::string Number(double v) {
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
 
-// libdeflate's level 9: on the navigation objects (many and alike) it takes about a
-// fifth less than the fastest level, at a small part of the time the pages take.
-constexpr int kObjectStreamCompression = 9;
+// libdeflate's level 6: on the navigation objects (many and alike) it takes about a
+// sixth less than the fastest level for little more time; the levels above it save
+// another 2 % for twice the time of the whole job.
+constexpr int kObjectStreamCompression = 6;
 
 // Compresses `data` into the zlib format (FlateDecode) with `compressor`.
 std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
@@ -183,8 +225,7 @@ public:
         s.count = count;
         s.firstObject = firstObject;
         s.format = std::move(format);
-        for (size_t i = 0; i < count; ++i)
-            objectEntries_.push_back({firstObject + static_cast<int>(i), 2, s.num, static_cast<int>(i)});
+        formatted_.push_back({firstObject, static_cast<int>(count), s.num});
         Enqueue(std::move(s));
     }
 
@@ -198,43 +239,54 @@ public:
         StopWriting();
         const int xrefNum = Reserve();
         // Every entry by object number: the known objects, the object streams, the
-        // objects inside them (a later one of the same number wins), the stream itself.
-        std::vector<XrefEntry> table(static_cast<size_t>(next_));
-        auto place = [&](const XrefEntry& e) {
-            if (e.num >= 0 && e.num < next_) table[static_cast<size_t>(e.num)] = e;
-        };
-        for (const XrefEntry& e : known_) place(e);
-        for (const XrefEntry& e : streamEntries_) place(e);
-        for (const XrefEntry& e : objectEntries_) place(e);
-        place({xrefNum, 1, offset_, 0});
-        // Rows of 1 + 4 + 2 bytes, with the PNG "up" predictor for compression.
+        // objects inside them (a later one of the same number wins), the stream itself;
+        // each as its row of 1 + 4 + 2 bytes.
         constexpr int kRow = 7;
+        const auto count = static_cast<size_t>(next_);
+        std::string fields(count * kRow, '\0');
+        std::vector<bool> present(count, false);
+        auto place = [&](int num, int type, int64_t field2, int field3) {
+            if (num < 0 || num >= next_) return;
+            char* row = fields.data() + static_cast<size_t>(num) * kRow;
+            const unsigned char bytes[kRow] = {static_cast<unsigned char>(type),
+                                               static_cast<unsigned char>((field2 >> 24) & 0xFF),
+                                               static_cast<unsigned char>((field2 >> 16) & 0xFF),
+                                               static_cast<unsigned char>((field2 >> 8) & 0xFF),
+                                               static_cast<unsigned char>(field2 & 0xFF),
+                                               static_cast<unsigned char>((field3 >> 8) & 0xFF),
+                                               static_cast<unsigned char>(field3 & 0xFF)};
+            std::copy(bytes, bytes + kRow, row);
+            present[static_cast<size_t>(num)] = true;
+        };
+        auto placeEntry = [&](const XrefEntry& e) { place(e.num, e.type, e.field2, e.field3); };
+        for (const XrefEntry& e : known_) placeEntry(e);
+        known_ = {};
+        for (const XrefEntry& e : streamEntries_) placeEntry(e);
+        for (const XrefEntry& e : objectEntries_) placeEntry(e);
+        for (const Formatted& r : formatted_)
+            for (int k = 0; k < r.count; ++k) place(r.firstObject + k, 2, r.stream, k);
+        place(xrefNum, 1, offset_, 0);
+        // The rows with the PNG "up" predictor, for compression.
         std::string rows;
-        rows.reserve(table.size() * (kRow + 1));
+        rows.reserve(count * (kRow + 1));
         unsigned char previous[kRow] = {};
         std::string index;
-        for (size_t i = 0; i < table.size(); ++i) {
-            const XrefEntry& e = table[i];
-            if (e.num < 0) continue;
-            unsigned char row[kRow] = {static_cast<unsigned char>(e.type),
-                                       static_cast<unsigned char>((e.field2 >> 24) & 0xFF),
-                                       static_cast<unsigned char>((e.field2 >> 16) & 0xFF),
-                                       static_cast<unsigned char>((e.field2 >> 8) & 0xFF),
-                                       static_cast<unsigned char>(e.field2 & 0xFF),
-                                       static_cast<unsigned char>((e.field3 >> 8) & 0xFF),
-                                       static_cast<unsigned char>(e.field3 & 0xFF)};
+        for (size_t i = 0; i < count; ++i) {
+            if (!present[i]) continue;
+            const auto* row = reinterpret_cast<const unsigned char*>(fields.data() + i * kRow);
             rows.push_back('\2');
             for (int k = 0; k < kRow; ++k) rows.push_back(static_cast<char>(row[k] - previous[k]));
             std::copy(row, row + kRow, previous);
-            if (i == 0 || table[i - 1].num < 0) {
+            if (i == 0 || !present[i - 1]) {
                 size_t run = 1;
-                while (i + run < table.size() && table[i + run].num >= 0) ++run;
+                while (i + run < count && present[i + run]) ++run;
                 AppendInt(index, static_cast<long long>(i));
                 index += ' ';
                 AppendInt(index, static_cast<long long>(run));
                 index += ' ';
             }
         }
+        fields = {};
         if (!index.empty()) index.pop_back();
         Compressor compressor;
         std::string data = Deflate(compressor.handle, rows);
@@ -264,7 +316,9 @@ private:
         int firstObject = 0;
         Formatter format;
     };
-    static constexpr size_t kStreamsWaiting = 8;
+    // Streams filled and waiting for a writing thread (each up to a few hundred
+    // kilobytes of text): enough to keep both threads busy.
+    static constexpr size_t kStreamsWaiting = 2;
 
     void Run() {
         Compressor compressor;
@@ -392,6 +446,13 @@ private:
     Batch batches_[2];
     std::vector<XrefEntry> streamEntries_;  // the writing threads' while they run
     std::vector<XrefEntry> objectEntries_;  // objects inside the streams
+    // Objects first, first + 1, ... of a stream the writing threads format.
+    struct Formatted {
+        int firstObject;
+        int count;
+        int stream;
+    };
+    std::vector<Formatted> formatted_;
     size_t filled_ = 0;                     // streams handed over
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -699,11 +760,19 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         const std::string encryptObject =
             encryptNum ? std::to_string(encryptNum) + " 0 obj\n" + encryption.dictionary + "\nendobj\n" : std::string();
 
-        // Link annotations grouped by page (they come in page order as drawn).
-        std::vector<size_t> order(nav.links.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        auto byPage = [&](size_t a, size_t b) { return nav.links[a].page < nav.links[b].page; };
-        if (!std::is_sorted(order.begin(), order.end(), byPage)) std::stable_sort(order.begin(), order.end(), byPage);
+        // Link annotations grouped by page. They come in page order as drawn; only
+        // links out of that order need a list of the order they are written in.
+        const size_t linkCount = nav.links.size();
+        std::vector<uint32_t> sorted;
+        bool inOrder = true;
+        for (size_t i = 1; i < linkCount && inOrder; ++i) inOrder = nav.links.page(i - 1) <= nav.links.page(i);
+        if (!inOrder) {
+            sorted.resize(linkCount);
+            std::iota(sorted.begin(), sorted.end(), uint32_t{0});
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [&](uint32_t a, uint32_t b) { return nav.links.page(a) < nav.links.page(b); });
+        }
+        auto linkAt = [&sorted](size_t k) -> size_t { return sorted.empty() ? k : sorted[k]; };
 
         // The drawn objects written anew: the pages that gain links, and the catalog.
         std::vector<char> replaced(static_cast<size_t>(firstFree), 0);
@@ -711,8 +780,10 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             if (object.isIndirect() && object.getObjectID() > 0 && object.getObjectID() < firstFree)
                 replaced[static_cast<size_t>(object.getObjectID())] = 1;
         };
-        for (const PdfNavigation::Link& l : nav.links)
-            if (l.page >= 0 && l.page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(l.page)]);
+        for (size_t i = 0; i < linkCount; ++i) {
+            const int page = nav.links.page(i);
+            if (page >= 0 && page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(page)]);
+        }
         if (!nav.empty()) replace(catalog);
 
         std::string reason;
@@ -729,11 +800,11 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             }
             ObjectWriter w(f, offset, encryptNum ? encryptNum + 1 : firstFree, crypt, std::move(known));
 
-            const int firstAnnot = w.Reserve(static_cast<int>(order.size()));
+            const int firstAnnot = w.Reserve(static_cast<int>(linkCount));
             // The link annotations themselves are written by the writing threads, a
             // stream at a time, numbered in the order of `order`.
-            auto linkText = [&nav, &order](size_t k, std::string& body) {
-                const PdfNavigation::Link& l = nav.links[order[k]];
+            auto linkText = [&nav, &linkAt](size_t k, std::string& body) {
+                const PdfNavigation::Link l = nav.links[linkAt(k)];
                 const double top = nav.pageHeight - l.top;
                 // /Type is optional in an annotation dictionary; the rectangle is in
                 // whole points (each edge moved at most half a point: the reference
@@ -754,17 +825,17 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 else body += "/Dest" + PdfLiteral(l.target);
                 body += ">>";
             };
-            for (size_t from = 0; from < order.size(); from += kObjectsPerStream) {
-                const size_t count = std::min(kObjectsPerStream, order.size() - from);
+            for (size_t from = 0; from < linkCount; from += kObjectsPerStream) {
+                const size_t count = std::min(kObjectsPerStream, linkCount - from);
                 w.PutFormatted(firstAnnot + static_cast<int>(from), count,
                                [linkText, from](size_t k, std::string& body) { linkText(from + k, body); });
             }
             size_t at = 0;
-            while (at < order.size()) {
-                const int page = nav.links[order[at]].page;
+            while (at < linkCount) {
+                const int page = nav.links.page(linkAt(at));
                 size_t end = at;
                 std::string annots;
-                for (; end < order.size() && nav.links[order[end]].page == page; ++end) {
+                for (; end < linkCount && nav.links.page(linkAt(end)) == page; ++end) {
                     AppendInt(annots, firstAnnot + static_cast<int>(end));
                     annots += " 0 R ";
                 }

@@ -10,6 +10,9 @@
 // and the objects are written in batches.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,9 +45,66 @@ struct PdfNavigation {
         std::string destination;
     };
 
+    // The links as compact records: a long word index makes hundreds of thousands of
+    // them. Each is 32 bytes and its target's characters, kept in blocks (the list
+    // never copies what it holds to grow); a Link is made when one is read.
+    class LinkList {
+    public:
+        LinkList() = default;
+        LinkList(std::initializer_list<Link> links) {
+            for (const Link& l : links) push_back(l);
+        }
+        LinkList& operator=(std::initializer_list<Link> links) {
+            clear();
+            for (const Link& l : links) push_back(l);
+            return *this;
+        }
+        void push_back(const Link& l);
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void clear();
+        Link operator[](size_t i) const;
+        // The page of link i, without making the Link.
+        int page(size_t i) const { return At(i).page; }
+
+        class const_iterator {
+        public:
+            const_iterator(const LinkList* list, size_t i) : list_(list), i_(i) {}
+            Link operator*() const { return (*list_)[i_]; }
+            const_iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+            bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+        private:
+            const LinkList* list_;
+            size_t i_;
+        };
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size_}; }
+
+    private:
+        struct Record {
+            int32_t page;
+            float left, top, width, height;
+            uint32_t block;  // the text block holding the target, and where in it
+            uint32_t at;
+            uint32_t length : 31;
+            uint32_t uri : 1;
+        };
+        static constexpr size_t kRecordsPerBlock = 1 << 14;
+        static constexpr size_t kTextBlock = 1 << 18;
+        const Record& At(size_t i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }
+        std::vector<std::unique_ptr<Record[]>> records_;
+        std::vector<std::string> texts_;  // blocks of about kTextBlock characters (a longer target: one of its own)
+        size_t size_ = 0;
+    };
+
     double pageHeight = 792;  // points
     std::vector<Destination> destinations;
-    std::vector<Link> links;
+    LinkList links;
     std::vector<OutlineItem> outline;
 
     bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }

@@ -231,7 +231,7 @@ TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
     ASSERT_EQ(links[1].size(), 1u);
     struct Want {
         const pdfread::Link& got;
-        const qv::PdfNavigation::Link& drawn;
+        qv::PdfNavigation::Link drawn;
     };
     for (const Want& w : {Want{links[0][0], nav.links[0]}, Want{links[0][1], nav.links[1]},
                           Want{links[1][0], nav.links[2]}}) {
@@ -261,4 +261,47 @@ TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
         EXPECT_EQ(value->Find("/Type"), nullptr) << key;
     }
     EXPECT_EQ(annotations, 3);
+}
+
+// The links' compact records give back every link as it was kept: across record and
+// text blocks, with targets of every length (a web address longer than a text block
+// too), in the order they came.
+TEST(NavigationRecords, LinksReadBackAsTheyWereKeptAcrossBlocks) {
+    qv::PdfNavigation nav;
+    std::vector<qv::PdfNavigation::Link> kept;
+    for (int i = 0; i < 40000; ++i) {
+        qv::PdfNavigation::Link l;
+        l.page = i / 300;
+        l.left = static_cast<float>(i % 500) + 0.25f;
+        l.top = static_cast<float>(i % 700) + 0.5f;
+        l.width = 10.0f + static_cast<float>(i % 7);
+        l.height = 12.0f;
+        l.uri = i % 1000 == 999;
+        l.target = l.uri ? "https://example.invalid/" + std::string(static_cast<size_t>(i % 300), 'x')
+                         : std::to_string(i % 3 + 1) + ":" + std::to_string(i % 900) + "." + std::to_string(i % 25);
+        if (i == 20000) l.target = std::string(300000, 'y');  // longer than a text block
+        if (i == 20001) l.target.clear();
+        kept.push_back(l);
+        nav.links.push_back(l);
+    }
+    ASSERT_EQ(nav.links.size(), kept.size());
+    size_t i = 0;
+    for (const qv::PdfNavigation::Link& l : nav.links) {
+        ASSERT_LT(i, kept.size());
+        const qv::PdfNavigation::Link& want = kept[i];
+        EXPECT_EQ(l.page, want.page) << i;
+        EXPECT_EQ(nav.links.page(i), want.page) << i;
+        EXPECT_EQ(l.left, want.left) << i;
+        EXPECT_EQ(l.top, want.top) << i;
+        EXPECT_EQ(l.width, want.width) << i;
+        EXPECT_EQ(l.height, want.height) << i;
+        EXPECT_EQ(l.uri, want.uri) << i;
+        ASSERT_EQ(l.target, want.target) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, kept.size());
+    nav.links.clear();
+    EXPECT_TRUE(nav.links.empty());
+    nav.links.push_back(kept[5]);
+    EXPECT_EQ(nav.links[0].target, kept[5].target);
 }
