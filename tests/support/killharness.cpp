@@ -174,33 +174,52 @@ TraceResult Trace(const std::string& dir, const RewriteCase& c, int killAt) {
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+    // Every thread is traced: the PDF writer's threads write the file too.
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+             PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC | PTRACE_O_TRACECLONE);
     ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    std::set<pid_t> known{pid};
     for (;;) {
-        if (::waitpid(pid, &status, 0) < 0) break;
+        pid_t tid = ::waitpid(-1, &status, __WALL);
+        if (tid < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            if (tid != pid) continue;
             r.finished = true;
             r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             break;
         }
+        if (!WIFSTOPPED(status)) continue;
         int deliver = 0;
         if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
             __ptrace_syscall_info info{};
-            bool entry = ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
+            bool entry = ::ptrace(PTRACE_GET_SYSCALL_INFO, tid, sizeof info, &info) > 0 &&
                          info.op == PTRACE_SYSCALL_INFO_ENTRY;
             if (entry) {
                 ++r.calls;
                 if (ChangesFiles(static_cast<long>(info.entry.nr))) r.fileChanges.push_back(r.calls);
                 if (r.calls == killAt) {
                     ::kill(pid, SIGKILL);
-                    ::waitpid(pid, &status, 0);
+                    // Reaps the whole process: a traced leader's end is reported only
+                    // after every other thread's has been collected.
+                    for (;;) {
+                        pid_t gone = ::waitpid(-1, &status, __WALL);
+                        if (gone < 0 && errno == EINTR) continue;
+                        if (gone < 0 || (gone == pid && (WIFEXITED(status) || WIFSIGNALED(status)))) break;
+                    }
                     return r;
                 }
             }
-        } else if ((status >> 16) == 0) {
-            deliver = WSTOPSIG(status);  // a signal, not a ptrace event (an exec)
+        } else if ((status >> 16) != 0) {
+            // A clone or exec event: a new thread is reported by its own first stop.
+        } else if (WSTOPSIG(status) == SIGSTOP && !known.count(tid)) {
+            known.insert(tid);  // a new thread's first stop
+        } else {
+            deliver = WSTOPSIG(status);
         }
-        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+        ::ptrace(PTRACE_SYSCALL, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
     }
     return r;
 }

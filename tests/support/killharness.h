@@ -1,8 +1,8 @@
 // Kill-anywhere and full-disk checks for the operations that rewrite a user's file.
 //
 // An operation runs in a child process, in a fresh directory its set-up fills. The
-// kill check traces the child (ptrace) and kills it with SIGKILL on entry to its n-th
-// system call, for every call that changes files and the one after it, plus an even
+// kill check traces the child (ptrace, every thread) and kills it with SIGKILL on entry
+// to its n-th system call, for every call that changes files and the one after it, plus an even
 // spread of the others: afterwards every target is the old file or the new one byte
 // for byte, and whatever temporary file the kill left is gone after the next run of the
 // operation. The full-disk check runs the operation with a file size limit below its
