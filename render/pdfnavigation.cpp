@@ -81,7 +81,10 @@ constexpr size_t kObjectsPerStream = 5000;
 // Page objects per object stream.
 constexpr size_t kPagesPerStream = 8;
 // The object streams being filled at once (ObjectWriter::Open).
-enum Group { kPages = 0, kOther = 1 };
+enum Group { kPages = 0, kOther = 1, kDrawn = 2 };
+// The drawn document's objects per object stream (its page, resource and font
+// dictionaries): a reader looking up one page parses at most this many.
+constexpr size_t kDrawnPerStream = 500;
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
@@ -207,7 +210,8 @@ public:
         b.body += '\n';
         // Pages go in small streams: a reader looking up one page (to sign it) then
         // reads few others and the links they carry.
-        if (b.numbers.size() >= (group == kPages ? kPagesPerStream : kObjectsPerStream)) Flush(b);
+        const size_t limit = group == kPages ? kPagesPerStream : group == kDrawn ? kDrawnPerStream : kObjectsPerStream;
+        if (b.numbers.size() >= limit) Flush(b);
     }
     void Put(int group, int num, const std::string& body) {
         Open(group, num) += body;
@@ -443,7 +447,7 @@ private:
     const PdfObjectCrypt& crypt_;
     std::vector<XrefEntry> known_;
     bool ok_ = true;  // the writing threads' (under the lock) while they run
-    Batch batches_[2];
+    Batch batches_[3];
     std::vector<XrefEntry> streamEntries_;  // the writing threads' while they run
     std::vector<XrefEntry> objectEntries_;  // objects inside the streams
     // Objects first, first + 1, ... of a stream the writing threads format.
@@ -577,12 +581,12 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
 }
 
 // Writes the drawn document's objects except those in `replaced` (written anew after
-// them), each as drawn or, when `sealed` is given, as encrypted there, with the bytes
-// before the first object as they were; then `extra` (a whole object, numbered
-// `extraNum`) when given. Gives the written objects' entries at their new offsets and
-// the bytes written.
+// them) and those that go into object streams (left in `packed` for the caller): the
+// bytes before the first object as they were, then each stream object as `packed`
+// holds it; then `extra` (a whole object, numbered `extraNum`) when given. Gives the
+// written objects' entries at their offsets and the bytes written.
 bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable& table,
-                       const std::vector<std::string>* sealed, const std::vector<char>& replaced,
+                       const PackedDrawnObjects& packed, const std::vector<char>& replaced,
                        const std::string& extra, int extraNum, std::vector<XrefEntry>& known, int64_t& written) {
     std::vector<std::pair<int64_t, int>> order;
     for (size_t num = 1; num < table.offsets.size(); ++num)
@@ -596,32 +600,17 @@ bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable&
         written += static_cast<int64_t>(length);
         return true;
     };
-    int64_t runStart = 0;  // bytes of `drawn` not yet written, from here
-    auto writeUpTo = [&](int64_t end) {
-        const bool ok = write(drawn.data() + runStart, static_cast<size_t>(end - runStart));
-        runStart = end;
-        return ok;
-    };
-    if (sealed && !order.empty() && !writeUpTo(order.front().first)) return false;
+    if (!order.empty() && !write(drawn.data(), static_cast<size_t>(order.front().first))) return false;
     for (size_t k = 0; k < order.size(); ++k) {
-        const int64_t start = order[k].first;
         const int64_t end = k + 1 < order.size() ? order[k + 1].first : table.xrefAt;
         const auto num = static_cast<size_t>(order[k].second);
-        const bool skip = num < replaced.size() && replaced[num];
-        if (sealed) {
-            if (skip) continue;
-            known.push_back({order[k].second, 1, written, 0});
-            if (!write((*sealed)[num].data(), (*sealed)[num].size())) return false;
-            continue;
-        }
-        if (skip) {
-            if (!writeUpTo(start)) return false;
-            runStart = end;
-            continue;
-        }
-        known.push_back({order[k].second, 1, written + (start - runStart), 0});
+        if ((num < replaced.size() && replaced[num]) || packed.kind[num] != PackedDrawnObjects::kWhole) continue;
+        known.push_back({order[k].second, 1, written, 0});
+        if (!write(packed.text[num].data(), packed.text[num].size())) return false;
+        if (packed.rest[num] >= 0 &&
+            !write(drawn.data() + packed.rest[num], static_cast<size_t>(end - packed.rest[num])))
+            return false;
     }
-    if (!sealed && !writeUpTo(table.xrefAt)) return false;
     if (!extra.empty()) {
         known.push_back({extraNum, 1, written, 0});
         if (!write(extra.data(), extra.size())) return false;
@@ -704,7 +693,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
     DrawnTable table;
     bool whole = ReadDrawnTable(drawn, table);
     WholeEncryption encryption;
-    std::vector<std::string> sealed;
+    PackedDrawnObjects packed;
     if (whole && security.encrypt) {
         try {
             encryption = EncryptionFor(security);
@@ -712,8 +701,11 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be encrypted:\n" + e.what(), Icon::Error);
             return false;
         }
-        whole = EncryptDrawnObjects(drawn, table, encryption.crypt, sealed);
     }
+    // The drawn streams are written with their lengths in their dictionaries; every
+    // other drawn object (pages, resources, fonts' dictionaries) goes into object
+    // streams, where it costs a third of its bytes.
+    if (whole) whole = PackDrawnObjects(drawn, table, security.encrypt ? &encryption.crypt : nullptr, packed);
     std::string rewritten;
     if (!whole) {
         std::string why = RewritePdfInMemory(drawn, security, rewritten);
@@ -791,14 +783,20 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             std::vector<XrefEntry> known;
             int64_t offset = 0;
             if (whole) {
-                if (!WriteDrawnObjects(f, drawn, table, security.encrypt ? &sealed : nullptr, replaced, encryptObject,
-                                       encryptNum, known, offset))
+                if (!WriteDrawnObjects(f, drawn, table, packed, replaced, encryptObject, encryptNum, known, offset))
                     return false;
             } else {
                 if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
                 offset = static_cast<int64_t>(base.size());
             }
             ObjectWriter w(f, offset, encryptNum ? encryptNum + 1 : firstFree, crypt, std::move(known));
+            if (whole) {
+                for (size_t num = 1; num < packed.kind.size(); ++num)
+                    if (packed.kind[num] == PackedDrawnObjects::kBody && !(num < replaced.size() && replaced[num]))
+                        w.Put(kDrawn, static_cast<int>(num), packed.text[num]);
+                w.FlushAll();
+                packed = {};
+            }
 
             const int firstAnnot = w.Reserve(static_cast<int>(linkCount));
             // The link annotations themselves are written by the writing threads, a

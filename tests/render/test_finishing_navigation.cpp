@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
 
 // Written whole, the file keeps the drawn pages' contents byte for byte and needs no
-// rewrite to be signed or read: qpdf finds nothing to repair.
+// rewrite to be signed or read: qpdf finds nothing to repair. The drawn dictionaries
+// (pages, resources, fonts) go into object streams, each stream's length into its
+// dictionary; the information dictionary stays an object of its own.
 TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifier) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
@@ -177,10 +179,21 @@ TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifi
     const std::string pdf = dir / "plain.pdf";
     ASSERT_TRUE(qv::WriteFinishedPdf(drawn, qv::PdfNavigation{}, qv::PdfSecurity{}, pdf, ui));
     const std::string bytes = qvtest::ReadFile(pdf);
-    // Everything before the drawn table is kept as it was.
-    const size_t table = drawn.rfind("\nxref\n") + 1;
-    ASSERT_GE(bytes.size(), table);
-    EXPECT_EQ(bytes.compare(0, table, drawn, 0, table), 0);
+    // The header and every drawn stream's data are kept as they were.
+    const size_t firstObject = drawn.rfind('\n', drawn.find(" 0 obj")) + 1;
+    EXPECT_EQ(bytes.compare(0, firstObject, drawn, 0, firstObject), 0);
+    int streams = 0;
+    for (size_t at = drawn.find("stream\n"); at != std::string::npos; at = drawn.find("stream\n", at + 1)) {
+        if (at >= 3 && drawn.compare(at - 3, 3, "end") == 0) continue;
+        const size_t data = at + 7, close = drawn.find("endstream", data);
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_NE(bytes.find(drawn.substr(data, close - data)), std::string::npos) << "stream at " << at;
+        ++streams;
+    }
+    EXPECT_GE(streams, 3);  // a content stream a page at least
+    EXPECT_FALSE(std::regex_search(bytes, std::regex("/Length \\d+ 0 R")));
+    EXPECT_EQ(bytes.find("/Type /Page"), std::string::npos);
+    EXPECT_NE(bytes.find("/Producer"), std::string::npos);
     std::string out, err;
     EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0) << out << err;
     EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
