@@ -6,6 +6,7 @@
 #include <map>
 
 #include "printcore/editorcommandline.h"
+#include "printcore/jobphases.h"
 
 namespace qv {
 
@@ -89,6 +90,13 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
              int n = 0;
              if (!ParseInt(v, n) || n < 1) return false;
              o.copies = n;
+             return true;
+         }},
+        {"--split-mb",
+         [&](const std::string& v) {
+             int n = 0;
+             if (!ParseInt(v, n) || n < 0 || n > kMaxPdfSplitMegabytes) return false;
+             o.splitMegabytes = n;
              return true;
          }},
         {"--printer", [&](const std::string& v) { o.printer = v; return !v.empty(); }},
@@ -219,6 +227,9 @@ Print options (as in the print options dialog):
   --printer NAME       printer name ("Quorvanta PDF Printer" writes a PDF)
   --pdf, --no-pdf      export to PDF
   --pdf-name NAME      PDF file name without extension (turns --pdf on)
+  --split-mb N         "Split at N MB": a PDF larger than N megabytes is written
+                       as NAME-1.PDF, NAME-2.PDF, ... each at most N MB (0: one
+                       file); kept for later jobs in quorvanta.cfg
   --sign, --no-sign    digitally sign the PDF (needs a .ES dot command)
   --job-name NAME      the job name printed on every side
 )";

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "printcore/editorcommandline.h"
+#include "printcore/jobphases.h"
 
 namespace qv {
 
@@ -44,7 +45,8 @@ bool ParseCount(const std::string& text, int low, int& out) {
 bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out, std::string& error) {
     out = VelmarCommandLine{};
     error.clear();
-    const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record"};
+    const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record",
+                            "--split-mb"};
     auto takesValue = [&valued](const std::string& name) {
         for (const char* v : valued)
             if (name == v) return true;
@@ -119,6 +121,12 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
                 return false;
             }
             out.options.copies = n;
+        } else if (name == "--split-mb") {
+            if (!ParseCount(value, 0, n) || n > kMaxPdfSplitMegabytes) {
+                error = "--split-mb takes a size in megabytes (0 for one file whatever its size)";
+                return false;
+            }
+            out.options.splitMegabytes = n;
         } else if (name == "--printer") {
             out.options.printer = value;
         } else if (name == "--pdf-name") {
@@ -180,6 +188,9 @@ its initial value for this run; settings are stored in print.atf as OK does):
   --printer NAME          the printer to print on
   --pdf / --no-pdf        "Export to PDF"
   --pdf-name NAME         PDF file name (without .PDF); implies --pdf
+  --split-mb N            "Split at N MB": a PDF larger than N megabytes is
+                          written as NAME-1.PDF, NAME-2.PDF, ... each at most N MB
+                          (0: one file); kept for later jobs in quorvanta.cfg
   --time-stamps none|left|right
                           time stamps in the left or right margin
   --rough-draft / --no-rough-draft
@@ -200,7 +211,7 @@ its initial value for this run; settings are stored in print.atf as OK does):
                           esign.atf and a .es line in the transcript)
 
 Files: print.atf, edit.atf and esign.atf in the current directory; the page log
-pages.prt in the data directory ($QVHOME, else ~/.local/share/quorvanta).
+pages.prt and quorvanta.cfg in the data directory ($QVHOME, else ~/.local/share/quorvanta).
 )";
 }
 

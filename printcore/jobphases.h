@@ -30,6 +30,16 @@ struct DocumentEnd {
 // directory), so the finishing pass need not rewrite it.
 DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const std::string& settingsDirectory);
 
+// "Split at N MB": a PDF job larger than this many megabytes (millions of bytes) is
+// written as NAME-1.PDF, NAME-2.PDF, ... each at most that large. Kept in the suite's
+// own settings file; 0 (or none) writes one file whatever its size.
+inline constexpr const char* kPdfSplitMegabytesKey = "pdf.splitMegabytes";
+inline constexpr int kMaxPdfSplitMegabytes = 100000;
+int PdfSplitMegabytes();
+// Stores the choice; false (the user told, with the settings file's name and the
+// system's reason) when the settings file cannot be written.
+bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui);
+
 // Ends the PDF converter connection when one is open: with the job, finished or not.
 void EndConverterConnection(PdfConverter& converter);
 

@@ -9,9 +9,11 @@
 // set says so. A further finishing pass runs afterwards when one is set.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/outputfile.h"
 #include "common/ui.h"
@@ -34,6 +36,12 @@ public:
 
     // How the file is encrypted when it is written (by default it is not).
     void SetSecurity(const PdfSecurity& security) { security_ = security; }
+    // A job whose file would be larger than `megabytes` (millions of bytes; 0: no
+    // limit) is written as NAME-1.PDF, NAME-2.PDF, ... each at most that large
+    // (render/pdfnavigation.h, WriteSplitPdf); the finishing pass runs on each part.
+    void SetSplitMegabytes(int megabytes) { splitMegabytes_ = std::max(0, megabytes); }
+    // The files the last document was written as (the one file, or its parts).
+    const std::vector<std::string>& WrittenFiles() const { return writtenFiles_; }
     // Run on the written file at EndDocument; its result becomes EndDocument's. The
     // pass works on a temporary file (`path`) and names the user's file (`shownName`)
     // in its messages.
@@ -53,8 +61,13 @@ protected:
     bool Deliver(std::string&& pdf) override;
 
 private:
+    bool DeliverParts(std::string& pdf, int64_t wholeBytes);
+
+private:
     FinishingPass finishing_;
     PdfSecurity security_;
+    int splitMegabytes_ = 0;
+    std::vector<std::string> writtenFiles_;
     ReadOnlyOutput readOnlyOutput_ = ReadOnlyOutput::Ask;
     ReadOnlyFile readOnly_ = ReadOnlyFile::Refuse;  // as decided at StartDocument
 };

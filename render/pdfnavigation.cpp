@@ -5,6 +5,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include <openssl/rand.h>
 #include <libdeflate.h>
@@ -47,6 +49,12 @@ void PdfNavigation::LinkList::push_back(const Link& l) {
     r.at = static_cast<uint32_t>(text.size());
     r.length = static_cast<uint32_t>(length);
     r.uri = l.uri ? 1 : 0;
+    r.file = 0;
+    if (!l.file.empty()) {
+        auto known = std::find(files_.begin(), files_.end(), l.file);
+        if (known == files_.end()) known = files_.insert(files_.end(), l.file);
+        r.file = static_cast<uint32_t>(known - files_.begin()) + 1;
+    }
     text.append(l.target, 0, length);
     ++size_;
 }
@@ -54,6 +62,7 @@ void PdfNavigation::LinkList::push_back(const Link& l) {
 void PdfNavigation::LinkList::clear() {
     records_.clear();
     texts_.clear();
+    files_.clear();
     size_ = 0;
 }
 
@@ -67,6 +76,7 @@ PdfNavigation::Link PdfNavigation::LinkList::operator[](size_t i) const {
     l.height = r.height;
     l.target.assign(texts_[r.block], r.at, r.length);
     l.uri = r.uri != 0;
+    if (r.file) l.file = files_[r.file - 1];
     return l;
 }
 
@@ -642,7 +652,7 @@ std::string ContentId(const std::string& drawn, const PdfNavigation& nav) {
     for (const auto& d : nav.destinations) add(d.name + ' ' + std::to_string(d.page) + ' ' + Number(d.top));
     for (const auto& l : nav.links)
         add(l.target + ' ' + std::to_string(l.page) + ' ' + Number(l.left) + ' ' + Number(l.top) + ' ' +
-            Number(l.width) + ' ' + Number(l.height) + (l.uri ? " uri" : ""));
+            Number(l.width) + ' ' + Number(l.height) + (l.uri ? " uri" : "") + (l.file.empty() ? "" : " in " + l.file));
     for (const auto& o : nav.outline) add(std::to_string(o.parent) + ' ' + o.title + ' ' + o.destination);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -820,6 +830,8 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 AppendInt(body, upper);
                 body += "]/Border[0 0 0]";
                 if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
+                else if (!l.file.empty())
+                    body += "/A<</S/GoToR/F" + PdfLiteral(l.file) + "/D" + PdfLiteral(l.target) + ">>";
                 else body += "/Dest" + PdfLiteral(l.target);
                 body += ">>";
             };
@@ -908,6 +920,183 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         return false;
     }
     return true;
+}
+
+std::string SplitPartPath(const std::string& path, int part) {
+    const std::string name = FileNameOf(path);
+    const std::string stem = StemOf(name), extension = ExtensionOf(name);
+    return JoinPath(DirectoryOf(path), stem + "-" + std::to_string(part) + extension);
+}
+
+namespace {
+
+// The drawn pages [from, to) of `source` as a drawn document of their own (the
+// objects they use copied, the streams as they are), with the source's information.
+std::string DrawnPart(QPDF& source, const std::vector<QPDFPageObjectHelper>& pages, int from, int to) {
+    QPDF part;
+    part.emptyPDF();
+    QPDFPageDocumentHelper helper(part);
+    for (int p = from; p < to; ++p) helper.addPage(pages[static_cast<size_t>(p)], false);
+    QPDFObjectHandle info = source.getTrailer().getKey("/Info");
+    if (info.isDictionary()) part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
+    QPDFWriter writer(part);
+    writer.setOutputMemory();
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.setMinimumPDFVersion("1.5");
+    writer.setStaticID(true);  // the finished part gets an identifier of its own
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+// The navigation of the part of pages [from, to): its destinations and links moved to
+// its pages, a link to a destination of another part leading to that file, and the
+// bookmarks of its pages under their nearest kept parent.
+PdfNavigation PartNavigation(const PdfNavigation& nav, int from, int to,
+                             const std::unordered_map<std::string, int>& destinationPage,
+                             const std::vector<int>& partOfPage, const std::function<std::string(int)>& fileName) {
+    PdfNavigation out;
+    out.pageHeight = nav.pageHeight;
+    for (const auto& d : nav.destinations)
+        if (d.page >= from && d.page < to) out.destinations.push_back({d.name, d.page - from, d.top});
+    for (size_t i = 0; i < nav.links.size(); ++i) {
+        const int page = nav.links.page(i);
+        if (page < from || page >= to) continue;
+        PdfNavigation::Link l = nav.links[i];
+        l.page -= from;
+        if (!l.uri) {
+            auto target = destinationPage.find(l.target);
+            if (target != destinationPage.end() && (target->second < from || target->second >= to) &&
+                target->second >= 0 && target->second < static_cast<int>(partOfPage.size()))
+                l.file = fileName(partOfPage[static_cast<size_t>(target->second)]);
+        }
+        out.links.push_back(l);
+    }
+    std::vector<int> kept(nav.outline.size() + 1, 0);  // old id -> new id (0: left out)
+    for (size_t i = 0; i < nav.outline.size(); ++i) {
+        const PdfNavigation::OutlineItem& item = nav.outline[i];
+        auto target = destinationPage.find(item.destination);
+        if (target == destinationPage.end() || target->second < from || target->second >= to) continue;
+        int parent = item.parent;
+        while (parent > 0 && parent <= static_cast<int>(i) && kept[static_cast<size_t>(parent)] == 0)
+            parent = nav.outline[static_cast<size_t>(parent - 1)].parent;
+        if (parent < 0 || parent > static_cast<int>(i)) parent = 0;
+        out.outline.push_back({parent > 0 ? kept[static_cast<size_t>(parent)] : 0, item.title, item.destination});
+        kept[i + 1] = static_cast<int>(out.outline.size());
+    }
+    return out;
+}
+
+}  // namespace
+
+int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security, int64_t maxBytes,
+                  int64_t wholeBytes, const std::function<std::string(int)>& workPath, const std::function<std::string(int)>& fileName,
+                  UserInterface& ui, const std::string& shownName) {
+    try {
+        QPDF source;
+        source.setSuppressWarnings(true);
+        source.processMemoryFile(shownName.c_str(), drawn.data(), drawn.size());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
+        const int pageCount = static_cast<int>(pages.size());
+        if (pageCount == 0) throw std::runtime_error("the document has no pages");
+        std::unordered_map<std::string, int> destinationPage;
+        for (const auto& d : nav.destinations) destinationPage.emplace(d.name, d.page);
+
+        // What each page costs in a part, estimated: its content, its links,
+        // destinations and bookmarks as they compress; the rest of the drawn document
+        // (fonts, mostly) in every part.
+        std::vector<int64_t> cost(static_cast<size_t>(pageCount), 200);
+        for (int p = 0; p < pageCount; ++p) {
+            for (auto& stream : pages[static_cast<size_t>(p)].getPageContents()) {
+                QPDFObjectHandle length = stream.getDict().getKey("/Length");
+                if (length.isInteger()) cost[static_cast<size_t>(p)] += length.getIntValue();
+            }
+        }
+        int indexStart = pageCount;  // the first page with a link back to an earlier page
+        for (size_t i = 0; i < nav.links.size(); ++i) {
+            const int page = nav.links.page(i);
+            if (page < 0 || page >= pageCount) continue;
+            cost[static_cast<size_t>(page)] += 16;
+            const PdfNavigation::Link l = nav.links[i];
+            auto target = l.uri ? destinationPage.end() : destinationPage.find(l.target);
+            if (target != destinationPage.end() && target->second < page) indexStart = std::min(indexStart, page);
+        }
+        for (const auto& d : nav.destinations)
+            if (d.page >= 0 && d.page < pageCount) cost[static_cast<size_t>(d.page)] += 40;
+        indexStart = std::max(1, indexStart);
+        int64_t total = 0;
+        for (int64_t c : cost) total += c;
+
+        // As many parts as the whole file needs at nine tenths of the limit each, then
+        // one more each time a part comes out too large.
+        int wanted = static_cast<int>(std::min<int64_t>(pageCount, wholeBytes / std::max<int64_t>(1, maxBytes * 9 / 10) + 1));
+        for (int attempt = 0;; ++attempt) {
+            // Parts filled from the front; the index pages join the last one.
+            const int64_t budget = std::max<int64_t>(1, total / std::max(1, wanted));
+            std::vector<int> starts = {0};
+            int64_t filled = 0;
+            for (int p = 0; p < indexStart; ++p) {
+                if (filled > 0 && filled + cost[static_cast<size_t>(p)] > budget) {
+                    starts.push_back(p);
+                    filled = 0;
+                }
+                filled += cost[static_cast<size_t>(p)];
+            }
+            int64_t index = 0;
+            for (int p = indexStart; p < pageCount; ++p) index += cost[static_cast<size_t>(p)];
+            // What nine tenths of the limit hold, in the same measure.
+            const double room = static_cast<double>(total) * 0.9 * static_cast<double>(maxBytes) /
+                                static_cast<double>(std::max<int64_t>(1, wholeBytes));
+            if (indexStart < pageCount && filled > 0 && static_cast<double>(filled + index) > std::max<double>(room, static_cast<double>(budget)))
+                starts.push_back(indexStart);
+            const int parts = static_cast<int>(starts.size());
+            std::vector<int> partOfPage(static_cast<size_t>(pageCount), 0);
+            for (int k = 0; k < parts; ++k) {
+                const int end = k + 1 < parts ? starts[static_cast<size_t>(k) + 1] : pageCount;
+                for (int p = starts[static_cast<size_t>(k)]; p < end; ++p) partOfPage[static_cast<size_t>(p)] = k + 1;
+            }
+            bool over = false;
+            int overPart = 0;
+            for (int k = 0; k < parts; ++k) {
+                const int from = starts[static_cast<size_t>(k)];
+                const int to = k + 1 < parts ? starts[static_cast<size_t>(k) + 1] : pageCount;
+                const std::string part = DrawnPart(source, pages, from, to);
+                const PdfNavigation partNav = PartNavigation(nav, from, to, destinationPage, partOfPage, fileName);
+                const std::string path = workPath(k + 1);
+                if (!WriteFinishedPdf(part, partNav, security, path, ui, fileName(k + 1))) {
+                    for (int w = 1; w <= k + 1; ++w) ::unlink(workPath(w).c_str());
+                    return 0;  // told
+                }
+                if (FileSize(path) > maxBytes) {
+                    over = true;
+                    if (!overPart) overPart = k + 1;
+                }
+            }
+            // Smaller parts when one came out too large, unless that one is only the
+            // word index (its pages are never cut) or a single page.
+            const int lastFrom = starts.back();
+            const bool onlyIndex = overPart == parts && lastFrom == indexStart;
+            const bool onePage = overPart > 0 &&
+                                 (overPart < parts ? starts[static_cast<size_t>(overPart)] : pageCount) -
+                                         starts[static_cast<size_t>(overPart - 1)] <= 1;
+            if (!over || onlyIndex || onePage || attempt >= 12 || parts >= pageCount) {
+                for (int w = parts + 1; w <= parts + 64; ++w) ::unlink(workPath(w).c_str());
+                if (over)
+                    ui.Tell(kPdfErrorCaption,
+                            "Part " + std::to_string(overPart) + " of the PDF file " + shownName +
+                                " is larger than " + std::to_string(maxBytes / 1000000) +
+                                " MB: its pages cannot be cut further.",
+                            Icon::Warning);
+                return parts;
+            }
+            wanted = std::max(wanted + 1, parts + 1 + parts / 8);
+        }
+    } catch (const std::exception& e) {
+        ui.Tell(kPdfErrorCaption, "The PDF file " + shownName + " could not be split:\n" + e.what(), Icon::Error);
+        return 0;
+    }
 }
 
 }  // namespace qv

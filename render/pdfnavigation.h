@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ struct PdfNavigation {
         float left = 0, top = 0, width = 0, height = 0;
         std::string target;
         bool uri = false;
+        // Set: the destination `target` is in this other file (a part of the same job
+        // split in several files), named as it sits beside this one.
+        std::string file = {};
     };
     // An outline item; ids are positions in `outline` + 1, parent 0 is the top level.
     // Items are written closed, each pointing at its destination.
@@ -46,7 +50,7 @@ struct PdfNavigation {
     };
 
     // The links as compact records: a long word index makes hundreds of thousands of
-    // them. Each is 32 bytes and its target's characters, kept in blocks (the list
+    // them. Each is 36 bytes and its target's characters, kept in blocks (the list
     // never copies what it holds to grow); a Link is made when one is read.
     class LinkList {
     public:
@@ -93,12 +97,14 @@ struct PdfNavigation {
             uint32_t at;
             uint32_t length : 31;
             uint32_t uri : 1;
+            uint32_t file;  // 0: none, else files_[file - 1]
         };
         static constexpr size_t kRecordsPerBlock = 1 << 14;
         static constexpr size_t kTextBlock = 1 << 18;
         const Record& At(size_t i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }
         std::vector<std::unique_ptr<Record[]>> records_;
         std::vector<std::string> texts_;  // blocks of about kTextBlock characters (a longer target: one of its own)
+        std::vector<std::string> files_;  // the other files links lead to
         size_t size_ = 0;
     };
 
@@ -123,5 +129,22 @@ struct PdfNavigation {
 // `shownName` is the name the messages give the file (empty: `path`).
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
                       const std::string& path, UserInterface& ui, const std::string& shownName = {});
+
+// The file of part `part` (from 1) of a job split in several files: "NAME-2.PDF"
+// beside "NAME.PDF".
+std::string SplitPartPath(const std::string& path, int part);
+
+// Writes the job as parts of at most `maxBytes` each, cut at page boundaries (the job
+// written as one file took `wholeBytes`):
+// `workPath(k)` is where part k (from 1) is written, `fileName(k)` the name it has
+// beside the others (what links from another part name). Each part has the named
+// destinations and the bookmarks of its own pages; the pages from the first that
+// carries a link to a page before it (the word index) all go into the last part,
+// and a link to a destination in another part leads to that file and destination.
+// Returns the number of parts written (the user told why when 0). A part over
+// `maxBytes` (the word index alone may be) is written and the user is told.
+int WriteSplitPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
+                  int64_t maxBytes, int64_t wholeBytes, const std::function<std::string(int)>& workPath,
+                  const std::function<std::string(int)>& fileName, UserInterface& ui, const std::string& shownName);
 
 }  // namespace qv
