@@ -1,8 +1,12 @@
 #include "audio/player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
+#include "common/files.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -50,6 +54,13 @@ bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
         deviceError_ = std::move(deviceError);  // Play tells it again
         return false;
     }
+    SetUpBuffers();
+    open_ = true;
+    hasSound_ = true;
+    return true;
+}
+
+void SoundPlayer::SetUpBuffers() {
     // Two seconds of the recording, rounded down to whole blocks, in frames.
     bufferFrames_ = FrameOfDataByte(format_, format_.BufferSize());
     if (bufferFrames_ <= 0) bufferFrames_ = 2 * static_cast<int64_t>(device_.samplesPerSec);
@@ -58,6 +69,41 @@ bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
         h.length = 0;
         h.queued = false;
     }
+}
+
+bool SoundPlayer::OpenCompressed(const std::string& path, const StrokeTimes& times) {
+    Close();
+    std::string error;
+    if (!sound_.Open(path, error)) {
+        ui_.Tell(kDeviceMessageCaption, "The recording " + FileNameOf(path) + " cannot be played: " + error,
+                 Icon::Warning);
+        return false;
+    }
+    times_ = &times;
+    mode_ = Mode::TimeStamp;
+    compressed_ = true;
+    // Positions are those of the decoded sound taken as 16-bit PCM.
+    format_.formatTag = WaveFormat::kPcm;
+    format_.channels = static_cast<uint16_t>(sound_.channels());
+    format_.samplesPerSec = static_cast<uint32_t>(sound_.rate());
+    format_.bitsPerSample = 16;
+    format_.blockAlign = static_cast<uint16_t>(format_.channels * 2);
+    format_.avgBytesPerSec = format_.samplesPerSec * format_.blockAlign;
+    device_ = DeviceFormatFor(format_);
+    const uint64_t bytes = static_cast<uint64_t>(sound_.frames()) * format_.blockAlign;
+    const uint64_t most = std::numeric_limits<uint32_t>::max() - std::numeric_limits<uint32_t>::max() % 8;
+    dataSize_ = static_cast<uint32_t>(std::min(bytes, most));
+    dataOffset_ = 0;
+    bool ok = device_.channels != 0 && format_.samplesPerSec != 0;
+    if (!ok) ui_.Tell(kDeviceMessageCaption, UnplayableFormatText(format_), Icon::Warning);
+    else ok = OpenDevice();
+    if (!ok) {
+        std::string deviceError = std::move(deviceError_);
+        Close();
+        deviceError_ = std::move(deviceError);
+        return false;
+    }
+    SetUpBuffers();
     open_ = true;
     hasSound_ = true;
     return true;
@@ -118,6 +164,17 @@ void SoundPlayer::Close() {
     streamStart_ = streamEnd_ = 0;
     remainingFrames_ = 0;
     queued_ = 0;
+    compressed_ = false;
+    streamFirstFrame_ = streamLastFrame_ = 0;
+    playedBase_ = 0;
+    stopFrame_ = -1;
+    stretching_ = flushed_ = stretchDone_ = false;
+    stretchCap_ = stretchGiven_ = 0;
+    stretch_.Clear();
+}
+
+int64_t SoundPlayer::OffsetBytes() const {
+    return offsetMs_ * static_cast<int64_t>(format_.avgBytesPerSec) / 1000;
 }
 
 int64_t SoundPlayer::TimeBaseSeconds() const {
@@ -146,7 +203,8 @@ void SoundPlayer::Play(int32_t stroke, bool snippet) {
     if (mode_ == Mode::AvSync) {
         const uint8_t* rec = times_->avsync.RecordOrLast(stroke);
         if (!rec) return;
-        int64_t p = AvsyncValue(rec);
+        // The sync offset moves where the stroke's sound lies in the recording.
+        int64_t p = std::max<int64_t>(0, AvsyncValue(rec) + OffsetBytes());
         if (snippet) {
             start_ = p < kSnippetHalfSeconds * rate ? 0 : p - kSnippetHalfSeconds * rate;
             end_ = std::min<int64_t>(p + kSnippetHalfSeconds * rate, dataSize_);
@@ -158,7 +216,7 @@ void SoundPlayer::Play(int32_t stroke, bool snippet) {
     } else {
         const uint8_t* rec = times_->time.RecordOrLast(stroke);
         if (!rec) return;
-        int64_t t = (RecordSeconds(rec) - TimeBaseSeconds()) * 1000;
+        int64_t t = (RecordSeconds(rec) - TimeBaseSeconds()) * 1000 + offsetMs_;
         if (snippet) {
             start_ = t - kSnippetHalfSeconds * 1000;
             end_ = t + kSnippetHalfSeconds * 1000;
@@ -213,41 +271,70 @@ bool SoundPlayer::StartMilliseconds(int64_t startMs, int64_t endMs) {
 }
 
 bool SoundPlayer::Stream(uint32_t start, uint32_t end) {
-    output_.Pause();
-    output_.Reset();
-    for (WaveHeader& h : headers_) h.queued = false;
-    streamStart_ = start;
-    streamEnd_ = end;
-    queued_ = 0;
     // The data chunk's bytes as frames of sound; the end of the data is the end of the
     // sound (a last block may hold fewer frames).
     const int64_t total = sound_.frames();
     const int64_t first = std::min(FrameOfDataByte(format_, start), total);
     const int64_t last = end >= dataSize_ ? total : std::min(FrameOfDataByte(format_, end), total);
+    const bool started = StreamFrames(first, last);
+    streamStart_ = start;
+    streamEnd_ = end;
+    return started;
+}
+
+bool SoundPlayer::StreamFrames(int64_t first, int64_t last) {
+    output_.Pause();
+    output_.Reset();
+    for (WaveHeader& h : headers_) h.queued = false;
+    const uint64_t perBlock = FramesPerBlock(format_);
+    streamStart_ = static_cast<uint32_t>(static_cast<uint64_t>(first) / perBlock * format_.blockAlign);
+    streamEnd_ = last >= sound_.frames() ? dataSize_
+                                         : static_cast<uint32_t>(static_cast<uint64_t>(last) / perBlock * format_.blockAlign);
+    queued_ = 0;
+    streamFirstFrame_ = first;
+    streamLastFrame_ = std::max(first, last);
+    playedBase_ = output_.PlayedBytes();
     remainingFrames_ = last - first;
     if (remainingFrames_ <= 0 || !sound_.Seek(first)) {
         remainingFrames_ = 0;
+        stretchDone_ = true;
         return false;
     }
-    for (int b = 0; b < kBufferCount && remainingFrames_ > 0; ++b) Fill(b);
+    // At the recorded speed the samples go to the device untouched.
+    stretching_ = speedTenths_ != kNormalSpeedTenths;
+    flushed_ = stretchDone_ = false;
+    stretchGiven_ = 0;
+    if (stretching_) {
+        stretch_.Configure(device_.channels, static_cast<int>(device_.samplesPerSec), speedTenths_ / 10.0);
+        stretchCap_ = (remainingFrames_ * kNormalSpeedTenths + speedTenths_ - 1) / speedTenths_;
+    }
+    for (int b = 0; b < kBufferCount && MoreToPlay(); ++b) Fill(b);
     output_.Restart();
     return true;
 }
 
+bool SoundPlayer::MoreToPlay() const { return remainingFrames_ > 0 || (stretching_ && !stretchDone_); }
+
 void SoundPlayer::Silence() {
     remainingFrames_ = 0;
+    stretchDone_ = true;
     output_.Reset();
     for (WaveHeader& h : headers_) h.queued = false;
 }
 
 void SoundPlayer::Fill(int buffer) {
     WaveHeader& h = headers_[buffer];
-    const int64_t want = std::min(bufferFrames_, remainingFrames_);
-    const int64_t got = sound_.Read(device_, h.data.data(), want);
-    // A file that shrank under us ends the range where its sound ends.
-    remainingFrames_ = got < want ? 0 : remainingFrames_ - want;
-    h.length = static_cast<uint32_t>(got * device_.blockAlign);
-    if (got == 0) return;
+    if (stretching_) {
+        FillStretched(h);
+        if (h.length == 0) return;
+    } else {
+        const int64_t want = std::min(bufferFrames_, remainingFrames_);
+        const int64_t got = sound_.Read(device_, h.data.data(), want);
+        // A file that shrank under us ends the range where its sound ends.
+        remainingFrames_ = got < want ? 0 : remainingFrames_ - want;
+        h.length = static_cast<uint32_t>(got * device_.blockAlign);
+        if (got == 0) return;
+    }
     h.ticket = ++nextTicket_;
     h.queued = output_.Write(buffer, h.ticket, h.data.data(), h.length);
     if (h.queued) queued_ += h.length;
@@ -259,8 +346,120 @@ void SoundPlayer::BufferDone(const BufferDoneEvent& event) {
     // Buffers dropped by a restart or a stop come back with an old ticket.
     if (!h.queued || event.ticket != h.ticket) return;
     h.queued = false;
-    if (remainingFrames_ == 0) return;
+    if (!MoreToPlay()) return;
     Fill(event.buffer);
+}
+
+void SoundPlayer::FillStretched(WaveHeader& h) {
+    const int ch = device_.channels;
+    const int64_t room = std::min(bufferFrames_, stretchCap_ - stretchGiven_);
+    stretchOut_.resize(static_cast<size_t>(std::max<int64_t>(room, 0)) * ch);
+    const int64_t chunk = std::max<int64_t>(256, bufferFrames_ / 8);
+    stretchIn_.resize(static_cast<size_t>(chunk) * ch);
+    int64_t out = 0;
+    while (out < room) {
+        const int64_t n = stretch_.Take(stretchOut_.data() + out * ch, room - out);
+        out += n;
+        if (n > 0) continue;
+        if (remainingFrames_ > 0) {
+            const int64_t want = std::min(chunk, remainingFrames_);
+            const int64_t got = sound_.ReadFloat(stretchIn_.data(), want);
+            remainingFrames_ = got < want ? 0 : remainingFrames_ - want;
+            stretch_.Put(stretchIn_.data(), got);
+        } else if (!flushed_) {
+            stretch_.Flush();
+            flushed_ = true;
+        } else {
+            break;
+        }
+    }
+    stretchGiven_ += out;
+    // The range is over once the stretcher ran dry or gave the range's length.
+    if (out < room || room <= 0) stretchDone_ = true;
+    if (stretchGiven_ >= stretchCap_) {
+        remainingFrames_ = 0;
+        stretchDone_ = true;
+    }
+    // Into the device's sample form.
+    const size_t n = static_cast<size_t>(out) * ch;
+    uint8_t* d = h.data.data();
+    constexpr uint16_t kFloatTag = 3;
+    for (size_t i = 0; i < n; ++i) {
+        const float v = std::clamp(stretchOut_[i], -1.0f, 1.0f);
+        if (device_.formatTag == kFloatTag) {
+            std::memcpy(d + i * 4, &v, 4);
+        } else if (device_.bitsPerSample == 32) {
+            const int32_t x = static_cast<int32_t>(std::lround(static_cast<double>(v) * 2147483647.0));
+            std::memcpy(d + i * 4, &x, 4);
+        } else if (device_.bitsPerSample == 8) {
+            d[i] = static_cast<uint8_t>(std::lround(v * 127.0f) + 128);
+        } else {
+            const int16_t x = static_cast<int16_t>(std::lround(v * 32767.0f));
+            std::memcpy(d + i * 2, &x, 2);
+        }
+    }
+    h.length = static_cast<uint32_t>(out * device_.blockAlign);
+}
+
+void SoundPlayer::SetSpeedTenths(int tenths) {
+    tenths = std::clamp(tenths, kMinSpeedTenths, kMaxSpeedTenths);
+    if (tenths == speedTenths_) return;
+    const bool sounding = open_ && Streaming();
+    const int64_t at = sounding ? PositionFrame() : 0;
+    const int64_t last = streamLastFrame_;
+    speedTenths_ = tenths;
+    // Goes on from what is heard now, at the new speed, to the same end.
+    if (sounding && !StreamFrames(at, last)) playing_ = false;
+}
+
+int64_t SoundPlayer::PositionFrame() const {
+    if (!open_ || device_.blockAlign == 0) return 0;
+    const uint64_t now = output_.PlayedBytes();
+    const uint64_t played = now > playedBase_ ? now - playedBase_ : 0;
+    const int64_t frames = static_cast<int64_t>(played / device_.blockAlign);
+    const int64_t pos = streamFirstFrame_ + frames * speedTenths_ / kNormalSpeedTenths;
+    return std::min(pos, streamLastFrame_);
+}
+
+bool SoundPlayer::PlayFromFrame(int64_t frame) {
+    if (!open_ || !hasSound_) return false;
+    snippet_ = false;
+    const int64_t total = sound_.frames();
+    playing_ = StreamFrames(std::clamp<int64_t>(frame, 0, total), total);
+    return playing_;
+}
+
+bool SoundPlayer::Skip(int64_t seconds) {
+    if (!playing_ || !open_) return false;
+    const int64_t total = sound_.frames();
+    const int64_t at = std::clamp<int64_t>(PositionFrame() + seconds * rate(), 0, total);
+    // Past the end nothing sounds, but the play goes on (as after the last buffer).
+    if (!StreamFrames(at, total)) Silence();
+    return true;
+}
+
+int64_t SoundPlayer::StrokeFrame(int32_t stroke) const {
+    if (!times_) return -1;
+    if (mode_ == Mode::AvSync) {
+        const uint8_t* rec = times_->avsync.RecordOrLast(stroke);
+        if (!rec) return -1;
+        const int64_t p = std::max<int64_t>(0, AvsyncValue(rec) + OffsetBytes());
+        return FrameOfDataByte(format_, AlignDown(static_cast<uint64_t>(p)));
+    }
+    const uint8_t* rec = times_->time.RecordOrLast(stroke);
+    if (!rec) return -1;
+    const int64_t ms = std::max<int64_t>(0, (RecordSeconds(rec) - TimeBaseSeconds()) * 1000 + offsetMs_);
+    return FrameOfDataByte(format_, AlignDown(static_cast<uint64_t>(ms) * format_.avgBytesPerSec / 1000));
+}
+
+int32_t SoundPlayer::StrokeAtFrame(int64_t frame) const {
+    if (!times_) return -1;
+    const StrokeTimeFile& f = mode_ == Mode::AvSync ? times_->avsync : times_->time;
+    if (!f.present()) return -1;
+    int32_t best = 0;
+    for (int32_t k = 0; k <= f.lastIndex(); ++k)
+        if (StrokeFrame(k) <= frame) best = k;
+    return best;
 }
 
 size_t SoundPlayer::ProcessBufferDone() {
@@ -275,7 +474,9 @@ size_t SoundPlayer::ProcessBufferDone() {
 
 void SoundPlayer::Stop() {
     if (!playing_) return;
+    stopFrame_ = PositionFrame();
     remainingFrames_ = 0;
+    stretchDone_ = true;
     output_.Reset();
     for (WaveHeader& h : headers_) h.queued = false;
     playing_ = false;

@@ -18,6 +18,7 @@
 #include "audio/soundfile.h"
 #include "audio/soundoutput.h"
 #include "audio/stroketimes.h"
+#include "audio/timestretch.h"
 #include "audio/wavfile.h"
 
 namespace qv {
@@ -45,6 +46,11 @@ inline constexpr const char* kNoDeviceText = "The sound device could not be open
 // The device's reason when it gave none.
 inline constexpr const char* kNoDeviceReason = "No sound output device is available.";
 
+// Playback speeds: tenths of the recorded speed, 0.5x to 2.0x in steps of 0.1.
+inline constexpr int kMinSpeedTenths = 5;
+inline constexpr int kMaxSpeedTenths = 20;
+inline constexpr int kNormalSpeedTenths = 10;
+
 class SoundPlayer {
 public:
     enum class Mode { None, AvSync, TimeStamp };
@@ -61,11 +67,49 @@ public:
     // there is an AVSync file, else time stamps. False (after telling the user where
     // that is due) when the recording cannot be played.
     bool Open(const std::string& wavPath, const StrokeTimes& times);
+    // Opens a compressed recording (MP3, FLAC, Ogg Vorbis or Opus) for a job with time
+    // stamps: strokes are placed by their time stamps only (AVSync positions are bytes
+    // of a WAV file's data). Positions are then those of the decoded sound as 16-bit
+    // PCM. False (after telling the user) when it cannot be played.
+    bool OpenCompressed(const std::string& path, const StrokeTimes& times);
+    // True when the open recording is a compressed one.
+    bool compressed() const { return compressed_; }
     // Plays from stroke `stroke` (its index in the note file), continuously or as a
     // snippet. Every request starts again from that stroke, also while sounding.
     void Play(int32_t stroke, bool snippet);
-    // Ends a continuous play (does nothing otherwise).
+    // Ends a continuous play (does nothing otherwise). The position reached is kept
+    // (stopFrame).
     void Stop();
+
+    // Playback speed in tenths (kMinSpeedTenths to kMaxSpeedTenths; 10 plays the
+    // recording untouched). A change while sounding goes on from the position heard at
+    // the new speed.
+    void SetSpeedTenths(int tenths);
+    int speedTenths() const { return speedTenths_; }
+    // The job's sync offset: playback for a stroke starts this many milliseconds later
+    // in the recording (earlier when negative).
+    void SetOffsetMs(int64_t ms) { offsetMs_ = ms; }
+    int64_t offsetMs() const { return offsetMs_; }
+
+    // Frames a second of the recording, and its length in frames.
+    int64_t rate() const { return format_.samplesPerSec; }
+    int64_t totalFrames() const { return sound_.frames(); }
+    // The frame of the recording being heard: while streaming, where the device is in
+    // the range (at any speed); otherwise where the last range was left.
+    int64_t PositionFrame() const;
+    // Where the last Stop left a continuous play (-1 when none since Open).
+    int64_t stopFrame() const { return stopFrame_; }
+    // Plays continuously from `frame` of the recording to its end.
+    bool PlayFromFrame(int64_t frame);
+    // Moves a continuous play `seconds` back (negative) or forward from the position
+    // heard; false (nothing done) when no continuous play is going on.
+    bool Skip(int64_t seconds);
+    // The frame at which stroke `stroke`'s sound starts (its stroke time with the sync
+    // offset; the last record's for a stroke beyond it); -1 without records.
+    int64_t StrokeFrame(int32_t stroke) const;
+    // The stroke whose sound is heard at `frame`: the last stroke whose sound starts
+    // at or before it (0 before the first one); -1 without records.
+    int32_t StrokeAtFrame(int64_t frame) const;
     // A buffer finished playing: refill it with the next part of the range.
     void BufferDone(const BufferDoneEvent& event);
     // Handles every done event waiting in the queue; returns how many there were.
@@ -120,10 +164,16 @@ private:
     bool StartBytes(int64_t start, int64_t end);
     bool StartMilliseconds(int64_t startMs, int64_t endMs);
     bool Stream(uint32_t start, uint32_t end);
+    bool StreamFrames(int64_t first, int64_t last);
+    bool OpenDeviceAndBuffers();
+    bool MoreToPlay() const;
+    void FillStretched(WaveHeader& h);
     void Silence();
     void Fill(int buffer);
     uint32_t AlignDown(uint64_t bytes) const;
     int64_t TimeBaseSeconds() const;
+    int64_t OffsetBytes() const;
+    void SetUpBuffers();
 
     UserInterface& ui_;
     SoundOutput& output_;
@@ -150,6 +200,25 @@ private:
     int64_t remainingFrames_ = 0;
     uint64_t queued_ = 0;
     std::string deviceError_;
+    bool compressed_ = false;
+    int speedTenths_ = kNormalSpeedTenths;
+    int64_t offsetMs_ = 0;
+    // The range streamed, in frames, and the device's count of played bytes when it
+    // started.
+    int64_t streamFirstFrame_ = 0;
+    int64_t streamLastFrame_ = 0;
+    uint64_t playedBase_ = 0;
+    int64_t stopFrame_ = -1;
+    // Time-stretching (speeds other than 1.0).
+    TimeStretcher stretch_;
+    bool stretching_ = false;
+    bool flushed_ = false;
+    bool stretchDone_ = false;
+    // Output frames the stretched range gives at most, and those given so far.
+    int64_t stretchCap_ = 0;
+    int64_t stretchGiven_ = 0;
+    std::vector<float> stretchIn_;
+    std::vector<float> stretchOut_;
 };
 
 }  // namespace qv

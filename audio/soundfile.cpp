@@ -114,6 +114,14 @@ int64_t SoundFile::frames() const { return impl_->file ? impl_->info.frames : 0;
 
 int SoundFile::channels() const { return impl_->file ? impl_->info.channels : 0; }
 
+int SoundFile::rate() const { return impl_->file ? impl_->info.samplerate : 0; }
+
+int64_t SoundFile::ReadFloat(float* out, int64_t count) {
+    if (!impl_->file || count <= 0) return 0;
+    sf_count_t got = sf_readf_float(impl_->file, out, count);
+    return got < 0 ? 0 : got;
+}
+
 bool SoundFile::Seek(int64_t frame) {
     if (!impl_->file) return false;
     return sf_seek(impl_->file, frame, SEEK_SET) == frame;

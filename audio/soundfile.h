@@ -47,12 +47,17 @@ public:
     // Frames of sound in the recording.
     int64_t frames() const;
     int channels() const;
+    // Frames a second.
+    int rate() const;
     // Moves to `frame`; false when that fails.
     bool Seek(int64_t frame);
     // Reads up to `count` frames converted to `device` (a DeviceFormatFor result) into
     // `out`, which holds at least count * device.blockAlign bytes. Returns the frames
     // read (fewer at the end of the sound).
     int64_t Read(const WaveFormat& device, uint8_t* out, int64_t count);
+    // Reads up to `count` frames as 32-bit float samples (interleaved channels) into
+    // `out`, which holds at least count * channels() floats. Returns the frames read.
+    int64_t ReadFloat(float* out, int64_t count);
 
 private:
     struct Impl;

@@ -25,6 +25,7 @@
 #include "fullpage/commandline.h"
 #include "fullpage/printjob.h"
 #include "fuzz/fuzzing.h"
+#include "fuzz/fuzzprintjob.h"
 #include "render/fonts.h"
 #include "render/pdfdevice.h"
 #include "render/recording.h"
@@ -57,45 +58,13 @@ private:
     std::shared_ptr<qv::FontLibrary> fonts_;
 };
 
-std::vector<std::string> CommandWords(std::string_view text, std::string& transcriptName) {
-    std::vector<std::string> words;
-    transcriptName = "JOB.WRK";
-    std::vector<std::string> all = qvfuzz::SplitWords(text);
-    for (size_t i = 0; i < all.size(); ++i) {
-        const std::string& w = all[i];
-        if (w.rfind("job=", 0) == 0) {
-            transcriptName = qvfuzz::PlainFileName(std::string_view(w).substr(4), "JOB.WRK");
-            continue;
-        }
-        if (w == "--record" || w == "--printer") {
-            ++i;  // and its value
-            continue;
-        }
-        if (w.rfind("--record=", 0) == 0 || w.rfind("--printer=", 0) == 0 || w == "--help" || w == "nopost") continue;
-        words.push_back(w);
-    }
-    return words;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::shared_ptr<qv::FontLibrary> fonts = std::make_shared<qv::FontLibrary>();
-    qvfuzz::InputReader in(data, size);
-    const std::string_view commandText = in.TakeUntilCut();
-    const std::string_view transcript = in.TakeUntilCut();
-    const std::string_view infoFile = in.TakeUntilCut();
-    const std::string_view aitFile = in.TakeUntilCut();
-    const std::string_view picture = in.TakeUntilCut();
-
-    qvfuzz::ClearScratchDirectory();
-    std::string name;
-    std::vector<std::string> words = CommandWords(commandText, name);
-    const std::string path = qvfuzz::WriteScratchFile(name, transcript);
-    std::string code;
-    if (qv::ReadReporterCode(path, code)) qvfuzz::WriteScratchFile(code + ".INF", infoFile);
-    qvfuzz::WriteScratchFile(name.substr(0, name.find('.')) + ".ait", aitFile);  // the job name's
-    if (!picture.empty()) qvfuzz::WriteScratchFile("PIC.BMP", picture);
+    const qvfuzz::PrintJobFiles files = qvfuzz::WritePrintJobFiles(data, size);
+    std::vector<std::string> words = files.words;
+    const std::string& path = files.transcriptPath;
 
     qv::VelmarCommandLine commandLine;
     std::string error;

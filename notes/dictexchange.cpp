@@ -205,6 +205,17 @@ std::string BuildBlockDictionary(const std::vector<ExchangeEntry>& entries, Bloc
     return out;
 }
 
+bool WritableOutline(const ExchangeEntry& e, ExchangeReport& report, std::string& steno) {
+    ++report.read;
+    steno = FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size()));
+    if (steno.empty() || steno.find("//") != std::string::npos || steno.front() == '/' || steno.back() == '/') {
+        ++report.unwritable;
+        report.Note("a stroke without keys cannot be written");
+        return false;
+    }
+    return true;
+}
+
 std::vector<ExchangeEntry> ExchangeEntriesOf(const BlockDictionary& dict) {
     std::vector<ExchangeEntry> entries;
     dict.ForEachEntry([&](const DictEntryView& v) {

@@ -71,6 +71,10 @@ std::string BuildBlockDictionary(const std::vector<ExchangeEntry>& entries, Bloc
 // decoded.
 std::vector<ExchangeEntry> ExchangeEntriesOf(const BlockDictionary& dict);
 
+// For a writer: counts the entry as read and gives its outline as the writers write it;
+// false (counted and noted as unwritable) when a stroke has no key to write.
+bool WritableOutline(const ExchangeEntry& entry, ExchangeReport& report, std::string& steno);
+
 // Writers, one normal form: strokes as FormatSteno writes them.
 std::string WriteJsonDictionary(const std::vector<ExchangeEntry>& entries, ExchangeReport& report);
 std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, ExchangeReport& report);

@@ -102,13 +102,8 @@ std::string WriteJsonDictionary(const std::vector<ExchangeEntry>& entries, Excha
     std::string out = "{";
     bool first = true;
     for (const ExchangeEntry& e : entries) {
-        ++report.read;
-        std::string steno = FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size()));
-        if (steno.empty() || steno.find("//") != std::string::npos || steno.front() == '/' || steno.back() == '/') {
-            ++report.unwritable;
-            report.Note("a stroke without keys cannot be written");
-            continue;
-        }
+        std::string steno;
+        if (!WritableOutline(e, report, steno)) continue;
         bool approximated = false;
         std::string text = JsonTextOf(e.text, approximated);
         if (approximated) {

@@ -634,13 +634,8 @@ std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, Exc
     StyleSheet styles;
     std::string body;
     for (const ExchangeEntry& e : entries) {
-        ++report.read;
-        std::string steno = FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size()));
-        if (steno.empty() || steno.find("//") != std::string::npos || steno.front() == '/' || steno.back() == '/') {
-            ++report.unwritable;
-            report.Note("a stroke without keys cannot be written");
-            continue;
-        }
+        std::string steno;
+        if (!WritableOutline(e, report, steno)) continue;
         body += "{\\*\\cxs ";
         body += steno;
         body += '}';

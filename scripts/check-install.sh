@@ -126,7 +126,7 @@ rm -rf "$job"
 deb=$(ls "$debdir"/quorvanta_*.deb 2>/dev/null | head -n 1)
 if [ -n "$deb" ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
-  for need in libcairo2 libcups2 libqpdf29 libsqlite3-0 fonts-liberation2 qt6-qpa-plugins libqt6svg6 adwaita-icon-theme; do
+  for need in libcairo2 libcups2 libqpdf29 libsqlite3-0 libsoundtouch1 libsndfile1 fonts-liberation2 qt6-qpa-plugins libqt6svg6 adwaita-icon-theme; do
     case "$depends" in *"$need"*) ;; *) fail "Depends lacks $need: $depends" ;; esac
   done
   files=$(dpkg-deb -c "$deb")

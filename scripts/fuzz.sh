@@ -100,8 +100,10 @@ target_options() {
   [ -z "${MAXLEN[$t]:-}" ] || echo "-max_len=${MAXLEN[$t]}"
 }
 
-# The fuzzer's own leak check stays on; sanitizers stop at the first fault.
+# The fuzzer's own leak check stays on (less the system libraries' leaks of
+# fuzz/lsan.supp); sanitizers stop at the first fault.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1
+export LSAN_OPTIONS="suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if [ -n "$MERGE" ]; then

@@ -11,6 +11,9 @@ PACKAGES=(
   libqpdf-dev qpdf poppler-utils libdeflate-dev
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev libsndfile1-dev sox
+  # Playback at another speed without a change of pitch; MP3 copies of the sample
+  # recording for the playback tests.
+  libsoundtouch-dev lame
   # The desktop layer and its tests: Qt 6 Widgets, a virtual X server and a key sender.
   qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool x11-utils
   # The screen reader check of steno: a private session bus, the accessibility bus

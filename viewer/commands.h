@@ -57,6 +57,14 @@ enum Command : int {
     kCmdViewStrokeNumbers = 40179,
     kCmdFindSteno = 40180,
     kCmdRepeatStenoFind = 40181,
+    // Reviewing the recording.
+    kCmdSkipBack = 40190,
+    kCmdSkipForward = 40191,
+    kCmdSlower = 40192,
+    kCmdFaster = 40193,
+    kCmdPlaybackSpeed = 40194,
+    kCmdSyncOffset = 40195,
+    kCmdPlaybackOptions = 40196,
 };
 
 // What keys do that no menu item names. These numbers never reach a resource; they

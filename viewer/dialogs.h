@@ -15,6 +15,7 @@
 #include "notes/notefile.h"
 #include "notesexport/notesprint.h"
 #include "render/printers.h"
+#include "viewer/playback.h"
 
 namespace qv {
 class UserInterface;
@@ -122,6 +123,23 @@ public:
                                    const std::string& settingsFile) = 0;
     // The Break/Proceedings Time report.
     virtual void BreakTimes(const std::vector<std::string>& lines) = 0;
+    // "Playback Speed", "Sync Offset" and "Playback Options": true on OK (the model
+    // then holds the values; Sync Offset and Playback Options checked them with the
+    // model's Ok). A window without them changes nothing.
+    virtual bool PlaybackSpeed(PlaybackSpeedModel& model) {
+        (void)model;
+        return false;
+    }
+    virtual bool SyncOffset(SyncOffsetModel& model, int64_t& offsetMs) {
+        (void)model;
+        (void)offsetMs;
+        return false;
+    }
+    virtual bool PlaybackOptions(PlaybackOptionsModel& model, PlaybackSettings& settings) {
+        (void)model;
+        (void)settings;
+        return false;
+    }
     // The wait cursor around long work.
     virtual void Busy(bool on) { (void)on; }
     // The state changed in the middle of a command (the note file was closed while

@@ -50,7 +50,6 @@ std::optional<int> KeyMap::Accelerator(const KeyPress& k) const {
         if (k.key == Key::Down) return kCmdCaretToBottom;
         if (IsCtrlChar(k, 'J')) return kCmdNextJobBreak;
     }
-    if (IsCtrlChar(k, 'P') && k.shift) return kCmdPlay;
     return std::nullopt;
 }
 
@@ -107,6 +106,20 @@ std::optional<int> KeyMap::Press(const KeyPress& k, bool* consumed) {
         if (consumed) *consumed = true;
         return AfterPrefix(p, k);
     }
+    if (noteFileOpen_) {
+        // Play, stop, back, forward, slower, faster.
+        static constexpr int kPlaybackCommands[] = {kCmdPlay,    kKeyEscape, kCmdSkipBack,
+                                                    kCmdSkipForward, kCmdSlower, kCmdFaster};
+        for (size_t i = 0; i < playbackKeys_.size(); ++i) {
+            const auto& b = playbackKeys_[i];
+            // Escape stops with or without Shift, as the key table always had it.
+            const bool shiftOk = b && (b->shift == k.shift || (b->key == Key::Escape && !b->shift && !b->ctrl));
+            if (!b || b->key != k.key || b->ctrl != k.ctrl || !shiftOk || b->alt != k.alt) continue;
+            if (k.key == Key::Character && b->ch != k.ch) continue;
+            if (consumed) *consumed = true;
+            return kPlaybackCommands[i];
+        }
+    }
     if (auto cmd = Accelerator(k)) {
         if (consumed) *consumed = true;
         return cmd;
@@ -125,7 +138,6 @@ std::optional<int> KeyMap::Press(const KeyPress& k, bool* consumed) {
             case Key::Up: return give(kKeyRowUp);
             case Key::Down: return give(kKeyRowDown);
             case Key::Delete: return give(kKeyDelete);
-            case Key::Escape: return give(kKeyEscape);
             default: break;
         }
         if (k.key == Key::Character && k.ch >= '1' && k.ch <= '8') return give(kKeyDigit1 + (k.ch - '1'));

@@ -3,6 +3,7 @@
 // one more key, taken as a letter or its control character; any other key cancels it.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "viewer/commands.h"
@@ -16,6 +17,8 @@ enum class Key {
     Home, End, PageUp, PageDown, Up, Down, Left, Right, Delete, Escape, Enter, Tab, Backspace,
     Modifier,   // Shift, Ctrl or Alt alone: never ends a prefix
     Other,
+    // Keys foot pedals and extended keyboards send.
+    F11, F12, F13, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, F24,
 };
 
 struct KeyPress {
@@ -48,6 +51,10 @@ public:
         prefix_ = Prefix::None;
     }
     Prefix pending() const { return prefix_; }
+    // The keys of the playback commands (play, stop, back, forward, slower, faster),
+    // checked before every other key once a note file is open; an empty one gives its
+    // command no key. Out of the box Ctrl+Shift+P plays and Escape stops.
+    void SetPlaybackKeys(const std::array<std::optional<KeyPress>, 6>& keys) { playbackKeys_ = keys; }
 
     // The command a key gives, if any. A key that starts or ends a prefix is consumed
     // (`consumed` true) even when it gives no command.
@@ -58,6 +65,9 @@ private:
     std::optional<int> AfterPrefix(Prefix prefix, const KeyPress& key) const;
     bool noteFileOpen_ = false;
     Prefix prefix_ = Prefix::None;
+    std::array<std::optional<KeyPress>, 6> playbackKeys_ = {
+        KeyPress::Char('P', true, true), KeyPress::Of(Key::Escape), KeyPress::Of(Key::Left, true),
+        KeyPress::Of(Key::Right, true),  KeyPress::Of(Key::Down, true, true), KeyPress::Of(Key::Up, true, true)};
 };
 
 }  // namespace qv::viewer

@@ -72,7 +72,40 @@ void NotesViewer::Start() {
     fastEdit_ = settings_.fastEdit() != 0;
     edit_.Read(JoinPath(currentDirectory_, EditSettings::kFileName));
     keys_.SetNoteFileOpen(false);
+    // Playback choices live in the suite's own settings file.
+    SuiteSettings suite;
+    suite.Load(SuiteSettings::DefaultPath());
+    playback_.Load(suite);
+    ApplyPlayback();
 }
+
+void NotesViewer::ApplyPlayback() {
+    audio_->SetSpeedTenths(playback_.speedTenths);
+    audio_->SetRewindSeconds(playback_.rewindSeconds);
+    keys_.SetPlaybackKeys(playback_.Keys());
+}
+
+void NotesViewer::SavePlayback() {
+    // Read afresh so that what another program stored there meanwhile is kept.
+    const std::string path = SuiteSettings::DefaultPath();
+    SuiteSettings suite;
+    std::string error;
+    suite.Load(path);
+    playback_.Store(suite);
+    if (!suite.Save(path, &error))
+        ui_.Tell(kErrorCaption, "Unable to write " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Error);
+}
+
+void NotesViewer::ChangeSpeed(int tenths) {
+    tenths = std::clamp(tenths, kMinSpeedTenths, kMaxSpeedTenths);
+    if (tenths == playback_.speedTenths) return;
+    playback_.speedTenths = tenths;
+    audio_->SetSpeedTenths(tenths);
+    statusChanged_ = true;
+    SavePlayback();
+}
+
+std::string NotesViewer::StatusSpeed() const { return open_ ? SpeedStatusText(playback_.speedTenths) : std::string(); }
 
 void NotesViewer::SaveSettings() {
     if (settings_.Write(JoinPath(currentDirectory_, StenoSettings::kFileName)) == 0)
@@ -335,7 +368,37 @@ void NotesViewer::Run(int command) {
         case kCmdPlaySnippet:
             if (audio_->soundMenuEnabled()) audio_->PlaySnippet(caret_);
             break;
-        case kCmdStopPlay: audio_->Stop(); break;
+        case kCmdStopPlay: audio_->Stop(caret_); break;
+        case kCmdSkipBack:
+            if (audio_->soundMenuEnabled()) audio_->Skip(-playback_.skipSeconds);
+            break;
+        case kCmdSkipForward:
+            if (audio_->soundMenuEnabled()) audio_->Skip(playback_.skipSeconds);
+            break;
+        case kCmdSlower: ChangeSpeed(playback_.speedTenths - 1); break;
+        case kCmdFaster: ChangeSpeed(playback_.speedTenths + 1); break;
+        case kCmdPlaybackSpeed: {
+            PlaybackSpeedModel model;
+            model.tenths = playback_.speedTenths;
+            if (dialogs_.PlaybackSpeed(model)) ChangeSpeed(model.tenths);
+            break;
+        }
+        case kCmdSyncOffset: {
+            SyncOffsetModel model;
+            model.milliseconds = std::to_string(audio_->syncOffsetMs());
+            int64_t ms = 0;
+            if (dialogs_.SyncOffset(model, ms)) audio_->SetSyncOffset(ms);
+            break;
+        }
+        case kCmdPlaybackOptions: {
+            PlaybackOptionsModel model;
+            model.Init(playback_);
+            if (dialogs_.PlaybackOptions(model, playback_)) {
+                ApplyPlayback();
+                SavePlayback();
+            }
+            break;
+        }
         case kCmdPreferences: Preferences(); break;
         case kCmdNoteFileInfo:
             dialogs_.ShowNoteFileInfo(GetNoteFileInfo(notes_, audio_->hasTimeStamps(), audio_->hasAvsync()));
@@ -375,7 +438,7 @@ void NotesViewer::Run(int command) {
         case kKeyHomeStop: NextHomeStop(); break;
         case kKeyDelete: DeleteAtCaret(); break;
         case kKeyEscape:
-            if (audio_->player().playing()) audio_->Stop();
+            if (audio_->player().playing()) audio_->Stop(caret_);
             break;
         case kKeyClearMarks: ClearMarks(); break;
         case kKeyToggleFastEdit: fastEdit_ = !fastEdit_; break;
@@ -461,7 +524,10 @@ bool NotesViewer::Enabled(int command) const {
         case kCmdFindEnglish: return translation_;
         case kCmdStopPlay: return audio_->stopButtonEnabled();
         case kCmdPlay: return audio_->playButtonEnabled();
-        case kCmdPlaySnippet: return audio_->soundMenuEnabled();
+        case kCmdPlaySnippet:
+        case kCmdSkipBack:
+        case kCmdSkipForward:
+        case kCmdSyncOffset: return audio_->soundMenuEnabled();
         case kCmdViewTimeStamps:
         case kCmdBreakTimes: return audio_->hasTimeStamps();
         case kCmdViewAvsync: return audio_->hasAvsync();

@@ -13,6 +13,7 @@
 #include "audio/jobaudio.h"
 #include "common/infofile.h"
 #include "common/settings.h"
+#include "common/suitesettings.h"
 #include "notes/batchfile.h"
 #include "notes/choosejobdict.h"
 #include "notes/dictionary.h"
@@ -24,6 +25,7 @@
 #include "viewer/dialogs.h"
 #include "viewer/keys.h"
 #include "viewer/layout.h"
+#include "viewer/playback.h"
 #include "viewer/search.h"
 
 namespace qv {
@@ -135,6 +137,10 @@ public:
     std::string StatusReporter() const;
     std::string StatusPosition() const;
     std::string StatusMarks() const;
+    // The playback speed when it is not the recorded one ("  Speed: 0.7x"), else empty.
+    std::string StatusSpeed() const;
+    // The playback choices in use (from the suite's settings file).
+    const PlaybackSettings& playback() const { return playback_; }
     // Status part 0 while a menu item is highlighted.
     static std::string MenuHelp(int command);
     std::string DisplayFontFace() const { return settings_.displayFontFace(); }
@@ -198,6 +204,9 @@ private:
     void Preferences();
     void Fonts();
     void SaveSettings();
+    void ApplyPlayback();
+    void SavePlayback();
+    void ChangeSpeed(int tenths);
     void ShowBreakTimes();
     void AddToJobDictionary(int digit);
     // The note file and export commands of notecommands.cpp.
@@ -248,6 +257,7 @@ private:
     StenoSettings settings_;
     EditSettings edit_;
     KeyMap keys_;
+    PlaybackSettings playback_;
     Layout layout_;
     LayoutInput layoutInput_;
 

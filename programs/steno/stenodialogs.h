@@ -89,6 +89,10 @@ public:
     bool AddAttorneys(qv::AddAttorneysDialog& model) override;
     bool NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::StenoSettings& settings,
                            const std::string& settingsFile) override;
+    // In playbackdialogs.cpp.
+    bool PlaybackSpeed(qv::viewer::PlaybackSpeedModel& model) override;
+    bool SyncOffset(qv::viewer::SyncOffsetModel& model, int64_t& offsetMs) override;
+    bool PlaybackOptions(qv::viewer::PlaybackOptionsModel& model, qv::viewer::PlaybackSettings& settings) override;
 
     void BeginPrintProgress(const std::string& notePath) override;
     bool PrintingPage(int page) override;

@@ -26,6 +26,7 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
     int k = e.key();
     auto of = [&](Key key) { return KeyPress::Of(key, ctrl, shift, alt); };
     if (k >= Qt::Key_F1 && k <= Qt::Key_F10) return of(static_cast<Key>(static_cast<int>(Key::F1) + (k - Qt::Key_F1)));
+    if (k >= Qt::Key_F11 && k <= Qt::Key_F24) return of(static_cast<Key>(static_cast<int>(Key::F11) + (k - Qt::Key_F11)));
     switch (k) {
         case Qt::Key_Home: return of(Key::Home);
         case Qt::Key_End: return of(Key::End);
@@ -218,6 +219,14 @@ void StenoWindow::BuildStatusBar() {
         status_[i]->setMinimumWidth(1);
         bar->addPermanentWidget(status_[i], 1);
     }
+    speedStatus_ = new QLabel(bar);
+    speedStatus_->setObjectName("Speed");
+    speedStatus_->setAccessibleDescription("Playback speed");
+    speedStatus_->setForegroundRole(QPalette::ButtonText);
+    speedStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    speedStatus_->setLineWidth(1);
+    bar->addPermanentWidget(speedStatus_, 0);
+    speedStatus_->hide();
     bar->hide();
 }
 
@@ -280,6 +289,16 @@ void StenoWindow::Sync() {
         if (a->isCheckable()) a->setChecked(v.Checked(cmd));
     }
     if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
+    // The new playback commands show the key the reporter gave them.
+    for (PlaybackAction action :
+         {PlaybackAction::Back, PlaybackAction::Forward, PlaybackAction::Slower, PlaybackAction::Faster}) {
+        QAction* a = menuAction(PlaybackCommand(action));
+        if (!a) continue;
+        const std::string& key = v.playback().keys[static_cast<size_t>(action)];
+        QString text = a->text().section('\t', 0, 0);
+        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        if (a->text() != text) a->setText(text);
+    }
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
     toolBar_->setVisible(v.ToolBarShown());
     statusBar()->setVisible(open);
@@ -287,6 +306,12 @@ void StenoWindow::Sync() {
         SetStatus(1, Q(v.StatusReporter()));
         SetStatus(2, Q(v.StatusPosition()));
         SetStatus(3, Q(v.StatusMarks()));
+        const QString speed = Q(v.StatusSpeed());
+        if (speedStatus_->text() != speed) {
+            speedStatus_->setText(speed);
+            speedStatus_->setAccessibleName(speed.simplified());
+        }
+        speedStatus_->setVisible(!speed.isEmpty());
     } else {
         pane_->SetIdleText(QString());
     }

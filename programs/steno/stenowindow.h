@@ -42,6 +42,9 @@ public:
     qv::QtUserInterface& ui() { return ui_; }
     QToolBar* toolBar() const { return toolBar_; }
     QLabel* statusPart(int part) const { return status_[part]; }
+    // The playback speed beside the four parts (shown only at a speed other than the
+    // recorded one).
+    QLabel* speedStatus() const { return speedStatus_; }
     // The menu item of a command in the current menu bar (null when it has none).
     QAction* menuAction(int command) const;
     // The tool bar button of a command.
@@ -78,6 +81,7 @@ private:
     NotesPane* pane_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* status_[4] = {};
+    QLabel* speedStatus_ = nullptr;
     QMenu* soundMenu_ = nullptr;
     std::map<int, QAction*> menuActions_;
     std::map<int, QAction*> toolActions_;

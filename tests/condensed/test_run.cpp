@@ -135,6 +135,15 @@ int Find(const std::map<int, std::pair<int, std::string>>& m, int parent, const 
     return 0;
 }
 
+// Two volumes: pages 1 and 2 of 25 lines, then (.PN 1) page 1 again.
+std::vector<std::string> TwoVolumes() {
+    std::vector<std::string> lines = ctest::NumberedPages(2);
+    std::vector<std::string> second = ctest::NumberedPages(1);
+    lines.push_back(".PN 1");
+    lines.insert(lines.end(), second.begin(), second.end());
+    return lines;
+}
+
 TEST(CondensedRun, PdfOutlinePagesLinesIndexAndLinks) {
     JobRun run;
     run.options.pdf = true;
@@ -175,11 +184,7 @@ TEST(CondensedRun, VolumesGetTheirBookmarksAndVolumeNamedLines) {
     JobRun run;
     run.options.pdf = true;
     run.options.wordIndex = 'Y';
-    std::vector<std::string> lines = ctest::NumberedPages(2);
-    std::vector<std::string> second = ctest::NumberedPages(1);
-    lines.push_back(".PN 1");
-    lines.insert(lines.end(), second.begin(), second.end());
-    ASSERT_TRUE(run.Go(lines));
+    ASSERT_TRUE(run.Go(TwoVolumes()));
     ASSERT_EQ(run.job.volumes.count, 2);
     auto m = Bookmarks(run.recording);
     int vols = Find(m, 0, "Volumes");
@@ -197,11 +202,7 @@ TEST(CondensedRun, OneChosenVolumeIsTheOnlyChildOfVolumes) {
     JobRun run;
     run.options.pdf = true;
     run.chosenVolume = 2;
-    std::vector<std::string> lines = ctest::NumberedPages(2);
-    std::vector<std::string> second = ctest::NumberedPages(1);
-    lines.push_back(".PN 1");
-    lines.insert(lines.end(), second.begin(), second.end());
-    ASSERT_TRUE(run.Go(lines));
+    ASSERT_TRUE(run.Go(TwoVolumes()));
     ASSERT_EQ(run.job.volumes.count, 2);
     auto m = Bookmarks(run.recording);
     int vols = Find(m, 0, "Volumes");

@@ -751,6 +751,17 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     EXPECT_EQ(s.textDarkness(), 4);  // 0 or less is stored as 4
 }
 
+// OK in the font chooser that opens next, without a change; what it showed is kept.
+void OkInTheNextChooser(std::string& shownFamily, std::string& shownStyle) {
+    OnNextModal([&](QWidget* chooserWindow) {
+        auto* chooser = dynamic_cast<qv::FontChooser*>(chooserWindow);
+        ASSERT_NE(chooser, nullptr);
+        shownFamily = chooser->face->currentFont().family().toStdString();
+        shownStyle = chooser->style->currentText().toStdString();
+        QTest::keyClick(chooser, Qt::Key_Return);
+    });
+}
+
 // Print Setup's "Change" opens the real chooser on the face the header is drawn with
 // (Arial Bold: Liberation Sans, Bold); OK without a change stores the record's face and
 // style in tessalin.atf.
@@ -763,13 +774,7 @@ TEST(TessalinWindow, PrintSetupChangeOkWithoutAChangeStoresTheRecordsFace) {
     OnNextModal([&](QWidget* modal) {
         auto* setup = dynamic_cast<tessalin::PrintSetupWindow*>(modal);
         ASSERT_NE(setup, nullptr);
-        OnNextModal([&](QWidget* chooserWindow) {
-            auto* chooser = dynamic_cast<qv::FontChooser*>(chooserWindow);
-            ASSERT_NE(chooser, nullptr);
-            shownFamily = chooser->face->currentFont().family().toStdString();
-            shownStyle = chooser->style->currentText().toStdString();
-            QTest::keyClick(chooser, Qt::Key_Return);
-        });
+        OkInTheNextChooser(shownFamily, shownStyle);
         Click(setup->Widget(qv::PrintSetupDialog::kChange));
         QTest::keyClick(setup, Qt::Key_Return);
     });
@@ -799,13 +804,7 @@ TEST(TessalinWindow, FontsOkWithoutAChangePrintsTheRecordsFace) {
     OnNextModal([&](QWidget* modal) {
         auto* options = dynamic_cast<tessalin::PrintOptionsWindow*>(modal);
         ASSERT_NE(options, nullptr);
-        OnNextModal([&](QWidget* chooserWindow) {
-            auto* chooser = dynamic_cast<qv::FontChooser*>(chooserWindow);
-            ASSERT_NE(chooser, nullptr);
-            shownFamily = chooser->face->currentFont().family().toStdString();
-            shownStyle = chooser->style->currentText().toStdString();
-            QTest::keyClick(chooser, Qt::Key_Return);
-        });
+        OkInTheNextChooser(shownFamily, shownStyle);
         Click(options->Widget(D::kFonts));
         auto* pdf = qobject_cast<QAbstractButton*>(options->Widget(D::kExportPdf));
         if (!pdf->isChecked()) Click(pdf);
