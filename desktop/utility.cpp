@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "desktop/definition.h"
 #include "desktop/qtui.h"
+#include "printcore/jobphases.h"
 
 namespace qv {
 
@@ -80,6 +82,18 @@ PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, cons
     sec->addRow(QStringLiteral("Open pass&word:"), openPassword);
     layout->addWidget(security);
 
+    // Courts cap the size of a filed file: a larger job is written in parts.
+    auto* files = new QGroupBox(QStringLiteral("Files"), this);
+    auto* ff = new QFormLayout(files);
+    splitMegabytes = new QSpinBox(files);
+    splitMegabytes->setObjectName(QStringLiteral("splitMegabytes"));
+    splitMegabytes->setRange(0, kMaxPdfSplitMegabytes);
+    splitMegabytes->setSuffix(QStringLiteral(" MB"));
+    splitMegabytes->setSpecialValueText(QStringLiteral("Never"));
+    splitMegabytes->setValue(PdfSplitMegabytes());
+    ff->addRow(QStringLiteral("Spli&t at:"), splitMegabytes);
+    layout->addWidget(files);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -104,6 +118,11 @@ void PdfOptionsDialog::Store(EsignSettings& s, std::string& certificatePath) con
     certificatePath = ToPath(certificate->text().trimmed());
 }
 
+bool PdfOptionsDialog::StoreSuiteSettings() const {
+    if (splitMegabytes->value() == PdfSplitMegabytes()) return true;
+    return StorePdfSplitMegabytes(splitMegabytes->value(), ui_);
+}
+
 QtUtilityLibrary::QtUtilityLibrary(QWidget* parent, std::string directory)
     : BuiltInUtilityLibrary(std::move(directory),
                             [this](EsignSettings& settings, std::string& certificatePath) {
@@ -113,6 +132,7 @@ QtUtilityLibrary::QtUtilityLibrary(QWidget* parent, std::string directory)
                                 PdfOptionsDialog dialog(owner, settings, certificatePath, ui);
                                 if (dialog.exec() != QDialog::Accepted) return false;
                                 dialog.Store(settings, certificatePath);
+                                dialog.StoreSuiteSettings();  // a failure is told; esign.atf is still saved
                                 return true;
                             }),
       parent_(parent) {}
