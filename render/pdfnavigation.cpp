@@ -520,7 +520,7 @@ int WriteNameTree(ObjectWriter& w, const PdfNavigation& nav, const std::vector<s
                     Number(nav.pageHeight - d.top) + " null]";
         }
         body += "]>>";
-        w.Put(kOther, num, body);
+        w.Put(single ? kPages : kOther, num, body);  // a root in a small stream, as the catalog
         level.push_back({num, first, last});
     }
     while (level.size() > 1) {
@@ -535,7 +535,7 @@ int WriteNameTree(ObjectWriter& w, const PdfNavigation& nav, const std::vector<s
             for (size_t k = at; k < end; ++k) body += Ref(level[k].num) + " ";
             body.back() = ']';
             body += ">>";
-            w.Put(kOther, num, body);
+            w.Put(top ? kPages : kOther, num, body);
             up.push_back({num, level[at].first, level[end - 1].last});
         }
         level = std::move(up);
@@ -570,7 +570,9 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
     const int root = w.Reserve();
     const int base = w.Reserve(n);  // item id k is object base + k - 1
     auto obj = [&](int id) { return id == 0 ? root : base + id - 1; };
-    w.Put(kOther, root,
+    // The root in a small stream, as the catalog (a reader rewriting the catalog
+    // resolves it without parsing thousands of items).
+    w.Put(kPages, root,
           "<</Type/Outlines/First " + Ref(obj(firstChild[0])) + "/Last " + Ref(obj(lastChild[0])) + "/Count " +
               std::to_string(children[0]) + ">>");
     for (int id = 1; id <= n; ++id) {
@@ -878,7 +880,9 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                     body += ">>";
                 }
                 body += ">>";
-                w.Put(kOther, catalog.getObjectID(), body);
+                // In a small stream: a reader (signing) that looks up the catalog parses
+                // few other objects, not thousands of outline items.
+                w.Put(kPages, catalog.getObjectID(), body);
             }
 
             // A date the drawing library was given is written without the "D:" that
@@ -887,7 +891,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             if (info.isIndirect() && info.isDictionary()) {
                 QPDFObjectHandle date = info.getKey("/CreationDate");
                 if (date.isString() && date.getStringValue().rfind("D:", 0) != 0)
-                    w.Put(kOther, info.getObjectID(),
+                    w.Put(kPages, info.getObjectID(),
                           "<<" + Entries(info, {"/CreationDate"}) + "/CreationDate" +
                               PdfLiteral("D:" + date.getStringValue()) + ">>");
             }
