@@ -130,10 +130,10 @@ std::string Number(double v) {
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
 
-// libdeflate's level 6: on the navigation objects (many and alike) it takes about a
-// sixth less than the fastest level for little more time; the levels above it save
-// another 2 % for twice the time of the whole job.
-constexpr int kObjectStreamCompression = 6;
+// libdeflate's level 5: on the navigation objects (many and alike) it takes about a
+// sixth less than the fastest level; level 6 saves another 0.3 % for a tenth more of
+// the whole job's time, the levels above it 2 % for twice the time.
+constexpr int kObjectStreamCompression = 5;
 
 // Compresses `data` into the zlib format (FlateDecode) with `compressor`.
 std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
