@@ -4,6 +4,7 @@
 
 #include "audio/syncoffset.h"
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -12,12 +13,7 @@ JobAudio::JobAudio(UserInterface& ui, SoundOutput& output) : ui_(ui), player_(ui
 
 namespace {
 
-bool Readable(const std::string& path) {
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (!probe) return false;
-    std::fclose(probe);
-    return true;
-}
+bool Readable(const std::string& path) { return OpenFile(path, "rb") != nullptr; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -17,14 +18,14 @@ SoundPlayer::~SoundPlayer() { Close(); }
 
 bool SoundPlayer::Open(const std::string& wavPath, const StrokeTimes& times) {
     Close();
-    std::FILE* f = std::fopen(wavPath.c_str(), "rb");
+    FileHandle f = OpenFile(wavPath, "rb");
     if (!f) {
         ui_.Tell(kNoWaveFileCaption, kNoWaveFileText, Icon::Error);
         return false;
     }
     WavLayout layout;
-    const bool riff = ReadWavLayout(f, layout, &ui_);
-    std::fclose(f);
+    const bool riff = ReadWavLayout(f.get(), layout, &ui_);
+    f.reset();
     if (!riff) return false;
     times_ = &times;
     mode_ = times.avsync.present() ? Mode::AvSync : Mode::TimeStamp;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/bytes.h"
+#include "common/handles.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -106,14 +107,12 @@ bool ReadWavLayout(std::FILE* f, WavLayout& out, UserInterface* ui) {
 }
 
 bool ReadWavLayout(const std::string& path, WavLayout& out, UserInterface* ui) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    FileHandle f = OpenFile(path, "rb");
     if (!f) {
         out = WavLayout{};
         return false;
     }
-    bool ok = ReadWavLayout(f, out, ui);
-    std::fclose(f);
-    return ok;
+    return ReadWavLayout(f.get(), out, ui);
 }
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/ui.h"
 #include "condensed/printjob.h"
 #include "render/finishing.h"
@@ -22,7 +23,7 @@ namespace {
 // 5,000 pages; QV_BENCH_PAGES sets another count (for profiling a shorter run).
 int Pages() {
     const char* v = std::getenv("QV_BENCH_PAGES");
-    int n = v ? std::atoi(v) : 0;
+    int n = v ? qv::LeadingInteger<int>(v) : 0;
     return n > 0 ? n : 5000;
 }
 

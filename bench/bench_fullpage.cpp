@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/ui.h"
 #include "fullpage/batchhost.h"
 #include "fullpage/printjob.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int kPages = 5000;
-const int kBenchPages = std::getenv("QV_BENCH_PAGES") ? std::atoi(std::getenv("QV_BENCH_PAGES")) : kPages;
+const int kBenchPages = std::getenv("QV_BENCH_PAGES") ? qv::LeadingInteger<int>(std::getenv("QV_BENCH_PAGES")) : kPages;
 
 // A quiet user interface: questions take their defaults, messages are counted.
 class QuietUserInterface : public qv::UserInterface {

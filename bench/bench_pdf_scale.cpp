@@ -44,6 +44,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/settings.h"
 #include "render/finishing.h"
 #include "benchtext.h"
@@ -223,9 +224,9 @@ void SetSecurity(const std::string& dir, const Variant& v) {
     std::filesystem::remove(dir + "/esign.atf");
     if (!v.encrypt && !v.sign) return;
     qv::EsignSettings esign;
-    esign.SetText(0, 61, "Bench Reporter");
-    esign.SetI32(183, v.encrypt ? 0 : 1);  // 0: always encrypt
-    esign.SetI32(187, 1);                  // printing allowed
+    esign.setSignerName("Bench Reporter");
+    esign.setEncryptOnlyWithPassword(v.encrypt ? 0 : 1);  // 0: always encrypt
+    esign.setAllowPrinting(1);                  // printing allowed
     esign.setOpenPassword(v.encrypt ? "bench" : "");
     esign.Save(dir + "/esign.atf");
 }
@@ -234,7 +235,7 @@ std::vector<int> ParseList(const std::string& text) {
     std::vector<int> out;
     std::stringstream in(text);
     for (std::string item; std::getline(in, item, ',');)
-        if (std::atoi(item.c_str()) > 0) out.push_back(std::atoi(item.c_str()));
+        if (qv::LeadingInteger<int>(item) > 0) out.push_back(qv::LeadingInteger<int>(item));
     return out;
 }
 

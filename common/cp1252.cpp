@@ -50,52 +50,46 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead < 0xE0) return 2;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    return 0;
+}
+
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
+    if (i >= s.size()) return false;
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const size_t length = Utf8SequenceLength(lead);
+    if (length == 0 || length > s.size() - i) return false;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return false;
+        value = (value << 6) | (c & 0x3F);
+    }
+    cp = value;
+    i += length;
+    return true;
+}
+
 std::string Utf8ToCp1252(std::string_view s, char replacement) {
     std::string out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        size_t len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        } else {
-            out.push_back(replacement);
-            ++i;
+        char32_t cp = 0;
+        if (DecodeUtf8(s, i, cp)) {
+            int b = CodePointToCp1252(cp);
+            out.push_back(b < 0 ? replacement : static_cast<char>(b));
             continue;
         }
-        if (i + len > s.size()) {
-            out.push_back(replacement);
-            break;
-        }
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(replacement);
-            ++i;
-            continue;
-        }
-        i += len;
-        int b = CodePointToCp1252(cp);
-        out.push_back(b < 0 ? replacement : static_cast<char>(b));
+        out.push_back(replacement);
+        // A sequence cut short by the end of the text ends it.
+        const size_t length = Utf8SequenceLength(static_cast<unsigned char>(s[i]));
+        if (length > s.size() - i) break;
+        ++i;
     }
     return out;
 }

@@ -30,6 +30,19 @@ void InfoRecord::setFont(int k, const InfoFont& f) {
     SetI32(o + 72, f.colour);
 }
 
+void DefaultInfoWithoutFile(InfoRecord& info) {
+    info.bytes.fill(0);
+    info.setLinesPerPage(28);
+    info.setHeaderTopLines(2);
+    info.setPitchText("12");
+    info.setHalfLineText("8");
+    info.setBodyFlag(0, 'Y');
+    info.setBodyFlag(1, 'N');
+    info.setBodyFlag(2, 'N');
+    info.setPageNumberFooterLine(2);
+    info.setPageNumberFooterColumn(41);
+}
+
 void InitInfoRecord(InfoRecord& r) {
     r.bytes.fill(0);
     r.setTextWidth(60);

@@ -52,6 +52,9 @@ struct InfoRecord {
     QV_I16_FIELD(questionGap, setQuestionGap, 166)
     QV_I16_FIELD(answerColumn, setAnswerColumn, 168)
     QV_I16_FIELD(answerGap, setAnswerGap, 170)
+    // Character pitch ("12", "12.5") and half-line ("8") texts, NUL-terminated once loaded.
+    QV_TEXT_FIELD(pitchText, setPitchText, 178, 6)
+    QV_TEXT_FIELD(halfLineText, setHalfLineText, 188, 6)
     QV_I16_FIELD(footerLeftColumn, setFooterLeftColumn, 184)
     QV_I16_FIELD(headerTopLines, setHeaderTopLines, 186)
     QV_I16_FIELD(headerBottomLines, setHeaderBottomLines, 198)
@@ -114,6 +117,9 @@ struct InfoRecord {
     static constexpr size_t kBodyFlags = 250;
     static constexpr size_t kOtherFlags = 311;
     std::string sectionFlags(size_t off) const { return std::string(CharPtr(off), 5); }
+    // Letter k (0..4) of the body section flags.
+    char bodyFlag(int k) const { return Ch(kBodyFlags + static_cast<size_t>(k)); }
+    void setBodyFlag(int k, char c) { SetCh(kBodyFlags + static_cast<size_t>(k), c); }
 
     // Style letters: full-page 3826..3830 and condensed 3831..3835 ('N' every output,
     // 'Y' PDF only).
@@ -128,6 +134,11 @@ struct InfoRecord {
 
 // Zero-fills the record and sets the editing program's new-file defaults.
 void InitInfoRecord(InfoRecord& record);
+
+// The record the print programs (and the word index) use when no information file is
+// found: zeroed, 28 lines a page, pitch "12" and half-line "8" as loaded texts are
+// (NUL-terminated), body flags Y N N, the page number in footer line 2 at column 41.
+void DefaultInfoWithoutFile(InfoRecord& record);
 
 // Loads prefix + name + ".INF" over the defaults, checks the version (messages through
 // `ui`), upgrades a V7 layout and normalises the length-prefixed texts. False when the

@@ -9,17 +9,17 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/infofile.h"
+#include "common/text.h"
 
 namespace qv {
 
 int ReadSettingsFile(const std::string& name, void* buffer, size_t size) {
     std::memset(buffer, 0, size);
-    std::FILE* f = std::fopen(ResolveFileName(name).c_str(), "rb");
+    FileHandle f = OpenFile(ResolveFileName(name), "rb");
     if (!f) return 0;
-    size_t n = std::fread(buffer, 1, size, f);
-    std::fclose(f);
-    return static_cast<int>(n);
+    return static_cast<int>(std::fread(buffer, 1, size, f.get()));
 }
 
 int WriteSettingsFile(const std::string& name, const void* buffer, size_t size, unsigned mode) {
@@ -34,11 +34,11 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
     job.clear();
     reporterCode.clear();
     std::string path = ResolveFileName(JoinPath(directory, kCurrentJobFile));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    FileHandle f = OpenFile(path, "rb");
     if (!f) return;
     unsigned char data[kCurrentJobSize] = {};
-    size_t n = std::fread(data, 1, sizeof data, f);
-    std::fclose(f);
+    const size_t n = std::fread(data, 1, sizeof data, f.get());
+    f.reset();
     if (n == 0) return;
     size_t nuls = 0;
     for (size_t i = 0; i < n; ++i)
@@ -60,7 +60,7 @@ void FindCurrentJob(const std::string& directory, std::string& job, std::string&
         if (pos < kCurrentJobSize && data[pos] >= '!') {
             size_t count = 0;
             while (pos < kCurrentJobSize && data[pos] >= '!' && count < 24) {
-                outs[w]->push_back(static_cast<char>(std::toupper(data[pos])));
+                outs[w]->push_back(AsciiUpper(static_cast<char>(data[pos])));
                 ++pos;
                 ++count;
             }
@@ -127,8 +127,7 @@ std::string MappedHelpPage(const std::string& contextsFile, uint32_t context) {
 }  // namespace
 
 HelpPage FindHelpPage(const std::string& helpFile, uint32_t context) {
-    std::string stem = StemOf(helpFile);
-    for (auto& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string stem = AsciiLower(StemOf(helpFile));
     const std::string folder = "help/" + stem + "/";
     std::string anchor;
     std::string page;

@@ -88,11 +88,17 @@ struct EditSettings : SettingsImage<5880> {
 struct EsignSettings : SettingsImage<423> {
     static constexpr const char* kFileName = "esign.atf";
     std::string signerName() const { return Text(0, 61); }
+    void setSignerName(const std::string& t) { SetText(0, 61, t); }
     std::string signText2() const { return Text(61, 61); }
+    void setSignText2(const std::string& t) { SetText(61, 61, t); }
     std::string signText3() const { return Text(122, 61); }
+    void setSignText3(const std::string& t) { SetText(122, 61, t); }
     int32_t encryptOnlyWithPassword() const { return I32(183); }
+    void setEncryptOnlyWithPassword(int32_t v) { SetI32(183, v); }
     int32_t allowPrinting() const { return I32(187); }
+    void setAllowPrinting(int32_t v) { SetI32(187, v); }
     int32_t allowCopying() const { return I32(191); }
+    void setAllowCopying(int32_t v) { SetI32(191, v); }
     std::string openPassword() const { return Text(211, 212); }
     void setOpenPassword(const std::string& p) { SetText(211, 212, p); }
 
@@ -106,14 +112,20 @@ struct EsignSettings : SettingsImage<423> {
 struct StenoSettings : SettingsImage<570> {
     static constexpr const char* kFileName = "STENO.ATF";
     int32_t showTranslation() const { return I32(0); }
+    void setShowTranslation(int32_t v) { SetI32(0, v); }
     std::string displayFontFace() const { return Text(4, 32); }
     int32_t addToPersonalByDefault() const { return I32(36); }
+    void setAddToPersonalByDefault(int32_t v) { SetI32(36, v); }
     int32_t fastEdit() const { return I32(40); }
+    void setFastEdit(int32_t v) { SetI32(40, v); }
     int32_t showTimeStampColumn() const { return I32(44); }
     int32_t showAvsyncColumn() const { return I32(48); }
     int32_t homeStopsAtFlags() const { return I32(52); }
+    void setHomeStopsAtFlags(int32_t v) { SetI32(52, v); }
     int32_t homeStopsAtUntranslates() const { return I32(56); }
+    void setHomeStopsAtUntranslates(int32_t v) { SetI32(56, v); }
     int32_t homeStopsAtJobBreaks() const { return I32(60); }
+    void setHomeStopsAtJobBreaks(int32_t v) { SetI32(60, v); }
     int32_t exportToPdf() const { return I32(72); }
     void setExportToPdf(int32_t v) { SetI32(72, v); }
     std::string pdfFileName() const { return Text(76, 260); }
@@ -139,7 +151,9 @@ struct StenoSettings : SettingsImage<570> {
     std::string printFontFace() const { return Text(526, 32); }
     void setPrintFontFace(const std::string& t) { SetText(526, 32, t); }
     int32_t updatePersonalDictionary() const { return I32(558); }
+    void setUpdatePersonalDictionary(int32_t v) { SetI32(558, v); }
     int32_t returnToPreviousFold() const { return I32(562); }
+    void setReturnToPreviousFold(int32_t v) { SetI32(562, v); }
     int32_t showStrokeNumbers() const { return I32(566); }
 
     // Reads STENO.ATF with the start-up defaults: translation shown when the file is

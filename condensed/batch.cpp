@@ -1,17 +1,20 @@
 #include "condensed/batch.h"
 
+#include "common/suitesettings.h"
+#include "render/finishing.h"
+
 namespace qv {
 
 namespace {
 
-void SetCheck(PrintOptionsDialog& d, int id, bool on) {
+void SetCheck(TessalinPrintOptionsDialog& d, int id, bool on) {
     if (d.Checked(id) != on) d.Click(id);
 }
 
 }  // namespace
 
-bool ApplyBatchOptions(PrintOptionsDialog& d, const TessalinBatchOptions& o, std::string& error) {
-    using D = PrintOptionsDialog;
+bool ApplyBatchOptions(TessalinPrintOptionsDialog& d, const TessalinBatchOptions& o, std::string& error) {
+    using D = TessalinPrintOptionsDialog;
     if (o.printer) {
         DialogControl& list = d.Control(D::kPrinterName);
         int found = -1;
@@ -87,6 +90,14 @@ bool ApplyBatchOptions(PrintOptionsDialog& d, const TessalinBatchOptions& o, std
     if (o.bindAt) d.Click(*o.bindAt == 'L' ? D::kBindLeft : *o.bindAt == 'T' ? D::kBindTop : D::kBindNone);
     if (o.wordIndex) d.Click(*o.wordIndex == 'O' ? D::kIndexOnly : *o.wordIndex == 'N' ? D::kWithoutIndex : D::kWithIndex);
     if (o.beginPageNumber) d.Type(D::kBeginPage, std::to_string(*o.beginPageNumber));
+    // The PDF Options' choice, kept in the suite's own settings file.
+    if (o.filingCopy) {
+        std::string why;
+        if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
+            error = "the PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ": " + why;
+            return false;
+        }
+    }
     return true;
 }
 

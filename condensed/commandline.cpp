@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "common/integers.h"
+#include "common/text.h"
 #include "printcore/editorcommandline.h"
 #include "printcore/jobphases.h"
 
@@ -12,28 +14,29 @@ namespace qv {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool ParseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
+    std::optional<int> v = ParseInteger<int>(text, -1000000000, 1000000000);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
-}  // namespace
+// The options of the command line: those that take a value (name -> setter of `out`)
+// and the switches (name -> field of `out` and the value the name gives it). The parser
+// and TessalinOptionNames read the same tables.
+struct OptionTables {
+    std::map<std::string, std::function<bool(const std::string&)>> valued;
+    std::map<std::string, std::pair<std::optional<bool>*, bool>> switches;
+};
 
-bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error) {
-    out = TessalinCommandLine{};
+// Options that take neither a value nor "--no-".
+constexpr const char* kPlainOptions[] = {"--batch", "--replace", "--help", "--version"};
+
+OptionTables TessalinOptionTables(TessalinCommandLine& out) {
     TessalinBatchOptions& o = out.options;
-    using Setter = std::function<bool(const std::string&)>;
+    OptionTables tables;
     // Options that take a value.
-    std::map<std::string, Setter> valued = {
+    tables.valued = {
         {"--record", [&](const std::string& v) { out.recordFile = v; return !v.empty(); }},
         {"--pages-per-side",
          [&](const std::string& v) {
@@ -44,7 +47,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--order",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "left-to-right" || l == "l") o.pageOrder = 'L';
              else if (l == "top-to-bottom" || l == "t") o.pageOrder = 'T';
              else return false;
@@ -52,7 +55,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--bind",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "none" || l == "n") o.bindAt = 'N';
              else if (l == "left" || l == "l") o.bindAt = 'L';
              else if (l == "top" || l == "t") o.bindAt = 'T';
@@ -61,7 +64,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
          }},
         {"--index",
          [&](const std::string& v) {
-             std::string l = Lower(v);
+             std::string l = AsciiLower(v);
              if (l == "with" || l == "y") o.wordIndex = 'Y';
              else if (l == "without" || l == "n") o.wordIndex = 'N';
              else if (l == "only" || l == "o") o.wordIndex = 'O';
@@ -104,7 +107,7 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         {"--job-name", [&](const std::string& v) { o.jobName = v; return true; }},
     };
     // Switches: name -> (field, value).
-    std::map<std::string, std::pair<std::optional<bool>*, bool>> switches = {
+    tables.switches = {
         {"--notes", {&o.withNotes, true}},           {"--no-notes", {&o.withNotes, false}},
         {"--landscape", {&o.landscape, true}},       {"--portrait", {&o.landscape, false}},
         {"--legal", {&o.legalPaper, true}},          {"--letter", {&o.legalPaper, false}},
@@ -123,7 +126,29 @@ bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCom
         {"--print-reverse", {&o.dontPrintReverse, false}},
         {"--pdf", {&o.pdf, true}},                   {"--no-pdf", {&o.pdf, false}},
         {"--sign", {&o.digitallySign, true}},        {"--no-sign", {&o.digitallySign, false}},
+        {"--filing-copy", {&o.filingCopy, true}},    {"--no-filing-copy", {&o.filingCopy, false}},
     };
+
+    return tables;
+}
+
+}  // namespace
+
+std::vector<std::string> TessalinOptionNames() {
+    TessalinCommandLine scratch;
+    const OptionTables tables = TessalinOptionTables(scratch);
+    std::vector<std::string> names(std::begin(kPlainOptions), std::end(kPlainOptions));
+    for (const auto& [name, setter] : tables.valued) names.push_back(name);
+    for (const auto& [name, field] : tables.switches) names.push_back(name);
+    return names;
+}
+
+bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error) {
+    out = TessalinCommandLine{};
+    TessalinBatchOptions& o = out.options;
+    OptionTables tables = TessalinOptionTables(out);
+    auto& valued = tables.valued;
+    auto& switches = tables.switches;
 
     // The editing program's words, wherever they stand; the rest are "--" options.
     EditorCommandLine editor;
@@ -231,6 +256,10 @@ Print options (as in the print options dialog):
                        as NAME-1.PDF, NAME-2.PDF, ... each at most N MB (0: one
                        file); kept for later jobs in quorvanta.cfg
   --sign, --no-sign    digitally sign the PDF (needs a .ES dot command)
+  --filing-copy, --no-filing-copy
+                       "PDF for filing" (PDF/A) of the PDF Options: a PDF/A-2b
+                       file, never encrypted (stored in quorvanta.cfg in the
+                       data directory, as the PDF Options' OK does)
   --job-name NAME      the job name printed on every side
 )";
 }

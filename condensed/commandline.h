@@ -41,6 +41,7 @@ struct TessalinBatchOptions {
     std::optional<std::string> pdfName; // turns PDF output on
     std::optional<bool> pdf;
     std::optional<bool> digitallySign;
+    std::optional<bool> filingCopy;  // --filing-copy / --no-filing-copy
     std::optional<std::string> jobName;
 };
 
@@ -53,6 +54,9 @@ struct TessalinCommandLine : PrintProgramCommandLine {
 // options wherever they stand. False (with `error`) for an unknown option, a bad value
 // or a stray word.
 bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error);
+
+// Every "--" option name the parser takes, from the parser's own tables.
+std::vector<std::string> TessalinOptionNames();
 
 // The text of `tessalin --help`.
 std::string TessalinHelpText();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -45,13 +46,13 @@ void CommonWordList::Open(const std::string& currentDirectory) {
     words_.clear();
     changed_ = false;
     std::string local = ResolveFileName(JoinPath(currentDirectory, kFileName));
-    std::FILE* f = std::fopen(local.c_str(), "rb");
+    FileHandle f = OpenFile(local, "rb");
     path_ = local;
     if (!f) {
         std::string installed = FindInstalledFile(kFileName);
         // Written back to the install directory's own copy, which shadows a shipped one.
         path_ = JoinPath(DataDirectory(), kFileName);
-        if (!installed.empty()) f = std::fopen(installed.c_str(), "rb");
+        if (!installed.empty()) f = OpenFile(installed, "rb");
     }
     if (!f) return;
     // Lines of up to 128 characters (127 and the terminator, as the editor reads them);
@@ -63,7 +64,7 @@ void CommonWordList::Open(const std::string& currentDirectory) {
         line.clear();
     };
     int c;
-    while ((c = std::fgetc(f)) != EOF) {
+    while ((c = std::fgetc(f.get())) != EOF) {
         if (c == '\n') {
             finish();
             continue;
@@ -72,7 +73,6 @@ void CommonWordList::Open(const std::string& currentDirectory) {
         if (line.size() == 127) finish();
     }
     finish();
-    std::fclose(f);
 }
 
 bool CommonWordList::IsAcceptableWord(const std::string& word) {

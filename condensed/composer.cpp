@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/format.h"
+#include "printcore/jobphases.h"
 #include "printcore/units.h"
 #include "render/fonts.h"
 #include "transcript/codetags.h"
@@ -232,7 +233,7 @@ void CondensedComposer::FinishLayout() {
     in.withNotes = opt_.withNotes;
     in.linesPerPage = info_.linesPerPage();
     in.numberFromLine2 = info_.numberFromLine2();
-    in.bodyFlag3 = info_.Ch(InfoRecord::kBodyFlags + 2);
+    in.bodyFlag3 = info_.bodyFlag(2);
     g_ = ComputeGeometry(in);
     leftX_ = g_.leftX;
 
@@ -388,6 +389,18 @@ void CondensedComposer::EndSide() {
             if (!job.empty()) dev_.DrawText(rightOf(job), y, job);
         }
     }
+    // The viewer's page box shows the pages the side holds, as its caption does
+    // ("1-4"); with several volumes the volume too, as the word index names a page.
+    if (opt_.pdf && firstOnSide_ != 0) {
+        const bool volumes = SeveralVolumesTogether();
+        std::string label = volumes ? PageBookmarkTitle(firstVolumeOnSide_, firstOnSide_, true) : std::to_string(firstOnSide_);
+        if (lastOnSide_ != firstOnSide_ || (volumes && currentVolume_ != firstVolumeOnSide_)) {
+            label += '-';
+            if (volumes && currentVolume_ != firstVolumeOnSide_) label += std::to_string(currentVolume_) + ":";
+            label += std::to_string(lastOnSide_);
+        }
+        dev_.SetPageLabel(label);
+    }
     dev_.EndPage();
     sideOpen_ = false;
     if (opt_.doubleSided) frontSide_ = !frontSide_;
@@ -498,6 +511,12 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
     }
     y_ = (g_.cellH + g_.rowGap) * row_ + g_.firstRowY;
     if (newSideNeeded_) StartSide();
+    if (opt_.pdf && !captionTitled_) {
+        // The header lines the transcript set before its first page name the case.
+        captionTitled_ = true;
+        const std::string caption = CaseCaption(info_, std::string());
+        if (!caption.empty()) dev_.SetDocumentTitle(caption);
+    }
     dev_.SelectFont(text_.id);
     DrawLogos();
     NavigationAtDrawingPoint();
@@ -533,7 +552,10 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
         const std::string title = PageBookmarkTitle(currentVolume_, reader.pageNumber, SeveralVolumesTogether());
         pageBookmark_ = dev_.SetBookmark(pageIndexRoot_, title);
     }
-    if (firstOnSide_ == 0) firstOnSide_ = reader.pageNumber;
+    if (firstOnSide_ == 0) {
+        firstOnSide_ = reader.pageNumber;
+        firstVolumeOnSide_ = currentVolume_;
+    }
     lastOnSide_ = reader.pageNumber;
     cellOpen_ = true;
 }

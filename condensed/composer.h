@@ -275,6 +275,8 @@ private:
     bool sideOpen_ = false;
     bool cellOpen_ = false;
     int32_t firstOnSide_ = 0, lastOnSide_ = 0;
+    int firstVolumeOnSide_ = 1;  // the volume of the side's first page
+    bool captionTitled_ = false;  // the document title was taken from the header lines
     int32_t lowest_ = 9999999, highest_ = 0;
     int lastLine_ = 0;
     int x_ = 0, y_ = 0;

@@ -24,6 +24,7 @@ IndexColumnsStart CondensedComposer::StartIndexPage() {
     ++sides_;
     int left = IndexLeftEdge();
     DrawSideText(sideHeader_, header_, headerColour_, g_.topMargin);
+    if (opt_.pdf && indexPageNumber_ > 0) dev_.SetPageLabel(std::to_string(indexPageNumber_));
     if (indexPageNumber_ > 0) {
         std::string p = StringPrintf("Page: %d", indexPageNumber_);
         int x = frontSide_ ? W_ - (static_cast<int>(p.size()) + 3) * cw_ : left - cw_;

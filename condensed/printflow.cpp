@@ -176,8 +176,8 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
 
         // The print options dialog, with the stored PDF name cleared.
         p.settings.setPdfName("");
-        PrintOptionsDialog dialog;
-        PrintOptionsDialog::Setup setup;
+        TessalinPrintOptionsDialog dialog;
+        TessalinPrintOptionsDialog::Setup setup;
         setup.settingsFile = JoinPath(p.currentDirectory, TessalinSettings::kFileName);
         setup.jobName = p.job.jobName;
         setup.info = &p.job.info;

@@ -7,6 +7,7 @@
 
 #include "common/files.h"
 #include "common/format.h"
+#include "common/handles.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
 #include "printcore/jobphases.h"
@@ -177,18 +178,17 @@ bool MeasureLines(CondensedRun& run) {
         run.ui.Tell(kErrorCaption, kFileNotFound, Icon::Error);
         return false;
     }
-    std::FILE* log = nullptr;
+    FileHandle log;
     while (src.Next()) {
         TranscriptReader& r = src.reader();
         if (r.dotCode[0] != 0) continue;
         int length = run.composer.MeasureLine(r.currentLine);
         if (length > measuringRecord.textWidth() + 8) {
             run.tooLong = true;
-            if (!log) log = std::fopen(logPath.c_str(), "ab");
-            if (log) std::fputs(TooLongLogLine(r.pageNumber, r.lineNumber, length).c_str(), log);
+            if (!log) log = OpenFile(logPath, "ab");
+            if (log) std::fputs(TooLongLogLine(r.pageNumber, r.lineNumber, length).c_str(), log.get());
         }
     }
-    if (log) std::fclose(log);
     return true;
 }
 
@@ -247,6 +247,7 @@ bool OpenDocument(CondensedRun& run) {
             options.wordIndex = 'N';
         }
     }
+    if (options.pdf) run.dev.SetDocumentTitle(CaseCaption(run.job.info, run.job.jobName));
     if (!run.dev.StartDocument(run.job.transcriptPath, outputFile)) {
         progress.Close();
         return false;
@@ -357,6 +358,7 @@ bool FinishRun(CondensedRun& run) {
         end.pdfPath = run.ctx.pdfPath;
         end.settingsDirectory = run.ctx.workDirectory;
         end.writtenFinished = documentEnd.writtenFinished;
+        end.filingCopy = documentEnd.filingCopy;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = signature.seen;
         end.placement = SignaturePlacement{std::max(1, run.composer.SignatureSide()), signature.x, signature.y,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "common/settings.h"
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
@@ -22,23 +23,23 @@ std::string CutAt(const std::string& s, char c) {
 
 }  // namespace
 
-bool PrintOptionsDialog::Checked(int id) const {
+bool TessalinPrintOptionsDialog::Checked(int id) const {
     auto it = controls_.find(id);
     return it != controls_.end() && it->second.checked;
 }
 
-const std::string& PrintOptionsDialog::Text(int id) const {
+const std::string& TessalinPrintOptionsDialog::Text(int id) const {
     auto it = controls_.find(id);
     return it == controls_.end() ? kEmpty : it->second.text;
 }
 
-std::string PrintOptionsDialog::InitialPdfName() const {
+std::string TessalinPrintOptionsDialog::InitialPdfName() const {
     std::string name = setup_.jobName;
     if (settings_->addSuffix()) name += settings_->jobSuffix();
     return name;
 }
 
-void PrintOptionsDialog::Open(const Setup& setup, TessalinSettings& settings, PrintOptionsMemory& memory,
+void TessalinPrintOptionsDialog::Open(const Setup& setup, TessalinSettings& settings, PrintOptionsMemory& memory,
                               UserInterface& ui) {
     setup_ = setup;
     settings_ = &settings;
@@ -141,7 +142,7 @@ void PrintOptionsDialog::Open(const Setup& setup, TessalinSettings& settings, Pr
     controls_[kBeginPage].enabled = index == 'O';
 }
 
-void PrintOptionsDialog::ExportPdfChanged() {
+void TessalinPrintOptionsDialog::ExportPdfChanged() {
     bool on = Checked(kExportPdf);
     for (int id : {kPdfName, kDigitallySign, kPdfOptions}) controls_[id].enabled = on;
     controls_[kCopies].enabled = !on;
@@ -151,7 +152,7 @@ void PrintOptionsDialog::ExportPdfChanged() {
     }
 }
 
-void PrintOptionsDialog::RefreshPrinter() {
+void TessalinPrintOptionsDialog::RefreshPrinter() {
     std::string name = controls_[kPrinterName].SelectedText();
     if (name.empty() || !ui_) return;
     std::optional<PrinterInfo> info = GetPrinterInfo(name, *ui_);
@@ -159,7 +160,7 @@ void PrintOptionsDialog::RefreshPrinter() {
     memory_->pageSettings = GetPageSettings(name, *ui_);
 }
 
-void PrintOptionsDialog::Type(int id, const std::string& text) {
+void TessalinPrintOptionsDialog::Type(int id, const std::string& text) {
     DialogControl& c = controls_[id];
     c.text = c.maxTyped ? text.substr(0, c.maxTyped) : text;
     if (id == kPageText) {  // typing into the page box chooses "&Pages"
@@ -168,7 +169,7 @@ void PrintOptionsDialog::Type(int id, const std::string& text) {
     }
 }
 
-void PrintOptionsDialog::Click(int id) {
+void TessalinPrintOptionsDialog::Click(int id) {
     auto radio = [&](std::initializer_list<int> group) {
         for (int g : group) controls_[g].checked = g == id;
     };
@@ -229,13 +230,13 @@ void PrintOptionsDialog::Click(int id) {
     }
 }
 
-void PrintOptionsDialog::Select(int id, int row) {
+void TessalinPrintOptionsDialog::Select(int id, int row) {
     DialogControl& c = controls_[id];
     if (row >= 0 && row < static_cast<int>(c.items.size())) c.selected = row;
     RefreshPrinter();  // any list change re-reads the printer named in the list
 }
 
-void PrintOptionsDialog::AfterPreferences(const TessalinSettings& preferences) {
+void TessalinPrintOptionsDialog::AfterPreferences(const TessalinSettings& preferences) {
     settings_->setDefaultToPdf(preferences.defaultToPdf());
     settings_->setDontAskToViewPdf(preferences.dontAskToViewPdf());
     settings_->setAskPrintAnother(preferences.askPrintAnother());
@@ -245,18 +246,18 @@ void PrintOptionsDialog::AfterPreferences(const TessalinSettings& preferences) {
     ExportPdfChanged();
 }
 
-std::optional<FontQuestion> PrintOptionsDialog::FontsQuestion() const {
+std::optional<FontQuestion> TessalinPrintOptionsDialog::FontsQuestion() const {
     if (settings_->fontQuestionAnswer() != 0) return std::nullopt;
     return FontQuestion{"Quorvanta - Change Font",
                         "\n\nThis option will allow you to temporarily change the font for Tessalin.\n\nDo you wish to "
                         "change the font?"};
 }
 
-InfoFont PrintOptionsDialog::FontForDialog() const { return setup_.info->font(8); }
+InfoFont TessalinPrintOptionsDialog::FontForDialog() const { return setup_.info->font(8); }
 
-bool PrintOptionsDialog::FixedFontsOnly() const { return setup_.info->proportionalFonts() != 'Y'; }
+bool TessalinPrintOptionsDialog::FixedFontsOnly() const { return setup_.info->proportionalFonts() != 'Y'; }
 
-void PrintOptionsDialog::ApplyFont(const std::string& face, const std::string& style, int tenthsOfPoint) {
+void TessalinPrintOptionsDialog::ApplyFont(const std::string& face, const std::string& style, int tenthsOfPoint) {
     InfoFont f = setup_.info->font(8);
     f.face = face;
     f.style = style;
@@ -264,7 +265,7 @@ void PrintOptionsDialog::ApplyFont(const std::string& face, const std::string& s
     setup_.info->setFont(8, f);
 }
 
-bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
+bool TessalinPrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     TessalinSettings& s = *settings_;
     UserInterface& ui = *ui_;
     CondensedOptions o;
@@ -289,7 +290,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     s.setDontPrintReverse(Checked(kDontPrintReverse) ? 1 : 0);
     s.setWordIndex(Checked(kIndexOnly) ? 'O' : Checked(kWithoutIndex) ? 'N' : 'Y');
     s.setFormerPagesPerSide('N');
-    int pages = std::atoi(controls_[kPagesPerSide].SelectedText().c_str());
+    int pages = LeadingInteger<int>(controls_[kPagesPerSide].SelectedText());
     if (pages != 2 && pages != 4 && pages != 6 && pages != 8) pages = 4;
     s.setPagesPerSide(pages);
     s.setWithNotes(Checked(kWithNotes) ? 1 : 0);
@@ -306,7 +307,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
         focus = kPageText;
         return false;
     }
-    int copies = std::atoi(Text(kCopies).c_str());
+    int copies = LeadingInteger<int>(Text(kCopies));
     if (copies < 1) copies = 1;
     VolumeTable volumes = *setup_.volumes;
     volumes.chosenVolume = ChosenVolumeFromRow(volumes, controls_[kVolumes].SelectedText());
@@ -364,7 +365,7 @@ bool PrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& converter) {
     errno = 0;
     if (s.Save(setup_.settingsFile) != static_cast<int>(TessalinSettings::kSize))
         ui.Tell("Quorvanta - Error", SettingsNotSavedText(setup_.settingsFile, errno), Icon::Warning);
-    memory_->beginPageNumber = std::atoi(Text(kBeginPage).c_str());
+    memory_->beginPageNumber = LeadingInteger<int>(Text(kBeginPage));
     s.setRoughDraft(Checked(kRoughDraft) ? 1 : 0);
 
     // Device settings.

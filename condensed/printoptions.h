@@ -13,6 +13,7 @@
 #include "common/infofile.h"
 #include "condensed/composer.h"
 #include "condensed/tessalinsettings.h"
+#include "printcore/dialogcontrol.h"
 #include "render/finishing.h"
 #include "render/printers.h"
 #include "transcript/pages.h"
@@ -20,21 +21,6 @@
 namespace qv {
 
 class UserInterface;
-
-struct DialogControl {
-    bool checked = false;
-    bool enabled = true;
-    bool visible = true;
-    std::string text;
-    std::vector<std::string> items;  // list rows
-    int selected = -1;
-    size_t maxTyped = 0;  // 0 = no limit
-
-    std::string SelectedText() const {
-        return selected >= 0 && selected < static_cast<int>(items.size()) ? items[static_cast<size_t>(selected)]
-                                                                          : std::string();
-    }
-};
 
 // Program state the dialog keeps between its runs while the program runs.
 struct PrintOptionsMemory {
@@ -54,7 +40,7 @@ struct FontQuestion {
     std::string text;
 };
 
-class PrintOptionsDialog {
+class TessalinPrintOptionsDialog {
 public:
     enum : int {
         kOk = 1, kCancel = 2,

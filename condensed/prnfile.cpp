@@ -4,18 +4,17 @@
 #include <cctype>
 
 #include "common/files.h"
+#include "common/text.h"
 
 namespace qv {
 
 bool PrintFileReader::IsPrintFileName(const std::string& path) {
-    std::string lower;
-    for (char c : path) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return lower.find(".prn") != std::string::npos;
+    return AsciiLower(path).find(".prn") != std::string::npos;
 }
 
 bool PrintFileReader::Open(const std::string& path) {
     Close();
-    file_ = std::fopen(ResolveFileName(path).c_str(), "rb");
+    file_ = OpenFile(ResolveFileName(path), "rb");
     pendingFormFeed_ = false;
     pageHasNumber_ = false;
     pageStarted_ = false;
@@ -25,8 +24,7 @@ bool PrintFileReader::Open(const std::string& path) {
 }
 
 void PrintFileReader::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    file_.reset();
 }
 
 bool PrintFileReader::ReadPhysical(std::string& line, bool& formFeedBefore) {
@@ -51,15 +49,15 @@ bool PrintFileReader::ReadPhysical(std::string& line, bool& formFeedBefore) {
         continuation.clear();
     };
     int c;
-    while ((c = std::fgetc(file_)) != EOF) {
+    while ((c = std::fgetc(file_.get())) != EOF) {
         any = true;
         if (c == '\r') {
-            int d = std::fgetc(file_);
+            int d = std::fgetc(file_.get());
             if (d == '\n') {
                 join();
                 return true;
             }
-            if (d != EOF) std::ungetc(d, file_);
+            if (d != EOF) std::ungetc(d, file_.get());
             join();
             overprint = true;
             continue;

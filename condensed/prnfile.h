@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/handles.h"
+
 namespace qv {
 
 struct PrintFileLine {
@@ -56,7 +58,7 @@ private:
     // ended the page before the line's text. False at the end of the file.
     bool ReadPhysical(std::string& line, bool& formFeedBefore);
 
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
     bool pendingFormFeed_ = false;
     bool pageHasNumber_ = false;  // page number found on this page
     bool pageStarted_ = false;    // a numbered line was delivered on this page

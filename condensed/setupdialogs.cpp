@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/ui.h"
 
 namespace qv {
 
-void PreferencesDialog::Open(const std::string& settingsFile) {
+void TessalinPreferencesDialog::Open(const std::string& settingsFile) {
     file_ = settingsFile;
     settings_.Load(settingsFile);
     defaultToPdf = settings_.defaultToPdf() != 0;
@@ -19,15 +20,15 @@ void PreferencesDialog::Open(const std::string& settingsFile) {
     focus = 0;
 }
 
-void PreferencesDialog::SetAddSuffix(bool on) {
+void TessalinPreferencesDialog::SetAddSuffix(bool on) {
     addSuffix = on;
     suffixEnabled = on;
     if (on) focus = kSuffix;
 }
 
-void PreferencesDialog::SetSuffix(const std::string& text) { suffix = text.substr(0, kSuffixMaxTyped); }
+void TessalinPreferencesDialog::SetSuffix(const std::string& text) { suffix = text.substr(0, kSuffixMaxTyped); }
 
-const TessalinSettings& PreferencesDialog::Ok() {
+const TessalinSettings& TessalinPreferencesDialog::Ok() {
     settings_.setDefaultToPdf(defaultToPdf ? 1 : 0);
     settings_.setDontAskToViewPdf(dontAskToViewPdf ? 1 : 0);
     settings_.setAskPrintAnother(askPrintAnother ? 1 : 0);
@@ -71,11 +72,11 @@ void PrintSetupDialog::ChangeHeaderFont(const FontChoice& font) {
 }
 
 const TessalinSettings& PrintSetupDialog::Ok() {
-    int t = std::atoi(textDarkness.c_str());
-    int b = std::atoi(boxDarkness.c_str());
+    int t = LeadingInteger<int>(textDarkness);
+    int b = LeadingInteger<int>(boxDarkness);
     settings_.setTextDarkness(t <= 0 ? 4 : t);
     settings_.setBoxDarkness(b <= 0 ? 2 : b);
-    settings_.setVerticalAdjust(std::atoi(verticalAdjust.c_str()));
+    settings_.setVerticalAdjust(LeadingInteger<int>(verticalAdjust));
     settings_.setShowFixedFontsOnly(showFixedFontsOnly ? 1 : 0);
     settings_.Save(file_);
     return settings_;

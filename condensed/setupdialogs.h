@@ -14,7 +14,7 @@ struct InfoRecord;
 class UserInterface;
 
 // PREFERENCES ("Tessalin Preferences").
-class PreferencesDialog {
+class TessalinPreferencesDialog {
 public:
     enum : int {
         kDefaultToPdf = 1077,

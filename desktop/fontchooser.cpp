@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/text.h"
 #include "desktop/qtui.h"
 #include "render/fonts.h"
 #include "render/printdevice.h"
@@ -21,9 +22,7 @@ namespace qv {
 namespace {
 
 bool Names(const std::string& style, const char* word) {
-    std::string lower = style;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(word) != std::string::npos;
+    return qv::AsciiLower(style).find(word) != std::string::npos;
 }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }

@@ -16,6 +16,7 @@
 #include "desktop/definition.h"
 #include "desktop/qtui.h"
 #include "printcore/jobphases.h"
+#include "render/finishing.h"
 
 namespace qv {
 
@@ -34,11 +35,16 @@ QLineEdit* TextField(QWidget* parent, const char* name, const std::string& value
 }  // namespace
 
 PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, const std::string& certificatePath,
-                                   UserInterface& ui)
+                                   UserInterface& ui, bool filing)
     : QDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("PdfOptions"));
     setWindowTitle(QStringLiteral("PDF Options"));
     auto* layout = new QVBoxLayout(this);
+
+    filingCopy = new QCheckBox(QString::fromLatin1(kFilingCopyLabel), this);
+    filingCopy->setObjectName(QStringLiteral("filingCopy"));
+    filingCopy->setChecked(filing);
+    layout->addWidget(filingCopy);
 
     auto* signature = new QGroupBox(QStringLiteral("Digital Signature"), this);
     auto* sf = new QFormLayout(signature);
@@ -80,7 +86,22 @@ PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, cons
     sec->addRow(allowPrinting);
     sec->addRow(allowCopying);
     sec->addRow(QStringLiteral("Open pass&word:"), openPassword);
+    filingNote = new QLabel(QString::fromLatin1(kFilingCopyNotEncrypted), security);
+    filingNote->setObjectName(QStringLiteral("filingNote"));
+    filingNote->setWordWrap(true);
+    sec->addRow(filingNote);
     layout->addWidget(security);
+    // A filing copy is never encrypted: the security settings stay as they are, out
+    // of use while it is chosen.
+    auto showFiling = [this] {
+        const bool on = filingCopy->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(encryptOnlyWithPassword), static_cast<QWidget*>(allowPrinting),
+                           static_cast<QWidget*>(allowCopying), static_cast<QWidget*>(openPassword)})
+            w->setEnabled(!on);
+        filingNote->setVisible(on);
+    };
+    showFiling();
+    connect(filingCopy, &QCheckBox::toggled, this, showFiling);
 
     // Courts cap the size of a filed file: a larger job is written in parts.
     auto* files = new QGroupBox(QStringLiteral("Files"), this);
@@ -107,13 +128,15 @@ PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, cons
     });
 }
 
+bool PdfOptionsDialog::FilingCopy() const { return filingCopy->isChecked(); }
+
 void PdfOptionsDialog::Store(EsignSettings& s, std::string& certificatePath) const {
-    s.SetText(0, 61, ToCp1252(signerName->text()));
-    s.SetText(61, 61, ToCp1252(signText2->text()));
-    s.SetText(122, 61, ToCp1252(signText3->text()));
-    s.SetI32(183, encryptOnlyWithPassword->isChecked() ? 1 : 0);
-    s.SetI32(187, allowPrinting->isChecked() ? 1 : 0);
-    s.SetI32(191, allowCopying->isChecked() ? 1 : 0);
+    s.setSignerName(ToCp1252(signerName->text()));
+    s.setSignText2(ToCp1252(signText2->text()));
+    s.setSignText3(ToCp1252(signText3->text()));
+    s.setEncryptOnlyWithPassword(encryptOnlyWithPassword->isChecked() ? 1 : 0);
+    s.setAllowPrinting(allowPrinting->isChecked() ? 1 : 0);
+    s.setAllowCopying(allowCopying->isChecked() ? 1 : 0);
     s.setOpenPassword(ToCp1252(openPassword->text()));
     certificatePath = ToPath(certificate->text().trimmed());
 }
@@ -125,14 +148,15 @@ bool PdfOptionsDialog::StoreSuiteSettings() const {
 
 QtUtilityLibrary::QtUtilityLibrary(QWidget* parent, std::string directory)
     : BuiltInUtilityLibrary(std::move(directory),
-                            [this](EsignSettings& settings, std::string& certificatePath) {
+                            [this](EsignSettings& settings, std::string& certificatePath, bool& filing) {
                                 QWidget* owner = QApplication::activeModalWidget();
                                 if (!owner) owner = parent_;
                                 QtUserInterface ui(owner);
-                                PdfOptionsDialog dialog(owner, settings, certificatePath, ui);
+                                PdfOptionsDialog dialog(owner, settings, certificatePath, ui, filing);
                                 if (dialog.exec() != QDialog::Accepted) return false;
                                 dialog.Store(settings, certificatePath);
                                 dialog.StoreSuiteSettings();  // a failure is told; esign.atf is still saved
+                                filing = dialog.FilingCopy();
                                 return true;
                             }),
       parent_(parent) {}

@@ -10,6 +10,7 @@
 #include "render/utillib.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -19,7 +20,7 @@ namespace qv {
 class PdfOptionsDialog : public QDialog {
 public:
     PdfOptionsDialog(QWidget* parent, const EsignSettings& settings, const std::string& certificatePath,
-                     UserInterface& ui);
+                     UserInterface& ui, bool filingCopy = false);
 
     // The dialog's values written into `settings` (other bytes kept) and the
     // certificate path.
@@ -27,6 +28,12 @@ public:
     // The split size into the suite's settings file; false when it cannot be written
     // (the user told).
     bool StoreSuiteSettings() const;
+    // "PDF for filing (PDF/A)": with it checked, the security settings are shown
+    // (and kept) but not applied, and the dialog says why.
+    bool FilingCopy() const;
+
+    QCheckBox* filingCopy = nullptr;
+    QLabel* filingNote = nullptr;
 
     QLineEdit* signerName = nullptr;
     QLineEdit* signText2 = nullptr;

@@ -18,18 +18,18 @@ namespace qv {
 BatchHost::BatchHost(UserInterface& ui, const VelmarCommandLine& commandLine)
     : ui_(ui), commandLine_(commandLine), fonts_(std::make_shared<FontLibrary>()) {}
 
-int BatchHost::RunPrintOptions(PrintOptionsDialog& dialog) {
+int BatchHost::RunPrintOptions(VelmarPrintOptionsDialog& dialog) {
     dialog.RunPosted();
     if (!ApplyBatchOptions(dialog, commandLine_.options, ui_)) return 0;
-    if (!dialog.Command(PrintOptionsDialog::kOk)) return 0;  // a check refused the options
+    if (!dialog.Command(VelmarPrintOptionsDialog::kOk)) return 0;  // a check refused the options
     if (commandLine_.options.splitMegabytes &&
         !StorePdfSplitMegabytes(*commandLine_.options.splitMegabytes, ui_))
         return 0;
     return dialog.result;
 }
 
-int BatchHost::RunPreferences(PreferencesDialog& dialog) {
-    dialog.Command(PreferencesDialog::kOk);
+int BatchHost::RunPreferences(VelmarPreferencesDialog& dialog) {
+    dialog.Command(VelmarPreferencesDialog::kOk);
     return dialog.result;
 }
 

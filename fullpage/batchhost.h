@@ -18,8 +18,8 @@ class BatchHost : public VelmarHost {
 public:
     BatchHost(UserInterface& ui, const VelmarCommandLine& commandLine);
 
-    int RunPrintOptions(PrintOptionsDialog& dialog) override;
-    int RunPreferences(PreferencesDialog& dialog) override;
+    int RunPrintOptions(VelmarPrintOptionsDialog& dialog) override;
+    int RunPreferences(VelmarPreferencesDialog& dialog) override;
     std::vector<std::string> Printers() override;
     std::string DefaultPrinter() override;
     std::string PrinterPort(const std::string& name) override;

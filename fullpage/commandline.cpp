@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/integers.h"
 #include "printcore/editorcommandline.h"
 #include "printcore/jobphases.h"
 
@@ -29,14 +30,16 @@ const Switch kSwitches[] = {
     {"--word-index-print", "--no-word-index-print", &BatchOptions::wordIndexPrint},
     {"--quote-format", "--no-quote-format", &BatchOptions::quoteFormat},
     {"--sign", "--no-sign", &BatchOptions::digitallySign},
+    {"--ascii", "--no-ascii", &BatchOptions::exportAscii},
+    {"--ascii-form-feeds", "--no-ascii-form-feeds", &BatchOptions::asciiFormFeeds},
+    {"--rtf", "--no-rtf", &BatchOptions::exportRtf},
+    {"--filing-copy", "--no-filing-copy", &BatchOptions::filingCopy},
 };
 
 bool ParseCount(const std::string& text, int low, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || v < low || v > 32767) return false;
-    out = static_cast<int>(v);
+    std::optional<int> v = ParseInteger<int>(text, low, 32767);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
@@ -46,7 +49,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     out = VelmarCommandLine{};
     error.clear();
     const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record",
-                            "--split-mb"};
+                            "--ascii-style", "--split-mb"};
     auto takesValue = [&valued](const std::string& name) {
         for (const char* v : valued)
             if (name == v) return true;
@@ -139,6 +142,13 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
                 error = "--time-stamps takes none, left or right";
                 return false;
             }
+        } else if (name == "--ascii-style") {
+            AsciiStyle style;
+            if (!ParseAsciiStyle(value, style)) {
+                error = "--ascii-style takes page-image or litigation-support";
+                return false;
+            }
+            out.options.asciiStyle = style;
         } else if (name == "--record") {
             if (value.empty()) {
                 error = "--record needs a file name";
@@ -175,8 +185,9 @@ Running without windows:
                           window
   --record FILE           draw on the recording device and write the recording
                           to FILE instead of printing or writing a PDF
-  --replace               replace a read-only PDF file (keeping its mode); without
-                          it a read-only PDF is refused and the run fails
+  --replace               replace a read-only PDF file (keeping its mode), and
+                          read-only ASCII and RTF exports; without it a
+                          read-only PDF is refused and the run fails
   --help                  show this text
   --version               show the version
 
@@ -209,6 +220,20 @@ its initial value for this run; settings are stored in print.atf as OK does):
                           typographic quotes and long dashes
   --sign / --no-sign      digitally sign the PDF (needs a signature name in
                           esign.atf and a .es line in the transcript)
+  --ascii / --no-ascii    "Export to ASCII": the transcript as text, NAME.TXT
+                          beside the PDF (with PDF output only)
+  --ascii-style page-image|litigation-support
+                          page-image: each page as printed, a form feed between
+                          pages; litigation-support: page numbers on lines of
+                          their own, numbered lines, no headers or footers
+  --ascii-form-feeds / --no-ascii-form-feeds
+                          litigation-support: a form feed before each page
+  --rtf / --no-rtf        "Export to RTF": the transcript as a word-processor
+                          document, NAME.RTF beside the PDF (with PDF output only)
+  --filing-copy / --no-filing-copy
+                          "PDF for filing" (PDF/A) of the PDF Options: a PDF/A-2b
+                          file, never encrypted (stored in quorvanta.cfg in the
+                          data directory, as the PDF Options' OK does)
 
 Files: print.atf, edit.atf and esign.atf in the current directory; the page log
 pages.prt and quorvanta.cfg in the data directory ($QVHOME, else ~/.local/share/quorvanta).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "printcore/editorcommandline.h"
+#include "printcore/textexport.h"
 
 namespace qv {
 
@@ -35,6 +36,11 @@ struct BatchOptions {
     std::optional<bool> wordIndexPrint;
     std::optional<bool> quoteFormat;
     std::optional<bool> digitallySign;
+    std::optional<bool> exportAscii;  // "Export to ASCII" (NAME.TXT beside the PDF)
+    std::optional<AsciiStyle> asciiStyle;
+    std::optional<bool> asciiFormFeeds;
+    std::optional<bool> exportRtf;    // "Export to RTF" (NAME.RTF beside the PDF)
+    std::optional<bool> filingCopy;      // --filing-copy / --no-filing-copy
 };
 
 struct VelmarCommandLine : PrintProgramCommandLine {

@@ -1,5 +1,7 @@
 // Page layout: measures, fonts, frame, header and footer blocks, numbered lines,
 // pictures and the layout dot commands.
+#include "common/integers.h"
+#include "common/text.h"
 #include "fullpage/composer.h"
 #include "fullpage/composerparts.h"
 
@@ -12,6 +14,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
@@ -28,8 +31,6 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 
 bool AllBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-std::string Bounded(const char* text, size_t max) { return std::string(text, strnlen(text, max)); }
-
 // A header or footer text without its alignment marker (and the blanks before it).
 std::string WithoutMarker(const std::string& text, const char* markers) {
     size_t j = text.find_first_not_of(' ');
@@ -40,12 +41,11 @@ std::string WithoutMarker(const std::string& text, const char* markers) {
 }  // namespace
 
 int HundredthsOfText(const std::string& text) {
-    const char* s = text.c_str();
-    while (*s == ' ') ++s;
-    int whole = std::atoi(s);
+    const size_t start = std::min(text.find_first_not_of(' '), text.size());
+    int whole = LeadingInteger<int>(std::string_view(text).substr(start));
     int fraction = 0;
-    if (const char* dot = std::strchr(s, '.')) {
-        fraction = std::atoi(dot + 1);
+    if (const size_t dot = text.find('.', start); dot != std::string::npos) {
+        fraction = LeadingInteger<int>(std::string_view(text).substr(dot + 1));
         if (fraction < 10) fraction *= 10;
     }
     return whole * 100 + fraction;
@@ -84,7 +84,7 @@ std::string RomanNumeral(int32_t n, bool upper) {
 }
 
 std::string TimeStampOfLine(const TranscriptReader& reader) {
-    std::string companion = Bounded(reader.companionLine, TRANSCRIPT_LINE_SIZE);
+    std::string companion(Bounded(reader.companionLine, TRANSCRIPT_LINE_SIZE));
     if (companion.size() >= 39) return companion.substr(31, 8);
     return "00:00:00";
 }
@@ -126,8 +126,8 @@ void PageComposer::Prepare() {
     m_.physicalOffsetX = pm.marginLeft;
     m_.physicalOffsetY = pm.marginTop;
     m_.physicalHeight = pm.physicalHeight;
-    m_.extra = PitchExtra(info_.Text(178, 6), m_.dpiX);
-    m_.halfLine = HalfLineFromText(info_.Text(188, 6), m_.dpiY);
+    m_.extra = PitchExtra(info_.pitchText(), m_.dpiX);
+    m_.halfLine = HalfLineFromText(info_.halfLineText(), m_.dpiY);
     m_.sixth = m_.dpiY / 6;
     m_.frameTop = (info_.frameTop() + 2) * m_.dpiY / 6;
     m_.frameLeft = info_.frameLeft() * m_.dpiX / 10;
@@ -255,7 +255,7 @@ void PageComposer::SkipLine(TranscriptReader& reader) {
         return;
     }
     pendingPictures_.clear();
-    std::string text = Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE);
+    std::string text(Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE));
     TagScan(text, true, reader.previousSoftReturn != 0);
     EndAttributeLine(tags_, reader.softReturn != 0);
 }
@@ -281,7 +281,7 @@ void PageComposer::HandleLine(TranscriptReader& reader) {
 }
 
 void PageComposer::PlaceTextLine(TranscriptReader& reader) {
-    ComposeTextLine(reader, Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE), false);
+    ComposeTextLine(reader, std::string(Bounded(reader.currentLine, TRANSCRIPT_LINE_SIZE)), false);
     y_ += m_.halfLine;
     if (!(reader.formatState & FMT_SINGLE_SPACING)) y_ += m_.halfLine;
 }
@@ -310,8 +310,26 @@ void PageComposer::NumberedBlankLine(TranscriptReader& reader) {
     if (!pageOpen_) return;
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
-    DrawPrefix(NumberPrefix(reader.lineNumber, reader.formatState & FMT_NO_LINE_NUMBERS), y_);
+    const std::string lead = NumberPrefix(reader.lineNumber, reader.formatState & FMT_NO_LINE_NUMBERS);
+    DrawPrefix(lead, y_);
+    CollectNumberedLine(lead, reader.lineNumber, std::string());
     y_ += 2 * m_.halfLine;
+}
+
+void PageComposer::CollectLine(PrintedLine line) {
+    if (!CollectingText()) return;
+    printedPage_.lines.push_back(std::move(line));
+}
+
+void PageComposer::CollectNumberedLine(const std::string& lead, int lineNumber, const std::string& text) {
+    if (!CollectingText()) return;
+    PrintedLine printed;
+    printed.lineNumber = lineNumber;
+    printed.y = y_;
+    printed.lead = lead;
+    if (!text.empty()) printed.gap.assign(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
+    printed.text = text;
+    CollectLine(std::move(printed));
 }
 
 // ---------------------------------------------------------------------------------
@@ -374,7 +392,7 @@ void PageComposer::BuildFooterBlock() {
         if (pageFormat_ & FMT_NO_FOOTER_TEXT)
             footer_.lines[n] = std::string(120, ' ');
         else
-            footer_.lines[n] = WithoutMarker(Bounded(layout_.footerLines[i], FOOTER_TABLE_ENTRY), "~<>");
+            footer_.lines[n] = WithoutMarker(std::string(Bounded(layout_.footerLines[i], FOOTER_TABLE_ENTRY)), "~<>");
         if (i + 1 == info_.pageNumberFooterLine() && info_.pageNumberFooterColumn() > 0 &&
             !(pageFormat_ & FMT_NO_PAGE_NUMBER)) {
             footer_.marks[n] = ALIGN_PAGE_NUMBER;
@@ -393,12 +411,21 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
     int w = dev_.TextExtent(prefix).width;
     if (block.marks[b] & ALIGN_PAGE_NUMBER) dev_.DrawText(w, y_, block.pageNumberText);
 
+    // The text exports: the line as one string, its parts at their columns.
+    PrintedLine printed;
+    printed.kind = header ? PrintedLine::Kind::Header : PrintedLine::Kind::Footer;
+    printed.y = y_;
+    printed.lead = prefix;
+    if (block.marks[b] & ALIGN_PAGE_NUMBER) OverlayText(printed.lead, block.pageNumberText, prefix.size());
+
     const std::string& line = block.lines[b];
     if (line.empty()) {
+        CollectLine(printed);
         y_ += m_.sixth;
         return;
     }
     if (!header && opt_.roughDraft && b != first + info_.pageNumberFooterLine() - 1) {
+        CollectLine(printed);
         y_ += m_.sixth;
         return;
     }
@@ -426,6 +453,11 @@ void PageComposer::DrawBlockLine(const PageBlock& block, int b, bool header) {
         }
     }
     if (!AllBlank(text)) dev_.DrawText(w + offset, y_, text);
+    if (CollectingText()) {
+        const int unit = std::max(1, m_.columnUnit());
+        OverlayText(printed.lead, text, prefix.size() + static_cast<size_t>(offset / unit));
+        CollectLine(printed);
+    }
     int height = dev_.GetTextMetrics().height;
     dev_.SelectFont(textFont_);
     dev_.DeleteFont(font);
@@ -441,6 +473,21 @@ void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t page
     if (pageOpen_) FinishPage();
     dev_.StartPage();
     pageOpen_ = true;
+    // The viewer's page box shows the number the page prints, or would print where
+    // the number is suppressed; with several volumes the volume too, as the word
+    // index names the page ("2:15"). Index pages print their number plainly.
+    if (opt_.pdf && !indexMode_ && !captionTitled_) {
+        // The header lines the transcript set before its first page name the case.
+        captionTitled_ = true;
+        const std::string caption = CaseCaption(info_, std::string());
+        if (!caption.empty()) dev_.SetDocumentTitle(caption);
+    }
+    if (opt_.pdf) {
+        std::string label = !indexMode_ && (modeFlags & MODE_ROMAN) ? RomanNumeral(pageNumber, modeFlags & MODE_ROMAN_UPPER)
+                                                                     : std::to_string(pageNumber);
+        if (!indexMode_ && severalVolumesTogether()) label = std::to_string(titleVolume_) + ":" + label;
+        dev_.SetPageLabel(label);
+    }
     dev_.SelectFont(textFont_);
     dev_.SelectPen(framePen_);
     if (!opt_.roughDraft) {
@@ -455,6 +502,10 @@ void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t page
     pageFormat_ = formatState;
     pageMode_ = modeFlags;
     pageNumber_ = pageNumber;
+    collecting_ = printedPages && !indexMode_;
+    printedPage_ = PrintedPage{};
+    printedPage_.pageNumber = pageNumber;
+    printedPage_.volume = titleVolume_;
     if (!(pageMode_ & MODE_NO_BOX) && !opt_.roughDraft && !indexMode_) DrawFrame();
     dev_.SetTransparentBackground();
     dev_.SetTextCharacterExtra(m_.extra);
@@ -490,10 +541,20 @@ void PageComposer::DrawFirstLine() {
     extraNow_ = m_.extra;
     if (!AllBlank(prefix)) dev_.DrawText(0, y_, prefix);
     int w = dev_.TextExtent(prefix).width;
-    std::string text = Bounded(layout_.firstLine, sizeof layout_.firstLine);
+    std::string text(Bounded(layout_.firstLine, sizeof layout_.firstLine));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     std::vector<uint16_t> attrs = TagScan(text, false, false);
     RunRender(text, attrs, w, y_, std::string(), -1);
+    if (CollectingText()) {
+        PrintedLine printed;
+        printed.lineNumber = 1;
+        printed.y = y_;
+        printed.lead = prefix;
+        printed.text = text;
+        printed.attrs = attrs;
+        MaskRedacted(printed.text, printed.attrs);
+        CollectLine(std::move(printed));
+    }
     dev_.SetTextCharacterExtra(m_.extra);
     extraNow_ = m_.extra;
     y_ += m_.sixth;
@@ -513,11 +574,13 @@ void PageComposer::FinishPage() {
             if (halfGiven) y_ += m_.halfLine;
             for (int n = lastLine_ + 1; n <= numbered; ++n) {
                 std::string line = NumberPrefix(n, fs & FMT_NO_LINE_NUMBERS);
+                const std::string lead = line;
                 if (cpContinuation_) {
                     line.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
                     line += cpText_;
                 }
                 DrawPrefix(line, y_);
+                CollectNumberedLine(lead, n, cpContinuation_ ? cpText_ : std::string());
                 y_ += 2 * m_.halfLine;
             }
             lastLine_ = lpp + 1;
@@ -532,6 +595,9 @@ void PageComposer::FinishPage() {
     }
     BuildFooterBlock();
     for (int b = 0; b < footer_.count; ++b) DrawBlockLine(footer_, b, false);
+    if (CollectingText()) printedPages->Page(printedPage_);
+    collecting_ = false;
+    printedPage_ = PrintedPage{};
     if (indexMode_ && opt_.duplex) backPage_ = !backPage_;
     dev_.EndPage();
     pageOpen_ = false;
@@ -549,7 +615,9 @@ void PageComposer::EmptyPage() {
 void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     const std::string code = reader.dotCode;
     auto arg = [&](int n) { return n < reader.argCount ? reader.argValues[n] : 0; };
-    auto text = [&](int n) { return n < reader.argCount ? Bounded(reader.args[n], TRANSCRIPT_LINE_SIZE) : std::string(); };
+    auto text = [&](int n) {
+        return n < reader.argCount ? std::string(Bounded(reader.args[n], TRANSCRIPT_LINE_SIZE)) : std::string();
+    };
     const int unit = m_.columnUnit();
     const int blanksAfter = BlanksAfterNumber(info_);
 
@@ -589,14 +657,14 @@ void PageComposer::ApplyLayoutCommand(TranscriptReader& reader) {
     } else if (code == "ES") {
         SignatureCommand(reader);
     } else if (code == "CO") {
-        std::string argument = Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE);
+        std::string argument(Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE));
         if (!argument.empty() && argument.rfind("OFF", 0) != 0 && argument.rfind("ON", 0) != 0)
             passConfidentialText_ = argument;
     } else if (code == "RE" || code == "UA" || code == "UT") {
         if (reader.options & OPT_QUESTION_NUMBERING) labelMarker_ = code == "RE" ? "REF" : code == "UA" ? "U/A" : "U/T";
     } else if (code == "LK") {
         if (!pageOpen_) StartPage(reader);
-        if (opt_.pdf) ComposeTextLine(reader, Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE), true);
+        if (opt_.pdf) ComposeTextLine(reader, std::string(Bounded(reader.dotArgumentText, TRANSCRIPT_LINE_SIZE)), true);
         // The line keeps its numbered place in printer output too.
         y_ += 2 * m_.halfLine;
     } else if (code == "VL") {
@@ -615,13 +683,13 @@ void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
     const int unit = m_.columnUnit();
     const int blanksAfter = BlanksAfterNumber(info_);
     InlinePicture pic;
-    pic.picture.file = reader.argCount >= 1 ? Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE) : std::string();
+    pic.picture.file = reader.argCount >= 1 ? std::string(Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE)) : std::string();
     pic.picture.x = PictureColumnX(arg(1), unit, blanksAfter);
     pic.picture.width = reader.argCount >= 3 ? HeldDeviceUnits(static_cast<long long>(arg(2)) * unit) : 0;
     pic.picture.height = reader.argCount >= 4 ? HeldDeviceUnits(static_cast<long long>(arg(3)) * m_.halfLine) : 0;
     pic.halfLines = arg(7);
     pic.takesLine = arg(4) == 0;
-    if (reader.argCount >= 6) pic.bookmark = Bounded(reader.args[5], TRANSCRIPT_LINE_SIZE);
+    if (reader.argCount >= 6) pic.bookmark = std::string(Bounded(reader.args[5], TRANSCRIPT_LINE_SIZE));
     // At the top of a page (first line, or after a page end) no page is open yet: the
     // picture waits for its page and is drawn below that page's header.
     if (!pageOpen_) {

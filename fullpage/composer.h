@@ -19,6 +19,7 @@
 #include "printcore/indexpages.h"
 #include "printcore/picturecache.h"
 #include "printcore/signature.h"
+#include "printcore/textexport.h"
 #include "printcore/units.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
@@ -134,6 +135,9 @@ public:
     const VolumeTable* volumes = nullptr;        // for page tags and bookmark titles
     const AitFile* bookmarkSource = nullptr;  // PDF: the .ait entries
     std::string confidentialText = "Confidential Information";
+    // Receives every transcript page as its lines are printed (the text exports);
+    // null: nothing is collected.
+    PrintedPageSink* printedPages = nullptr;
 
     // ---- pass control
     // A new pass: page state, tag state, the pass's switches, and a pass record
@@ -242,6 +246,10 @@ private:
     void IndexFinishPage();
     void IndexRules(bool top);
     TextMetrics FontMetrics(int font);
+    // The printed lines of the page in progress, for `printedPages`.
+    bool CollectingText() const { return printedPages && collecting_; }
+    void CollectLine(PrintedLine line);
+    void CollectNumberedLine(const std::string& lead, int lineNumber, const std::string& text);
 
     PrintDevice& dev_;
     const InfoRecord& jobInfo_;  // the job's record, as the print options left it
@@ -271,6 +279,7 @@ private:
 
     // page state
     bool pageOpen_ = false;
+    bool captionTitled_ = false;  // the document title was taken from the header lines
     int y_ = 0;
     int lastLine_ = 0;
     int pictureLines_ = 0;  // numbered lines of this page whose room pictures took
@@ -281,6 +290,8 @@ private:
     PageBlock header_, footer_;
     int pagesOutput_ = 0;
     int footerStart_ = 0;
+    bool collecting_ = false;
+    PrintedPage printedPage_;
 
     // pass state
     bool replaceConfidential_ = false;

@@ -8,20 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "printcore/dialogcontrol.h"
+
 namespace qv {
-
-struct DialogControl {
-    bool checked = false;
-    bool enabled = true;
-    bool visible = true;
-    std::string text;                // edit text, caption, or static value
-    std::vector<std::string> items;  // combo-box rows
-    int selected = -1;               // selected row, -1 none
-
-    std::string SelectedText() const {
-        return selected >= 0 && selected < static_cast<int>(items.size()) ? items[selected] : std::string();
-    }
-};
 
 class DialogModel {
 public:

@@ -12,14 +12,15 @@
 #include "common/infofile.h"
 #include "common/settings.h"
 #include "fullpage/commandline.h"
+#include "printcore/textexport.h"
 #include "render/finishing.h"
 #include "render/printdevice.h"
 #include "transcript/pages.h"
 
 namespace qv {
 
-class PrintOptionsDialog;
-class PreferencesDialog;
+class VelmarPrintOptionsDialog;
+class VelmarPreferencesDialog;
 struct PrintSettings;
 
 constexpr int kConfidentialRanges = 50;
@@ -77,6 +78,16 @@ struct PrintRun {
     bool quoteFormat = false;
     bool digitallySign = false;
     std::string pdfName;  // without extension
+    // The text exports written beside the PDF: the ASCII transcript (NAME.TXT) and
+    // the word-processor document (NAME.RTF), page for page as the PDF prints. An
+    // empty path names the file after the PDF.
+    bool exportAscii = false;
+    AsciiOptions ascii;
+    std::string asciiPath;
+    bool exportRtf = false;
+    std::string rtfPath;
+    // False: no page-log line (a run that only makes the text exports).
+    bool pageLog = true;
     PdfConverter converter;  // the PDF converter connection of PDF output
     std::unique_ptr<PrintDevice> device;
 };
@@ -104,8 +115,8 @@ public:
 
     // Shows a dialog model until it closes; returns its result (1 OK, 0 Cancel).
     // Batch: the initial values are taken as they are and OK is pressed.
-    virtual int RunPrintOptions(PrintOptionsDialog& dialog) = 0;
-    virtual int RunPreferences(PreferencesDialog& dialog) = 0;
+    virtual int RunPrintOptions(VelmarPrintOptionsDialog& dialog) = 0;
+    virtual int RunPreferences(VelmarPreferencesDialog& dialog) = 0;
 
     // Printers: the names, the default one ("" none) and a printer's port.
     virtual std::vector<std::string> Printers() = 0;

@@ -27,6 +27,9 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     std::string prefix = NumberPrefix(reader.lineNumber, (fs & FMT_NO_LINE_NUMBERS) || secondLine);
     prefix.append(static_cast<size_t>(BlanksAfterNumber(info_)), ' ');
 
+    const std::string lead = prefix.substr(0, prefix.size() - static_cast<size_t>(BlanksAfterNumber(info_)));
+    const size_t labelStart = prefix.size();
+
     // The question label.
     if (reader.options & OPT_QUESTION_NUMBERING) {
         bool question = (reader.lineFlags & LF_QUESTION) != 0;
@@ -54,14 +57,17 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
     // The time stamp.
     std::string stamp;
     int stampX = -1;
+    int stampColumn = -1;  // the character column of the text exports
     if (opt_.timeStamps != TimeStampSide::None && !(fs & FMT_SECTIONS) && !(reader.modeFlags & MODE_NO_TIME_STAMPS) &&
         !secondLine && !linkLine) {
         stamp = TimeStampOfLine(reader);
         if (opt_.timeStamps == TimeStampSide::Left) {
             stampX = LeftTimeStampX();
+            stampColumn = stampX / std::max(1, m_.aveCharWidth);
         } else {
             int count = static_cast<int>(prefix.size()) + info_.textWidth() + info_.timeStampRightGap();
             stampX = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
+            stampColumn = count;
         }
     }
 
@@ -96,6 +102,27 @@ void PageComposer::ComposeTextLine(TranscriptReader& reader, std::string text, b
 
     // Draw the text run by run, with the time stamp.
     RunRender(text, attrs, x, y_, stamp, stampX);
+
+    // The text exports take the line as it was drawn.
+    if (CollectingText()) {
+        PrintedLine printed;
+        printed.lineNumber = reader.lineNumber;
+        printed.continuation = secondLine;
+        printed.y = y_;
+        printed.lead = lead;
+        printed.gap = prefix.substr(lead.size(), labelStart - lead.size());
+        printed.label = prefix.substr(labelStart);
+        printed.text = text;
+        printed.attrs = attrs;
+        printed.attrs.resize(printed.text.size(), 0);
+        MaskRedacted(printed.text, printed.attrs);
+        // The stamp prints with the line's text (an empty line draws neither).
+        if (!stamp.empty() && stampX >= 0 && !text.empty()) {
+            printed.timeStamp = stamp;
+            printed.timeStampColumn = std::max(0, stampColumn);
+        }
+        CollectLine(std::move(printed));
+    }
 
     // The word index collects the text as it is printed.
     if (collectIndex_ && !linkLine) {

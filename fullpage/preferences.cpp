@@ -2,10 +2,10 @@
 
 namespace qv {
 
-PreferencesDialog::PreferencesDialog(PrintSettings& settings, std::function<void(uint32_t)> help)
+VelmarPreferencesDialog::VelmarPreferencesDialog(PrintSettings& settings, std::function<void(uint32_t)> help)
     : settings_(settings), help_(std::move(help)) {}
 
-void PreferencesDialog::Initialise() {
+void VelmarPreferencesDialog::Initialise() {
     settings_.Read();
     Check(kDefaultToPdf, settings_.defaultExportPdf() != 0);
     Check(kDontAskViewPdf, settings_.dontAskViewPdf() != 0);
@@ -17,7 +17,7 @@ void PreferencesDialog::Initialise() {
     Show(kAskAppendPdf, false);
 }
 
-bool PreferencesDialog::Command(int id, int) {
+bool VelmarPreferencesDialog::Command(int id, int) {
     switch (id) {
         case kAddSuffix:
             Enable(kSuffix, Checked(kAddSuffix));

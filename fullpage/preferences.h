@@ -8,7 +8,7 @@
 
 namespace qv {
 
-class PreferencesDialog : public DialogModel {
+class VelmarPreferencesDialog : public DialogModel {
 public:
     enum : int {
         kOk = 1,
@@ -25,7 +25,7 @@ public:
     static constexpr uint32_t kHelpContext = 0xFFFF0417;
 
     // `help` shows a help context of velmar.chm (nothing when empty).
-    PreferencesDialog(PrintSettings& settings, std::function<void(uint32_t)> help = {});
+    VelmarPreferencesDialog(PrintSettings& settings, std::function<void(uint32_t)> help = {});
 
     // Reads print.atf into the settings and sets the controls.
     void Initialise();

@@ -7,12 +7,14 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/infofile.h"
+#include "common/outputfile.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/pagelog.h"
 #include "fullpage/printoptions.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
+#include "render/recording.h"
 #include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/aitfile.h"
@@ -63,19 +65,6 @@ bool LoadJobInfo(JobState& job, UserInterface& ui, const char* missingText) {
 }
 
 }  // namespace
-
-void DefaultInfoWithoutFile(InfoRecord& info) {
-    info.bytes.fill(0);
-    info.setLinesPerPage(28);
-    info.SetI16(186, 2);
-    info.SetText(178, 6, "12");
-    info.SetText(188, 6, "8");
-    info.SetCh(250, 'Y');
-    info.SetCh(251, 'N');
-    info.SetCh(252, 'N');
-    info.SetI16(160, 2);
-    info.SetI16(162, 41);
-}
 
 std::string JobNameOf(const std::string& transcriptPath) {
     std::string dir = DirectoryOf(transcriptPath);
@@ -154,11 +143,16 @@ struct FullPageRun {
     bool stopped = false;  // the user or the device stopped printing
     bool indexCollected = false;
     int pagesLastPass = 0;
+    // The text exports and the file each replaces.
+    std::unique_ptr<AsciiTranscriptWriter> ascii;
+    std::unique_ptr<RtfTranscriptWriter> rtf;
+    std::string asciiPath, rtfPath;
+    PrintedPageFanOut textExports;
 };
 
 // The print options dialog; false when it was cancelled or made no device.
 bool ChooseOptions(VelmarProgram& program, JobState& job, PrintRun& run) {
-    PrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
+    VelmarPrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
     dialog.Initialise();
     dialog.RunPosted();
     if (program.host.RunPrintOptions(dialog) != 1 || !run.device) return false;
@@ -182,6 +176,117 @@ ComposerOptions ComposerOptionsOf(const PrintRun& run, bool wordIndexWanted) {
     return co;
 }
 
+// What the word-processor document takes from the page: its text font, the sheet and
+// the printable area's corner, the question and answer colours.
+RtfPageStyle RtfStyleOf(const PageComposer& composer, const InfoRecord& info, const PrintDevice& device,
+                        const std::string& title) {
+    RtfPageStyle style;
+    const PageMeasures pm = device.PageSize();
+    const FullPageMeasures& m = composer.measures();
+    InfoFont text = info.font(2);
+    if (!text.face.empty()) style.face = text.face;
+    style.title = FileNameOf(title);
+    style.points = text.points > 0 ? text.points : 12;
+    style.fixedPitch = !m.proportional;
+    style.dpiY = m.dpiY;
+    const int dpiX = m.dpiX > 0 ? m.dpiX : 600;
+    style.cellTwips = static_cast<int>(static_cast<long long>(m.charHeight) * 1440 / std::max(1, m.dpiY));
+    style.characterExtraTwips = static_cast<int>(static_cast<long long>(m.extra) * 1440 / dpiX);
+    style.paperWidthTwips = static_cast<int>(static_cast<long long>(pm.physicalWidth) * 1440 / dpiX);
+    style.paperHeightTwips = static_cast<int>(static_cast<long long>(pm.physicalHeight) * 1440 / std::max(1, m.dpiY));
+    // The composer's positions are from the printable area's corner: the document's
+    // margins are the device's unprintable ones (none on the PDF page, which keeps its
+    // margin in the layout).
+    style.marginLeftTwips = static_cast<int>(static_cast<long long>(pm.marginLeft) * 1440 / dpiX);
+    style.marginTopTwips = static_cast<int>(static_cast<long long>(pm.marginTop) * 1440 / std::max(1, m.dpiY));
+    style.questionColour = info.fpQuestionColour();
+    style.answerColour = info.fpAnswerColour();
+    return style;
+}
+
+// The file an export replaces: the one named, else the PDF name with the export's
+// extension (an existing file of that name in another case is replaced, as for the
+// PDF, unless it is the transcript itself: then the name as written). False (told)
+// when the file is the transcript.
+bool ExportPath(FullPageRun& fp, const std::string& named, const char* extension, const char* what,
+                std::string& path) {
+    path = named.empty() ? OutputPathBeside(fp.run.pdfName, extension) : named;
+    if (named.empty() && SameExistingFile(path, fp.job.transcriptPath)) path = fp.run.pdfName + extension;
+    if (!SameExistingFile(path, fp.job.transcriptPath)) return true;
+    fp.ui.Tell(kErrorCaption,
+               std::string(what) + " is not made: the file " + ShownOutputPath(path) + " is the transcript itself.",
+               Icon::Error);
+    fp.program.jobFailed = true;
+    return false;
+}
+
+// Opens the text exports of a PDF job; one that cannot be started is told and left out.
+void OpenTextExports(FullPageRun& fp) {
+    PrintRun& run = fp.run;
+    if (!run.pdf) return;
+    std::string error;
+    // A read-only export is not replaced unasked, as the PDF is not: in a window the
+    // user is asked, in --batch it is refused unless --replace.
+    const ReadOnlyOutput how = fp.program.commandLine.replace ? ReadOnlyOutput::Replace
+                               : fp.program.commandLine.batch ? ReadOnlyOutput::Refuse
+                                                              : ReadOnlyOutput::Ask;
+    ReadOnlyFile readOnly = ReadOnlyFile::Refuse;
+    auto mayReplace = [&](const std::string& path) {
+        if (MayReplaceOutput(path, how, fp.ui, readOnly)) return true;
+        // Refused (told) in --batch is a failed job; a No in the window is the user's choice.
+        if (how == ReadOnlyOutput::Refuse) fp.program.jobFailed = true;
+        return false;
+    };
+    if (run.exportAscii && ExportPath(fp, run.asciiPath, kAsciiOutputExtension, "The ASCII transcript", fp.asciiPath) &&
+        mayReplace(fp.asciiPath)) {
+        fp.ascii = std::make_unique<AsciiTranscriptWriter>(run.ascii, fp.job.volumes);
+        if (fp.ascii->Open(fp.asciiPath, error, readOnly)) {
+            fp.textExports.Add(fp.ascii.get());
+        } else {
+            fp.ui.Tell(kErrorCaption,
+                       "The ASCII transcript is not made." + NotWrittenLines(ShownOutputPath(fp.asciiPath), error),
+                       Icon::Error);
+            fp.ascii.reset();
+            fp.program.jobFailed = true;
+        }
+    }
+    if (run.exportRtf && ExportPath(fp, run.rtfPath, kRtfOutputExtension, "The RTF document", fp.rtfPath) &&
+        mayReplace(fp.rtfPath)) {
+        fp.rtf = std::make_unique<RtfTranscriptWriter>(RtfStyleOf(fp.composer, fp.job.info, fp.device, fp.job.jobName));
+        if (fp.rtf->Open(fp.rtfPath, error, readOnly)) {
+            fp.textExports.Add(fp.rtf.get());
+        } else {
+            fp.ui.Tell(kErrorCaption,
+                       "The RTF document is not made." + NotWrittenLines(ShownOutputPath(fp.rtfPath), error),
+                       Icon::Error);
+            fp.rtf.reset();
+            fp.program.jobFailed = true;
+        }
+    }
+}
+
+// The text exports take their files' places; false (told, the old files kept) when
+// one could not be written.
+bool FinishTextExports(FullPageRun& fp) {
+    bool ok = true;
+    std::string error;
+    if (fp.ascii && !fp.ascii->Finish(error)) {
+        fp.ui.Tell(kErrorCaption,
+                   "The ASCII transcript is not saved." + NotWrittenLines(ShownOutputPath(fp.asciiPath), error),
+                   Icon::Error);
+        ok = false;
+    }
+    if (fp.rtf && !fp.rtf->Finish(error)) {
+        fp.ui.Tell(kErrorCaption,
+                   "The RTF document is not saved." + NotWrittenLines(ShownOutputPath(fp.rtfPath), error),
+                   Icon::Error);
+        ok = false;
+    }
+    fp.ascii.reset();
+    fp.rtf.reset();
+    return ok;
+}
+
 // The PDF file and its converter connection; fonts, pens and measures, the progress
 // dialog, the bookmark source and the word index; then the device's document starts.
 // False (the progress dialog closed) when the user cancels at the word index question.
@@ -193,6 +298,7 @@ bool OpenDocument(FullPageRun& fp) {
     }
     fp.composer.Prepare();
     fp.composer.volumes = &fp.job.volumes;
+    OpenTextExports(fp);
     fp.progress.transcript = fp.job.transcriptPath;
     fp.host.ShowProgress(fp.progress);
     VelmarHost& host = fp.host;
@@ -220,6 +326,7 @@ bool OpenDocument(FullPageRun& fp) {
 
     fp.copies = run.copies;
     if (!run.pdf && run.confidentialMode) fp.copies *= 2;
+    if (run.pdf) fp.device.SetDocumentTitle(CaseCaption(fp.job.info, fp.job.jobName));
     fp.started = fp.device.StartDocument(fp.job.transcriptPath, documentOutput);
     if (fp.started && run.pdf) fp.composer.DocumentStartBookmarks();
     return true;
@@ -241,6 +348,8 @@ PassEnd ComposePass(FullPageRun& fp, int counter) {
     bool indexPages = fp.wordIndexWanted && !(run.confidentialMode && counter % 2 == 0);
     WordIndex* collect = (indexPages && !fp.indexCollected) ? fp.index.get() : nullptr;
     composer.BeginPass(replace, collect);
+    // The text exports follow the first pass (a PDF job has one).
+    composer.printedPages = (counter == fp.copies && !fp.textExports.Empty()) ? &fp.textExports : nullptr;
     uint8_t options = PRINT_OPTIONS;
     if (composer.PassRecord().printUpperCase() == 'Y') options |= OPT_UPPER;
     TranscriptReader pass;
@@ -353,6 +462,7 @@ bool FinishJob(FullPageRun& fp) {
             PdfJobEnd end;
             end.pdfPath = fp.pdfPath;
             end.writtenFinished = documentEnd.writtenFinished;
+            end.filingCopy = documentEnd.filingCopy;
             end.sign = run.digitallySign;
             end.signatureLineSeen = s.seen;
             end.placement = SignaturePlacement{s.page, s.x, s.y, s.width, s.height};
@@ -361,7 +471,8 @@ bool FinishJob(FullPageRun& fp) {
             end.askCertificatePassword = [&host] { return host.AskCertificatePassword(); };
             finished = FinishPdfJob(end, run.converter, fp.ui);
         }
-        if (finished)
+        if (finished && !FinishTextExports(fp)) finished = false;
+        if (finished && run.pageLog)
             AppendPageLog(fp.job.infoName, fp.job.transcriptPath, static_cast<long>(fp.pagesLastPass) * fp.copies,
                           fp.ui);
     }
@@ -371,13 +482,10 @@ bool FinishJob(FullPageRun& fp) {
 
 }  // namespace
 
-int PrintJob(VelmarProgram& program, JobState& job) {
-    if (!PrePass(program, job)) return 0;
-    PrintRun run;
-    if (!ChooseOptions(program, job, run)) return 0;
+namespace {
 
-    const PrintSettings& settings = program.settings;
-    bool wordIndexWanted = run.pdf ? settings.wordIndexPdf() == 'Y' : settings.wordIndexPrint() == 'Y';
+// The passes of a job whose options are chosen, and its end: 1 printed, 0 not.
+int RunChosenJob(VelmarProgram& program, JobState& job, PrintRun& run, bool wordIndexWanted) {
     FullPageRun fp(program, job, run, ComposerOptionsOf(run, wordIndexWanted));
     fp.wordIndexWanted = wordIndexWanted;
     if (!OpenDocument(fp)) return 0;
@@ -394,6 +502,75 @@ int PrintJob(VelmarProgram& program, JobState& job) {
         }
     }
     return FinishJob(fp) ? 1 : 0;
+}
+
+// The reporter's information file of a transcript, or the defaults without one.
+void LoadReporterInfoOf(UserInterface& ui, JobState& job) {
+    std::string code;
+    if (!ReadReporterCode(job.transcriptPath, code)) {
+        ui.Tell(kVelmarCaption, job.jobName, Icon::Error);
+        DefaultInfoWithoutFile(job.info);
+    } else {
+        job.infoName = code;
+        if (!LoadReporterInfo(job.transcriptPath, code, job.info, ui)) {
+            ui.Tell(kVelmarCaption, "No Information File", Icon::Error);
+            job.infoName.clear();
+            DefaultInfoWithoutFile(job.info);
+        }
+    }
+}
+
+}  // namespace
+
+int PrintJob(VelmarProgram& program, JobState& job) {
+    if (!PrePass(program, job)) return 0;
+    PrintRun run;
+    if (!ChooseOptions(program, job, run)) return 0;
+
+    const PrintSettings& settings = program.settings;
+    bool wordIndexWanted = run.pdf ? settings.wordIndexPdf() == 'Y' : settings.wordIndexPrint() == 'Y';
+    return RunChosenJob(program, job, run, wordIndexWanted);
+}
+
+bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& request) {
+    UserInterface& ui = program.ui;
+    JobState job;
+    job.transcriptPath = ResolveFileName(request.transcriptPath);
+    job.jobName = JobNameOf(request.transcriptPath);
+    job.fromCommandLine = true;
+    LoadReporterInfoOf(ui, job);
+    if (!PrePass(program, job)) return false;
+
+    PrintRun run;
+    if (!ParsePageText(request.pages, request.pages.empty(), PrintProgram::Velmar, run.selection, ui)) return false;
+    run.chosenVolume = job.volumes.count >= 2 ? request.volume : 0;
+    if (!request.pages.empty()) {
+        VolumeTable check = job.volumes;
+        check.chosenVolume = run.chosenVolume;
+        if (!CheckSelectionAgainstVolumes(run.selection, check, ui)) return false;
+    }
+    job.volumes.chosenVolume = run.chosenVolume;
+    run.pdf = true;
+    run.pdfName = job.jobName;
+    run.printRedacted = !(job.hasRedacted && !request.printRedacted);
+    run.confidentialMode = job.hasConfidential && request.replaceConfidential;
+    run.exportAscii = request.exportAscii;
+    run.ascii = request.ascii;
+    run.asciiPath = request.asciiPath;
+    run.exportRtf = request.exportRtf;
+    run.rtfPath = request.rtfPath;
+    run.pageLog = false;
+    // A PDF job draws bold and underline with fonts.
+    job.info.setBoldByFont('Y');
+    job.info.setUnderlineByFont('Y');
+    auto measuring = std::make_unique<RecordingDevice>(PdfPageMeasures(0));
+    measuring->KeepNothing();
+    run.device = std::move(measuring);
+    const bool jobFailedBefore = program.jobFailed;
+    program.jobFailed = false;
+    const bool ok = RunChosenJob(program, job, run, false) == 1 && !program.jobFailed;
+    program.jobFailed = jobFailedBefore || !ok;
+    return ok;
 }
 
 AfterPrint PrintCommand(VelmarProgram& program) {
@@ -439,18 +616,7 @@ AfterPrint PrintCommand(VelmarProgram& program) {
         }
 
         // The reporter's information file.
-        std::string code;
-        if (!ReadReporterCode(job.transcriptPath, code)) {
-            ui.Tell(kVelmarCaption, job.jobName, Icon::Error);
-            DefaultInfoWithoutFile(job.info);
-        } else {
-            job.infoName = code;
-            if (!LoadReporterInfo(job.transcriptPath, code, job.info, ui)) {
-                ui.Tell(kVelmarCaption, "No Information File", Icon::Error);
-                job.infoName.clear();
-                DefaultInfoWithoutFile(job.info);
-            }
-        }
+        LoadReporterInfoOf(ui, job);
 
         program.settings.setPdfName(cl.hasJob || multiple ? job.jobName : std::string());
         if (PrintJob(program, job) != 1) {

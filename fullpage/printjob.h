@@ -17,8 +17,8 @@ class UserInterface;
 
 // Program-wide state of VELMAR.
 struct VelmarProgram {
-    VelmarProgram(UserInterface& ui, VelmarHost& host, VelmarCommandLine commandLine)
-        : ui(ui), host(host), commandLine(std::move(commandLine)) {}
+    VelmarProgram(UserInterface& userInterface, VelmarHost& programHost, VelmarCommandLine words)
+        : ui(userInterface), host(programHost), commandLine(std::move(words)) {}
 
     UserInterface& ui;
     VelmarHost& host;
@@ -30,9 +30,6 @@ struct VelmarProgram {
     bool jobFailed = false;
 };
 
-// The information file defaults of a job without one.
-void DefaultInfoWithoutFile(InfoRecord& info);
-
 // The job name of a transcript path: its directory and file name up to the first "."
 // of the file name.
 std::string JobNameOf(const std::string& transcriptPath);
@@ -43,6 +40,25 @@ std::string JobNameOf(const std::string& transcriptPath);
 // user cancelled) or the document could not be started, ended or finished (the
 // failure was told; no page-log line is written).
 int PrintJob(VelmarProgram& program, JobState& job);
+
+// The text exports made alone (qvtool ascii, qvtool rtf): the transcript is composed
+// on the PDF device's page as a PDF job composes it, with a recording standing in for
+// the PDF file, and only the exports are written. No print options dialog, no
+// settings stored, no page-log line.
+struct TextExportRequest {
+    std::string transcriptPath;
+    std::string pages;      // the page text ("4,7,11-15"); empty: all pages
+    int32_t volume = 0;     // 1-based; 0 all volumes
+    bool printRedacted = true;  // false: redacted characters as '*'
+    bool replaceConfidential = true;  // confidential text replaced, as a PDF job does
+    bool exportAscii = false;
+    AsciiOptions ascii;
+    std::string asciiPath;
+    bool exportRtf = false;
+    std::string rtfPath;
+};
+// True when every export asked for was written (failures were told).
+bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& request);
 
 // What the print command leaves the program to do.
 enum class AfterPrint { Quit, Idle, PrintAgain };

@@ -4,26 +4,30 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/files.h"
+#include "common/integers.h"
+#include "common/suitesettings.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
+#include "render/finishing.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/timestamps.h"
 
 namespace qv {
 
-PrintOptionsDialog::PrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host,
+VelmarPrintOptionsDialog::VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host,
                                        UserInterface& ui, bool pdfAtStart)
     : settings_(settings), job_(job), run_(run), host_(host), ui_(ui), pdfAtStart_(pdfAtStart) {}
 
-void PrintOptionsDialog::ReadEsign() { esign.Load(); }
+void VelmarPrintOptionsDialog::ReadEsign() { esign.Load(); }
 
-void PrintOptionsDialog::PrinterChanged() {
+void VelmarPrintOptionsDialog::PrinterChanged() {
     Control(kWhere).text = host_.PrinterPort(Control(kPrinter).SelectedText());
     pendingRequests = 0;
 }
 
-void PrintOptionsDialog::Initialise() {
+void VelmarPrintOptionsDialog::Initialise() {
     // Printers.
     DialogControl& printer = Control(kPrinter);
     printer.items = host_.Printers();
@@ -100,6 +104,20 @@ void PrintOptionsDialog::Initialise() {
     Check(kExportRtf, settings_.exportRtf() != 0);
     Enable(kExportRtf, false);
 
+    // The ASCII transcript, from the suite's own settings.
+    if (suiteSettingsPath.empty()) suiteSettingsPath = SuiteSettings::DefaultPath();
+    SuiteSettings suite;
+    suite.Load(suiteSettingsPath);
+    Check(kExportAscii, suite.GetBool(kAsciiKey, false));
+    Enable(kExportAscii, false);
+    DialogControl& asciiStyle = Control(kAsciiStyle);
+    asciiStyle.items = {kAsciiPageImage, kAsciiLitigation};
+    AsciiStyle style = AsciiStyle::PageImage;
+    ParseAsciiStyle(suite.Get(kAsciiStyleKey, "page-image"), style);
+    asciiStyle.selected = style == AsciiStyle::LitigationSupport ? 1 : 0;
+    Enable(kAsciiStyle, false);
+    asciiFormFeeds = suite.GetBool(kAsciiFormFeedKey, false);
+
     // Signature settings.
     ReadEsign();
 
@@ -124,22 +142,22 @@ void PrintOptionsDialog::Initialise() {
     Check(kShowAllFonts, settings_.showAllFonts() != 0);
 }
 
-void PrintOptionsDialog::PdfChecked(bool on) {
+void VelmarPrintOptionsDialog::PdfChecked(bool on) {
     if (on) {
-        for (int id : {kPdfName, kExportRtf, kSign, kPdfOptions}) Enable(id, true);
+        for (int id : {kPdfName, kExportRtf, kExportAscii, kAsciiStyle, kSign, kPdfOptions}) Enable(id, true);
         Enable(kRtfName, false);
         SetText(kCopies, "1");
         Enable(kCopies, false);
         SetText(kConfidential, kConfidentialExclude);
         focus = kPdfName;
     } else {
-        for (int id : {kExportRtf, kPdfName, kSign, kPdfOptions}) Enable(id, false);
+        for (int id : {kExportRtf, kExportAscii, kAsciiStyle, kPdfName, kSign, kPdfOptions}) Enable(id, false);
         Enable(kCopies, true);
         SetText(kConfidential, kConfidentialSeparately);
     }
 }
 
-void PrintOptionsDialog::ChangeFont() {
+void VelmarPrintOptionsDialog::ChangeFont() {
     if (!settings_.fontQuestionAnswered() && !host_.ConfirmFontChange(settings_, kFontQuestionCaption, kFontQuestion))
         return;
     InfoFont font = job_.info.font(2);
@@ -151,7 +169,7 @@ void PrintOptionsDialog::ChangeFont() {
     job_.info.setFont(2, text);
 }
 
-bool PrintOptionsDialog::Command(int id, int notification) {
+bool VelmarPrintOptionsDialog::Command(int id, int notification) {
     if (notification == kSelectionChange) {
         posted.push_back(kWhere);
         return false;
@@ -165,7 +183,7 @@ bool PrintOptionsDialog::Command(int id, int notification) {
         }
         case kPrintersFolder: host_.OpenPrintersFolder(); return false;
         case kPreferences: {
-            PreferencesDialog prefs(settings_, [this](uint32_t c) { host_.Help(c); });
+            VelmarPreferencesDialog prefs(settings_, [this](uint32_t c) { host_.Help(c); });
             prefs.Initialise();
             if (host_.RunPreferences(prefs) == 1) {
                 Check(kExportPdf, settings_.defaultExportPdf() != 0);
@@ -213,13 +231,15 @@ bool PrintOptionsDialog::Command(int id, int notification) {
     }
 }
 
-bool PrintOptionsDialog::Ok() {
+bool VelmarPrintOptionsDialog::Ok() {
     // Output kinds.
     settings_.setPrintToFile(Checked(kPrintToFile) ? 1 : 0);
     run_.printToFile = Checked(kPrintToFile);
     settings_.setExportPdf(Checked(kExportPdf) ? 1 : 0);
     settings_.setReserved396(0);
     settings_.setExportRtf(Checked(kExportRtf) ? 1 : 0);
+    const AsciiStyle asciiStyle =
+        Control(kAsciiStyle).selected == 1 ? AsciiStyle::LitigationSupport : AsciiStyle::PageImage;
 
     // PDF file name, without extension.
     std::string pdfName = Text(kPdfName).substr(0, 259);
@@ -251,7 +271,7 @@ bool PrintOptionsDialog::Ok() {
     run_.chosenVolume = chosen;
 
     // Copies.
-    int copies = std::atoi(Text(kCopies).c_str());
+    int copies = LeadingInteger<int>(Text(kCopies));
     run_.copies = copies < 1 ? 1 : copies;
     settings_.setCopies(run_.copies);
 
@@ -317,10 +337,35 @@ bool PrintOptionsDialog::Ok() {
         job_.info.setUnderlineByFont('Y');
     }
 
+    // The text exports go beside the PDF.
+    run_.exportRtf = run_.pdf && Checked(kExportRtf);
+    run_.exportAscii = run_.pdf && Checked(kExportAscii);
+    run_.ascii.style = asciiStyle;
+    run_.ascii.formFeeds = asciiFormFeeds;
+
     // Store the settings. The print goes on without them, but the user hears of it.
     errno = 0;
     if (settings_.Write() != static_cast<int>(PrintSettings::kSize))
         ui_.Tell("Quorvanta - Error", SettingsNotSavedText(PrintSettings::kFileName, errno), Icon::Warning);
+    // The ASCII choices in the suite's own settings, rewritten only when they change.
+    SuiteSettings suite;
+    std::string suiteError;
+    if (suiteSettingsPath.empty()) suiteSettingsPath = SuiteSettings::DefaultPath();
+    if (suite.Load(suiteSettingsPath, &suiteError)) {
+        const std::string before = suite.Text();
+        suite.SetBool(kAsciiKey, Checked(kExportAscii));
+        suite.Set(kAsciiStyleKey, AsciiStyleName(asciiStyle));
+        suite.SetBool(kAsciiFormFeedKey, asciiFormFeeds);
+        if (suite.Text() != before && !suite.Save(suiteSettingsPath, &suiteError))
+            ui_.Tell("Quorvanta - Error",
+                     "The ASCII transcript settings are not saved." + NotWrittenLines(suiteSettingsPath, suiteError),
+                     Icon::Warning);
+    } else {
+        ui_.Tell("Quorvanta - Error",
+                 "The ASCII transcript settings are not saved: the file " + suiteSettingsPath +
+                     " could not be read:\n" + suiteError + ".",
+                 Icon::Warning);
+    }
 
     // The output device.
     OutputRequest request;
@@ -338,8 +383,8 @@ bool PrintOptionsDialog::Ok() {
     return true;
 }
 
-bool ApplyBatchOptions(PrintOptionsDialog& d, const BatchOptions& o, UserInterface& ui) {
-    using D = PrintOptionsDialog;
+bool ApplyBatchOptions(VelmarPrintOptionsDialog& d, const BatchOptions& o, UserInterface& ui) {
+    using D = VelmarPrintOptionsDialog;
     const char* caption = "Quorvanta - VELMAR";
     auto set = [&](int id, const std::optional<bool>& value, const char* what) {
         if (!value) return;
@@ -424,6 +469,24 @@ bool ApplyBatchOptions(PrintOptionsDialog& d, const BatchOptions& o, UserInterfa
     set(D::kWordIndexPrint, o.wordIndexPrint, "Word Index (Print)");
     set(D::kQuoteFormat, o.quoteFormat, "Quote Format");
     set(D::kSign, o.digitallySign, "Digitally Sign");
+    set(D::kExportRtf, o.exportRtf, "Export to RTF");
+    set(D::kExportAscii, o.exportAscii, "Export to ASCII");
+    if (o.asciiStyle) {
+        if (!d.Control(D::kAsciiStyle).enabled)
+            ui.Tell(caption, "The option \"ASCII style\" cannot be changed for this job.", Icon::Information);
+        else
+            d.Control(D::kAsciiStyle).selected = *o.asciiStyle == AsciiStyle::LitigationSupport ? 1 : 0;
+    }
+    if (o.asciiFormFeeds) d.asciiFormFeeds = *o.asciiFormFeeds;
+    // The PDF Options' choice, kept in the suite's own settings file.
+    if (o.filingCopy) {
+        std::string why;
+        if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
+            ui.Tell(caption, "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+                    Icon::Error);
+            return false;
+        }
+    }
     return true;
 }
 

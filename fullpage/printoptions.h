@@ -15,7 +15,7 @@ namespace qv {
 
 class UserInterface;
 
-class PrintOptionsDialog : public DialogModel {
+class VelmarPrintOptionsDialog : public DialogModel {
 public:
     enum : int {
         kOk = 1,
@@ -57,17 +57,26 @@ public:
         kPreferences = 1054,
         kLegal = 1056,
         kShowAllFonts = 1057,
+        kExportAscii = 1070,   // "Export to A&SCII", enabled with PDF
+        kAsciiStyle = 1071,    // the ASCII transcript's form (kAsciiStyleRows)
     };
     static constexpr uint32_t kHelpContext = 0xFFFF03F0;
     static constexpr int kSelectionChange = 1;  // notification code of a combo box
 
+    // The rows of the ASCII form box, in the order of `AsciiStyle`.
+    static constexpr const char* kAsciiPageImage = "Page image";
+    static constexpr const char* kAsciiLitigation = "Litigation support";
+    // The suite's own settings of the ASCII transcript (quorvanta.cfg).
+    static constexpr const char* kAsciiKey = "velmar.export-ascii";
+    static constexpr const char* kAsciiStyleKey = "velmar.ascii-style";
+    static constexpr const char* kAsciiFormFeedKey = "velmar.ascii-form-feeds";
     static constexpr const char* kConfidentialSeparately = "Print Confidential Separately";
     static constexpr const char* kConfidentialExclude = "Exclude Confidential Text";
     static constexpr const char* kFontQuestionCaption = "Quorvanta - Change Font";
     static constexpr const char* kFontQuestion =
         "\n\nThis option will allow you to temporarily change the font for Print.\n\nDo you wish to change the font?";
 
-    PrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host, UserInterface& ui,
+    VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host, UserInterface& ui,
                        bool pdfAtStart);
 
     void Initialise();
@@ -77,6 +86,11 @@ public:
     EsignSettings esign;
     // Page-setting requests from the printer's properties, applied at OK.
     unsigned pendingRequests = 0;
+    // Litigation support: a form feed before each page-number line (no control shows
+    // it; the suite's settings and --batch set it).
+    bool asciiFormFeeds = false;
+    // Where the suite's own settings are read and stored (the data directory's file).
+    std::string suiteSettingsPath;
 
 private:
     void PdfChecked(bool on);
@@ -98,6 +112,6 @@ private:
 // (each change goes through the dialog's command handler). Options that name a
 // control the dialog has disabled are reported and left alone. False when an option
 // cannot be honoured at all (an unknown printer or volume).
-bool ApplyBatchOptions(PrintOptionsDialog& dialog, const BatchOptions& options, UserInterface& ui);
+bool ApplyBatchOptions(VelmarPrintOptionsDialog& dialog, const BatchOptions& options, UserInterface& ui);
 
 }  // namespace qv

@@ -41,7 +41,7 @@ public:
     RecordingHost(const qv::TessalinCommandLine& commandLine, std::shared_ptr<qv::FontLibrary> fonts)
         : commandLine_(commandLine), fonts_(std::move(fonts)) {}
 
-    bool RunPrintOptions(qv::PrintOptionsDialog& dialog, qv::CondensedOptions& options,
+    bool RunPrintOptions(qv::TessalinPrintOptionsDialog& dialog, qv::CondensedOptions& options,
                          qv::PdfConverter& converter) override {
         std::string error;
         if (!qv::ApplyBatchOptions(dialog, commandLine_.options, error)) return false;

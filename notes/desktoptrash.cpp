@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/text.h"
 
 namespace qv {
 
@@ -19,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string EncodePath(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -28,8 +28,8 @@ std::string EncodePath(const std::string& path) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
+            out.push_back(kHexDigits[c >> 4]);
+            out.push_back(kHexDigits[c & 0x0F]);
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "notes/dictexchange.h"
 
+#include "common/text.h"
 #include "notes/dicttext.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ constexpr size_t kMaxReasons = 10;
 constexpr size_t kMaxStoredText = 255;
 
 using Key = std::array<uint8_t, 24>;
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // The text as stored in a block dictionary: code tags for bytes of 128 and more (and for
 // a "<" that would read as a tag), cut on whole characters to what the kind holds.
@@ -79,7 +74,7 @@ bool KeyOf(const std::vector<StenoStroke>& strokes, Key& key) {
     return true;
 }
 
-bool IsExtension(const std::string& path, const char* ext) { return Lower(ExtensionOf(path)) == ext; }
+bool IsExtension(const std::string& path, const char* ext) { return AsciiLower(ExtensionOf(path)) == ext; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "common/bytes.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "common/ui.h"
 #include "transcript/codetags.h"
 
@@ -20,17 +21,11 @@ namespace {
 constexpr const char* kLoadCaption = "Quorvanta - LDDCT Error ";
 const StenoStroke kEndStroke = StenoStroke::Of(0xFF, 0xFF, 0xFF);
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+    return text.size() >= prefix.size() && AsciiLower(text.substr(0, prefix.size())) == prefix;
 }
 
-bool IsNoneName(const std::string& name) { return name.empty() || Lower(name) == "none"; }
+bool IsNoneName(const std::string& name) { return name.empty() || AsciiLower(name) == "none"; }
 
 // The header of an old job dictionary carried over into a new one: the four attorney
 // slots (32 bytes each from 64) and the witness (from 215).
@@ -347,7 +342,7 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
             return true;
         }
         // An older dictionary: write it anew, keep the original as ".old", load the new one.
-        bool isJob = Lower(ExtensionOf(path)) == ".job";
+        bool isJob = AsciiLower(ExtensionOf(path)) == ".job";
         std::string converted = ConvertOldDictionary(bytes, isJob);
         UnloadBlockDictionary(dict);
         if (!InstallConvertedDictionary(path, bytes, converted)) {

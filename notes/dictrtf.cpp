@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/text.h"
 #include "notes/dictexchange.h"
 #include "notes/dictformat.h"
 #include "notes/dicttext.h"
@@ -389,13 +390,6 @@ private:
         }
     }
 
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
     void Token() {
         char c = s_[i_++];
         if (c == '{') {
@@ -445,8 +439,8 @@ private:
         switch (d) {
             case '*': Top().star = true; return;
             case '\'': {
-                int hi = i_ < s_.size() ? Hex(s_[i_]) : -1;
-                int lo = i_ + 1 < s_.size() ? Hex(s_[i_ + 1]) : -1;
+                int hi = i_ < s_.size() ? HexDigitValue(s_[i_]) : -1;
+                int lo = i_ + 1 < s_.size() ? HexDigitValue(s_[i_ + 1]) : -1;
                 if (hi < 0 || lo < 0) return;
                 i_ += 2;
                 if (!Skipping()) EmitByte(static_cast<char>(hi * 16 + lo));

@@ -5,27 +5,9 @@
 namespace qv::dicttext {
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
-    if (b < 0x80 || extra == 0 || (b >= 0xF8)) {
-        ++i;
-        return b < 0x80 ? b : Cp1252ToCodePoint(b);
-    }
-    if (i + static_cast<size_t>(extra) >= s.size()) {
-        ++i;
-        return Cp1252ToCodePoint(b);
-    }
-    char32_t cp = b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return Cp1252ToCodePoint(b);
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
+    char32_t cp = 0;
+    if (DecodeUtf8(s, i, cp)) return cp;
+    return Cp1252ToCodePoint(static_cast<unsigned char>(s[i++]));
 }
 
 void AppendUnitEscape(std::string& out, unsigned unit) {

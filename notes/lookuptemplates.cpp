@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -14,7 +15,6 @@ std::string LookupTemplate(const EditSettings& settings, LookupKind kind) {
 }
 
 std::string UrlEncode(std::string_view cp1252) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string utf8 = Cp1252ToUtf8(cp1252);
     std::string out;
     for (unsigned char c : utf8) {
@@ -24,8 +24,8 @@ std::string UrlEncode(std::string_view cp1252) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
+            out.push_back(kHexDigits[c >> 4]);
+            out.push_back(kHexDigits[c & 0x0F]);
         }
     }
     return out;

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "common/ui.h"
 #include "notes/desktoptrash.h"
 #include "transcript/codetags.h"
@@ -23,12 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCaption = "Error";
 constexpr size_t kMaxStoredText = 255;
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 void SyncDirectory(const std::string& path) {
     std::string dir = DirectoryOf(path);
@@ -61,7 +56,7 @@ void KeyOf(const DictEntryView& v, uint8_t* key24) {
 }  // namespace
 
 std::string MergeOutputName(const std::string& target) {
-    return JoinPath(DirectoryOf(target), UpperAscii(StemOf(target)) + ".DC$");
+    return JoinPath(DirectoryOf(target), AsciiUpper(StemOf(target)) + ".DC$");
 }
 
 bool KeepPersonalBackup(const std::string& path) {
@@ -112,7 +107,7 @@ bool MergeWriter::Start(const std::string& target, UserInterface& ui) {
         // An older dictionary is merged in the current format.
         std::string converted = ConvertOldDictionary(
             std::string_view(reinterpret_cast<const char*>(image_.data()), image_.size()),
-            UpperAscii(ExtensionOf(target_)) == ".JOB");
+            AsciiUpper(ExtensionOf(target_)) == ".JOB");
         image_.assign(converted.begin(), converted.end());
     }
     // What cannot be read of a damaged dictionary is not merged: the user is told
@@ -204,7 +199,7 @@ bool MergeWriter::Finish(UserInterface& ui) {
     if (ec || !ReplaceFile(output, out_, 0644, ReadOnlyFile::Refuse, &reason)) return fail();
     if (!Step(MergeStep::OutputWritten)) return false;
 
-    const bool personal = UpperAscii(ExtensionOf(absolute)) == ".PER";
+    const bool personal = AsciiUpper(ExtensionOf(absolute)) == ".PER";
     if (!(personal ? KeepPersonalBackup(absolute) : CopyToTrash(absolute))) {
         reason = SystemReason(errno ? errno : EIO);
         ::unlink(output.c_str());

@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "notes/notation.h"
 
 #include <algorithm>
@@ -45,7 +46,6 @@ std::string FormatKeys(const StenoStroke& stroke, const NotationRules& rules) {
     return out;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -77,7 +77,7 @@ bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error) {
     int last = 1;  // the column of the key placed last; keys go after it
     bool anyKey = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = Upper(text[i]);
+        char c = AsciiUpper(text[i]);
         if (c == '#') {
             // The number key may be written anywhere in the stroke.
             numberBar = true;

@@ -9,8 +9,10 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/infofile.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "common/ui.h"
 
 namespace qv {
@@ -70,7 +72,7 @@ std::string_view TimeRecords(std::string_view image, int begin, int end) {
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string& reason) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
+    FileHandle in = OpenFile(from, "rb");
     if (!in) {
         reason = SystemReason(errno);
         return false;
@@ -80,19 +82,14 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string& 
         [&](std::FILE* out) {
             char buf[65536];
             size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+            while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
                 if (std::fwrite(buf, 1, n, out) != n) return false;
-            return !std::ferror(in);
+            return !std::ferror(in.get());
         },
         0644, ReadOnlyFile::Refuse, &reason);
-    std::fclose(in);
     return ok;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -385,9 +382,9 @@ std::string ChooseInformationFile(const std::string& currentDirectory, std::stri
     for (std::filesystem::directory_iterator it(dir, ec), endIt; !ec && it != endIt; it.increment(ec)) {
         if (it->is_directory(ec)) continue;
         std::string name = it->path().filename().string();
-        if (name.size() < 4 || Upper(name.substr(name.size() - 4)) != ".INF") continue;
+        if (name.size() < 4 || AsciiUpper(name.substr(name.size() - 4)) != ".INF") continue;
         std::string stem = name.substr(0, name.size() - 4);
-        if (smallest.empty() || Upper(stem) < Upper(smallest)) smallest = stem;
+        if (smallest.empty() || AsciiUpper(stem) < AsciiUpper(smallest)) smallest = stem;
     }
     std::string initial = smallest.empty() ? infoDirectory : JoinPath(infoDirectory, smallest);
     std::string chosen = ui.ChooseOpenFile("Choose Information File ", "Information Files (*.inf)|*.inf", initial);

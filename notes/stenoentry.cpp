@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "common/files.h"
+#include "common/text.h"
 
 namespace qv {
 
@@ -35,7 +36,6 @@ void PutEntry(std::vector<uint8_t>& image, size_t listOffset, size_t index, std:
     PutText(p + 23, 23, letters);
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 }  // namespace
 
@@ -144,7 +144,7 @@ void StenoEntryModel::MoveDown() {
 }
 
 void StenoEntryModel::PlaceKey(char c) {
-    c = Upper(c);
+    c = AsciiUpper(c);
     outline_.count = static_cast<int8_t>(std::max<int>(outline_.count, row_ + 1));
     bool digit = c >= '0' && c <= '9';
     if ((digit && !numberMode_) || c == '#') {
@@ -203,7 +203,7 @@ void StenoEntryModel::Type(char c) {
         case 0x08: Press(EntryKey::Backspace); return;
         default: break;
     }
-    c = Upper(c);
+    c = AsciiUpper(c);
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '#' || c == '*') {
         if (LeftShortcut(c) || LeftKey(c)) return;
         RightShortcut(c);

@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "notes/stroke.h"
 
 #include <algorithm>
@@ -8,21 +9,13 @@ namespace {
 
 bool IsDigitColumn(int c) { return kNumberTemplate[c] >= '0' && kNumberTemplate[c] <= '9'; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::string StenoStroke::Hex() const {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out(6, '0');
     for (int i = 0; i < 3; ++i) {
-        out[2 * i] = kDigits[bytes[i] >> 4];
-        out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+        out[2 * i] = kHexDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kHexDigits[bytes[i] & 0x0F];
     }
     return out;
 }
@@ -31,7 +24,7 @@ bool StenoStroke::FromHex(std::string_view hex, StenoStroke& out) {
     if (hex.size() != 6) return false;
     StenoStroke s;
     for (int i = 0; i < 3; ++i) {
-        int hi = HexValue(hex[2 * i]), lo = HexValue(hex[2 * i + 1]);
+        int hi = HexDigitValue(hex[2 * i]), lo = HexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return false;
         s.bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "common/integers.h"
 
 namespace qv {
 
@@ -91,13 +92,8 @@ bool ParseWordNetSynset(std::string_view line, WordSense& sense) {
     std::vector<std::string> t = Tokens(line.substr(0, bar == std::string_view::npos ? line.size() : bar));
     // offset, lexicographer file, synset type, word count (hexadecimal), words with lex ids
     if (t.size() < 4) return false;
-    unsigned long count = 0;
-    try {
-        count = std::stoul(t[3], nullptr, 16);
-    } catch (...) {
-        return false;
-    }
-    // A count the line cannot hold (a negative one reads as a huge number) is damage.
+    // A count that is no hexadecimal number, or more than the line holds, is damage.
+    const size_t count = ParseInteger<size_t>(t[3], 16).value_or(0);
     if (count == 0 || count > (t.size() - 4) / 2) return false;
     sense.synonyms.clear();
     for (size_t i = 0; i < count; ++i) {
@@ -138,27 +134,20 @@ std::vector<WordSense> WordNet::Senses(std::string_view word) const {
         // sense count, tagged sense count, then the synset offsets.
         std::vector<std::string> t = Tokens(line);
         if (t.size() < 4) continue;
-        size_t synsets = 0;
-        size_t pointers = 0;
-        try {
-            synsets = std::stoul(t[2]);
-            pointers = std::stoul(t[3]);
-        } catch (...) {
-            continue;
-        }
-        // Counts the line cannot hold (a negative one reads as a huge number) are damage.
-        if (pointers > t.size() || synsets > t.size()) continue;
+        const std::optional<size_t> synsetCount = ParseInteger<size_t>(t[2]);
+        const std::optional<size_t> pointerCount = ParseInteger<size_t>(t[3]);
+        // Counts that are no numbers, or more than the line holds, are damage.
+        if (!synsetCount || !pointerCount || *pointerCount > t.size() || *synsetCount > t.size()) continue;
+        const size_t synsets = *synsetCount;
+        const size_t pointers = *pointerCount;
         const size_t first = 4 + pointers + 2;
         if (t.size() < first + synsets) continue;
         std::ifstream data(JoinPath(directory_, std::string("data.") + part.suffix), std::ios::binary);
         if (!data) continue;
         for (size_t i = 0; i < synsets; ++i) {
-            long long offset = 0;
-            try {
-                offset = std::stoll(t[first + i]);
-            } catch (...) {
-                continue;
-            }
+            const std::optional<long long> at = ParseInteger<long long>(t[first + i]);
+            if (!at) continue;
+            const long long offset = *at;
             data.clear();
             data.seekg(offset);
             std::string synset;

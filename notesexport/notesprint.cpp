@@ -12,6 +12,7 @@
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
 #include "render/finishing.h"
+#include "render/fontconfighandles.h"
 #include "render/fonts.h"
 
 namespace qv {
@@ -49,12 +50,12 @@ std::string FontChooserModel::Confirm(const std::string& text) { return text.sub
 
 std::vector<std::string> FixedPitchFaces() {
     std::set<std::string> names;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfigHandle config(FcInitLoadConfigAndFonts());
     if (!config) return {};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
+    FcPatternHandle pattern(FcPatternCreate());
+    FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
+    FcObjectSetHandle objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
+    FcFontSetHandle set(FcFontList(config.get(), pattern.get(), objects.get()));
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* family = nullptr;
@@ -64,11 +65,7 @@ std::vector<std::string> FixedPitchFaces() {
             if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
                 names.insert(reinterpret_cast<const char*>(family));
         }
-        FcFontSetDestroy(set);
     }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return {names.begin(), names.end()};
 }
 

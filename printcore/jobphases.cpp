@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/suitesettings.h"
+#include "common/infofile.h"
 #include "common/ui.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
@@ -27,8 +28,16 @@ std::unique_ptr<WordIndex> PrepareJobWordIndex(UserInterface& ui, bool& cancelle
 DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const std::string& settingsDirectory) {
     DocumentEnd end;
     auto* pdfDevice = pdf ? dynamic_cast<PdfDevice*>(&device) : nullptr;
+    end.filingCopy = pdf && FilingCopyChosen();
     if (pdfDevice) {
-        pdfDevice->SetSecurity(SecurityForJob(settingsDirectory));
+        if (end.filingCopy) {
+            EsignSettings esign;
+            esign.Load(JoinPath(settingsDirectory, EsignSettings::kFileName));
+            pdfDevice->SetSecurity(PdfSecurity{});
+            pdfDevice->SetFilingCopy(true, esign.signerName());
+        } else {
+            pdfDevice->SetSecurity(SecurityForJob(settingsDirectory));
+        }
         pdfDevice->SetSplitMegabytes(PdfSplitMegabytes());
     }
     end.writtenFinished = pdfDevice != nullptr;
@@ -57,6 +66,23 @@ bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui) {
 
 void EndConverterConnection(PdfConverter& converter) {
     if (converter.active) ConfigurePdfConverter(converter, std::nullopt, 0, false, 0);
+}
+
+std::string CaseCaption(const InfoRecord& info, const std::string& jobName) {
+    for (int line = 1; line <= 3; ++line) {
+        std::string text = info.headerText(line);
+        const size_t end = text.find('\0');
+        if (end != std::string::npos) text.resize(end);
+        for (char& c : text)
+            if (c == '#' || c == '\t') c = ' ';
+        size_t from = text.find_first_not_of(' ');
+        if (from == std::string::npos) continue;
+        if (text[from] == '~' || text[from] == '>' || text[from] == '<') from = text.find_first_not_of(' ', from + 1);
+        if (from == std::string::npos) continue;
+        const size_t last = text.find_last_not_of(' ');
+        return text.substr(from, last + 1 - from);
+    }
+    return jobName;
 }
 
 std::string ProgressPageText(int32_t page) { return StringPrintf("%5d", page); }

@@ -12,6 +12,7 @@ class PrintDevice;
 class UserInterface;
 class WordIndex;
 struct PdfConverter;
+struct InfoRecord;
 
 // The word index a job collects, prepared with the common word list of the data
 // directory. When it cannot be prepared the user is asked " No memory (RAM)
@@ -23,11 +24,14 @@ std::unique_ptr<WordIndex> PrepareJobWordIndex(UserInterface& ui, bool& cancelle
 struct DocumentEnd {
     bool ended = false;            // the device ended it (its file written, the job accepted)
     bool writtenFinished = false;  // a PDF device wrote the file finished and encrypted
+    bool filingCopy = false;       // the file is a filing copy (PDF/A-2b, not encrypted)
 };
 
 // Ends the device's document (when it was started). A PDF device writes its file
 // finished: encrypted as esign.atf in `settingsDirectory` asks ("" = the current
-// directory), so the finishing pass need not rewrite it.
+// directory), so the finishing pass need not rewrite it; or, when the suite's settings
+// choose a PDF for filing, as a filing copy, never encrypted, naming esign.atf's
+// signature name as its author.
 DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const std::string& settingsDirectory);
 
 // "Split at N MB": a PDF job larger than this many megabytes (millions of bytes) is
@@ -42,6 +46,13 @@ bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui);
 
 // Ends the PDF converter connection when one is open: with the job, finished or not.
 void EndConverterConnection(PdfConverter& converter);
+
+// The document title a PDF viewer shows: the case caption. That is the first of the
+// header lines (as the transcript's .H1-.H3 or the reporter's record set them) that
+// holds text once its alignment mark ("~", ">" or "<" before the text) and its page
+// number mark ("#") are left out, without its blanks; the job name when none does (a
+// first header line that holds only the page number is passed over).
+std::string CaseCaption(const InfoRecord& info, const std::string& jobName);
 
 // A page number as the progress dialog shows it ("%5d").
 std::string ProgressPageText(int32_t page);

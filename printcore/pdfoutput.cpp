@@ -1,6 +1,7 @@
 #include "printcore/pdfoutput.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,16 @@
 namespace qv {
 
 std::string PdfOutputPath(const std::string& pdfName) { return ResolveFileName(pdfName + kPdfOutputExtension); }
+
+std::string OutputPathBeside(const std::string& pdfName, const char* extension) {
+    return ResolveFileName(pdfName + extension);
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 bool CanWriteOutputFile(const std::string& path, std::string& reason) {
     const std::string probe = TemporaryPathBeside(path);
@@ -30,21 +41,21 @@ std::string PdfNotWritableText(const std::string& path, const std::string& reaso
     return "The PDF file " + path + " could not be written:\n" + reason + ".";
 }
 
+std::string ShownOutputPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path shown = std::filesystem::absolute(path, ec);
+    return ec ? path : shown.lexically_normal().string();
+}
+
 bool CheckPdfOutputWritable(const std::string& path, UserInterface& ui) {
     std::string reason;
     if (CanWriteOutputFile(path, reason)) return true;
-    // The file as the user finds it: a name relative to the job's folder in full.
-    std::error_code ec;
-    std::filesystem::path shown = std::filesystem::absolute(path, ec);
-    ui.Tell(kPdfErrorCaption, PdfNotWritableText(ec ? path : shown.lexically_normal().string(), reason), Icon::Error);
+    ui.Tell(kPdfErrorCaption, PdfNotWritableText(ShownOutputPath(path), reason), Icon::Error);
     return false;
 }
 
 std::string SettingsNotSavedText(const std::string& path, int error) {
-    std::error_code ec;
-    std::filesystem::path shown = std::filesystem::absolute(path, ec);
-    std::string text =
-        "The print settings could not be saved in " + (ec ? path : shown.lexically_normal().string());
+    std::string text = "The print settings could not be saved in " + ShownOutputPath(path);
     if (error != 0) text += std::string(":\n") + std::strerror(error);
     return text + ".";
 }

@@ -20,11 +20,23 @@ inline constexpr int PdfMarginDeviceUnits(int dpi) { return static_cast<int>(kPd
 // "name.pdf") is found and replaced instead of a second file being written beside it.
 std::string PdfOutputPath(const std::string& pdfName);
 
+// The text exports beside the PDF: PDF name + ".TXT" / ".RTF", found the same way.
+inline constexpr const char* kAsciiOutputExtension = ".TXT";
+inline constexpr const char* kRtfOutputExtension = ".RTF";
+std::string OutputPathBeside(const std::string& pdfName, const char* extension);
+// True when both paths name one existing file (a transcript named NAME.TXT is found
+// by the case-blind lookup of NAME.TXT: an export must never replace it).
+bool SameExistingFile(const std::string& a, const std::string& b);
+
 // Whether the PDF file `path` can be written where it is to go: a file is made beside
 // it (under the temporary name the replacement uses) and removed again. A missing or
 // read-only folder is found before anything is printed; false then, with the
 // system's reason ("No such file or directory", "Permission denied").
 bool CanWriteOutputFile(const std::string& path, std::string& reason);
+
+// An output file as the user finds it in a message: a name relative to the job's
+// folder in full.
+std::string ShownOutputPath(const std::string& path);
 
 inline constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
 // "The PDF file PATH could not be written:\nREASON." (the user's file, never a

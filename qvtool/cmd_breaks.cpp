@@ -9,6 +9,7 @@
 #include "audio/notebreaks.h"
 #include "audio/stroketimes.h"
 #include "common/files.h"
+#include "common/integers.h"
 #include "common/json.h"
 #include "notes/dictionary.h"
 #include "notes/notefile.h"
@@ -19,10 +20,11 @@ namespace qvtool {
 namespace {
 
 bool ParseMinutes(const std::string& text, int32_t& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = static_cast<int32_t>(std::stol(text));
+    // Up to nine digits, no sign.
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    std::optional<int32_t> v = qv::ParseInteger<int32_t>(text);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

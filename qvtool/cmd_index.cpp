@@ -22,24 +22,6 @@ namespace {
 const char kUsage[] =
     "usage: qvtool index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]";
 
-// The record the print programs use when no information file is found.
-void NoInfoFileRecord(qv::InfoRecord& r) {
-    r.bytes.fill(0);
-    r.setLinesPerPage(28);
-    r.SetI16(186, 2);
-    // Short texts in the editing program's form: length byte, then the characters.
-    r.bytes[178] = 2;
-    r.bytes[179] = '1';
-    r.bytes[180] = '2';
-    r.bytes[188] = 1;
-    r.bytes[189] = '8';
-    r.SetCh(250, 'Y');
-    r.SetCh(251, 'N');
-    r.SetCh(252, 'N');
-    r.SetI16(160, 2);
-    r.SetI16(162, 41);
-}
-
 }  // namespace
 
 int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
@@ -73,7 +55,7 @@ int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
         std::string code;
         if (qv::ReadReporterCode(transcript, code)) infoFound = qv::LoadReporterInfo(transcript, code, info, ctx.ui);
     }
-    if (!infoFound) NoInfoFileRecord(info);
+    if (!infoFound) qv::DefaultInfoWithoutFile(info);
 
     qv::WordIndex index(ctx.ui);
     bool ready;

@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/json.h"
 #include "qvtool/tool.h"
 #include "transcript/dotcommands.h"
@@ -36,11 +37,9 @@ bool LoadToolInfoRecord(Context& ctx, const Args& a, qv::InfoRecord& info, std::
 namespace {
 
 bool ParseHexByte(const std::string& text, uint8_t& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    unsigned long v = std::strtoul(text.c_str(), &end, 16);
-    if (*end != '\0' || v > 0xFF) return false;
-    out = static_cast<uint8_t>(v);
+    std::optional<uint8_t> v = qv::ParseInteger<uint8_t>(text, 16);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

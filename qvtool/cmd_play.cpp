@@ -10,6 +10,7 @@
 #include "audio/jobaudio.h"
 #include "audio/sdloutput.h"
 #include "common/files.h"
+#include "common/integers.h"
 #include "common/json.h"
 #include "notes/notefile.h"
 #include "qvtool/tool.h"
@@ -19,10 +20,11 @@ namespace qvtool {
 namespace {
 
 bool ParseCount(const std::string& text, int64_t& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::stoll(text);
+    // Up to nine digits, no sign.
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    std::optional<int64_t> v = qv::ParseInteger<int64_t>(text);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "common/cp1252.h"
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/settings.h"
 #include "notes/notefile.h"
 #include "notesexport/notesprint.h"
@@ -93,7 +94,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (a.Has("columns")) dialog.columns = a.Get("columns");
     if (a.Has("header")) dialog.header = qv::Utf8ToCp1252(a.Get("header"));
     if (a.Has("footer")) dialog.footer = qv::Utf8ToCp1252(a.Get("footer"));
-    int columns = std::atoi(dialog.columns.c_str());
+    int columns = qv::LeadingInteger<int>(dialog.columns);
     if (columns < 1 || columns > 5) return UsageError("notesprint: --columns takes 1 to 5");
     dialog.Confirm(settings, qv::StenoSettings::kFileName);
     int settingsError = dialog.settingsWritten ? 0 : (errno ? errno : EIO);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "common/settings.h"
 #include "render/finishing.h"
 #include "qvtool/tool.h"
@@ -25,11 +26,9 @@ namespace qvtool {
 namespace {
 
 bool ParseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
+    std::optional<int> v = qv::ParseInteger<int>(text, -1000000000, 1000000000);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

@@ -29,6 +29,8 @@ int CmdPrinters(Context&, const std::vector<std::string>&);
 int CmdEncrypt(Context&, const std::vector<std::string>&);
 int CmdSign(Context&, const std::vector<std::string>&);
 int CmdIndex(Context&, const std::vector<std::string>&);
+int CmdAscii(Context&, const std::vector<std::string>&);
+int CmdRtf(Context&, const std::vector<std::string>&);
 int CmdDctWrite(Context&, const std::vector<std::string>&);
 int CmdSample(Context&, const std::vector<std::string>&);
 }  // namespace qvtool
@@ -86,6 +88,23 @@ const Command kCommands[] = {
      "Signs a PDF with a PKCS#12 certificate in a signature field on page N at a rectangle in twips; the certificate password is read from standard input; prints nothing; exit status 1 on failure. The file named is signed even when it is read-only, and keeps its mode."},
     {"index", qvtool::CmdIndex, "index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]",
      "The word index listing of a transcript as text: each heading a line of its one character, each word a line with its count mark, volume marks and references."},
+    {"ascii", qvtool::CmdAscii,
+     "ascii TRANSCRIPT [--style page-image|litigation-support] [--out FILE] [--form-feeds] [--pages LIST] "
+     "[--volume N] [--no-print-redacted] [--no-confidential] [--replace]",
+     "Writes VELMAR's ASCII transcript (NAME.TXT beside the transcript, or FILE): the pages a PDF of the job "
+     "prints, CR LF, code page 1252. page-image: each page as printed, a form feed between pages. "
+     "litigation-support: each page's number (continuous across volumes, four digits) on a line of its own, "
+     "then its numbered lines, the number in columns 2-3 and the text from column 7, no line over 78 "
+     "characters, no headers, footers or time stamps; --form-feeds puts a form feed before each page number. "
+     "Prints nothing; exit code 1 when the file could not be written (a read-only one is replaced only with "
+     "--replace)."},
+    {"rtf", qvtool::CmdRtf,
+     "rtf TRANSCRIPT [--out FILE] [--pages LIST] [--volume N] [--no-print-redacted] [--no-confidential] "
+     "[--replace]",
+     "Writes VELMAR's RTF document (NAME.RTF beside the transcript, or FILE): the pages a PDF of the job prints, "
+     "page for page, with headers, footers, line numbers, question and answer styling and attributes, in the "
+     "page's text font. Prints nothing; exit code 1 when the file could not be written (a read-only one is "
+     "replaced only with --replace)."},
     {"sample", qvtool::CmdSample, "sample DIRECTORY [--replace]",
      "Writes the sample job into DIRECTORY (made when missing) to try the programs on: the transcript SMITH.WRK, the reporter's RJONES.INF, QUORVANT.DAT naming the job, common.wds, the steno notes SMITH.NOT with the dictionaries RJONES.PER and SMITH.JOB, and the recording SMITH.WAV with SMITH.TIM and SMITH.AVS (made with sox; without sox the job comes without them). A directory holding any of these files is refused unless --replace. Prints one JSON object with directory, recording and files."},
     {"dct-write", qvtool::CmdDctWrite, "dct-write WORDLIST... OUT.dct [--replace]",

@@ -18,6 +18,8 @@
 
 #include "common/cp1252.h"
 #include "render/bitmap.h"
+#include "render/cairohandles.h"
+#include "render/fontconfighandles.h"
 #include "render/pdfdrawn.h"
 
 namespace qv {
@@ -315,6 +317,7 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     outputFile_ = outputFile;
     pagesEnded_ = 0;
     nav_.clear();
+    nav_.title = title_;
     destinations_.clear();
     pending_.clear();
     nav_.pageHeight = measures_.physicalHeight * 72.0 / measures_.dpiY;
@@ -439,16 +442,14 @@ cairo_font_face_t* CairoDevice::FaceFor(const Font& font) {
                       (rf.syntheticItalic ? "I" : "");
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(rf.file.c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, rf.index);
-    FcPatternAddBool(pattern, FC_HINTING, FcFalse);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(face);
-        return nullptr;
-    }
+    FcPatternHandle pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(rf.file.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_INDEX, rf.index);
+    FcPatternAddBool(pattern.get(), FC_HINTING, FcFalse);
+    CairoFontFaceHandle made(cairo_ft_font_face_create_for_pattern(pattern.get()));
+    pattern.reset();
+    if (cairo_font_face_status(made.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_font_face_t* face = made.release();
     unsigned synth = 0;
     if (rf.syntheticBold) synth |= CAIRO_FT_SYNTHESIZE_BOLD;
     if (rf.syntheticItalic) synth |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
@@ -727,11 +728,9 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     FlushText();
     ink_.Add({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x) + width,
               static_cast<double>(y) + height});
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
-        return false;
-    }
+    CairoSurfaceHandle made(cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height));
+    if (cairo_surface_status(made.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_t* image = made.get();
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
     int stride = cairo_image_surface_get_stride(image);
@@ -742,7 +741,7 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     BeginDrawing();
     DrawOp op;
     op.kind = DrawOp::Kind::Image;
-    op.image.reset(image, cairo_surface_destroy);
+    op.image.reset(made.release(), cairo_surface_destroy);
     op.boxes.push_back({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x) + width,
                              static_cast<double>(y) + height});
     pageOps_.push_back(std::move(op));
@@ -783,6 +782,18 @@ bool CairoDevice::SetHyperlink(const std::string& target) {
     }
     nav_.links.push_back(std::move(l));
     return true;
+}
+
+void CairoDevice::SetDocumentTitle(const std::string& title) {
+    title_ = title;
+    nav_.title = title;
+}
+
+void CairoDevice::SetPageLabel(const std::string& label) {
+    if (!navigation_ || !Drawing()) return;
+    const auto page = static_cast<size_t>(pagesEnded_);
+    if (nav_.pageLabels.size() <= page) nav_.pageLabels.resize(page + 1);
+    nav_.pageLabels[page] = label;
 }
 
 }  // namespace qv

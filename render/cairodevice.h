@@ -83,6 +83,8 @@ public:
     bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) override;
     int SetBookmark(int parent, const std::string& text) override;
     bool SetHyperlink(const std::string& target) override;
+    void SetDocumentTitle(const std::string& title) override;
+    void SetPageLabel(const std::string& label) override;
 
     int PagesEnded() const { return pagesEnded_; }
     // The processors the device counts on when it chooses how many painters draw a
@@ -97,6 +99,8 @@ protected:
     // collected as records (Navigation) for the subclass to write with the pages.
     void EnableNavigation() { navigation_ = true; }
     const PdfNavigation& Navigation() const { return nav_; }
+    // The author the finished file names (code page 1252).
+    void SetDocumentAuthor(const std::string& author) { nav_.author = author; }
     // Receives the finished PDF document at EndDocument; its result is EndDocument's.
     virtual bool Deliver(std::string&& pdf) = 0;
     const std::string& DocumentName() const { return documentName_; }
@@ -226,6 +230,7 @@ private:
     std::map<std::tuple<cairo_font_face_t*, double, double>, cairo_scaled_font_t*> scaledFonts_;
     bool navigation_ = false;
     PdfNavigation nav_;                       // destinations, links and outline so far
+    std::string title_;                       // the document title set (kept across documents)
     std::set<std::string> destinations_;      // destination names defined
     std::vector<size_t> pending_;             // destinations set between pages
     bool haveLastText_ = false;               // the text drawn last on this page

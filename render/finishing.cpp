@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/suitesettings.h"
 #include "render/pdfcrypt.h"
 #include "render/pdfliteral.h"
 
@@ -307,11 +308,28 @@ void OfferToViewPdf(const std::string& pdfPath, UserInterface& ui) {
         ui.Tell("Quorvanta - View PDF?", "No program to view PDF files could be started.", Icon::Information);
 }
 
+bool FilingCopyChosen(const std::string& path) {
+    SuiteSettings settings;
+    if (!settings.Load(path.empty() ? SuiteSettings::DefaultPath() : path)) return false;
+    return settings.GetBool(kFilingCopyKey, false);
+}
+
+bool SaveFilingCopyChoice(bool filingCopy, std::string* error, const std::string& path) {
+    const std::string file = path.empty() ? SuiteSettings::DefaultPath() : path;
+    SuiteSettings settings;
+    if (!settings.Load(file, error)) return false;
+    // A file that says nothing means no filing copy: it is written only for a change.
+    if (settings.GetBool(kFilingCopyKey, false) == filingCopy) return true;
+    settings.SetBool(kFilingCopyKey, filingCopy);
+    return settings.Save(file, error);
+}
+
 bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& ui) {
     const std::string& dir = job.settingsDirectory;
     EsignSettings esign;
     esign.Load(JoinPath(dir, EsignSettings::kFileName));
-    PdfSecurity security = SecurityFromEsign(esign);
+    // A filing copy is never encrypted; esign.atf keeps its settings.
+    PdfSecurity security = job.filingCopy ? PdfSecurity{} : SecurityFromEsign(esign);
     bool ok = job.writtenFinished || FinishPdf(job.pdfPath, security, ui);
     if (ok && job.sign) {
         if (!job.signatureLineSeen) {
@@ -329,6 +347,7 @@ bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& 
             r.certificatePath = ReadCertificateSetting(dir);
             r.openPassword = security.encrypt ? security.openPassword : std::string();
             r.askCertificatePassword = job.askCertificatePassword;
+            r.filingCopy = job.filingCopy;
             ok = SignPdf(r, ui);
         }
     }

@@ -42,6 +42,27 @@ PdfSecurity SecurityFromEsign(const EsignSettings& esign);
 PdfSecurity SecurityForJob(const std::string& settingsDirectory);
 
 // ---------------------------------------------------------------------------------
+// The filing copy: a PDF/A-2b file for courts' electronic filing, chosen in the PDF
+// Options (both print programs) and kept in the suite's own settings file, never in
+// esign.atf or a program's settings image. A filing copy is never encrypted: with it
+// chosen, esign.atf's security settings are kept as they are but not applied.
+
+inline constexpr const char* kFilingCopyKey = "pdf.filing";
+inline constexpr const char* kFilingCopyLabel = "PDF for &filing (PDF/A)";
+// Why the security settings are not applied while a filing copy is chosen.
+inline constexpr const char* kFilingCopyNotEncrypted =
+    "A PDF for filing is never encrypted: courts refuse files with passwords or security. "
+    "These settings are kept and apply again when PDF for filing is off.";
+
+// Whether the suite's settings file `path` ("" = SuiteSettings::DefaultPath()) chooses
+// a filing copy; false when the file is missing or unreadable.
+bool FilingCopyChosen(const std::string& path = "");
+// Records the choice in that file (its other lines kept; nothing is written when the
+// file already says so). False, with the system's reason in `error`, when it cannot be
+// written.
+bool SaveFilingCopyChoice(bool filingCopy, std::string* error = nullptr, const std::string& path = "");
+
+// ---------------------------------------------------------------------------------
 // The rewrite pass.
 
 // Rewrites `path` in place: repairs what the drawing library left damaged, sets
@@ -91,6 +112,7 @@ struct SignatureRequest {
     std::string certificatePath;  // PKCS#12 file
     std::string openPassword;     // opens an encrypted PDF (the esign.atf password)
     PasswordPrompt askCertificatePassword;
+    bool filingCopy = false;      // keep the file PDF/A-2b: every font of the appearance embedded
 };
 
 // Signs `pdfPath` with a detached PKCS#7 signature in a signature field on the
@@ -153,6 +175,7 @@ struct PdfJobEnd {
     bool askToView = true;          // unless "Don't Ask to View PDF"
     bool writtenFinished = false;   // the PDF device already wrote it finished and
                                     // encrypted by SecurityForJob: no rewrite
+    bool filingCopy = false;        // a filing copy: never encrypted
     PasswordPrompt askCertificatePassword;
 };
 

@@ -12,6 +12,7 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "render/fontconfighandles.h"
 
 namespace qv {
 
@@ -216,22 +217,20 @@ bool FontLibrary::Match(const FontRequest& request, ResolvedFace& out) {
     if (face.empty()) face = askFixed ? "Courier New" : "Arial";
     int weight = request.weight <= 0 ? kFontWeightNormal : std::min(request.weight, 1000);
 
-    auto match = [&](const std::string& family, bool& wantMono) -> FcPattern* {
-        FcPattern* pattern = FcPatternCreate();
+    auto match = [&](const std::string& family, bool& wantMono) -> FcPatternHandle {
+        FcPatternHandle pattern(FcPatternCreate());
         std::string utf8 = Cp1252ToUtf8(family);
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-        FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        if (askFixed) FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-        FcConfigSubstitute(config_, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+        FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        if (askFixed) FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
+        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
         int spacing = 0;
-        wantMono = FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing) == FcResultMatch && spacing == FC_MONO;
+        wantMono = FcPatternGetInteger(pattern.get(), FC_SPACING, 0, &spacing) == FcResultMatch && spacing == FC_MONO;
         FcResult result = FcResultNoMatch;
-        FcPattern* found = FcFontMatch(config_, pattern, &result);
-        FcPatternDestroy(pattern);
-        return found;
+        return FcPatternHandle(FcFontMatch(config_, pattern.get(), &result));
     };
 
     auto describe = [&](FcPattern* found, ResolvedFace& r) -> bool {
@@ -255,10 +254,8 @@ bool FontLibrary::Match(const FontRequest& request, ResolvedFace& out) {
     };
 
     bool wantMono = false;
-    FcPattern* found = match(face, wantMono);
-    bool ok = found && describe(found, out);
-    if (found) FcPatternDestroy(found);
-    if (!ok) return false;
+    const FcPatternHandle found = match(face, wantMono);
+    if (!found || !describe(found.get(), out)) return false;
     if (!wantMono) return true;
 
     // A fixed-pitch face must not come out proportional: fall back to the fixed-pitch
@@ -267,11 +264,9 @@ bool FontLibrary::Match(const FontRequest& request, ResolvedFace& out) {
     if (data && data->fixedPitch) return true;
     for (const char* fallback : {"Liberation Mono", "monospace"}) {
         bool ignored = false;
-        FcPattern* again = match(fallback, ignored);
+        const FcPatternHandle again = match(fallback, ignored);
         ResolvedFace candidate;
-        bool good = again && describe(again, candidate);
-        if (again) FcPatternDestroy(again);
-        if (!good) continue;
+        if (!again || !describe(again.get(), candidate)) continue;
         const FaceData* d = Load(candidate);
         if (d && d->fixedPitch) {
             out = candidate;

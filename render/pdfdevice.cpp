@@ -52,7 +52,8 @@ bool PdfDevice::Deliver(std::string&& pdf) {
     writtenFiles_.clear();
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
-    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), path);
+    SetDocumentAuthor(author_);
+    bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), path, filingCopy_);
     if (written && splitMegabytes_ > 0 && FileSize(work) > static_cast<int64_t>(splitMegabytes_) * 1000000) {
         const int64_t whole = FileSize(work);
         ::unlink(work.c_str());
@@ -93,7 +94,7 @@ bool PdfDevice::DeliverParts(std::string& pdf, int64_t wholeBytes) {
     };
     auto fileName = [&](int part) { return FileNameOf(SplitPartPath(path, part)); };
     const int parts = WriteSplitPdf(pdf, Navigation(), security_, static_cast<int64_t>(splitMegabytes_) * 1000000,
-                                    wholeBytes, work, fileName, ui(), path);
+                                    wholeBytes, work, fileName, ui(), path, filingCopy_);
     pdf.clear();
     pdf.shrink_to_fit();
     auto removeAll = [&] {

@@ -42,6 +42,13 @@ public:
     void SetSplitMegabytes(int megabytes) { splitMegabytes_ = std::max(0, megabytes); }
     // The files the last document was written as (the one file, or its parts).
     const std::vector<std::string>& WrittenFiles() const { return writtenFiles_; }
+    // A filing copy (PDF/A-2b, never encrypted: the security set is not applied),
+    // naming `author` (code page 1252) as the document's author.
+    void SetFilingCopy(bool filingCopy, const std::string& author = {}) {
+        filingCopy_ = filingCopy;
+        author_ = author;
+    }
+    bool FilingCopy() const { return filingCopy_; }
     // Run on the written file at EndDocument; its result becomes EndDocument's. The
     // pass works on a temporary file (`path`) and names the user's file (`shownName`)
     // in its messages.
@@ -68,6 +75,8 @@ private:
     PdfSecurity security_;
     int splitMegabytes_ = 0;
     std::vector<std::string> writtenFiles_;
+    bool filingCopy_ = false;
+    std::string author_;
     ReadOnlyOutput readOnlyOutput_ = ReadOnlyOutput::Ask;
     ReadOnlyFile readOnly_ = ReadOnlyFile::Refuse;  // as decided at StartDocument
 };

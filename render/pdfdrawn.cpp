@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/integers.h"
 #include "render/pdfliteral.h"
 #include "render/pdfsign.h"
 
@@ -109,7 +110,7 @@ bool ReferenceAt(const std::string& s, size_t at, size_t end, long long& num, si
     size_t r = ge;
     while (r < end && IsSpace(s[r])) ++r;
     if (r >= end || s[r] != 'R' || (r + 1 < end && IsRegular(s[r + 1]))) return false;
-    num = std::stoll(s.substr(at, t - at));
+    num = ParseInteger<long long>(std::string_view(s).substr(at, t - at)).value_or(0);
     after = r + 1;
     return true;
 }
@@ -319,7 +320,8 @@ struct Encrypting {
         if (lengthNext && !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos) {
             lengthAt = out.size();
             lengthSize = token.size();
-            lengthValue = std::stoll(std::string(token));
+            // A length too large to hold is no length: the stream is refused.
+            lengthValue = ParseInteger<long long>(token).value_or(-1);
         }
         lengthNext = false;
         out.append(token);
@@ -362,7 +364,7 @@ long long IntegerObject(const std::string& pdf, const DrawnTable& table, const s
     size_t after = digits;
     while (after < end && IsSpace(pdf[after])) ++after;
     if (pdf.compare(after, 6, "endobj") != 0) return -1;
-    return std::stoll(pdf.substr(at, digits - at));
+    return ParseInteger<long long>(std::string_view(pdf).substr(at, digits - at)).value_or(-1);
 }
 
 // The object number of the reference after `key` in s[from, to); 0 when none.

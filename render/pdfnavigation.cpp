@@ -10,20 +10,27 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <ctime>
+#include <optional>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
+#include <lcms2.h>
 #include <openssl/rand.h>
 #include <libdeflate.h>
 
+#include "common/cp1252.h"
 #include "common/files.h"
+#include "render/cairodevice.h"
 #include "render/pdfcrypt.h"
 #include "render/pdfdrawn.h"
 #include "render/pdfliteral.h"
@@ -477,6 +484,233 @@ private:
 };
 
 
+// A label's end as a page number: decimal digits, or roman numerals of one case as
+// RomanNumeral writes them. The prefix before it, the style ('D', 'r', 'R') and the
+// number; false when the label ends in neither.
+std::string RomanText(long long n, bool upper) {
+    static const char* const kLower[] = {"m", "cm", "d", "cd", "c", "xc", "l", "xl", "x", "ix", "v", "iv", "i"};
+    static const int kValues[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+    std::string out;
+    for (int k = 0; k < 13; ++k)
+        while (n >= kValues[k]) {
+            out += kLower[k];
+            n -= kValues[k];
+        }
+    if (upper)
+        for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool SplitLabel(const std::string& label, std::string& prefix, char& style, long long& number) {
+    size_t at = label.size();
+    while (at > 0 && label[at - 1] >= '0' && label[at - 1] <= '9') --at;
+    if (at < label.size()) {
+        const std::string digits = label.substr(at);
+        if (digits[0] == '0' || digits.size() > 9) return false;
+        prefix = label.substr(0, at);
+        style = 'D';
+        number = std::stoll(digits);
+        return true;
+    }
+    for (const bool upper : {false, true}) {
+        const std::string letters = upper ? "IVXLCDM" : "ivxlcdm";
+        size_t from = label.size();
+        while (from > 0 && letters.find(label[from - 1]) != std::string::npos) --from;
+        // The longest tail of numeral letters that reads as a numeral written the
+        // usual way.
+        for (size_t start = from; start < label.size(); ++start) {
+            const std::string tail = label.substr(start);
+            long long value = 0;
+            static const char* const kNames = "ivxlcdm";
+            static const int kWorth[] = {1, 5, 10, 50, 100, 500, 1000};
+            for (size_t i = 0; i < tail.size(); ++i) {
+                const char lower = static_cast<char>(upper ? tail[i] - 'A' + 'a' : tail[i]);
+                const int worth = kWorth[std::strchr(kNames, lower) - kNames];
+                int nextWorth = 0;
+                if (i + 1 < tail.size()) {
+                    const char nl = static_cast<char>(upper ? tail[i + 1] - 'A' + 'a' : tail[i + 1]);
+                    nextWorth = kWorth[std::strchr(kNames, nl) - kNames];
+                }
+                value += worth < nextWorth ? -worth : worth;
+            }
+            if (value > 0 && value < 100000 && RomanText(value, upper) == tail) {
+                prefix = label.substr(0, start);
+                style = upper ? 'R' : 'r';
+                number = value;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string PageLabelTree(const std::vector<std::string>& labels) {
+    std::string nums;
+    std::string prefix;
+    char style = 0;
+    long long next = 0;  // the number the open range gives the next page
+    bool open = false;
+    for (size_t page = 0; page < labels.size(); ++page) {
+        const std::string label = labels[page].empty() ? std::to_string(page + 1) : labels[page];
+        std::string p;
+        char st = 0;
+        long long n = 0;
+        const bool numbered = SplitLabel(label, p, st, n);
+        if (numbered && open && style == st && p == prefix && n == next) {
+            ++next;
+            continue;
+        }
+        AppendInt(nums, static_cast<long long>(page));
+        nums += "<<";
+        if (numbered) {
+            nums += "/S/";
+            nums += st;
+            if (!p.empty()) nums += "/P" + PdfLiteral(PdfTextString(p));
+            if (n != 1) {
+                nums += "/St ";
+                AppendInt(nums, n);
+            }
+            prefix = p;
+            style = st;
+            next = n + 1;
+            open = true;
+        } else {
+            nums += "/P" + PdfLiteral(PdfTextString(label));
+            open = false;
+        }
+        nums += ">>";
+    }
+    if (nums.empty()) return {};
+    return "<</Nums[" + nums + "]>>";
+}
+
+std::string XmpDateFromPdfDate(const std::string& pdfDate) {
+    std::string d = pdfDate.rfind("D:", 0) == 0 ? pdfDate.substr(2) : pdfDate;
+    size_t digits = 0;
+    while (digits < d.size() && d[digits] >= '0' && d[digits] <= '9') ++digits;
+    if (digits < 4 || digits % 2 != 0 || digits > 14) return {};
+    // Missing fields take their defaults (month and day 1, time 0).
+    std::string full = d.substr(0, digits);
+    static const char* const kDefaults = "0101000000";
+    full += std::string(kDefaults + (digits - 4));
+    std::string out = full.substr(0, 4) + "-" + full.substr(4, 2) + "-" + full.substr(6, 2) + "T" + full.substr(8, 2) +
+                      ":" + full.substr(10, 2) + ":" + full.substr(12, 2);
+    const std::string zone = d.substr(digits);
+    if (zone.empty() || zone[0] == 'Z') return out + "Z";
+    if ((zone[0] == '+' || zone[0] == '-') && zone.size() >= 3) {
+        const std::string hh = zone.substr(1, 2);
+        std::string mm = "00";
+        if (zone.size() >= 6 && zone[3] == '\'') mm = zone.substr(4, 2);
+        for (char c : hh + mm)
+            if (c < '0' || c > '9') return {};
+        if (hh == "00" && mm == "00") return out + "Z";
+        return out + zone[0] + hh + ":" + mm;
+    }
+    return {};
+}
+
+std::string SrgbIccProfile() {
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    if (!profile) return {};
+    // Version 2 profiles are the ones every reader of archival files takes.
+    cmsSetProfileVersion(profile, 2.1);
+    cmsUInt32Number size = 0;
+    std::string out;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        out.resize(size);
+        if (!cmsSaveProfileToMem(profile, out.data(), &size)) out.clear();
+        else out.resize(size);
+    }
+    cmsCloseProfile(profile);
+    return out;
+}
+
+namespace {
+
+// XML text: the five characters XML reserves escaped.
+std::string XmlText(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                // Control characters other than tab and line ends are not XML.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += ' ';
+                else out += c;
+        }
+    }
+    return out;
+}
+
+// A text string of the information dictionary (PDFDocEncoding or UTF-16BE with its
+// byte-order mark) as UTF-8.
+std::string Utf8OfTextString(QPDFObjectHandle value) {
+    return value.isString() ? value.getUTF8Value() : std::string();
+}
+
+// The XMP packet of a filing copy: its identification as PDF/A-2 level B, and the
+// title, author, dates and producing programs the information dictionary holds too.
+std::string XmpPacket(const std::string& title, const std::string& author, const std::string& creatorTool,
+                      const std::string& producer, const std::string& created, const std::string& modified) {
+    std::string x;
+    x += "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n";
+    x += "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n";
+    x += "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
+    x += "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n";
+    x += "<pdfaid:part>2</pdfaid:part>\n<pdfaid:conformance>B</pdfaid:conformance>\n</rdf:Description>\n";
+    x += "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n";
+    x += "<dc:format>application/pdf</dc:format>\n";
+    x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlText(title) + "</rdf:li></rdf:Alt></dc:title>\n";
+    x += "<dc:creator><rdf:Seq><rdf:li>" + XmlText(author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    x += "</rdf:Description>\n";
+    x += "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+    x += "<xmp:CreatorTool>" + XmlText(creatorTool) + "</xmp:CreatorTool>\n";
+    x += "<xmp:CreateDate>" + created + "</xmp:CreateDate>\n<xmp:ModifyDate>" + modified + "</xmp:ModifyDate>\n";
+    x += "</rdf:Description>\n";
+    x += "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n";
+    x += "<pdf:Producer>" + XmlText(producer) + "</pdf:Producer>\n</rdf:Description>\n";
+    x += "</rdf:RDF>\n</x:xmpmeta>\n";
+    // Room to edit the packet in place, as the packet convention asks.
+    for (int k = 0; k < 8; ++k) x += std::string(99, ' ') + "\n";
+    x += "<?xpacket end=\"w\"?>";
+    return x;
+}
+
+// The current time as a PDF date in UTC.
+std::string PdfDateNow() {
+    const std::optional<long long> epoch = SourceDateEpoch();
+    const std::time_t t = epoch ? static_cast<std::time_t>(*epoch) : std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "D:%Y%m%d%H%M%SZ", &tm);
+    return buf;
+}
+
+// Blanks every "/Interpolate true" in the dictionaries of the drawn objects (never in
+// stream data): an image shown without smoothing. The text keeps its length, so the
+// table's offsets stay right.
+void BlankInterpolation(std::string& pdf, const DrawnTable& table) {
+    static const std::string kKey = "/Interpolate true";
+    for (size_t num = 1; num < table.offsets.size(); ++num) {
+        if (table.offsets[num] < 0) continue;
+        const auto from = static_cast<size_t>(table.offsets[num]);
+        size_t end = pdf.find("endobj", from);
+        if (end == std::string::npos) end = pdf.size();
+        const size_t stream = pdf.find("stream", from);
+        if (stream != std::string::npos && stream < end) end = stream;
+        for (size_t at = pdf.find(kKey, from); at != std::string::npos && at < end; at = pdf.find(kKey, at))
+            pdf.replace(at, kKey.size(), std::string(kKey.size(), ' '));
+    }
+}
+
+
 // A dictionary's entries as PDF text, leaving out `skip` keys. Strings come out as
 // plain text, which is right inside an object stream (the stream is encrypted whole).
 std::string Entries(QPDFObjectHandle dict, std::initializer_list<const char*> skip) {
@@ -595,11 +829,13 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
 // Writes the drawn document's objects except those in `replaced` (written anew after
 // them) and those that go into object streams (left in `packed` for the caller): the
 // bytes before the first object as they were, then each stream object as `packed`
-// holds it; then `extra` (a whole object, numbered `extraNum`) when given. Gives the
-// written objects' entries at their offsets and the bytes written.
+// holds it; then `extra` (whole objects, each numbered and placed as `extraAt` says)
+// when given. Gives the written objects' entries at their offsets and the bytes
+// written.
 bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable& table,
                        const PackedDrawnObjects& packed, const std::vector<char>& replaced,
-                       const std::string& extra, int extraNum, std::vector<XrefEntry>& known, int64_t& written) {
+                       const std::string& extra, const std::vector<std::pair<int, size_t>>& extraAt,
+                       std::vector<XrefEntry>& known, int64_t& written) {
     std::vector<std::pair<int64_t, int>> order;
     for (size_t num = 1; num < table.offsets.size(); ++num)
         if (table.offsets[num] >= 0) order.emplace_back(table.offsets[num], static_cast<int>(num));
@@ -624,7 +860,7 @@ bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable&
             return false;
     }
     if (!extra.empty()) {
-        known.push_back({extraNum, 1, written, 0});
+        for (const auto& [num, at] : extraAt) known.push_back({num, 1, written + static_cast<int64_t>(at), 0});
         if (!write(extra.data(), extra.size())) return false;
     }
     return true;
@@ -694,9 +930,23 @@ WholeEncryption EncryptionFor(const PdfSecurity& security) {
 
 }  // namespace
 
-bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui, const std::string& shownName) {
+bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav, const PdfSecurity& asked,
+                      const std::string& path, UserInterface& ui, const std::string& shownName,
+                      bool filingCopy) {
     const std::string& shown = shownName.empty() ? path : shownName;
+    // A filing copy is never encrypted: courts refuse files with any security.
+    const PdfSecurity security = filingCopy ? PdfSecurity{} : asked;
+    std::string cleaned;  // a filing copy's drawn document without image smoothing
+    const std::string* drawnAt = &drawnAsGiven;
+    if (filingCopy && drawnAsGiven.find("/Interpolate true") != std::string::npos) {
+        DrawnTable plain;
+        if (ReadDrawnTable(drawnAsGiven, plain)) {
+            cleaned = drawnAsGiven;
+            BlankInterpolation(cleaned, plain);
+            drawnAt = &cleaned;
+        }
+    }
+    const std::string& drawn = *drawnAt;
     // The file is written whole in one pass: the drawn objects as they are, encrypted
     // when the file is (less the pages and the catalog, written anew), the navigation,
     // and one cross-reference stream for all. A drawn document of any other make is
@@ -725,7 +975,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + why, Icon::Error);
             return false;
         }
-        if (nav.empty()) {
+        if (nav.empty() && nav.pageLabels.empty() && nav.title.empty() && !filingCopy) {
             std::string reason;
             if (!ReplaceFile(path, rewritten, 0644, ReadOnlyFile::Refuse, &reason)) {
                 ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".",
@@ -761,8 +1011,66 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
         if (whole) firstFree = std::max(firstFree, static_cast<int>(table.offsets.size()));
         // The encryption dictionary is an object of its own, outside the object streams.
         const int encryptNum = whole && security.encrypt ? firstFree : 0;
-        const std::string encryptObject =
+        std::string extraObjects =
             encryptNum ? std::to_string(encryptNum) + " 0 obj\n" + encryption.dictionary + "\nendobj\n" : std::string();
+        int nextFree = encryptNum ? encryptNum + 1 : firstFree;
+
+        // The information dictionary's title, and a filing copy's dates, author and
+        // producer, which its XMP metadata repeats.
+        QPDFObjectHandle info = trailer.getKey("/Info");
+        const bool haveInfo = info.isIndirect() && info.isDictionary();
+        std::map<std::string, std::string> infoValues;  // key: PDF text as written
+        std::string titleUtf8 = haveInfo ? Utf8OfTextString(info.getKey("/Title")) : std::string();
+        if (!nav.title.empty()) {
+            infoValues["/Title"] = PdfLiteral(PdfTextString(nav.title));
+            titleUtf8 = Cp1252ToUtf8(nav.title);
+        }
+        if (haveInfo) {
+            QPDFObjectHandle date = info.getKey("/CreationDate");
+            // A date the drawing library was given is written without the "D:" that
+            // begins a date.
+            if (date.isString() && date.getStringValue().rfind("D:", 0) != 0)
+                infoValues["/CreationDate"] = PdfLiteral("D:" + date.getStringValue());
+        }
+        int metadataNum = 0, profileNum = 0;
+        if (filingCopy) {
+            std::string created = haveInfo && info.getKey("/CreationDate").isString()
+                                      ? info.getKey("/CreationDate").getStringValue()
+                                      : std::string();
+            if (created.rfind("D:", 0) != 0) created = "D:" + created;
+            if (XmpDateFromPdfDate(created).empty()) created = PdfDateNow();
+            infoValues["/CreationDate"] = PdfLiteral(created);
+            infoValues["/ModDate"] = PdfLiteral(created);
+            std::string producer = haveInfo ? Utf8OfTextString(info.getKey("/Producer")) : std::string();
+            if (producer.empty()) producer = "Quorvanta";
+            std::string creatorTool = haveInfo ? Utf8OfTextString(info.getKey("/Creator")) : std::string();
+            if (creatorTool.empty()) creatorTool = "Quorvanta";
+            const std::string author = nav.author.empty() ? std::string("Quorvanta") : nav.author;
+            infoValues["/Producer"] = PdfLiteral(PdfTextString(Utf8ToCp1252(producer)));
+            infoValues["/Creator"] = PdfLiteral(PdfTextString(Utf8ToCp1252(creatorTool)));
+            infoValues["/Author"] = PdfLiteral(PdfTextString(author));
+            infoValues["/Title"] = PdfLiteral(PdfTextString(Utf8ToCp1252(titleUtf8)));
+            const std::string xmpDate = XmpDateFromPdfDate(created);
+            const std::string xmp = XmpPacket(titleUtf8, Cp1252ToUtf8(author), creatorTool, producer, xmpDate, xmpDate);
+            const std::string profile = SrgbIccProfile();
+            if (profile.empty()) throw std::runtime_error("the colour profile of the output intent could not be made");
+            Compressor compressor;
+            const std::string packedProfile = Deflate(compressor.handle, profile);
+            metadataNum = nextFree++;
+            profileNum = nextFree++;
+            extraObjects += std::to_string(metadataNum) + " 0 obj\n<</Type/Metadata/Subtype/XML/Length " +
+                            std::to_string(xmp.size()) + ">>\nstream\n" + xmp + "\nendstream\nendobj\n";
+            extraObjects += std::to_string(profileNum) + " 0 obj\n<</N 3/Filter/FlateDecode/Length " +
+                            std::to_string(packedProfile.size()) + ">>\nstream\n" + packedProfile +
+                            "\nendstream\nendobj\n";
+        }
+        // Where each extra object starts within extraObjects.
+        std::vector<std::pair<int, size_t>> extraAt;
+        for (size_t at = 0; at < extraObjects.size();) {
+            extraAt.emplace_back(std::stoi(extraObjects.substr(at, extraObjects.find(' ', at) - at)), at);
+            const size_t end = extraObjects.find("\nendobj\n", at);
+            at = end == std::string::npos ? extraObjects.size() : end + 8;
+        }
 
         // Link annotations grouped by page. They come in page order as drawn; only
         // links out of that order need a list of the order they are written in.
@@ -788,20 +1096,29 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             const int page = nav.links.page(i);
             if (page >= 0 && page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(page)]);
         }
-        if (!nav.empty()) replace(catalog);
+        // The catalog, and the information dictionary when it changes, are written anew
+        // after them, not as drawn.
+        replace(catalog);
+        const bool rewriteInfo = haveInfo && !infoValues.empty();
+        if (rewriteInfo) replace(info);
 
         std::string reason;
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
             std::vector<XrefEntry> known;
             int64_t offset = 0;
             if (whole) {
-                if (!WriteDrawnObjects(f, drawn, table, packed, replaced, encryptObject, encryptNum, known, offset))
+                if (!WriteDrawnObjects(f, drawn, table, packed, replaced, extraObjects, extraAt, known, offset))
                     return false;
             } else {
                 if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
                 offset = static_cast<int64_t>(base.size());
+                for (const auto& [num, at] : extraAt) known.push_back({num, 1, offset + static_cast<int64_t>(at), 0});
+                if (!extraObjects.empty() &&
+                    std::fwrite(extraObjects.data(), 1, extraObjects.size(), f) != extraObjects.size())
+                    return false;
+                offset += static_cast<int64_t>(extraObjects.size());
             }
-            ObjectWriter w(f, offset, encryptNum ? encryptNum + 1 : firstFree, crypt, std::move(known));
+            ObjectWriter w(f, offset, nextFree, crypt, std::move(known));
             if (whole) {
                 for (size_t num = 1; num < packed.kind.size(); ++num)
                     if (packed.kind[num] == PackedDrawnObjects::kBody && !(num < replaced.size() && replaced[num]))
@@ -813,7 +1130,7 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             const int firstAnnot = w.Reserve(static_cast<int>(linkCount));
             // The link annotations themselves are written by the writing threads, a
             // stream at a time, numbered in the order of `order`.
-            auto linkText = [&nav, &linkAt](size_t k, std::string& body) {
+            auto linkText = [&nav, &linkAt, filingCopy](size_t k, std::string& body) {
                 const PdfNavigation::Link l = nav.links[linkAt(k)];
                 const double top = nav.pageHeight - l.top;
                 // /Type is optional in an annotation dictionary; the rectangle is in
@@ -822,7 +1139,10 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 const long long left = std::llround(l.left), upper = std::llround(top);
                 const long long right = std::max(left + 1, std::llround(l.left + l.width));
                 const long long lower = std::min(upper - 1, std::llround(top - l.height));
-                body += "<</Subtype/Link/Rect[";
+                body += "<</Subtype/Link";
+                // Printed with the page, as archival files require of annotations.
+                if (filingCopy) body += "/F 4";
+                body += "/Rect[";
                 AppendInt(body, left);
                 body += ' ';
                 AppendInt(body, lower);
@@ -831,10 +1151,12 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                 body += ' ';
                 AppendInt(body, upper);
                 body += "]/Border[0 0 0]";
-                if (l.uri) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
-                else if (!l.file.empty())
+                // A filing copy goes only to places in itself and in the other parts of
+                // its job: a link to a web address keeps its rectangle and goes nowhere.
+                if (l.uri && !filingCopy) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
+                else if (!l.uri && !l.file.empty())
                     body += "/A<</S/GoToR/F" + PdfLiteral(l.file) + "/D" + PdfLiteral(l.target) + ">>";
-                else body += "/Dest" + PdfLiteral(l.target);
+                else if (!l.uri) body += "/Dest" + PdfLiteral(l.target);
                 body += ">>";
             };
             for (size_t from = 0; from < linkCount; from += kObjectsPerStream) {
@@ -868,10 +1190,12 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             const int outlineRoot = WriteOutline(w, nav);
             const int namesRoot = WriteNameTree(w, nav, pageRefs);
 
-            // The catalog's new version points at both.
-            if (!nav.empty()) {
-                std::string body = "<<" + Entries(catalog, {"/Outlines", "/Names"});
-                if (outlineRoot) body += "/Outlines " + Ref(outlineRoot);
+            // The catalog's new version points at both, opens on the bookmarks (when
+            // there are any), shows the title and labels the pages.
+            {
+                std::string body = "<<" + Entries(catalog, {"/Outlines", "/Names", "/PageMode", "/ViewerPreferences",
+                                                            "/PageLabels", "/Metadata", "/OutputIntents"});
+                if (outlineRoot) body += "/Outlines " + Ref(outlineRoot) + "/PageMode/UseOutlines";
                 QPDFObjectHandle names = catalog.getKey("/Names");
                 if (namesRoot || names.isDictionary()) {
                     body += "/Names<<";
@@ -879,21 +1203,37 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
                     if (namesRoot) body += "/Dests " + Ref(namesRoot);
                     body += ">>";
                 }
+                body += "/ViewerPreferences<<";
+                QPDFObjectHandle preferences = catalog.getKey("/ViewerPreferences");
+                if (preferences.isDictionary()) body += Entries(preferences, {"/DisplayDocTitle"});
+                body += "/DisplayDocTitle true>>";
+                std::vector<std::string> labels = nav.pageLabels;
+                if (labels.size() > pages.size()) labels.resize(pages.size());
+                const std::string labelTree = PageLabelTree(labels);
+                if (!labelTree.empty()) body += "/PageLabels" + labelTree;
+                if (filingCopy)
+                    body += "/Metadata " + Ref(metadataNum) +
+                            "/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB IEC61966-2.1)"
+                            "/Info(sRGB IEC61966-2.1)/RegistryName(http://www.color.org)/DestOutputProfile " +
+                            Ref(profileNum) + ">>]";
                 body += ">>";
                 // In a small stream: a reader (signing) that looks up the catalog parses
                 // few other objects, not thousands of outline items.
                 w.Put(kPages, catalog.getObjectID(), body);
             }
 
-            // A date the drawing library was given is written without the "D:" that
-            // begins a date: the information dictionary is written anew with it.
-            QPDFObjectHandle info = trailer.getKey("/Info");
-            if (info.isIndirect() && info.isDictionary()) {
-                QPDFObjectHandle date = info.getKey("/CreationDate");
-                if (date.isString() && date.getStringValue().rfind("D:", 0) != 0)
-                    w.Put(kPages, info.getObjectID(),
-                          "<<" + Entries(info, {"/CreationDate"}) + "/CreationDate" +
-                              PdfLiteral("D:" + date.getStringValue()) + ">>");
+            // The information dictionary written anew with the title and dates.
+            if (rewriteInfo) {
+                std::string body = "<<";
+                for (const auto& key : info.getKeys()) {
+                    if (infoValues.count(key)) continue;
+                    QPDFObjectHandle value = info.getKey(key);
+                    if (value.isNull() && !value.isIndirect()) continue;
+                    body += QPDFObjectHandle::newName(key).unparse() + " " + value.unparse();
+                }
+                for (const auto& [key, value] : infoValues) body += key + value;
+                body += ">>";
+                w.Put(kPages, info.getObjectID(), body);
             }
 
             std::string trailerEntries;
@@ -905,12 +1245,12 @@ bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& nav, const 
             if (encryptNum) {
                 trailerEntries = "/Root " + Ref(catalog.getObjectID()) + "/Encrypt " + Ref(encryptNum) +
                                  IdEntry(encryption.id);
-                QPDFObjectHandle info = trailer.getKey("/Info");
                 if (info.isIndirect()) trailerEntries += "/Info " + Ref(info.getObjectID());
             } else if (whole) {
                 if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(ContentId(drawn, nav));
             } else {
                 trailerEntries += "/Prev " + std::to_string(previousXref);
+                if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(ContentId(drawn, nav));
             }
             w.Finish(trailerEntries);
             return w.ok();
@@ -963,6 +1303,11 @@ PdfNavigation PartNavigation(const PdfNavigation& nav, int from, int to,
                              const std::vector<int>& partOfPage, const std::function<std::string(int)>& fileName) {
     PdfNavigation out;
     out.pageHeight = nav.pageHeight;
+    out.title = nav.title;
+    out.author = nav.author;
+    // The page labels continue: each part's pages keep the labels they had.
+    for (int p = from; p < to && p < static_cast<int>(nav.pageLabels.size()); ++p)
+        out.pageLabels.push_back(nav.pageLabels[static_cast<size_t>(p)]);
     for (const auto& d : nav.destinations)
         if (d.page >= from && d.page < to) out.destinations.push_back({d.name, d.page - from, d.top});
     for (size_t i = 0; i < nav.links.size(); ++i) {
@@ -997,7 +1342,7 @@ PdfNavigation PartNavigation(const PdfNavigation& nav, int from, int to,
 
 int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security, int64_t maxBytes,
                   int64_t wholeBytes, const std::function<std::string(int)>& workPath, const std::function<std::string(int)>& fileName,
-                  UserInterface& ui, const std::string& shownName) {
+                  UserInterface& ui, const std::string& shownName, bool filingCopy) {
     try {
         QPDF source;
         source.setSuppressWarnings(true);
@@ -1069,7 +1414,7 @@ int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfS
                 const std::string part = DrawnPart(source, pages, from, to);
                 const PdfNavigation partNav = PartNavigation(nav, from, to, destinationPage, partOfPage, fileName);
                 const std::string path = workPath(k + 1);
-                if (!WriteFinishedPdf(part, partNav, security, path, ui, fileName(k + 1))) {
+                if (!WriteFinishedPdf(part, partNav, security, path, ui, fileName(k + 1), filingCopy)) {
                     for (int w = 1; w <= k + 1; ++w) ::unlink(workPath(w).c_str());
                     return 0;  // told
                 }

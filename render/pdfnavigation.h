@@ -112,12 +112,22 @@ struct PdfNavigation {
     std::vector<Destination> destinations;
     LinkList links;
     std::vector<OutlineItem> outline;
+    // Each page's label by 0-based page (code page 1252); a page without one (empty or
+    // beyond the list) is labelled by its place in the file, 1, 2, ...
+    std::vector<std::string> pageLabels;
+    // The document title viewers show (code page 1252); empty: the drawn document's.
+    std::string title;
+    // A filing copy's author (code page 1252; empty: the program's name).
+    std::string author;
 
     bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }
     void clear() {
         destinations.clear();
         links.clear();
         outline.clear();
+        pageLabels.clear();
+        title.clear();
+        author.clear();
     }
 };
 
@@ -127,8 +137,28 @@ struct PdfNavigation {
 // random owner password). The file is replaced safely; false when it cannot be made
 // (the user was told, caption "Quorvanta - PDF Error", with the system's reason).
 // `shownName` is the name the messages give the file (empty: `path`).
+//
+// Every file opens on its bookmarks (when it has any) and shows its title; its pages
+// carry their labels. With `filingCopy` the file is written to PDF/A-2 level B (see
+// docs/pdfa.md): never encrypted (`security` is not applied), with its XMP metadata
+// and an sRGB output intent, its link annotations printable, no link to a web address
+// (the text stays, without the link) and no image asking to be interpolated.
 bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui, const std::string& shownName = {});
+                      const std::string& path, UserInterface& ui, const std::string& shownName = {},
+                      bool filingCopy = false);
+
+// The /PageLabels number tree's text for `labels` (one per page): runs of pages whose
+// labels count on by one in decimal or roman numerals after a common prefix share one
+// range. Empty when there are no labels.
+std::string PageLabelTree(const std::vector<std::string>& labels);
+
+// A PDF date ("D:YYYYMMDDHHmmSS" with an optional "Z" or "+HH'mm'") as an XMP date
+// ("YYYY-MM-DDTHH:mm:SS+HH:mm"); empty when it is not a date.
+std::string XmpDateFromPdfDate(const std::string& pdfDate);
+
+// The sRGB ICC profile of a filing copy's output intent (Little CMS, version 2.1).
+// Empty when it cannot be made.
+std::string SrgbIccProfile();
 
 // The file of part `part` (from 1) of a job split in several files: "NAME-2.PDF"
 // beside "NAME.PDF".
@@ -140,11 +170,13 @@ std::string SplitPartPath(const std::string& path, int part);
 // beside the others (what links from another part name). Each part has the named
 // destinations and the bookmarks of its own pages; the pages from the first that
 // carries a link to a page before it (the word index) all go into the last part,
-// and a link to a destination in another part leads to that file and destination.
+// and a link to a destination in another part leads to that file and destination;
+// the page labels continue from part to part. `filingCopy` as WriteFinishedPdf's.
 // Returns the number of parts written (the user told why when 0). A part over
 // `maxBytes` (the word index alone may be) is written and the user is told.
 int WriteSplitPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
                   int64_t maxBytes, int64_t wholeBytes, const std::function<std::string(int)>& workPath,
-                  const std::function<std::string(int)>& fileName, UserInterface& ui, const std::string& shownName);
+                  const std::function<std::string(int)>& fileName, UserInterface& ui, const std::string& shownName,
+                  bool filingCopy = false);
 
 }  // namespace qv

@@ -20,7 +20,14 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +40,7 @@
 #include "common/cp1252.h"
 #include "common/files.h"
 #include "render/bitmap.h"
+#include "render/fonts.h"
 #include "render/finishing.h"
 #include "render/pdfcrypt.h"
 #include "render/pdfliteral.h"
@@ -481,6 +489,57 @@ std::string UniqueFieldName(QPDFObjectHandle fields) {
 // What the phases of one signature share. The file is read once into `file`, its
 // one copy in memory: qpdf parses it in place, the digest reads it in place, and it
 // is written out again from there.
+// The face a filing copy's signature texts are drawn in, as its font program and
+// the measures its font dictionary gives (thousandths of the em).
+struct EmbeddedFace {
+    std::string file;
+    std::string postscriptName;
+    std::array<int, 256> widths{};
+    std::string bbox;
+    int ascent = 0, descent = 0, capHeight = 0;
+};
+
+bool LoadSignatureFace(EmbeddedFace& out) {
+    FontLibrary fonts;
+    FontRequest request;
+    request.face = "Arial";
+    ResolvedFace resolved;
+    if (!fonts.Ok() || !fonts.Resolve(request, resolved) || !ReadWholeFile(resolved.file, out.file)) return false;
+    // A TrueType program only (FontFile2): a collection or a CFF font is not one.
+    if (out.file.size() < 12 || !(out.file.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || out.file.compare(0, 4, "true") == 0))
+        return false;
+    FT_Library ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) return false;
+    FT_Face face = nullptr;
+    bool ok = FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(out.file.data()), static_cast<FT_Long>(out.file.size()),
+                                 0, &face) == 0;
+    if (ok) ok = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 && face->units_per_EM > 0;
+    if (ok) {
+        const double scale = 1000.0 / face->units_per_EM;
+        const char* ps = FT_Get_Postscript_Name(face);
+        out.postscriptName.clear();
+        for (const char* c = ps ? ps : "LiberationSans"; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') out.postscriptName += *c;
+        for (int c = 32; c <= 255; ++c) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+            FT_Fixed advance = 0;
+            if (glyph != 0 && FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0)
+                out.widths[static_cast<size_t>(c)] = static_cast<int>(std::lround(advance * scale));
+        }
+        out.bbox = std::to_string(std::lround(face->bbox.xMin * scale)) + " " +
+                   std::to_string(std::lround(face->bbox.yMin * scale)) + " " +
+                   std::to_string(std::lround(face->bbox.xMax * scale)) + " " +
+                   std::to_string(std::lround(face->bbox.yMax * scale));
+        out.ascent = static_cast<int>(std::lround(face->ascender * scale));
+        out.descent = static_cast<int>(std::lround(face->descender * scale));
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        out.capHeight = os2 && os2->version >= 2 ? static_cast<int>(std::lround(os2->sCapHeight * scale)) : out.ascent;
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(ft);
+    return ok;
+}
+
 struct Signing {
     Signing(const SignatureRequest& r, UserInterface& u) : request(r), ui(u), path(ResolveFileName(r.pdfPath)) {}
 
@@ -561,12 +620,18 @@ private:
             trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0, 1));
         // The cross-reference table gives every object number without loading the objects.
         for (const auto& entry : pdf_.getXRefTable()) next_ = std::max(next_, entry.first.getObj() + 1);
-        sigObj_ = next_;
-        widgetObj_ = next_ + 1;
-        appearanceObj_ = next_ + 2;
-        fontObj_ = next_ + 3;
-        imageObj_ = s_.withPicture ? next_ + 4 : 0;
-        next_ += s_.withPicture ? 5 : 4;
+        sigObj_ = next_++;
+        widgetObj_ = next_++;
+        appearanceObj_ = next_++;
+        // A filing copy's appearance draws its texts in an embedded font (its font
+        // dictionary, descriptor and font file), and a picture with no font at all.
+        const bool filing = s_.request.filingCopy;
+        fontObj_ = filing && s_.withPicture ? 0 : next_++;
+        if (filing && fontObj_) {
+            descriptorObj_ = next_++;
+            fontFileObj_ = next_++;
+        }
+        imageObj_ = s_.withPicture ? next_++ : 0;
     }
 
     // The signature dictionary: /Contents stays unencrypted, as readers expect.
@@ -638,14 +703,18 @@ private:
                                                   s_.withPicture ? picture.width : 0,
                                                   s_.withPicture ? picture.height : 0);
         std::string stored = crypt_.Stream(content, appearanceObj_, 0);
-        std::string resources = "<</Font<</F1 " + std::to_string(fontObj_) + " 0 R>>";
+        std::string resources = "<<";
+        if (fontObj_) resources += "/Font<</F1 " + std::to_string(fontObj_) + " 0 R>>";
         if (s_.withPicture) resources += "/XObject<</Im1 " + std::to_string(imageObj_) + " 0 R>>";
         resources += ">>";
         s_.update.Add(appearanceObj_, 0,
                       "<</Type/XObject/Subtype/Form/BBox[0 0 " + Num(width_) + " " + Num(height_) + "]/Resources" +
                           resources + "/Length " + std::to_string(stored.size()) + ">>\nstream\n" + stored +
                           "\nendstream");
-        s_.update.Add(fontObj_, 0, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
+        if (fontObj_ && descriptorObj_)
+            AddEmbeddedFont();
+        else if (fontObj_)
+            s_.update.Add(fontObj_, 0, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
         if (s_.withPicture) {
             std::string image = crypt_.Stream(Deflate(picture.rgb), imageObj_, 0);
             s_.update.Add(imageObj_, 0,
@@ -654,6 +723,37 @@ private:
                               "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode/Length " +
                               std::to_string(image.size()) + ">>\nstream\n" + image + "\nendstream");
         }
+    }
+
+    // The sans-serif face of the Helvetica measures (Liberation Sans, which takes the
+    // place of Arial) embedded whole, with its widths for the 1252 characters, as a
+    // simple TrueType font: every font of a filing copy is embedded. Helvetica itself
+    // when no such face is installed.
+    void AddEmbeddedFont() {
+        EmbeddedFace face;
+        if (!LoadSignatureFace(face)) {
+            s_.update.Add(fontObj_, 0, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
+            s_.update.Add(descriptorObj_, 0, "null");
+            s_.update.Add(fontFileObj_, 0, "null");
+            return;
+        }
+        std::string widths = "[";
+        for (int c = 32; c <= 255; ++c) widths += std::to_string(face.widths[static_cast<size_t>(c)]) + " ";
+        widths.back() = ']';
+        const std::string name = "/" + face.postscriptName;
+        s_.update.Add(fontObj_, 0,
+                      "<</Type/Font/Subtype/TrueType/BaseFont" + name +
+                          "/FirstChar 32/LastChar 255/Widths" + widths + "/Encoding/WinAnsiEncoding/FontDescriptor " +
+                          std::to_string(descriptorObj_) + " 0 R>>");
+        s_.update.Add(descriptorObj_, 0,
+                      "<</Type/FontDescriptor/FontName" + name + "/Flags 32/FontBBox[" + face.bbox +
+                          "]/ItalicAngle 0/Ascent " + std::to_string(face.ascent) + "/Descent " +
+                          std::to_string(face.descent) + "/CapHeight " + std::to_string(face.capHeight) +
+                          "/StemV 80/FontFile2 " + std::to_string(fontFileObj_) + " 0 R>>");
+        const std::string packed = crypt_.Stream(Deflate(face.file), fontFileObj_, 0);
+        s_.update.Add(fontFileObj_, 0,
+                      "<</Length1 " + std::to_string(face.file.size()) + "/Filter/FlateDecode/Length " +
+                          std::to_string(packed.size()) + ">>\nstream\n" + packed + "\nendstream");
     }
 
     // The page gets the widget among its annotations.
@@ -723,6 +823,8 @@ private:
     const Credentials& credentials_;
     int next_ = 0;
     int sigObj_ = 0, widgetObj_ = 0, appearanceObj_ = 0, fontObj_ = 0, imageObj_ = 0;
+    int descriptorObj_ = 0;  // a filing copy's embedded font: its descriptor and file
+    int fontFileObj_ = 0;
     double width_ = 0, height_ = 0;  // of the signature's box, in points
 };
 

@@ -142,6 +142,13 @@ public:
     virtual int SetBookmark(int parent, const std::string& text) = 0;
     virtual bool SetHyperlink(const std::string& target) = 0;
 
+    // What a PDF viewer shows of the document; only the PDF device keeps them. The
+    // document's title (code page 1252), and the open page's label: the page number
+    // the viewer's page box shows, as the page prints it (the last one set while the
+    // page is open counts).
+    virtual void SetDocumentTitle(const std::string& title) { (void)title; }
+    virtual void SetPageLabel(const std::string& label) { (void)label; }
+
     // The abort procedure: called by the device while it produces output (at every
     // page); when it returns false the job is cancelled, no further output is made
     // and the page and document operations return false.

@@ -51,6 +51,7 @@ std::string RecordingDevice::Text() const {
 bool RecordingDevice::Save(const std::string& path) const { return ReplaceFile(path, Text()); }
 
 void RecordingDevice::Add(std::string line) {
+    if (keepNothing_) return;
     if (!stream_.get()) {
         lines_.push_back(std::move(line));
         return;

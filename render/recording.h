@@ -50,6 +50,10 @@ public:
     bool StreamTo(const std::string& path);
     bool FinishStream();
     bool Streaming() const { return stream_.get() != nullptr; }
+    // Keeps no operation from now on (Lines() stays as it is): the device still
+    // measures with real fonts, for a layout whose drawing nobody reads (the text
+    // exports made without a printed copy), in memory bounded by a page.
+    void KeepNothing() { keepNothing_ = true; }
     // Why the streamed file could not be written (the system's reason).
     std::string StreamFailure() const { return stream_.Reason(); }
     // The font tables, for tests that check what a layout asked for.
@@ -89,6 +93,7 @@ private:
     std::vector<std::string> lines_;
     ReplacementFile stream_;
     bool streamFailed_ = false;
+    bool keepNothing_ = false;
     Colour textColour_ = 0;
     int extra_ = 0;
     int nextPen_ = 1;

@@ -6,6 +6,7 @@
 
 #include "common/bytes.h"
 #include "common/files.h"
+#include "common/suitesettings.h"
 #include "render/finishing.h"
 
 namespace qv {
@@ -14,6 +15,14 @@ bool QuestionRecord::Answered() const { return answerField && GetI32(answerField
 
 BuiltInUtilityLibrary::BuiltInUtilityLibrary(std::string directory, SignatureEditor editor)
     : directory_(std::move(directory)), editor_(std::move(editor)) {}
+
+BuiltInUtilityLibrary::BuiltInUtilityLibrary(std::string directory, SignatureOnlyEditor editor)
+    : directory_(std::move(directory)) {
+    if (editor)
+        editor_ = [editor = std::move(editor)](EsignSettings& settings, std::string& certificatePath, bool&) {
+            return editor(settings, certificatePath);
+        };
+}
 
 bool BuiltInUtilityLibrary::AskQuestion(QuestionRecord& record, UserInterface& ui) {
     // The record's fields hold at most their size less the NUL.
@@ -28,7 +37,9 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
     EsignSettings settings;
     settings.Load(path);
     std::string certificate = ReadCertificateSetting(directory_);
-    if (!editor_(settings, certificate)) return;
+    const bool filingBefore = FilingCopyChosen();
+    bool filing = filingBefore;
+    if (!editor_(settings, certificate, filing)) return;
     if (settings.Save(path) == static_cast<int>(EsignSettings::kSize)) {
         // A file written earlier by something else keeps its mode on replacement;
         // this one holds a password.
@@ -46,6 +57,11 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
                     NotWrittenLines(ResolveFileName(JoinPath(directory_, kCertificateSettingFile)), SystemReason(error)),
                 Icon::Error);
     }
+    std::string why;
+    if (filing != filingBefore && !SaveFilingCopyChoice(filing, &why))
+        ui.Tell("Quorvanta - PDF Options",
+                "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+                Icon::Error);
 }
 
 std::string BuiltInUtilityLibrary::LookUpDefinition(const std::string& translation) {

@@ -63,18 +63,25 @@ class BuiltInUtilityLibrary : public UtilityLibrary {
 public:
     // Edits the settings in place; false when the user cancels. The program windows
     // supply the dialog; `certificatePath` is the signing certificate kept beside
-    // esign.atf.
-    using SignatureEditor = std::function<bool(EsignSettings& settings, std::string& certificatePath)>;
+    // esign.atf; `filingCopy` the "PDF for filing (PDF/A)" choice of the suite's own
+    // settings file.
+    using SignatureEditor =
+        std::function<bool(EsignSettings& settings, std::string& certificatePath, bool& filingCopy)>;
+
+    // An editor of esign.atf and the certificate only: the filing copy choice stays.
+    using SignatureOnlyEditor = std::function<bool(EsignSettings& settings, std::string& certificatePath)>;
 
     // `directory` holds esign.atf ("" = the current directory).
     explicit BuiltInUtilityLibrary(std::string directory = "", SignatureEditor editor = nullptr);
+    BuiltInUtilityLibrary(std::string directory, SignatureOnlyEditor editor);
 
     // Asks with Yes and No (Yes the default); Yes agrees.
     bool AskQuestion(QuestionRecord& record, UserInterface& ui) override;
-    // Reads esign.atf (defaults when it cannot be read) and the certificate setting,
-    // lets the editor change them, and on confirmation writes esign.atf (readable by
-    // its owner only: it holds a password) and the certificate setting. Nothing
-    // happens without an editor.
+    // Reads esign.atf (defaults when it cannot be read), the certificate setting and
+    // the filing copy choice, lets the editor change them, and on confirmation writes
+    // esign.atf (readable by its owner only: it holds a password), the certificate
+    // setting and, when it changed, the filing copy choice. Nothing happens without
+    // an editor.
     void EditSignatureSettings(UserInterface& ui) override;
     // No definitions are built in: always empty.
     std::string LookUpDefinition(const std::string& translation) override;

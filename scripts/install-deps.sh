@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev libssl-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-liberation2
   libqpdf-dev qpdf poppler-utils libdeflate-dev
+  # The sRGB profile of a PDF filing copy's output intent.
+  liblcms2-dev
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
   libsdl2-dev libsndfile1-dev sox
   # Playback at another speed without a change of pitch; MP3 copies of the sample

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/files.h"
+#include "common/integers.h"
 
 namespace qv {
 
@@ -10,7 +11,7 @@ namespace {
 
 int32_t NumberAt(const std::string& line, size_t pos) {
     if (pos >= line.size()) return 0;
-    return static_cast<int32_t>(std::strtol(line.c_str() + pos, nullptr, 10));
+    return static_cast<int32_t>(LeadingInteger<long>(std::string_view(line).substr(pos)));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "transcript/codetags.h"
 
 #include <cstring>
@@ -13,11 +14,8 @@ inline char Lower7(char c) {
     return (s >= 'A' && s <= 'Z') ? static_cast<char>(s + ('a' - 'A')) : s;
 }
 
-int HexDigit(char c) {
-    static const char kDigits[] = "0123456789abcdef";
-    const char* p = c ? std::strchr(kDigits, c) : nullptr;
-    return p ? static_cast<int>(p - kDigits) : 0;
-}
+// A letter that is no hexadecimal digit counts as 0.
+int HexDigit(char c) { return std::max(HexDigitValue(c), 0); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "common/infofile.h"
+#include "common/integers.h"
+#include "common/text.h"
 #include "transcript/codetags.h"
 
 namespace qv {
@@ -20,19 +22,11 @@ constexpr size_t kFirstLineOffset = 3740;
 
 inline unsigned char Low7(char c) { return static_cast<unsigned char>(c) & 0x7F; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
-// The leading decimal number of a text (blanks, an optional sign, digits), 0 if none.
+// The leading decimal number of a text (blanks, an optional sign, digits), 0 if none;
+// held within +-INT32_MAX so that a counter set from it can step either way.
 int32_t LeadingNumber(const char* s) {
-    while (*s == ' ' || *s == '\t') ++s;
-    bool negative = false;
-    if (*s == '-' || *s == '+') negative = *s++ == '-';
-    int64_t v = 0;
-    while (IsDigit(static_cast<unsigned char>(*s))) {
-        v = v * 10 + (*s++ - '0');
-        if (v > INT32_MAX) v = INT32_MAX;
-    }
-    return static_cast<int32_t>(negative ? -v : v);
+    return static_cast<int32_t>(std::clamp<int64_t>(LeadingInteger<int64_t>(s), -INT32_MAX, INT32_MAX));
 }
 
 // Counters step on without overflowing on absurd command arguments.
@@ -435,8 +429,8 @@ void ApplyDotCommand(TranscriptReader& r) {
     if (IsDotCommandLine(line)) {
         if (!(r.options & OPT_STRIP_HIGH_BIT)) StripHighBits(line);
         size_t len = std::strlen(line);
-        r.dotCode[0] = len > 1 ? Upper(line[1]) : '\0';
-        r.dotCode[1] = len > 2 ? Upper(line[2]) : '\0';
+        r.dotCode[0] = len > 1 ? AsciiUpper(line[1]) : '\0';
+        r.dotCode[1] = len > 2 ? AsciiUpper(line[2]) : '\0';
         r.dotCode[2] = '\0';
         size_t pos = 3;
         while (pos < len && line[pos] == ' ') ++pos;
@@ -447,7 +441,7 @@ void ApplyDotCommand(TranscriptReader& r) {
         r.dotArgument[n] = '\0';
         std::memcpy(r.dotArgumentText, r.dotArgument, n + 1);
         ParseArguments(r);
-        for (char* p = r.dotArgument; *p; ++p) *p = Upper(*p);
+        for (char* p = r.dotArgument; *p; ++p) *p = AsciiUpper(*p);
         r.dotNumber = LeadingNumber(r.dotArgument);
         ClampDotArguments(r);
     }
@@ -515,7 +509,6 @@ int RightColumn(std::string_view text, int width) {
 
 namespace {
 
-std::string_view Bounded(const char* text, size_t max) { return std::string_view(text, strnlen(text, max)); }
 
 // Index of the first character that is neither blank nor the end, or -1.
 int FirstNonBlank(std::string_view text) {

@@ -108,7 +108,7 @@ bool OpenTranscript(TranscriptReader& r) {
     CloseTranscript(r);
     // Without an information record there is nothing to count pages against.
     if ((r.options & OPT_DOT_COMMANDS) && !r.info) return false;
-    std::unique_ptr<std::FILE, TranscriptFileCloser> f(std::fopen(r.fileName.c_str(), "rb"));
+    FileHandle f = OpenFile(r.fileName, "rb");
     if (!f && (r.openMode & OPEN_RETRY_SHARED)) f.reset(std::fopen(r.fileName.c_str(), "rb"));
     if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
     long size = std::ftell(f.get());
@@ -255,7 +255,7 @@ bool ReadTranscriptLine(TranscriptReader& r) {
 }
 
 bool TranscriptFileOpens(const std::string& path) {
-    std::unique_ptr<std::FILE, TranscriptFileCloser> f(std::fopen(path.c_str(), "rb"));
+    FileHandle f = OpenFile(path, "rb");
     if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return false;
     return std::ftell(f.get()) > 0;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "common/handles.h"
 #include "transcript/codetags.h"
 
 namespace qv {
@@ -57,18 +58,13 @@ constexpr int FOOTER_TABLE_ENTRY = 121;
 // the end of the line.
 void StripHighBits(char* line);
 
-// Closes a file the reader owns.
-struct TranscriptFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // One open transcript. The caller sets fileName, openMode, bufferSize (and bufferStart
 // when it supplies the buffer), options, options2, info and footerTable, then calls
 // OpenTranscript. Reopen for every pass over the file. The reader owns its file and
 // the buffer it allocated: both are released when it is closed, reopened or destroyed,
 // so a caller that returns early needs no close of its own.
 struct TranscriptReader {
-    std::unique_ptr<std::FILE, TranscriptFileCloser> fileHandle;
+    FileHandle fileHandle;
     std::unique_ptr<char[]> bufferBlock;  // the buffer the reader allocated, if any
     std::string fileName;
     uint8_t openMode = PRINT_OPEN_MODE;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/ui.h"
 #include "transcript/dotcommands.h"
 
@@ -12,10 +13,7 @@ namespace qv {
 bool TimeFileExists(const std::string& jobName) {
     if (jobName.empty()) return false;
     std::string path = ResolveFileName(jobName + ".tim");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    return OpenFile(path, "rb") != nullptr;
 }
 
 bool LineHasTimeStamp(const TranscriptReader& r) {

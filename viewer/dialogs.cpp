@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "common/integers.h"
 #include "common/ui.h"
 #include "viewer/commands.h"
 
@@ -40,15 +41,15 @@ void PreferencesModel::Init(const StenoSettings& steno, const EditSettings& edit
 }
 
 bool PreferencesModel::Store(StenoSettings& steno, EditSettings& edit) const {
-    steno.SetI32(562, returnToPreviousFold ? 1 : 0);
-    steno.SetI32(0, showTranslation ? 1 : 0);
-    steno.SetI32(36, addToPersonal ? 1 : 0);
-    steno.SetI32(558, updatePersonal ? 1 : 0);
-    steno.SetI32(40, fastEdit ? 1 : 0);
-    steno.SetI32(52, stopAtFlags ? 1 : 0);
-    steno.SetI32(56, stopAtUntranslates ? 1 : 0);
-    steno.SetI32(60, stopAtJobBreaks ? 1 : 0);
-    int32_t minutes = static_cast<int32_t>(std::strtol(breakMinutes.c_str(), nullptr, 10));
+    steno.setReturnToPreviousFold(returnToPreviousFold ? 1 : 0);
+    steno.setShowTranslation(showTranslation ? 1 : 0);
+    steno.setAddToPersonalByDefault(addToPersonal ? 1 : 0);
+    steno.setUpdatePersonalDictionary(updatePersonal ? 1 : 0);
+    steno.setFastEdit(fastEdit ? 1 : 0);
+    steno.setHomeStopsAtFlags(stopAtFlags ? 1 : 0);
+    steno.setHomeStopsAtUntranslates(stopAtUntranslates ? 1 : 0);
+    steno.setHomeStopsAtJobBreaks(stopAtJobBreaks ? 1 : 0);
+    int32_t minutes = static_cast<int32_t>(LeadingInteger<long>(breakMinutes));
     bool changed = (edit.setBreak() != 0) != setBreak || edit.breakInterval() != minutes;
     edit.setSetBreak(setBreak ? 1 : 0);
     edit.setBreakInterval(minutes);

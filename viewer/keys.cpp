@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "viewer/keys.h"
 
 #include <cctype>
@@ -7,7 +8,7 @@ namespace qv::viewer {
 KeyPress KeyPress::Char(char c, bool ctrl, bool shift, bool alt) {
     KeyPress p;
     p.key = Key::Character;
-    p.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    p.ch = AsciiUpper(c);
     p.ctrl = ctrl;
     p.shift = shift;
     p.alt = alt;

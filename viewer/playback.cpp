@@ -6,6 +6,7 @@
 
 #include "audio/player.h"
 #include "audio/syncoffset.h"
+#include "common/integers.h"
 #include "common/suitesettings.h"
 #include "common/ui.h"
 #include "viewer/dialogs.h"
@@ -36,12 +37,8 @@ std::optional<long> WholeNumber(const std::string& text) {
     std::string t = text;
     while (!t.empty() && t.back() == ' ') t.pop_back();
     t.erase(0, t.find_first_not_of(' '));
-    if (t.empty() || t.size() > 9) return std::nullopt;
-    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (i == t.size()) return std::nullopt;
-    for (size_t j = i; j < t.size(); ++j)
-        if (!std::isdigit(static_cast<unsigned char>(t[j]))) return std::nullopt;
-    return std::strtol(t.c_str(), nullptr, 10);
+    if (t.size() > 9) return std::nullopt;
+    return ParseInteger<long>(t);
 }
 
 }  // namespace

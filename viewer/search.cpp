@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/text.h"
 #include "notes/jobdb.h"
 
 namespace qv::viewer {
@@ -24,11 +25,6 @@ bool AnyMatches(const NoteFile& notes, int q, const std::vector<StenoOutline>& o
     return false;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -62,7 +58,7 @@ int FindBreak(const NoteFile& notes, int caret, const SpecialOutlines& special, 
 bool EnglishMatches(std::string_view rowText, std::string_view pattern, bool matchCase, bool wholeWords) {
     if (pattern.empty()) return false;
     std::string text(rowText.substr(0, 60));
-    if (!matchCase) text = Lower(text);
+    if (!matchCase) text = AsciiLower(text);
     for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
         if (!wholeWords) return true;
         bool startOk = at == 0 || text[at - 1] == ' ' || text[at - 1] == '(' || text[at - 1] == '"';
@@ -78,7 +74,7 @@ EnglishSearch::EnglishSearch(const NoteFile& notes, Translator& translator, std:
                              bool wholeWords)
     : notes_(notes), translator_(translator), pattern_(std::move(pattern)), matchCase_(matchCase),
       wholeWords_(wholeWords) {
-    if (!matchCase_) pattern_ = Lower(pattern_);
+    if (!matchCase_) pattern_ = AsciiLower(pattern_);
 }
 
 const EnglishSearch::Unit& EnglishSearch::UnitAt(int p) {

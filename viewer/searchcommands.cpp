@@ -2,6 +2,7 @@
 // around the searches of viewer/search.h.
 #include <cctype>
 
+#include "common/text.h"
 #include "common/ui.h"
 #include "viewer/viewer.h"
 
@@ -15,8 +16,7 @@ void NotesViewer::FindEnglishCommand() {
     model.wholeWords = search_.wholeWords;
     if (!dialogs_.FindEnglish(model)) return;
     std::string pattern = model.pattern.substr(0, FindEnglishModel::kMaxPattern);
-    if (!model.matchCase)
-        for (char& c : pattern) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!model.matchCase) pattern = AsciiLower(pattern);
     search_.english = pattern;
     search_.matchCase = model.matchCase;
     search_.wholeWords = model.wholeWords;

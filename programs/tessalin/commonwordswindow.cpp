@@ -74,8 +74,8 @@ EditCommonWordsWindow::EditCommonWordsWindow(qv::UserInterface& ui, const std::s
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
-        qv::QtUserInterface ui(this);
-        qv::OpenHelp(ui, "tessalin.chm", kHelpContext);
+        qv::QtUserInterface helpUi(this);
+        qv::OpenHelp(helpUi, "tessalin.chm", kHelpContext);
     });
 
     list_.Open(currentDirectory);

@@ -32,7 +32,7 @@ class BatchHost : public qv::TessalinHost {
 public:
     BatchHost(const qv::TessalinCommandLine& commandLine, qv::UserInterface& ui) : commandLine_(commandLine), ui_(ui) {}
 
-    bool RunPrintOptions(qv::PrintOptionsDialog& dialog, qv::CondensedOptions& options,
+    bool RunPrintOptions(qv::TessalinPrintOptionsDialog& dialog, qv::CondensedOptions& options,
                          qv::PdfConverter& converter) override {
         std::string error;
         if (!qv::ApplyBatchOptions(dialog, commandLine_.options, error)) {

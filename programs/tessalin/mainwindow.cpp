@@ -77,7 +77,7 @@ class TessalinWindow::Host : public qv::TessalinHost {
 public:
     explicit Host(TessalinWindow& window) : w_(window) {}
 
-    bool RunPrintOptions(qv::PrintOptionsDialog& dialog, qv::CondensedOptions& options,
+    bool RunPrintOptions(qv::TessalinPrintOptionsDialog& dialog, qv::CondensedOptions& options,
                          qv::PdfConverter& converter) override {
         qv::TessalinProgram& p = w_.program_;
         PrintOptionsWindow::Binding b;
@@ -205,7 +205,7 @@ void TessalinWindow::Run(int command) {
             close();
             break;
         case kCmdPreferences: {
-            qv::PreferencesDialog model;
+            qv::TessalinPreferencesDialog model;
             model.Open(qv::JoinPath(program_.currentDirectory, qv::TessalinSettings::kFileName));
             PreferencesWindow window(model, this);
             if (window.exec() == QDialog::Accepted) program_.settings = model.settings();

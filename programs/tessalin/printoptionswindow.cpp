@@ -22,7 +22,7 @@
 
 namespace tessalin {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::TessalinPrintOptionsDialog;
 
 PrintOptionsWindow::PrintOptionsWindow(const Binding& binding, QWidget* parent) : QDialog(parent), b_(binding) {
     setWindowTitle(D::kCaption);
@@ -290,7 +290,7 @@ void PrintOptionsWindow::Command(int id) {
 }
 
 void PrintOptionsWindow::RunPreferences() {
-    qv::PreferencesDialog prefs;
+    qv::TessalinPreferencesDialog prefs;
     prefs.Open(b_.settingsFile);
     PreferencesWindow window(prefs, this);
     if (window.exec() == QDialog::Accepted) b_.model->AfterPreferences(prefs.settings());

@@ -24,7 +24,7 @@ class DesktopServices;
 class PrintOptionsWindow : public QDialog {
 public:
     struct Binding {
-        qv::PrintOptionsDialog* model = nullptr;   // opened already
+        qv::TessalinPrintOptionsDialog* model = nullptr;   // opened already
         qv::TessalinSettings* settings = nullptr;  // the image the model writes
         qv::PrintOptionsMemory* memory = nullptr;  // the printer's settings live here
         qv::PdfConverter* converter = nullptr;

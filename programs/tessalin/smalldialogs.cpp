@@ -39,8 +39,8 @@ QDialogButtonBox* OkCancelHelp(QDialog* dialog, QPushButton** help) {
 
 // PREFERENCES.
 
-PreferencesWindow::PreferencesWindow(qv::PreferencesDialog& model, QWidget* parent) : QDialog(parent), m_(model) {
-    using P = qv::PreferencesDialog;
+PreferencesWindow::PreferencesWindow(qv::TessalinPreferencesDialog& model, QWidget* parent) : QDialog(parent), m_(model) {
+    using P = qv::TessalinPreferencesDialog;
     setWindowTitle(QStringLiteral("Tessalin Preferences"));
     auto* layout = new QVBoxLayout(this);
     auto check = [&](int id, const char* text, bool P::*field) {
@@ -75,7 +75,7 @@ PreferencesWindow::PreferencesWindow(qv::PreferencesDialog& model, QWidget* pare
     widgets_[P::kHelp] = help;
     connect(help, &QPushButton::clicked, this, [this] {
         qv::QtUserInterface ui(this);
-        qv::OpenHelp(ui, kHelpFile, qv::PreferencesDialog::kHelpContext);
+        qv::OpenHelp(ui, kHelpFile, qv::TessalinPreferencesDialog::kHelpContext);
     });
     for (auto& [id, w] : widgets_) w->setObjectName(QStringLiteral("c%1").arg(id));
     Sync();
@@ -87,7 +87,7 @@ QWidget* PreferencesWindow::Widget(int id) const {
 }
 
 void PreferencesWindow::Sync() {
-    using P = qv::PreferencesDialog;
+    using P = qv::TessalinPreferencesDialog;
     static_cast<QCheckBox*>(widgets_[P::kDefaultToPdf])->setChecked(m_.defaultToPdf);
     static_cast<QCheckBox*>(widgets_[P::kDontAskToView])->setChecked(m_.dontAskToViewPdf);
     static_cast<QCheckBox*>(widgets_[P::kAskPrintAnother])->setChecked(m_.askPrintAnother);

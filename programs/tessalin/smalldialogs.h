@@ -14,7 +14,7 @@ class DesktopServices;
 class PreferencesWindow : public QDialog {
 public:
     // `model` is opened already; OK stores its fields and writes the settings file.
-    PreferencesWindow(qv::PreferencesDialog& model, QWidget* parent = nullptr);
+    PreferencesWindow(qv::TessalinPreferencesDialog& model, QWidget* parent = nullptr);
     QWidget* Widget(int id) const;
 
 public:
@@ -22,7 +22,7 @@ public:
 
 private:
     void Sync();
-    qv::PreferencesDialog& m_;
+    qv::TessalinPreferencesDialog& m_;
     std::map<int, QWidget*> widgets_;
 };
 

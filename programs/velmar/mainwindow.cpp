@@ -112,7 +112,7 @@ void VelmarWindow::Run(int command) {
         case kFonts:
         case kPrintSetup: ui_.Tell("Quorvanta - Information", kMovedText, Icon::Information); return;
         case kPreferences: {
-            PreferencesDialog prefs(program_->settings, [this](uint32_t c) { host_->Help(c); });
+            VelmarPreferencesDialog prefs(program_->settings, [this](uint32_t c) { host_->Help(c); });
             prefs.Initialise();
             host_->RunPreferences(prefs);
             return;

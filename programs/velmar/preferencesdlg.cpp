@@ -11,7 +11,7 @@
 namespace qv {
 
 namespace {
-using P = PreferencesDialog;
+using P = VelmarPreferencesDialog;
 template <typename W>
 W* Named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -19,7 +19,7 @@ W* Named(W* w, const char* name) {
 }
 }  // namespace
 
-PreferencesDlg::PreferencesDlg(QWidget* parent, PreferencesDialog& model) : QDialog(parent), binding_(*this, model) {
+PreferencesDlg::PreferencesDlg(QWidget* parent, VelmarPreferencesDialog& model) : QDialog(parent), binding_(*this, model) {
     setObjectName(QStringLiteral("PREFERENCES"));
     setWindowTitle(QStringLiteral("Print Preferences"));
     auto* layout = new QVBoxLayout(this);

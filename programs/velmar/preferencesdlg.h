@@ -11,7 +11,7 @@ namespace qv {
 class PreferencesDlg : public QDialog {
 public:
     // The model is initialised already.
-    PreferencesDlg(QWidget* parent, PreferencesDialog& model);
+    PreferencesDlg(QWidget* parent, VelmarPreferencesDialog& model);
     QWidget* Widget(int id) const { return binding_.Widget(id); }
 
 protected:

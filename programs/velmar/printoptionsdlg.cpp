@@ -17,7 +17,7 @@
 namespace qv {
 
 namespace {
-using D = PrintOptionsDialog;
+using D = VelmarPrintOptionsDialog;
 
 template <typename W>
 W* Named(W* w, const char* name) {
@@ -26,7 +26,7 @@ W* Named(W* w, const char* name) {
 }
 }  // namespace
 
-PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
+PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, VelmarPrintOptionsDialog& model)
     : QDialog(parent), model_(model), binding_(*this, model) {
     setObjectName(QStringLiteral("PrintOptionsDlg"));
     setWindowTitle(QStringLiteral("Print Options"));
@@ -64,6 +64,9 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     auto* preferences = Named(new QPushButton(QStringLiteral("Preferences"), outputBox), "preferences");
     auto* exportRtf = Named(new QCheckBox(QStringLiteral("Export to R&TF"), outputBox), "exportRtf");
     auto* rtfName = Named(new QLineEdit(outputBox), "rtfName");
+    auto* exportAscii = Named(new QCheckBox(QStringLiteral("Export to A&SCII"), outputBox), "exportAscii");
+    auto* asciiStyle = Named(new QComboBox(outputBox), "asciiStyle");
+    asciiStyle->setAccessibleName(QStringLiteral("ASCII form"));
     og->addWidget(exportPdf, 0, 0);
     og->addWidget(pdfName, 0, 1);
     og->addWidget(sign, 0, 2);
@@ -71,6 +74,8 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     og->addWidget(preferences, 1, 1, Qt::AlignLeft);
     og->addWidget(exportRtf, 2, 0);
     og->addWidget(rtfName, 2, 1);
+    og->addWidget(exportAscii, 3, 0);
+    og->addWidget(asciiStyle, 3, 1, Qt::AlignLeft);
     layout->addWidget(outputBox);
 
     auto* middle = new QHBoxLayout;
@@ -164,6 +169,8 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model)
     b.BindButton(D::kPreferences, preferences);
     b.BindCheck(D::kExportRtf, exportRtf);
     b.BindEdit(D::kRtfName, rtfName);
+    b.BindCheck(D::kExportAscii, exportAscii);
+    b.BindCombo(D::kAsciiStyle, asciiStyle, 0);  // a choice only: no command follows
     b.BindCheck(D::kAll, all);
     b.BindCheck(D::kPages, pages);
     b.BindEdit(D::kPageText, pageText, true);

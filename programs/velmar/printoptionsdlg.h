@@ -13,9 +13,9 @@ namespace qv {
 class PrintOptionsDlg : public QDialog {
 public:
     // The model is initialised already (its posted commands delivered).
-    PrintOptionsDlg(QWidget* parent, PrintOptionsDialog& model);
+    PrintOptionsDlg(QWidget* parent, VelmarPrintOptionsDialog& model);
 
-    // The widget of a control (PrintOptionsDialog's ids).
+    // The widget of a control (VelmarPrintOptionsDialog's ids).
     QWidget* Widget(int id) const { return binding_.Widget(id); }
     ModelBinding& Binding() { return binding_; }
 
@@ -23,7 +23,7 @@ protected:
     void reject() override;  // Escape and the frame's close are Cancel
 
 private:
-    PrintOptionsDialog& model_;
+    VelmarPrintOptionsDialog& model_;
     ModelBinding binding_;
 };
 

@@ -23,7 +23,7 @@ QtVelmarHost::QtVelmarHost(QtUserInterface& ui, const VelmarCommandLine& command
 
 QWidget* QtVelmarHost::Owner() const { return ui_.Parent(); }
 
-int QtVelmarHost::RunPrintOptions(PrintOptionsDialog& dialog) {
+int QtVelmarHost::RunPrintOptions(VelmarPrintOptionsDialog& dialog) {
     PrintOptionsDlg window(Owner(), dialog);
     if (onDialogShown) {
         auto hook = onDialogShown;
@@ -36,7 +36,7 @@ int QtVelmarHost::RunPrintOptions(PrintOptionsDialog& dialog) {
     return result == 1 ? 1 : 0;
 }
 
-int QtVelmarHost::RunPreferences(PreferencesDialog& dialog) {
+int QtVelmarHost::RunPreferences(VelmarPreferencesDialog& dialog) {
     PreferencesDlg window(Owner(), dialog);
     return window.exec() == 1 ? 1 : 0;
 }

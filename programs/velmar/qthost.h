@@ -21,8 +21,8 @@ class QtVelmarHost : public BatchHost {
 public:
     QtVelmarHost(QtUserInterface& ui, const VelmarCommandLine& commandLine, QWidget* mainWindow);
 
-    int RunPrintOptions(PrintOptionsDialog& dialog) override;
-    int RunPreferences(PreferencesDialog& dialog) override;
+    int RunPrintOptions(VelmarPrintOptionsDialog& dialog) override;
+    int RunPreferences(VelmarPreferencesDialog& dialog) override;
     bool PrinterProperties(const std::string& name, unsigned& requests) override;
     void OpenPrintersFolder() override;
     void PdfOptions() override;

@@ -152,4 +152,23 @@ TEST(InfoFile, AReporterCodeMustBeAFileName) {
     EXPECT_FALSE(qv::LoadReporterInfo(dir / "job/SMITH.WRK", "../RJONES", loaded, ui));
 }
 
+// The stand-in record holds its texts as a loaded file holds them (NUL-terminated),
+// so the pitch and half-line texts read "12" and "8" and not their length bytes.
+TEST(InfoFile, StandInRecordWithoutAFile) {
+    qv::InfoRecord info;
+    info.bytes.fill(0xAA);
+    qv::DefaultInfoWithoutFile(info);
+    EXPECT_EQ(info.linesPerPage(), 28);
+    EXPECT_EQ(info.headerTopLines(), 2);
+    EXPECT_EQ(info.pitchText(), "12");
+    EXPECT_EQ(info.halfLineText(), "8");
+    EXPECT_EQ(info.bytes[178], '1') << "no length byte in front";
+    EXPECT_EQ(info.bytes[180], 0);
+    EXPECT_EQ(info.sectionFlags(qv::InfoRecord::kBodyFlags).substr(0, 3), "YNN");
+    EXPECT_EQ(info.pageNumberFooterLine(), 2);
+    EXPECT_EQ(info.pageNumberFooterColumn(), 41);
+    EXPECT_EQ(info.textWidth(), 0) << "the rest is zeroed";
+    EXPECT_EQ(info.bytes[qv::InfoRecord::kSize - 1], 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
 #include "transcript/dotcommands.h"
@@ -318,7 +319,7 @@ TEST(CondensedCells, ExtremeDotCommandArgumentsPrintTheirSides) {
         for (const Side& s : run.recording.sides) {
             if (!s.TextsEqual("after the command").empty()) after = true;
             for (const ctest::Op* o : s.Texts())
-                if (o->S("text").rfind("Page: ", 0) == 0) indexPage = std::atoi(o->S("text").c_str() + 6);
+                if (o->S("text").rfind("Page: ", 0) == 0) indexPage = qv::LeadingInteger<int>(o->S("text").substr(6));
             for (const ctest::Op* o : s.All("DrawBitmap"))
                 for (const char* key : {"x", "y", "width", "height"}) {
                     EXPECT_LE(o->v.IntOr(key, 0), qv::kDeviceUnitsHeld) << key;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "condensed/commandline.h"
 
 namespace {
@@ -66,14 +70,48 @@ TEST(TessalinCommandLine, RefusesUnknownOptionsAndBadValues) {
     }
 }
 
+// Every option the parser takes (read from its own tables) is named in the help text
+// as a whole word, and the parser takes every option named there.
 TEST(TessalinCommandLine, HelpNamesEveryDialogOption) {
-    std::string help = qv::TessalinHelpText();
-    for (const char* name : {"--pages-per-side", "--order", "--bind", "--notes", "--landscape", "--legal", "--index",
-                             "--begin-page", "--header", "--footer", "--remove-header-text", "--time-stamps",
-                             "--upper-case", "--redacted", "--format-quotes", "--font-auto-size", "--rough-draft",
-                             "--pages", "--volume", "--copies", "--printer", "--pdf-name", "--sign", "--record",
-                             "--batch", "job="})
-        EXPECT_NE(help.find(name), std::string::npos) << name;
+    const std::string help = qv::TessalinHelpText();
+    const std::vector<std::string> names = qv::TessalinOptionNames();
+    ASSERT_GT(names.size(), 40u);
+    auto named = [&](const std::string& name) {
+        for (size_t at = help.find(name); at != std::string::npos; at = help.find(name, at + 1)) {
+            const char before = at == 0 ? ' ' : help[at - 1];
+            const char after = at + name.size() < help.size() ? help[at + name.size()] : ' ';
+            const bool wordBefore = before == ' ' || before == '\n' || before == '(';
+            const bool wordAfter = after == ' ' || after == ',' || after == '\n' || after == ')';
+            if (wordBefore && wordAfter) return true;
+        }
+        return false;
+    };
+    for (const std::string& name : names) EXPECT_TRUE(named(name)) << name << " is not in the help text";
+    // The other way: every option a help line starts with ("  --notes, --no-notes  ...")
+    // is taken.
+    size_t listed = 0;
+    for (size_t start = 0; start < help.size();) {
+        size_t end = help.find('\n', start);
+        if (end == std::string::npos) end = help.size();
+        std::string line = help.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("  --", 0) != 0) continue;
+        // The option column ends at the first run of two blanks after the names.
+        line = line.substr(2, line.find("  ", 2) == std::string::npos ? std::string::npos : line.find("  ", 2) - 2);
+        for (size_t at = 0; at < line.size();) {
+            size_t comma = line.find(", ", at);
+            std::string part = line.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            std::string word = part.substr(0, part.find(' '));
+            EXPECT_NE(std::find(names.begin(), names.end(), word), names.end()) << word << " is named but not taken";
+            ++listed;
+            at = comma == std::string::npos ? line.size() : comma + 2;
+        }
+    }
+    EXPECT_EQ(listed, names.size()) << "each option has one help line entry";
+    // The editing program's words the help names are taken too.
+    qv::TessalinCommandLine cl;
+    std::string error;
+    EXPECT_TRUE(qv::ParseTessalinCommandLine({"job=SMITH.WRK", "/PDF", "nopost"}, cl, error)) << error;
 }
 
 }  // namespace

@@ -41,14 +41,16 @@ TEST(CommonWords, RefusesWordsThatDoNotStartWithDollarDigitOrLetter) {
     EXPECT_EQ(list.words().size(), 3u);
 }
 
-TEST(CommonWords, CancelLeavesTheFileUnchanged) {
+// Only Save writes: the editor's Cancel (tessalin's window tests drive it) drops the
+// model unsaved.
+TEST(CommonWords, InsertWritesNothingBeforeSave) {
     qvtest::TempDir dir;
     dir.Write("common.wds", "a\r\nof\r\n");
     qv::CommonWordList list;
     list.Open(dir.path());
     qv::ScriptedUserInterface ui;
-    list.Insert("word", ui);
-    // Cancel: the model is dropped without Save.
+    ASSERT_TRUE(list.Insert("word", ui));
+    EXPECT_TRUE(list.changed());
     EXPECT_EQ(qvtest::ReadFile(dir / "common.wds"), "a\r\nof\r\n");
 }
 

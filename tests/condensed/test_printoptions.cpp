@@ -13,7 +13,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::TessalinPrintOptionsDialog;
 
 qv::PrinterChoice Printers() {
     qv::PrinterChoice pc;
@@ -50,7 +50,7 @@ struct DialogFixture {
 
 // A PDF that cannot be written where it is to go: told with the file and the system's
 // reason before anything is stored or connected; the dialog stays as the user left it.
-TEST(PrintOptionsDialog, AnUnwritablePdfFolderKeepsTheDialogOpen) {
+TEST(TessalinPrintOptionsDialog, AnUnwritablePdfFolderKeepsTheDialogOpen) {
     DialogFixture f;
     f.Open();
     D& d = f.dialog;
@@ -76,7 +76,7 @@ TEST(PrintOptionsDialog, AnUnwritablePdfFolderKeepsTheDialogOpen) {
 }
 
 // tessalin.atf that cannot be stored: the print goes on; the file in full and the reason.
-TEST(PrintOptionsDialog, SettingsThatCannotBeStoredNameTheFileAndTheReason) {
+TEST(TessalinPrintOptionsDialog, SettingsThatCannotBeStoredNameTheFileAndTheReason) {
     DialogFixture f;
     std::filesystem::create_directory(f.dir / "tessalin.atf");  // a folder in its place
     f.Open();
@@ -88,7 +88,7 @@ TEST(PrintOptionsDialog, SettingsThatCannotBeStoredNameTheFileAndTheReason) {
         << f.ui.shown[0].text;
 }
 
-TEST(PrintOptionsDialog, MissingSettingsFileGivesTheDefaults) {
+TEST(TessalinPrintOptionsDialog, MissingSettingsFileGivesTheDefaults) {
     DialogFixture f;
     f.setup.printers->selected = 0;
     f.Open();
@@ -115,7 +115,7 @@ TEST(PrintOptionsDialog, MissingSettingsFileGivesTheDefaults) {
     EXPECT_TRUE(d.Checked(D::kLeftToRight));
 }
 
-TEST(PrintOptionsDialog, StoredValuesAndTheFormerLayout) {
+TEST(TessalinPrintOptionsDialog, StoredValuesAndTheFormerLayout) {
     DialogFixture f;
     qv::TessalinSettings s;
     s.setFormerPagesPerSide('N');  // 4 pages with notes, the older form
@@ -164,7 +164,7 @@ TEST(PrintOptionsDialog, StoredValuesAndTheFormerLayout) {
     EXPECT_EQ(d.Text(D::kFooter), "info footer");
 }
 
-TEST(PrintOptionsDialog, ControlsFollowEachOther) {
+TEST(TessalinPrintOptionsDialog, ControlsFollowEachOther) {
     DialogFixture f;
     f.setup.printers->selected = 0;
     f.Open();
@@ -210,7 +210,7 @@ TEST(PrintOptionsDialog, ControlsFollowEachOther) {
     EXPECT_FALSE(d.Control(D::kCopies).enabled);
 }
 
-TEST(PrintOptionsDialog, OkStoresTheSettingsAndGivesTheRunItsOptions) {
+TEST(TessalinPrintOptionsDialog, OkStoresTheSettingsAndGivesTheRunItsOptions) {
     DialogFixture f;
     f.volumes.hasRedacted = true;
     f.Open();
@@ -264,7 +264,7 @@ TEST(PrintOptionsDialog, OkStoresTheSettingsAndGivesTheRunItsOptions) {
     EXPECT_EQ(written.headerText().size(), 80u);
 }
 
-TEST(PrintOptionsDialog, OkRefusalsKeepTheDialogOpen) {
+TEST(TessalinPrintOptionsDialog, OkRefusalsKeepTheDialogOpen) {
     {
         DialogFixture f;
         f.Open();
@@ -299,7 +299,7 @@ TEST(PrintOptionsDialog, OkRefusalsKeepTheDialogOpen) {
     }
 }
 
-TEST(PrintOptionsDialog, ThePdfPrinterGivesPdfOutputWithoutTheCheckBox) {
+TEST(TessalinPrintOptionsDialog, ThePdfPrinterGivesPdfOutputWithoutTheCheckBox) {
     DialogFixture f;
     f.Open();
     ASSERT_FALSE(f.dialog.Checked(D::kExportPdf));
@@ -309,7 +309,7 @@ TEST(PrintOptionsDialog, ThePdfPrinterGivesPdfOutputWithoutTheCheckBox) {
     EXPECT_TRUE(f.dialog.pdfOutput());
 }
 
-TEST(PrintOptionsDialog, FontChangeGoesToTheRecordInMemoryOnly) {
+TEST(TessalinPrintOptionsDialog, FontChangeGoesToTheRecordInMemoryOnly) {
     DialogFixture f;
     f.Open();
     ASSERT_TRUE(f.dialog.FontsQuestion().has_value());

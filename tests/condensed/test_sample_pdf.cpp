@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "common/json.h"
 #include "tests/support/testsupport.h"
 
@@ -341,7 +342,7 @@ TEST(SampleDamagedFonts, TheJobWithItsIndexPrintsEverySide) {
         std::string check;
         EXPECT_EQ(qvtest::RunProgram("/usr/bin/qpdf", {"--check", pdf}, check, err), 0) << check << err;
         ASSERT_EQ(qvtest::RunProgram("/usr/bin/qpdf", {"--show-npages", pdf}, check, err), 0) << err;
-        sides[index] = std::atoi(check.c_str());
+        sides[index] = qv::LeadingInteger<int>(check);
     }
     // The transcript's sides and the index sides, each as when printed alone.
     EXPECT_GE(sides["without"], 1);

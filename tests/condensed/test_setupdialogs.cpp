@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(PreferencesDialog, StoresItsFieldsAndKeepsTheRest) {
+TEST(TessalinPreferencesDialog, StoresItsFieldsAndKeepsTheRest) {
     qvtest::TempDir dir;
     std::string file = dir / "tessalin.atf";
     qv::TessalinSettings before;
@@ -17,7 +17,7 @@ TEST(PreferencesDialog, StoresItsFieldsAndKeepsTheRest) {
     before.setAddSuffix(1);
     before.Save(file);
 
-    qv::PreferencesDialog d;
+    qv::TessalinPreferencesDialog d;
     d.Open(file);
     EXPECT_TRUE(d.addSuffix);
     EXPECT_TRUE(d.suffixEnabled);
@@ -25,7 +25,7 @@ TEST(PreferencesDialog, StoresItsFieldsAndKeepsTheRest) {
     d.SetAddSuffix(false);
     EXPECT_FALSE(d.suffixEnabled);
     d.SetAddSuffix(true);
-    EXPECT_EQ(d.focus, qv::PreferencesDialog::kSuffix);
+    EXPECT_EQ(d.focus, qv::TessalinPreferencesDialog::kSuffix);
     d.SetSuffix("-condensed-copy");  // 15 typed, 12 taken
     d.defaultToPdf = true;
     d.askPrintAnother = true;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::TessalinPrintOptionsDialog;
 
 // A job with a .ES line, its information file, esign.atf with a signer (no
 // encryption) and esign.cfg naming a certificate protected by "cert-pw".

@@ -245,6 +245,62 @@ TEST(PdfOptions, CancelLeavesTheFileAlone) {
     EXPECT_EQ(after.signerName(), "Old Name");
 }
 
+// "PDF for filing (PDF/A)": kept in the suite's own settings file; while it is
+// checked the security settings are out of use and the dialog says why, and esign.atf
+// keeps them as they were.
+TEST(PdfOptions, FilingCopyIsStoredInTheSuiteSettingsAndLeavesTheSecurityAlone) {
+    qvtest::TempDir dir;
+    ScopedCwd cwd(dir.path());
+    qvtest::ScopedEnv home("QVHOME", (dir / "data").c_str());
+    qv::EsignSettings before;
+    before.Load();
+    before.SetI32(183, 0);
+    before.setOpenPassword("s3cret");
+    before.Save();
+    const std::string esignBytes = qvtest::ReadFile(dir / "esign.atf");
+    QWidget owner;
+    qv::QtUtilityLibrary library(&owner);
+    qv::ScriptedUserInterface ui;
+    bool checked = false;
+    qvtest::WhenModal([&](QWidget* w) {
+        auto* d = dynamic_cast<qv::PdfOptionsDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        checked = true;
+        EXPECT_EQ(d->filingCopy->text(), QStringLiteral("PDF for &filing (PDF/A)"));
+        EXPECT_FALSE(d->filingCopy->isChecked());
+        EXPECT_FALSE(d->filingNote->isVisible());
+        EXPECT_TRUE(d->openPassword->isEnabled());
+        QTest::mouseClick(d->filingCopy, Qt::LeftButton, Qt::NoModifier, QPoint(4, d->filingCopy->height() / 2));
+        EXPECT_TRUE(d->filingCopy->isChecked());
+        EXPECT_TRUE(d->filingNote->isVisible());
+        EXPECT_NE(d->filingNote->text().indexOf(QStringLiteral("never encrypted")), -1);
+        for (QWidget* field : {static_cast<QWidget*>(d->openPassword), static_cast<QWidget*>(d->allowPrinting),
+                               static_cast<QWidget*>(d->allowCopying),
+                               static_cast<QWidget*>(d->encryptOnlyWithPassword)})
+            EXPECT_FALSE(field->isEnabled());
+        EXPECT_EQ(d->openPassword->text(), QStringLiteral("s3cret"));
+        PressOk(d);
+    });
+    library.EditSignatureSettings(ui);
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(qv::FilingCopyChosen(dir / "data/quorvanta.cfg"));
+    EXPECT_NE(qvtest::ReadFile(dir / "data/quorvanta.cfg").find("pdf.filing = 1"), std::string::npos);
+    EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf"), esignBytes);
+    EXPECT_TRUE(ui.shown.empty());
+
+    // Shown again, the choice is checked; unchecked and confirmed, it is off.
+    qvtest::WhenModal([&](QWidget* w) {
+        auto* d = dynamic_cast<qv::PdfOptionsDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->filingCopy->isChecked());
+        QTest::mouseClick(d->filingCopy, Qt::LeftButton, Qt::NoModifier, QPoint(4, d->filingCopy->height() / 2));
+        EXPECT_TRUE(d->openPassword->isEnabled());
+        PressOk(d);
+    });
+    library.EditSignatureSettings(ui);
+    EXPECT_FALSE(qv::FilingCopyChosen(dir / "data/quorvanta.cfg"));
+}
+
 // ---------------------------------------------------------------------------------
 // The confirm-once question.
 

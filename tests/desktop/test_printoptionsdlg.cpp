@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/suitesettings.h"
 #include "desktop/fontchooser.h"
 #include "desktop/printerprops.h"
 #include "programs/velmar/preferencesdlg.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::VelmarPrintOptionsDialog;
 
 struct Fixture {
     qvtest::TempDir dir;
@@ -83,6 +84,7 @@ TEST(PrintOptionsDlg, HasTheCaptionAndEveryControl) {
         {D::kPrintToFile, "Print to file"},     {D::kExportPdf, "&Export to PDF"},
         {D::kSign, "Digitally Sign"},           {D::kPdfOptions, "PDF Options"},
         {D::kPreferences, "Preferences"},       {D::kExportRtf, "Export to R&TF"},
+        {D::kExportAscii, "Export to A&SCII"},
         {D::kAll, "&All"},                      {D::kPages, "&Pages"},
         {D::kStampsNone, "None"},               {D::kStampsLeft, "Left Side"},
         {D::kStampsRight, "Right Side"},        {D::kRoughDraft, "&Rough Draft"},
@@ -182,21 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
         InitialCase{"defaults", [](Fixture&) {}, false, false, true, false, false, false, false, false,
                     D::kConfidentialSeparately, D::kCopies},
         InitialCase{"duplex and reverse",
-                    [](Fixture& t) {
-                        t.settings.setDuplex(1);
-                        t.settings.setDontPrintReverse(1);
+                    [](Fixture& f) {
+                        f.settings.setDuplex(1);
+                        f.settings.setDontPrintReverse(1);
                     },
                     false, false, true, true, true, true, false, false, D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"reverse without duplex", [](Fixture& t) { t.settings.setDontPrintReverse(1); }, false, false,
+        InitialCase{"reverse without duplex", [](Fixture& f) { f.settings.setDontPrintReverse(1); }, false, false,
                     true, false, false, false, false, false, D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"default to PDF", [](Fixture& t) { t.settings.setDefaultExportPdf(1); }, false, true, false,
+        InitialCase{"default to PDF", [](Fixture& f) { f.settings.setDefaultExportPdf(1); }, false, true, false,
                     false, false, false, false, false, D::kConfidentialExclude, D::kPdfName},
         InitialCase{"/PDF on the command line", [](Fixture&) {}, true, true, false, false, false, false, false,
                     false, D::kConfidentialExclude, D::kPdfName},
         InitialCase{"redacted and confidential text",
-                    [](Fixture& t) {
-                        t.job.hasRedacted = true;
-                        t.job.hasConfidential = true;
+                    [](Fixture& f) {
+                        f.job.hasRedacted = true;
+                        f.job.hasConfidential = true;
                     },
                     false, false, true, false, false, false, true, true, D::kConfidentialSeparately, D::kCopies}),
     [](const testing::TestParamInfo<InitialCase>& i) {
@@ -249,6 +251,57 @@ TEST(PrintOptionsDlg, PdfToggleSetsCopiesAndTheConfidentialCaption) {
     EXPECT_EQ(copies->text(), QStringLiteral("1")) << "switching PDF off leaves the copies at 1";
     EXPECT_FALSE(t.IsEnabled(D::kPdfName));
     EXPECT_EQ(t.Get<QCheckBox>(D::kConfidential)->text(), QString::fromLatin1(D::kConfidentialSeparately));
+}
+
+// "Export to ASCII" and its form follow the PDF choice like "Export to RTF"; Alt+S
+// ticks it; OK asks the run for both exports and keeps the ASCII choices in the
+// suite's own settings.
+TEST(PrintOptionsDlg, TextExportsFollowThePdfChoiceAndOkAsksForThem) {
+    Fixture t;
+    qv::PrintOptionsDlg& dlg = t.Open();
+    EXPECT_FALSE(t.IsEnabled(D::kExportAscii));
+    EXPECT_FALSE(t.IsEnabled(D::kAsciiStyle));
+    EXPECT_FALSE(t.IsEnabled(D::kExportRtf));
+    QComboBox* style = t.Get<QComboBox>(D::kAsciiStyle);
+    ASSERT_EQ(style->count(), 2);
+    EXPECT_EQ(style->itemText(1), QString::fromLatin1(D::kAsciiLitigation));
+    t.Click(D::kExportPdf);
+    EXPECT_TRUE(t.IsEnabled(D::kExportAscii));
+    EXPECT_TRUE(t.IsEnabled(D::kAsciiStyle));
+    EXPECT_TRUE(t.IsEnabled(D::kExportRtf));
+
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    t.Get<QLineEdit>(D::kCopies)->setFocus();
+    QTest::keyClick(&dlg, Qt::Key_S, Qt::AltModifier);
+    for (int i = 0; i < 250 && !t.IsChecked(D::kExportAscii); ++i) QTest::qWait(20);
+    EXPECT_TRUE(t.IsChecked(D::kExportAscii));
+    t.Click(D::kExportRtf);
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Down);  // the next form: litigation support
+    EXPECT_EQ(style->currentIndex(), 1);
+
+    t.Click(D::kOk);
+    EXPECT_EQ(t.dlg->result(), 1);
+    EXPECT_TRUE(t.run.exportAscii);
+    EXPECT_TRUE(t.run.exportRtf);
+    EXPECT_EQ(t.run.ascii.style, qv::AsciiStyle::LitigationSupport);
+    qv::SuiteSettings suite;
+    ASSERT_TRUE(suite.Load(qv::SuiteSettings::DefaultPath()));
+    EXPECT_TRUE(suite.GetBool(D::kAsciiKey, false));
+    EXPECT_EQ(suite.Get(D::kAsciiStyleKey), "litigation-support");
+
+    // The next job opens with them; without PDF neither is asked for.
+    t.dlg.reset();
+    t.run = qv::PrintRun{};
+    t.Open();
+    EXPECT_TRUE(t.IsChecked(D::kExportAscii));
+    EXPECT_EQ(t.Get<QComboBox>(D::kAsciiStyle)->currentIndex(), 1);
+    EXPECT_FALSE(t.IsEnabled(D::kExportAscii));
+    t.Click(D::kOk);
+    EXPECT_EQ(t.dlg->result(), 1);
+    EXPECT_FALSE(t.run.exportAscii);
+    EXPECT_FALSE(t.run.exportRtf);
 }
 
 TEST(PrintOptionsDlg, EmptyPageTextKeepsTheDialogOpenWithTheFocusThere) {
@@ -491,9 +544,9 @@ TEST(PrintOptionsDlg, PreferencesOkSetsExportToPdfFromTheDefault) {
     qvtest::WhenModal([](QWidget* w) {
         auto* prefs = dynamic_cast<qv::PreferencesDlg*>(w);
         ASSERT_NE(prefs, nullptr);
-        QWidget* def = prefs->Widget(qv::PreferencesDialog::kDefaultToPdf);
+        QWidget* def = prefs->Widget(qv::VelmarPreferencesDialog::kDefaultToPdf);
         QTest::mouseClick(def, Qt::LeftButton, Qt::NoModifier, QPoint(4, def->height() / 2));
-        QTest::mouseClick(prefs->Widget(qv::PreferencesDialog::kOk), Qt::LeftButton);
+        QTest::mouseClick(prefs->Widget(qv::VelmarPreferencesDialog::kOk), Qt::LeftButton);
     });
     t.Click(D::kPreferences);
     EXPECT_TRUE(t.IsChecked(D::kExportPdf));

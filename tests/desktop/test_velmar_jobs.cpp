@@ -19,7 +19,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::VelmarPrintOptionsDialog;
 
 // A transcript of `pages` pages of numbered lines.
 std::string LongTranscript(int pages) {

@@ -174,16 +174,16 @@ TEST(VelmarWindow, PreferencesAreStoredInPrintAtf) {
         ASSERT_NE(p, nullptr);
         shown = true;
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Print Preferences"));
-        auto* suffix = qobject_cast<QLineEdit*>(p->Widget(qv::PreferencesDialog::kSuffix));
+        auto* suffix = qobject_cast<QLineEdit*>(p->Widget(qv::VelmarPreferencesDialog::kSuffix));
         EXPECT_FALSE(suffix->isEnabled());
-        EXPECT_FALSE(p->Widget(qv::PreferencesDialog::kAskAppendPdf)->isVisible());
-        QTest::mouseClick(p->Widget(qv::PreferencesDialog::kAddSuffix), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        EXPECT_FALSE(p->Widget(qv::VelmarPreferencesDialog::kAskAppendPdf)->isVisible());
+        QTest::mouseClick(p->Widget(qv::VelmarPreferencesDialog::kAddSuffix), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
         EXPECT_TRUE(suffix->isEnabled());
         EXPECT_EQ(p->focusWidget(), suffix);
         QTest::keyClicks(suffix, "-final-version-x");  // at most 12 characters
-        QTest::mouseClick(p->Widget(qv::PreferencesDialog::kDefaultToPdf), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(p->Widget(qv::VelmarPreferencesDialog::kDefaultToPdf), Qt::LeftButton, Qt::NoModifier,
                           QPoint(4, 4));
-        QTest::mouseClick(p->Widget(qv::PreferencesDialog::kOk), Qt::LeftButton);
+        QTest::mouseClick(p->Widget(qv::VelmarPreferencesDialog::kOk), Qt::LeftButton);
     });
     t.window->Action(W::kPreferences)->trigger();
     ASSERT_TRUE(shown);

@@ -65,17 +65,17 @@ public:
     bool realPdf = false;      // PDF output through the real PDF device (to a file)
     bool pdfMeasures = false;  // PDF output recorded on the PDF device's page
 
-    int RunPrintOptions(qv::PrintOptionsDialog& d) override {
+    int RunPrintOptions(qv::VelmarPrintOptionsDialog& d) override {
         ++optionsShown;
         d.RunPosted();
-        lastOptionsExportPdf = d.Checked(qv::PrintOptionsDialog::kExportPdf);
+        lastOptionsExportPdf = d.Checked(qv::VelmarPrintOptionsDialog::kExportPdf);
         if (cancelOptions) return 0;
         if (!qv::ApplyBatchOptions(d, options, ui_)) return 0;
-        if (!d.Command(qv::PrintOptionsDialog::kOk)) return 0;
+        if (!d.Command(qv::VelmarPrintOptionsDialog::kOk)) return 0;
         return d.result;
     }
-    int RunPreferences(qv::PreferencesDialog& d) override {
-        d.Command(qv::PreferencesDialog::kOk);
+    int RunPreferences(qv::VelmarPreferencesDialog& d) override {
+        d.Command(qv::VelmarPreferencesDialog::kOk);
         return d.result;
     }
     std::vector<std::string> Printers() override { return printers; }

@@ -7,8 +7,8 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
-using P = qv::PreferencesDialog;
+using D = qv::VelmarPrintOptionsDialog;
+using P = qv::VelmarPreferencesDialog;
 
 struct Dialog {
     qvtest::TempDir dir;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "common/integers.h"
 #include "fptest.h"
 #include "fullpage/composer.h"
 #include "fullpage/pagelog.h"
@@ -125,7 +126,7 @@ TEST(Passes, DoubleSidedWideningFollowsTheFirstPageParity) {
         job.Print(lines);
         std::vector<int> printed;
         for (const Drawn& d : job.rec.texts)
-            if (d.text.rfind("text of page ", 0) == 0) printed.push_back(std::atoi(d.text.c_str() + 13));
+            if (d.text.rfind("text of page ", 0) == 0) printed.push_back(qv::LeadingInteger<int>(d.text.substr(13)));
         EXPECT_EQ(printed, c.printed) << c.startPage << " " << c.dontPrintReverse;
     }
 }

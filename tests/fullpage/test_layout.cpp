@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/integers.h"
 #include "fptest.h"
 #include "fullpage/composer.h"
 #include "printcore/pdfoutput.h"
@@ -69,7 +70,7 @@ std::map<int, const Drawn*> NumberedLines(const Recording& rec, int page) {
         if (a == std::string::npos || !std::isdigit(static_cast<unsigned char>(t[a]))) continue;
         size_t b = t.find_first_not_of("0123456789", a);
         if (b != std::string::npos && t.find_first_not_of(' ', b) != std::string::npos) continue;
-        out[std::atoi(t.c_str() + a)] = &d;
+        out[qv::LeadingInteger<int>(t.substr(a))] = &d;
     }
     return out;
 }

@@ -281,3 +281,29 @@ TEST(Recording, TheAbortProcedureStopsTheJob) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Recording, KeepingNothingStillMeasuresWithTheFonts) {
+    qv::RecordingDevice keeping, measuring;
+    measuring.KeepNothing();
+    for (qv::RecordingDevice* d : {&keeping, &measuring}) {
+        d->StartDocument("job", "");
+        d->StartPage();
+        qv::FontRequest r;
+        r.height = -100;
+        r.face = "Courier New";
+        d->SelectFont(d->CreateFont(r));
+        d->DrawText(10, 20, "some words");
+        d->EndPage();
+        d->EndDocument();
+    }
+    EXPECT_GT(keeping.Lines().size(), 5u);
+    // Only the page measures line it starts with.
+    EXPECT_EQ(measuring.Lines().size(), 1u);
+    EXPECT_EQ(measuring.TextExtent("some words").width, keeping.TextExtent("some words").width);
+    EXPECT_GT(measuring.TextExtent("some words").width, 0);
+    EXPECT_EQ(measuring.PagesEnded(), 1);
+}
+
+}  // namespace

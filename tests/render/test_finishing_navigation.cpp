@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "common/files.h"
+#include "common/integers.h"
 #include "render/pdfnavigation.h"
 #include "tests/render/finishing_support.h"
 #include "tests/render/pdfreadback.h"
@@ -64,7 +65,7 @@ std::string Drawn(const qvtest::TempDir& dir, Shape shape) {
             // Every entry points one byte past its object.
             size_t row = bytes.rfind("\nxref\n");
             while ((row = bytes.find(" 00000 n", row + 1)) != std::string::npos) {
-                std::string digits = std::to_string(std::stol(bytes.substr(row - 10, 10)) + 1);
+                std::string digits = std::to_string(qv::LeadingInteger<long>(bytes.substr(row - 10, 10)) + 1);
                 bytes.replace(row - 10, 10, std::string(10 - digits.size(), '0') + digits);
             }
             break;
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"encrypted", Shape::AsDrawn, true, true},
                       FinishCase{"object_streams_encrypted", Shape::ObjectStreams, true, false},
                       FinishCase{"damaged_table_encrypted", Shape::DamagedTable, true, false}),
-    [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FinishCase>& param) { return std::string(param.param.name); });
 
 // Written whole, the file keeps the drawn pages' contents byte for byte and needs no
 // rewrite to be signed or read: qpdf finds nothing to repair. The drawn dictionaries

@@ -255,10 +255,10 @@ TEST_F(PrivateCups, ListsTheQueuesThePdfPrinterAndTheDefault) {
     EXPECT_EQ(choice.info->where(), "Court room 3");
     EXPECT_TRUE(choice.info->isDefault);
 
-    std::optional<qv::PrinterInfo> second = qv::GetPrinterInfo("Second", ui);
-    ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->where(), "socket://127.0.0.1:" + std::to_string(this->second.port()));
-    EXPECT_EQ(second->description, "Second queue");
+    std::optional<qv::PrinterInfo> secondInfo = qv::GetPrinterInfo("Second", ui);
+    ASSERT_TRUE(secondInfo.has_value());
+    EXPECT_EQ(secondInfo->where(), "socket://127.0.0.1:" + std::to_string(second.port()));
+    EXPECT_EQ(secondInfo->description, "Second queue");
     EXPECT_TRUE(ui.shown.empty());
 
     EXPECT_FALSE(qv::GetPrinterInfo("NoSuchQueue", ui).has_value());

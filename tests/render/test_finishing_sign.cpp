@@ -227,15 +227,15 @@ TEST_F(SignFixture, LegacyCertificateFileIsReadThroughTheLegacyProvider) {
     {
         // The fixture needs the legacy provider: the default one cannot open it.
         FILE* f = std::fopen(old.c_str(), "rb");
-        PKCS12* p12 = d2i_PKCS12_fp(f, nullptr);
+        PKCS12* legacy = d2i_PKCS12_fp(f, nullptr);
         std::fclose(f);
-        ASSERT_NE(p12, nullptr);
+        ASSERT_NE(legacy, nullptr);
         EVP_PKEY* key = nullptr;
         X509* cert = nullptr;
-        EXPECT_EQ(PKCS12_parse(p12, "old-pw", &key, &cert, nullptr), 0);
+        EXPECT_EQ(PKCS12_parse(legacy, "old-pw", &key, &cert, nullptr), 0);
         EVP_PKEY_free(key);
         X509_free(cert);
-        PKCS12_free(p12);
+        PKCS12_free(legacy);
     }
     std::string pdf = dir / "job.pdf";
     fintest::MakePdf(pdf, 1);

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"upper wins over lower", "a.txt", "aB\xe9\r\n", qv::OPT_UPPER | qv::OPT_LOWER, 0, {{"AB\xe9"}}},
         ReaderCase{"lower", "a.txt", "aB1\r\n", qv::OPT_LOWER, 0, {{"ab1"}}},
         ReaderCase{"empty lines", "a.txt", "\r\n\r\nx\r\n", 0, 0, {{""}, {""}, {"x"}}}),
-    [](const ::testing::TestParamInfo<ReaderCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ReaderCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(ReaderNames, PairedByExtension) {
     struct {

@@ -69,7 +69,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Lookup, WordIndexTest,
                          ::testing::Values(WordIndexLookup::Tables, WordIndexLookup::ListWalk),
-                         [](const auto& info) { return info.param == WordIndexLookup::Tables ? "Tables" : "ListWalk"; });
+                         [](const auto& param) { return param.param == WordIndexLookup::Tables ? "Tables" : "ListWalk"; });
 
 TEST(WordIndexTokens, SplitsAtBlanksAndDropsOuterPunctuation) {
     struct Case {

@@ -27,7 +27,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::TessalinPrintOptionsDialog;
 
 TEST(TessalinWindowSigning, AsksForThePasswordInAPasswordBoxAndSigns) {
     QV_REQUIRE_PROVIDED(fintest::HaveProgram("pdfsig"), "pdfsig");

@@ -44,7 +44,7 @@
 
 namespace {
 
-using D = qv::PrintOptionsDialog;
+using D = qv::TessalinPrintOptionsDialog;
 
 // The desktop layer as a script: records what was asked of it.
 struct ScriptedServices : tessalin::DesktopServices {
@@ -400,14 +400,14 @@ TEST(PrintOptionsWindow, PreferencesOkSetsExportToPdf) {
         sawDialog = prefs != nullptr;
         if (!prefs) return;
         EXPECT_EQ(prefs->windowTitle(), "Tessalin Preferences");
-        Click(prefs->Widget(qv::PreferencesDialog::kDefaultToPdf));
+        Click(prefs->Widget(qv::TessalinPreferencesDialog::kDefaultToPdf));
         // The suffix box follows its check box.
-        EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
-        Click(prefs->Widget(qv::PreferencesDialog::kAddSuffix));
-        EXPECT_TRUE(prefs->Widget(qv::PreferencesDialog::kSuffix)->isEnabled());
-        EXPECT_EQ(prefs->focusWidget(), prefs->Widget(qv::PreferencesDialog::kSuffix));
-        QTest::keyClicks(prefs->Widget(qv::PreferencesDialog::kSuffix), "-condensed-copy");
-        EXPECT_FALSE(prefs->Widget(qv::PreferencesDialog::kAskAppend)->isVisible());
+        EXPECT_FALSE(prefs->Widget(qv::TessalinPreferencesDialog::kSuffix)->isEnabled());
+        Click(prefs->Widget(qv::TessalinPreferencesDialog::kAddSuffix));
+        EXPECT_TRUE(prefs->Widget(qv::TessalinPreferencesDialog::kSuffix)->isEnabled());
+        EXPECT_EQ(prefs->focusWidget(), prefs->Widget(qv::TessalinPreferencesDialog::kSuffix));
+        QTest::keyClicks(prefs->Widget(qv::TessalinPreferencesDialog::kSuffix), "-condensed-copy");
+        EXPECT_FALSE(prefs->Widget(qv::TessalinPreferencesDialog::kAskAppend)->isVisible());
         QTest::keyClick(prefs, Qt::Key_Return);
     });
     Click(w.Widget(D::kPreferences));
@@ -562,6 +562,35 @@ TEST(CommonWordEditor, CancelWritesNothing) {
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     EXPECT_EQ(f.window->result(), QDialog::Rejected);
     EXPECT_EQ(qvtest::ReadFile(f.dir / "common.wds"), "apple\r\nmango\r\n");
+}
+
+// The editor's Cancel button after an insert and a delete: the dialog ends rejected,
+// the file keeps its bytes and its inode (nothing was written or replaced), and a
+// second editor opened on it shows the old list.
+TEST(CommonWords, CancelLeavesTheFileUnchanged) {
+    WordsFixture f;
+    const std::string before = "of\r\nThe\r\na\r\n";  // unsorted, as a hand-edited file may be
+    f.Open(before);
+    struct stat opened {};
+    ASSERT_EQ(::stat((f.dir / "common.wds").c_str(), &opened), 0);
+    EXPECT_FALSE(f.InsertByKeys("zebra"));
+    f.window->listWidget()->setCurrentRow(0);
+    f.ui.answers = {qv::Answer::Yes};
+    QTest::keyClick(f.window->listWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(f.window->list().changed());
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : f.window->findChildren<QPushButton*>())
+        if (b->text() == "&Cancel") cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    Click(cancel);
+    EXPECT_EQ(f.window->result(), QDialog::Rejected);
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(qvtest::ReadFile(f.dir / "common.wds"), before);
+    struct stat after {};
+    ASSERT_EQ(::stat((f.dir / "common.wds").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, opened.st_ino);
+    f.Open();
+    EXPECT_EQ(f.Shown(), (QStringList{"a", "of", "The"}));
 }
 
 TEST(CommonWordEditor, ReadOnlyListIsReplacedWhole) {
@@ -957,10 +986,10 @@ TEST(TessalinHelp, EveryContextHasItsPage) {
     qvtest::TempDir dir;  // a private data directory: the installed pages are found
     const std::pair<uint32_t, const char*> contexts[] = {
         {1, "index.html"},
-        {qv::PrintOptionsDialog::kHelpContext, "print-options.html#top"},
+        {qv::TessalinPrintOptionsDialog::kHelpContext, "print-options.html#top"},
         {tessalin::EditCommonWordsWindow::kHelpContext, "common-words.html#top"},
         {qv::PrintSetupDialog::kHelpContext, "print-setup.html#top"},
-        {qv::PreferencesDialog::kHelpContext, "preferences.html#top"},
+        {qv::TessalinPreferencesDialog::kHelpContext, "preferences.html#top"},
     };
     for (const auto& [context, page] : contexts) {
         std::string url = qv::HelpPageFor("tessalin.chm", context);
