@@ -1,12 +1,14 @@
 // A job written as several files of at most a given size: cut at page boundaries,
 // each part with the destinations and bookmarks of its own pages, the index pages
 // (those linking back to earlier pages) in the last part, and every link to a page of
-// another part leading to that file, where the destination it names is on that page.
+// another part leading to that file, where the destination it names is on that page;
+// the page labels continue.
 #include <gtest/gtest.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageLabelDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <map>
@@ -37,6 +39,8 @@ qv::PdfNavigation Navigation() {
                              "p" + std::to_string(p + 1), false});
     }
     nav.links.push_back({kPages - 1, 72, 700, 80, 12, "https://example.invalid/", true});
+    // The printed page numbers of a second volume: "2:1", "2:2", ...
+    for (int p = 0; p < kPages; ++p) nav.pageLabels.push_back("2:" + std::to_string(p + 1));
     return nav;
 }
 
@@ -44,6 +48,7 @@ struct Part {
     int pages = 0;
     std::map<std::string, std::pair<int, double>> destinations;  // name -> page in the part, top
     std::vector<std::string> bookmarks;                         // titles, depth first
+    std::vector<std::string> labels;                            // each page's label
 };
 
 Part ReadPart(const std::string& path) {
@@ -59,6 +64,17 @@ Part ReadPart(const std::string& path) {
         QPDFNameTreeObjectHelper tree(names, pdf);
         for (auto [name, dest] : tree)
             part.destinations[name] = {index.at(dest.getArrayItem(0).getObjGen()), dest.getArrayItem(3).getNumericValue()};
+    }
+    QPDFPageLabelDocumentHelper labels(pdf);
+    for (int k = 0; k < part.pages; ++k) {
+        QPDFObjectHandle label = labels.getLabelForPage(k);
+        std::string text;
+        if (label.isDictionary()) {
+            if (label.getKey("/P").isString()) text = label.getKey("/P").getUTF8Value();
+            if (label.getKey("/S").isName() && label.getKey("/S").getName() == "/D")
+                text += std::to_string(label.getKey("/St").isInteger() ? label.getKey("/St").getIntValue() : 1);
+        }
+        part.labels.push_back(text);
     }
     QPDFOutlineDocumentHelper outlines(pdf);
     std::function<void(std::vector<QPDFOutlineObjectHelper>)> walk = [&](std::vector<QPDFOutlineObjectHelper> items) {
@@ -112,6 +128,8 @@ TEST(SplitFile, AJobSplitInThreeKeepsEveryReferenceLandingOnItsPage) {
             const std::string dest = "p" + std::to_string(jobPage + 1);
             ASSERT_TRUE(parts[k].destinations.count(dest)) << dest;
             EXPECT_EQ(parts[k].destinations[dest].first, p);
+            // The page labels continue from part to part.
+            EXPECT_EQ(parts[k].labels[static_cast<size_t>(p)], "2:" + std::to_string(jobPage + 1));
             EXPECT_NEAR(parts[k].destinations[dest].second, 792 - 100 - jobPage, 0.01);
             EXPECT_NE(std::find(parts[k].bookmarks.begin(), parts[k].bookmarks.end(), "Page " + std::to_string(jobPage + 1)),
                       parts[k].bookmarks.end());
