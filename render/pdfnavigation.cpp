@@ -26,6 +26,7 @@
 
 #include <lcms2.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 #include <libdeflate.h>
 
 #include "common/cp1252.h"

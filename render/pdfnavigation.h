@@ -55,12 +55,12 @@ struct PdfNavigation {
     class LinkList {
     public:
         LinkList() = default;
-        LinkList(std::initializer_list<Link> links) {
-            for (const Link& l : links) push_back(l);
+        LinkList(std::initializer_list<Link> given) {
+            for (const Link& l : given) push_back(l);
         }
-        LinkList& operator=(std::initializer_list<Link> links) {
+        LinkList& operator=(std::initializer_list<Link> given) {
             clear();
-            for (const Link& l : links) push_back(l);
+            for (const Link& l : given) push_back(l);
             return *this;
         }
         void push_back(const Link& l);
