@@ -42,6 +42,10 @@ DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const st
     }
     end.writtenFinished = pdfDevice != nullptr;
     if (started) end.ended = device.EndDocument();
+    if (pdfDevice && pdfDevice->WrittenFiles().size() > 1) {
+        end.parts = pdfDevice->WrittenFiles();
+        end.partFirstPages = pdfDevice->PartFirstPages();
+    }
     return end;
 }
 

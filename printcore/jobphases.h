@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -25,6 +26,10 @@ struct DocumentEnd {
     bool ended = false;            // the device ended it (its file written, the job accepted)
     bool writtenFinished = false;  // a PDF device wrote the file finished and encrypted
     bool filingCopy = false;       // the file is a filing copy (PDF/A-2b, not encrypted)
+    // A job written in parts ("Split at N MB"): their files, and each one's first page
+    // of the job (0-based). Empty when the job is one file.
+    std::vector<std::string> parts;
+    std::vector<int> partFirstPages;
 };
 
 // Ends the device's document (when it was started). A PDF device writes its file

@@ -50,6 +50,7 @@ bool PdfDevice::Deliver(std::string&& pdf) {
     // leaves a PDF that is half finished, or not yet encrypted, under the name the user
     // chose. The messages name the user's file, never the temporary one.
     writtenFiles_.clear();
+    partFirstPages_.clear();
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
     SetDocumentAuthor(author_);
@@ -94,7 +95,7 @@ bool PdfDevice::DeliverParts(std::string& pdf, int64_t wholeBytes) {
     };
     auto fileName = [&](int part) { return FileNameOf(SplitPartPath(path, part)); };
     const int parts = WriteSplitPdf(pdf, Navigation(), security_, static_cast<int64_t>(splitMegabytes_) * 1000000,
-                                    wholeBytes, work, fileName, ui(), path, filingCopy_);
+                                    wholeBytes, work, fileName, ui(), path, filingCopy_, &partFirstPages_);
     pdf.clear();
     pdf.shrink_to_fit();
     auto removeAll = [&] {

@@ -42,6 +42,8 @@ public:
     void SetSplitMegabytes(int megabytes) { splitMegabytes_ = std::max(0, megabytes); }
     // The files the last document was written as (the one file, or its parts).
     const std::vector<std::string>& WrittenFiles() const { return writtenFiles_; }
+    // Each written part's first page of the document (0-based).
+    const std::vector<int>& PartFirstPages() const { return partFirstPages_; }
     // A filing copy (PDF/A-2b, never encrypted: the security set is not applied),
     // naming `author` (code page 1252) as the document's author.
     void SetFilingCopy(bool filingCopy, const std::string& author = {}) {
@@ -75,6 +77,7 @@ private:
     PdfSecurity security_;
     int splitMegabytes_ = 0;
     std::vector<std::string> writtenFiles_;
+    std::vector<int> partFirstPages_;
     bool filingCopy_ = false;
     std::string author_;
     ReadOnlyOutput readOnlyOutput_ = ReadOnlyOutput::Ask;

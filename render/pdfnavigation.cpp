@@ -1343,7 +1343,7 @@ PdfNavigation PartNavigation(const PdfNavigation& nav, int from, int to,
 
 int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security, int64_t maxBytes,
                   int64_t wholeBytes, const std::function<std::string(int)>& workPath, const std::function<std::string(int)>& fileName,
-                  UserInterface& ui, const std::string& shownName, bool filingCopy) {
+                  UserInterface& ui, const std::string& shownName, bool filingCopy, std::vector<int>* firstPages) {
     try {
         QPDF source;
         source.setSuppressWarnings(true);
@@ -1433,6 +1433,7 @@ int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfS
                                          starts[static_cast<size_t>(overPart - 1)] <= 1;
             if (!over || onlyIndex || onePage || attempt >= 12 || parts >= pageCount) {
                 for (int w = parts + 1; w <= parts + 64; ++w) ::unlink(workPath(w).c_str());
+                if (firstPages) *firstPages = starts;
                 if (over)
                     ui.Tell(kPdfErrorCaption,
                             "Part " + std::to_string(overPart) + " of the PDF file " + shownName +

@@ -172,11 +172,12 @@ std::string SplitPartPath(const std::string& path, int part);
 // carries a link to a page before it (the word index) all go into the last part,
 // and a link to a destination in another part leads to that file and destination;
 // the page labels continue from part to part. `filingCopy` as WriteFinishedPdf's.
+// `firstPages` receives each part's first page (0-based).
 // Returns the number of parts written (the user told why when 0). A part over
 // `maxBytes` (the word index alone may be) is written and the user is told.
 int WriteSplitPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
                   int64_t maxBytes, int64_t wholeBytes, const std::function<std::string(int)>& workPath,
                   const std::function<std::string(int)>& fileName, UserInterface& ui, const std::string& shownName,
-                  bool filingCopy = false);
+                  bool filingCopy = false, std::vector<int>* firstPages = nullptr);
 
 }  // namespace qv
