@@ -193,6 +193,7 @@ struct Variant {
     bool index;
     bool encrypt;
     bool sign;
+    bool filing = false;  // a PDF for filing (esign.atf's encryption is then not applied)
     int splitMegabytes = 0;  // "Split at N MB" (0: one file)
 };
 
@@ -201,7 +202,9 @@ const Variant kVariants[] = {
     {"index", true, false, false},
     {"index, encrypted", true, true, false},
     {"index, encrypted, signed", true, true, true},
-    {"index, split at 5 MB", true, false, false, 5},
+    {"index, filing copy", true, true, false, true},
+    {"index, filing copy, signed", true, true, true, true},
+    {"index, split at 5 MB", true, false, false, false, 5},
 };
 
 // The parts of a split file (NAME-1.PDF, ...): their count and the largest one.
@@ -327,6 +330,7 @@ int main(int argc, char** argv) {
                 std::vector<std::string> args = {velmar, "job=job.txt", "/PDF", "--batch", "--pdf-name", "velmar"};
                 args.push_back(v.index ? "--word-index-pdf" : "--no-word-index-pdf");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
+                args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
                 args.push_back("--split-mb");
                 args.push_back(std::to_string(v.splitMegabytes));
                 std::filesystem::remove(qv::ResolveFileName(dir + "/velmar.pdf"));
@@ -342,6 +346,7 @@ int main(int argc, char** argv) {
                                                  "tessalin", "--pages-per-side", "4", "--index"};
                 args.push_back(v.index ? "with" : "without");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
+                args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
                 args.push_back("--split-mb");
                 args.push_back(std::to_string(v.splitMegabytes));
                 args.push_back("job=job.txt");  // the rest of the command line is the file

@@ -203,7 +203,8 @@ bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterfa
     return true;
 }
 
-std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& security, std::string& out) {
+std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& security, std::string& out,
+                               bool withoutSmoothing) {
     std::string owner;
     if (security.encrypt) {
         owner = RandomOwnerPassword();
@@ -215,6 +216,11 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
         pdf.processMemoryFile("drawn document", original.data(), original.size());
         if (pdf.isEncrypted()) return "it is already encrypted";
         FixOutlineCounts(pdf);
+        if (withoutSmoothing)
+            for (QPDFObjectHandle object : pdf.getAllObjects())
+                if (object.isStream() && object.getDict().getKey("/Subtype").isName() &&
+                    object.getDict().getKey("/Subtype").getName() == "/Image")
+                    object.getDict().removeKey("/Interpolate");
         QPDF seed;
         std::string seedBuffer;
         if (security.encrypt && !MakeEncryptionSeed(seed, seedBuffer, security, owner))

@@ -78,8 +78,10 @@ bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterfa
                const std::string& shownName = {});
 
 // The same rewrite on a document in memory, writing `out` with object streams and a
-// cross-reference stream. Returns an empty text, or why it failed.
-std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& security, std::string& out);
+// cross-reference stream; `withoutSmoothing` drops every image's /Interpolate (a
+// filing copy's pictures). Returns an empty text, or why it failed.
+std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& security, std::string& out,
+                               bool withoutSmoothing = false);
 
 // `qvtool encrypt`: reads `esignFile` (esign.atf of the current directory when
 // empty) and finishes `path` by its rules.

@@ -971,7 +971,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
     if (whole) whole = PackDrawnObjects(drawn, table, security.encrypt ? &encryption.crypt : nullptr, packed);
     std::string rewritten;
     if (!whole) {
-        std::string why = RewritePdfInMemory(drawn, security, rewritten);
+        std::string why = RewritePdfInMemory(drawn, security, rewritten, filingCopy);
         if (!why.empty()) {
             ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be finished:\n" + why, Icon::Error);
             return false;

@@ -114,4 +114,19 @@ TEST(TessalinCommandLine, HelpNamesEveryDialogOption) {
     EXPECT_TRUE(qv::ParseTessalinCommandLine({"job=SMITH.WRK", "/PDF", "nopost"}, cl, error)) << error;
 }
 
+// The PDF Options' "PDF for filing (PDF/A)" in --batch.
+TEST(TessalinCommandLine, FilingCopyOption) {
+    for (const auto& [word, value] : {std::pair{"--filing-copy", true}, std::pair{"--no-filing-copy", false}}) {
+        qv::TessalinCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(qv::ParseTessalinCommandLine({"--batch", word, "job=SMITH.WRK"}, cl, error)) << error;
+        ASSERT_TRUE(cl.options.filingCopy.has_value()) << word;
+        EXPECT_EQ(*cl.options.filingCopy, value) << word;
+    }
+    qv::TessalinCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(qv::ParseTessalinCommandLine({"--batch", "job=SMITH.WRK"}, cl, error)) << error;
+    EXPECT_FALSE(cl.options.filingCopy.has_value());
+}
+
 }  // namespace

@@ -397,6 +397,20 @@ TEST(PrintSettingsImage, FieldOffsets) {
     EXPECT_EQ(qv::PrintSettings::kSize, 736u);
 }
 
+// The PDF Options' "PDF for filing (PDF/A)" in --batch, named in --help.
+TEST(CommandLine, FilingCopyOption) {
+    for (const auto& [word, value] : {std::pair{"--filing-copy", true}, std::pair{"--no-filing-copy", false}}) {
+        qv::VelmarCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(qv::ParseVelmarCommandLine({"job=SMITH.WRK", "/PDF", "--batch", word}, cl, error)) << error;
+        ASSERT_TRUE(cl.options.filingCopy.has_value()) << word;
+        EXPECT_EQ(*cl.options.filingCopy, value) << word;
+    }
+    const std::string help = qv::VelmarHelpText();
+    EXPECT_NE(help.find("--filing-copy / --no-filing-copy"), std::string::npos) << help;
+    EXPECT_NE(help.find("PDF for filing"), std::string::npos) << help;
+}
+
 TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
     qv::VelmarCommandLine cl;
     std::string error;

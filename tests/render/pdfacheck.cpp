@@ -39,6 +39,7 @@ public:
         if (all.size() > 8388607) Add("6.1.13", "more than 8,388,607 indirect objects");
         for (QPDFObjectHandle object : all) Walk(object, "", 0);
         Catalog();
+        InlineImages();
         Annotations();
         OutputIntents();
         Metadata();
@@ -155,6 +156,21 @@ private:
         for (const auto& k : d.getKeys())
             if (IsName(d.getKey(k), "/DeviceCMYK")) Add("6.2.4.3", "DeviceCMYK colour with an RGB output intent");
         if (stream && IsName(subtype, "/Image")) Image(d);
+        // 6.2.9: form XObjects without PostScript or OPI; no reference or PostScript
+        // XObjects.
+        if (IsName(subtype, "/Form")) {
+            if (d.hasKey("/OPI") || d.hasKey("/PS") || IsName(d.getKey("/Subtype2"), "/PS"))
+                Add("6.2.9", "a form XObject with PostScript or OPI");
+            if (d.hasKey("/Ref")) Add("6.2.9", "a reference XObject");
+        }
+        if (IsName(subtype, "/PS")) Add("6.2.9", "a PostScript XObject");
+        // 6.2.6: the standard rendering intents only.
+        QPDFObjectHandle intent = d.getKey("/Intent");
+        static const std::set<std::string> kIntents = {"/RelativeColorimetric", "/AbsoluteColorimetric",
+                                                       "/Perceptual", "/Saturation"};
+        if (intent.isName() && !kIntents.count(intent.getName())) Add("6.2.6", "a rendering intent outside the standard");
+        QPDFObjectHandle ri = d.getKey("/RI");
+        if (ri.isName() && !kIntents.count(ri.getName())) Add("6.2.6", "a rendering intent outside the standard");
         if (IsName(type, "/ExtGState")) GraphicsState(d);
         if (IsName(type, "/Font")) Font(d);
         // 6.2.10: blend modes of the standard only.
@@ -278,6 +294,32 @@ private:
             if (d.isDictionary() && d.hasKey("/AS")) Add("6.9", "an optional content configuration with AS");
         }
         if (root.hasKey("/Requirements")) Add("6.11", "a Requirements entry in the catalog");
+    }
+
+    // 6.1.10: inline images in the pages' content without LZW or interpolation.
+    void InlineImages() {
+        static const std::regex inlineImage(R"((^|\s)BI\s([\s\S]*?)\sID\s)");
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf_).getAllPages()) {
+            std::string content;
+            try {
+                for (QPDFObjectHandle stream : page.getPageContents()) {
+                    auto data = stream.getStreamData(qpdf_dl_generalized);
+                    content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+                    content += '\n';
+                }
+            } catch (const std::exception&) {
+                Add("6.2.2", "a page's content cannot be read");
+                continue;
+            }
+            if (content.find("BI") == std::string::npos) continue;
+            for (auto it = std::sregex_iterator(content.begin(), content.end(), inlineImage); it != std::sregex_iterator(); ++it) {
+                const std::string dict = (*it)[2];
+                if (std::regex_search(dict, std::regex(R"(/(I|Interpolate)\s*true)")))
+                    Add("6.1.10", "an inline image with interpolation");
+                if (std::regex_search(dict, std::regex(R"(/(LZW|LZWDecode)\b)")))
+                    Add("6.1.10", "an inline image with the LZW filter");
+            }
+        }
     }
 
     // 6.3: annotation types, flags and appearances; 6.4.1: widgets without actions.
@@ -528,7 +570,7 @@ std::string Describe(const std::vector<Fault>& faults) {
 }
 
 std::vector<std::string> CheckedClauses() {
-    return {"6.1.2",      "6.1.3",   "6.1.7",     "6.1.7.1", "6.1.7.2", "6.1.12", "6.1.13", "6.2.3",
+    return {"6.1.2",      "6.1.3",   "6.1.7",   "6.1.10",  "6.2.2",   "6.2.6",   "6.2.9",     "6.1.7.1", "6.1.7.2", "6.1.12", "6.1.13", "6.2.3",
             "6.2.4.2",    "6.2.4.3", "6.2.5",     "6.2.8",   "6.2.10",  "6.2.11.2", "6.2.11.3", "6.2.11.3.2",
             "6.2.11.4.1", "6.2.11.6", "6.3.1",    "6.3.2",   "6.3.3",   "6.4.1",  "6.4.2",  "6.4.3",
             "6.5.1",      "6.5.2",   "6.6.2.1",   "6.6.2.3", "6.6.2.3.1", "6.6.4", "6.8",   "6.9",

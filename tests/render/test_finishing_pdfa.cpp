@@ -9,6 +9,9 @@
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <cairo-pdf.h>
+#include <cairo.h>
+
 #include <optional>
 #include <regex>
 
@@ -177,6 +180,43 @@ TEST(FilingCopy, AnOrdinaryCopyFailsTheRulesTheFilingCopyMeets) {
     ASSERT_TRUE(sealed.Print(false, Encrypted(), ui));
     std::string info = Tool("pdfinfo", {"-upw", "secret", sealed.pdf});
     EXPECT_NE(info.find("Encrypted:       yes"), std::string::npos) << info;
+}
+
+// A drawn document not of the plain kind the writer takes whole (here an older
+// header) is rewritten by qpdf first; its pictures lose their smoothing there, and the
+// file meets the rules all the same.
+TEST(FilingCopy, ADocumentRewrittenFirstIsAFilingCopyToo) {
+    qvtest::TempDir dir;
+    std::string drawn;
+    {
+        cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(
+            [](void* closure, const unsigned char* data, unsigned int length) {
+                static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &drawn, 612, 792);
+        cairo_t* cr = cairo_create(pdf);
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+        cairo_scale(cr, 20, 20);
+        cairo_set_source_surface(cr, image, 1, 1);
+        cairo_paint(cr);
+        cairo_surface_destroy(image);
+        cairo_destroy(cr);
+        cairo_surface_finish(pdf);
+        cairo_surface_destroy(pdf);
+    }
+    ASSERT_NE(drawn.find("/Interpolate true"), std::string::npos) << "cairo smooths its pictures";
+    ASSERT_EQ(drawn.compare(0, 8, "%PDF-1.5"), 0);
+    drawn.replace(0, 8, "%PDF-1.4");
+    qv::ScriptedUserInterface ui;
+    qv::PdfNavigation nav;
+    nav.title = "DOE v. ROE";
+    nav.pageLabels = {"7"};
+    const std::string path = dir / "rewritten.pdf";
+    ASSERT_TRUE(qv::WriteFinishedPdf(drawn, nav, Encrypted(), path, ui, {}, true));
+    const auto faults = pdfa::CheckPdfA2b(path);
+    EXPECT_TRUE(faults.empty()) << pdfa::Describe(faults);
+    EXPECT_EQ(Labels(path), (std::vector<std::string>{"7"}));
 }
 
 class SignedFilingCopy : public ::testing::TestWithParam<bool> {};
