@@ -21,8 +21,12 @@ bool SaveSyncOffset(const std::string& job, int64_t offsetMs, UserInterface& ui)
     const std::string path = SyncOffsetPath(job);
     SuiteSettings file;
     std::string error;
-    // Other lines of the file (a note the reporter typed) are kept.
-    file.Load(path);
+    // Other lines of the file (a note the reporter typed) are kept: a file that is there
+    // but cannot be read is not written over.
+    if (!file.Load(path, &error)) {
+        ui.Tell("Quorvanta - Error", "Unable to read " + FileNameOf(path) + ": " + error, Icon::Error);
+        return false;
+    }
     if (offsetMs == 0 && !FileExists(path)) return true;
     file.SetInt(kSyncOffsetKey, offsetMs);
     if (file.Save(path, &error)) return true;

@@ -111,7 +111,11 @@ void BM_BatchUpdate1000(benchmark::State& state) {
         {
             qv::BatchFile batch;
             batch.Open(name + ".BTH");
-            for (const auto& r : queued) batch.Append(r);
+            for (const auto& r : queued)
+                if (!batch.Append(r)) {
+                    state.SkipWithError("the batch file could not be written");
+                    return;
+                }
         }
         state.ResumeTiming();
         qv::MergeCounts counts;

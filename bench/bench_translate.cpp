@@ -111,7 +111,7 @@ struct Data {
             r.setText("job entry " + std::to_string(i));
             job.Store(r, ui);
         }
-        job.file().EndBulk();
+        if (!job.file().EndBulk()) std::abort();  // a fixture that cannot be made measures nothing
     }
 
     ~Data() {

@@ -114,18 +114,25 @@ struct StenoSettings : SettingsImage<570> {
     int32_t showTranslation() const { return I32(0); }
     void setShowTranslation(int32_t v) { SetI32(0, v); }
     std::string displayFontFace() const { return Text(4, 32); }
+    void setDisplayFontFace(const std::string& t) { SetText(4, 32, t); }
     int32_t addToPersonalByDefault() const { return I32(36); }
     void setAddToPersonalByDefault(int32_t v) { SetI32(36, v); }
     int32_t fastEdit() const { return I32(40); }
     void setFastEdit(int32_t v) { SetI32(40, v); }
     int32_t showTimeStampColumn() const { return I32(44); }
+    void setShowTimeStampColumn(int32_t v) { SetI32(44, v); }
     int32_t showAvsyncColumn() const { return I32(48); }
+    void setShowAvsyncColumn(int32_t v) { SetI32(48, v); }
     int32_t homeStopsAtFlags() const { return I32(52); }
     void setHomeStopsAtFlags(int32_t v) { SetI32(52, v); }
     int32_t homeStopsAtUntranslates() const { return I32(56); }
     void setHomeStopsAtUntranslates(int32_t v) { SetI32(56, v); }
     int32_t homeStopsAtJobBreaks() const { return I32(60); }
     void setHomeStopsAtJobBreaks(int32_t v) { SetI32(60, v); }
+    int32_t toolBarHidden() const { return I32(64); }
+    void setToolBarHidden(int32_t v) { SetI32(64, v); }
+    int32_t functionKeysHidden() const { return I32(68); }
+    void setFunctionKeysHidden(int32_t v) { SetI32(68, v); }
     int32_t exportToPdf() const { return I32(72); }
     void setExportToPdf(int32_t v) { SetI32(72, v); }
     std::string pdfFileName() const { return Text(76, 260); }
@@ -155,6 +162,7 @@ struct StenoSettings : SettingsImage<570> {
     int32_t returnToPreviousFold() const { return I32(562); }
     void setReturnToPreviousFold(int32_t v) { SetI32(562, v); }
     int32_t showStrokeNumbers() const { return I32(566); }
+    void setShowStrokeNumbers(int32_t v) { SetI32(566, v); }
 
     // Reads STENO.ATF with the start-up defaults: translation shown when the file is
     // missing; Home stops at flags and untranslates (not job breaks) when it is short;

@@ -73,14 +73,14 @@ void SuiteSettings::Parse(std::string_view text) {
 bool SuiteSettings::Load(const std::string& path, std::string* error) {
     lines_.clear();
     if (!FileExists(path)) return true;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
+    // A read error part way is a file that cannot be read, not a shorter one.
+    std::string bytes;
+    errno = 0;
+    if (ReadWholeFileOutcome(path, bytes) != ReadOutcome::Read) {
         if (error) *error = SystemReason(errno ? errno : EIO);
         return false;
     }
-    Parse(bytes.str());
+    Parse(bytes);
     return true;
 }
 

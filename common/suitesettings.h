@@ -23,10 +23,10 @@ public:
 
     // Reads `path`; a missing file gives empty settings (true). False, with the
     // system's reason in `error`, when the file exists but cannot be read.
-    bool Load(const std::string& path, std::string* error = nullptr);
+    [[nodiscard]] bool Load(const std::string& path, std::string* error = nullptr);
     // Rewrites the file whole through the one replacement path; false (the old file
     // kept) with the system's reason in `error` when it cannot be written.
-    bool Save(const std::string& path, std::string* error = nullptr) const;
+    [[nodiscard]] bool Save(const std::string& path, std::string* error = nullptr) const;
 
     bool Has(std::string_view key) const;
     std::string Get(std::string_view key, std::string_view fallback = {}) const;

@@ -107,7 +107,9 @@ void VelmarPrintOptionsDialog::Initialise() {
     // The ASCII transcript, from the suite's own settings.
     if (suiteSettingsPath.empty()) suiteSettingsPath = SuiteSettings::DefaultPath();
     SuiteSettings suite;
-    suite.Load(suiteSettingsPath);
+    // A file that cannot be read leaves the ASCII choices at their defaults (OK then
+    // does not write over it).
+    if (!suite.Load(suiteSettingsPath)) suite = SuiteSettings();
     Check(kExportAscii, suite.GetBool(kAsciiKey, false));
     Enable(kExportAscii, false);
     DialogControl& asciiStyle = Control(kAsciiStyle);

@@ -35,13 +35,13 @@ public:
     std::array<std::string, kJobNames> jobNames;
 
     bool ReadHeader();
-    bool WriteHeader();
+    [[nodiscard]] bool WriteHeader();
     int64_t FileSize() const;
     bool ReadRecord(int64_t slot, JobRecord& record) const;
-    bool WriteRecord(int64_t slot, const JobRecord& record);
+    [[nodiscard]] bool WriteRecord(int64_t slot, const JobRecord& record);
     // Reads the header, writes the record at the next slot, moves the next slot on and
     // rewrites the header.
-    bool Append(const JobRecord& record);
+    [[nodiscard]] bool Append(const JobRecord& record);
 
     // The header bytes for the fields above.
     std::array<uint8_t, kHeaderSize> HeaderImage() const;

@@ -134,7 +134,13 @@ bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserIn
         if (!batch.ReadRecord(slot, r) || !BatchRecordIsTaken(r)) continue;
         if (r.flags() & JobRecord::kRemove) {
             r.setText(kRemovedText);
-            batch.WriteRecord(slot, r);
+            // A removal the batch file cannot record would come back with the next
+            // update: the update stops and the queue stays as it is.
+            if (!batch.WriteRecord(slot, r)) {
+                ui.Tell(kCaption, "Could not write the batch file " + name + ".BTH", Icon::Error);
+                stored = false;
+                break;
+            }
         }
         const int n = r.count();
         for (int i = 0; i < n; ++i) r.bytes[5 + 3 * static_cast<size_t>(i)] &= 0x7F;

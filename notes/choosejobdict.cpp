@@ -30,9 +30,9 @@ bool AppendDictionary(const std::string& path, JobHeader& header, JobDatabase& j
         job.Store(r, ui, "Could not newdata CT1", "Could not writedata CT2", "Could not addkey CT3",
                   "Could not rewritedata CT2");
     });
-    job.file().EndBulk();
+    const bool committed = job.EndBulk(ui);
     UnloadBlockDictionary(dict);
-    return true;
+    return committed;
 }
 
 bool LoadsAsBlockDictionary(const std::string& path, UserInterface& ui) {

@@ -376,6 +376,12 @@ void JobDatabase::Lost(const char* message, UserInterface& ui) {
             Icon::Error);
 }
 
+bool JobDatabase::EndBulk(UserInterface& ui, const char* message) {
+    if (file_.EndBulk()) return true;
+    Lost(message, ui);
+    return false;
+}
+
 void JobDatabase::Add(const JobRecord& record, UserInterface& ui, const char* newMessage, const char* writeMessage,
                       const char* keyMessage) {
     int64_t pos = file_.NewRecord();

@@ -62,7 +62,7 @@ public:
     // Groups many writes into one transaction (loading a dictionary). EndBulk is false
     // when the transaction could not be committed (its writes are lost).
     void BeginBulk();
-    bool EndBulk();
+    [[nodiscard]] bool EndBulk();
     // The system error (errno) of the last call that failed in the file system, 0 when
     // none: the reason a message gives.
     int SystemError() const;
@@ -106,6 +106,10 @@ public:
     void Store(const JobRecord& record, UserInterface& ui, const char* newMessage = "Could not newdata CT1",
                const char* writeMessage = "Could not writedata CT2", const char* keyMessage = "Could not addkey CT3",
                const char* rewriteMessage = "Could not rewritedata CT2");
+    // Ends a group of writes begun with file().BeginBulk(). When it cannot be committed
+    // its writes are lost: the user is told (`message`), the database counts as
+    // incomplete, and the result is false.
+    [[nodiscard]] bool EndBulk(UserInterface& ui, const char* message = "Could not writedata CT2");
     // Adds a record as a new key only (a duplicate fails at the key: keyMessage).
     void Add(const JobRecord& record, UserInterface& ui, const char* newMessage = "Could not newdata CT1",
              const char* writeMessage = "Could not writedata CT2", const char* keyMessage = "Could not addkey CT3");

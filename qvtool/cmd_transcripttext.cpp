@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/integers.h"
 #include "fullpage/batchhost.h"
 #include "fullpage/printjob.h"
 #include "qvtool/tool.h"
@@ -44,13 +45,12 @@ bool CommonRequest(const Args& a, const std::set<std::string>& allowed, qv::Text
     request.pages = a.Get("pages");
     if (a.Has("volume")) {
         const std::string v = a.Get("volume");
-        char* end = nullptr;
-        long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || *end != 0 || n < 0 || n > 10) {
+        const std::optional<int32_t> n = qv::ParseInteger<int32_t>(v, 0, 10);
+        if (!n) {
             refusal = Refuse("--volume takes a volume number (0 for all volumes)");
             return false;
         }
-        request.volume = static_cast<int32_t>(n);
+        request.volume = *n;
     }
     request.printRedacted = !a.Has("no-print-redacted");
     request.replaceConfidential = !a.Has("no-confidential");

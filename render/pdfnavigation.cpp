@@ -31,6 +31,7 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "common/integers.h"
 #include "render/cairodevice.h"
 #include "render/pdfcrypt.h"
 #include "render/pdfdrawn.h"
@@ -510,7 +511,7 @@ bool SplitLabel(const std::string& label, std::string& prefix, char& style, long
         if (digits[0] == '0' || digits.size() > 9) return false;
         prefix = label.substr(0, at);
         style = 'D';
-        number = std::stoll(digits);
+        number = ParseInteger<long long>(digits).value_or(0);  // nine digits at most: always a number
         return true;
     }
     for (const bool upper : {false, true}) {

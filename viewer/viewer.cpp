@@ -74,7 +74,10 @@ void NotesViewer::Start() {
     keys_.SetNoteFileOpen(false);
     // Playback choices live in the suite's own settings file.
     SuiteSettings suite;
-    suite.Load(SuiteSettings::DefaultPath());
+    std::string error;
+    // A settings file that is there but cannot be read leaves the playback defaults.
+    if (!suite.Load(SuiteSettings::DefaultPath(), &error))
+        ui_.Tell(kErrorCaption, "Unable to read " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Warning);
     playback_.Load(suite);
     ApplyPlayback();
 }
@@ -90,7 +93,12 @@ void NotesViewer::SavePlayback() {
     const std::string path = SuiteSettings::DefaultPath();
     SuiteSettings suite;
     std::string error;
-    suite.Load(path);
+    // A file that is there but cannot be read is not written over: its other settings
+    // would be lost.
+    if (!suite.Load(path, &error)) {
+        ui_.Tell(kErrorCaption, "Unable to read " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Error);
+        return;
+    }
     playback_.Store(suite);
     if (!suite.Save(path, &error))
         ui_.Tell(kErrorCaption, "Unable to write " + std::string(kSuiteSettingsFileName) + ": " + error, Icon::Error);
@@ -207,8 +215,8 @@ bool NotesViewer::LoadJob(const std::string& notePath) {
 
     keys_.SetNoteFileOpen(true);
     translation_ = settings_.showTranslation() != 0;
-    if (!audio_->hasTimeStamps()) settings_.SetI32(kTimeColumn, 0);
-    if (!audio_->hasAvsync()) settings_.SetI32(kAvsyncColumn, 0);
+    if (!audio_->hasTimeStamps()) settings_.setShowTimeStampColumn(0);
+    if (!audio_->hasAvsync()) settings_.setShowAvsyncColumn(0);
 
     translator_.personal = &personal_;
     translator_.job = &jobDb_;
@@ -354,14 +362,14 @@ void NotesViewer::Run(int command) {
         case kCmdFindEnglish: FindEnglishCommand(); break;
         case kCmdFonts: Fonts(); break;
         case kCmdViewTimeStamps:
-            if (audio_->hasTimeStamps()) ToggleSetting(kTimeColumn, false);
+            if (audio_->hasTimeStamps()) ToggleSetting(&StenoSettings::showTimeStampColumn, &StenoSettings::setShowTimeStampColumn);
             break;
         case kCmdViewAvsync:
-            if (audio_->hasAvsync()) ToggleSetting(kAvsyncColumn, false);
+            if (audio_->hasAvsync()) ToggleSetting(&StenoSettings::showAvsyncColumn, &StenoSettings::setShowAvsyncColumn);
             break;
-        case kCmdViewToolBar: ToggleSetting(kToolBarHidden, true); break;
-        case kCmdViewFunctionKeys: ToggleSetting(kFunctionKeysHidden, true); break;
-        case kCmdViewStrokeNumbers: ToggleSetting(kStrokeNumbers, false); break;
+        case kCmdViewToolBar: ToggleSetting(&StenoSettings::toolBarHidden, &StenoSettings::setToolBarHidden); break;
+        case kCmdViewFunctionKeys: ToggleSetting(&StenoSettings::functionKeysHidden, &StenoSettings::setFunctionKeysHidden); break;
+        case kCmdViewStrokeNumbers: ToggleSetting(&StenoSettings::showStrokeNumbers, &StenoSettings::setShowStrokeNumbers); break;
         case kCmdPlay:
             if (audio_->soundMenuEnabled()) audio_->PlayContinuously(caret_);
             break;
@@ -453,9 +461,8 @@ void NotesViewer::ToggleTranslation() {
     fullRepaint_ = true;
 }
 
-void NotesViewer::ToggleSetting(size_t offset, bool invert) {
-    (void)invert;
-    settings_.SetI32(offset, settings_.I32(offset) ? 0 : 1);
+void NotesViewer::ToggleSetting(int32_t (StenoSettings::*get)() const, void (StenoSettings::*set)(int32_t)) {
+    (settings_.*set)((settings_.*get)() ? 0 : 1);
     fullRepaint_ = true;
     SaveSettings();
 }
@@ -477,7 +484,7 @@ void NotesViewer::Preferences() {
 void NotesViewer::Fonts() {
     std::string face = settings_.displayFontFace();
     if (!dialogs_.ChooseDisplayFont(face)) return;
-    settings_.SetText(kDisplayFont, 32, face.substr(0, 31));
+    settings_.setDisplayFontFace(face.substr(0, 31));
     SaveSettings();
     fullRepaint_ = true;
 }
@@ -539,11 +546,11 @@ bool NotesViewer::Checked(int command) const {
     if (!open_) return false;
     switch (command) {
         case kCmdViewTranslation: return translation_;
-        case kCmdViewTimeStamps: return settings_.I32(kTimeColumn) != 0;
-        case kCmdViewAvsync: return settings_.I32(kAvsyncColumn) != 0;
-        case kCmdViewToolBar: return settings_.I32(kToolBarHidden) == 0;
-        case kCmdViewFunctionKeys: return settings_.I32(kFunctionKeysHidden) == 0;
-        case kCmdViewStrokeNumbers: return settings_.I32(kStrokeNumbers) != 0;
+        case kCmdViewTimeStamps: return settings_.showTimeStampColumn() != 0;
+        case kCmdViewAvsync: return settings_.showAvsyncColumn() != 0;
+        case kCmdViewToolBar: return settings_.toolBarHidden() == 0;
+        case kCmdViewFunctionKeys: return settings_.functionKeysHidden() == 0;
+        case kCmdViewStrokeNumbers: return settings_.showStrokeNumbers() != 0;
         default: return false;
     }
 }
@@ -583,16 +590,16 @@ HeaderView NotesViewer::Header() const {
     HeaderView h;
     h.legendNumbers = std::string(kLegendNumbers);
     h.legendKeys = std::string(kLegendKeys);
-    bool strokeNumbers = settings_.I32(kStrokeNumbers) != 0;
+    bool strokeNumbers = settings_.showStrokeNumbers() != 0;
     h.number = strokeNumbers ? "Stroke" : " Fold";
     h.numberColour = strokeNumbers ? kGreen : kRed;
     h.numberUnder = "  Nbr";
-    if (settings_.I32(kTimeColumn)) {
+    if (settings_.showTimeStampColumn()) {
         h.time1 = "  Time  ";
         h.time2 = " Stamps ";
     }
     if (translation_) h.translation = "Translation";
-    if (settings_.I32(kAvsyncColumn)) {
+    if (settings_.showAvsyncColumn()) {
         h.avsync1 = "  AVSync";
         h.avsync2 = "   Time ";
     }
@@ -810,7 +817,7 @@ RowView NotesViewer::ComposeRow(int row) const {
     RowView v;
     int r = top_ + row;
     bool inNotes = open_ && r <= notes_.LastStroke() && r >= 0;
-    bool strokeNumbers = settings_.I32(kStrokeNumbers) != 0;
+    bool strokeNumbers = settings_.showStrokeNumbers() != 0;
     if (!inNotes) {
         v.stroke = std::string(kStrokeColumns, ' ');
         return v;
@@ -840,7 +847,7 @@ RowView NotesViewer::ComposeRow(int row) const {
     }
     int above = caret_ - r;  // rows above the caret
     if (above >= 0 && above < 8) v.count = StringPrintf("%2d", above + 1);
-    if (settings_.I32(kTimeColumn) && audio_->hasTimeStamps()) v.time = TimeStampText(audio_->times().time, r);
+    if (settings_.showTimeStampColumn() && audio_->hasTimeStamps()) v.time = TimeStampText(audio_->times().time, r);
     if (row < TranslationRows::kRows && translation_) {
         v.translation = rowTexts_.text[static_cast<size_t>(row)];
         if (rec.flags & kNoteFromJob) v.translationColour = kBlue;
@@ -848,7 +855,7 @@ RowView NotesViewer::ComposeRow(int row) const {
             v.translationColour = kRed;
         else v.translationColour = kBlack;
     }
-    if (settings_.I32(kAvsyncColumn) && audio_->hasAvsync())
+    if (settings_.showAvsyncColumn() && audio_->hasAvsync())
         v.avsync = AvsyncText(audio_->times().avsync, r, audio_->soundRate());
     return v;
 }

@@ -131,8 +131,8 @@ public:
     bool Enabled(int command) const;
     bool Checked(int command) const;
     bool SoundMenuEnabled() const;
-    bool ToolBarShown() const { return open_ && settings_.I32(kToolBarHidden) == 0; }
-    bool FunctionKeysShown() const { return open_ && settings_.I32(kFunctionKeysHidden) == 0; }
+    bool ToolBarShown() const { return open_ && settings_.toolBarHidden() == 0; }
+    bool FunctionKeysShown() const { return open_ && settings_.functionKeysHidden() == 0; }
     std::string Title() const;
     std::string StatusReporter() const;
     std::string StatusPosition() const;
@@ -181,15 +181,6 @@ public:
     const std::string& currentDirectory() const { return currentDirectory_; }
     const std::string& personalName() const { return personalName_; }
 
-    // StenoSettings offsets that have no accessor of their own.
-    static constexpr size_t kShowTranslation = 0;
-    static constexpr size_t kDisplayFont = 4;
-    static constexpr size_t kFastEdit = 40;
-    static constexpr size_t kTimeColumn = 44;
-    static constexpr size_t kAvsyncColumn = 48;
-    static constexpr size_t kToolBarHidden = 64;
-    static constexpr size_t kFunctionKeysHidden = 68;
-    static constexpr size_t kStrokeNumbers = 566;
 
 private:
     // Open and Close.
@@ -200,7 +191,8 @@ private:
 
     // Commands.
     void ToggleTranslation();
-    void ToggleSetting(size_t offset, bool invert);
+    // Flips one of STENO.ATF's on/off view options and saves the file.
+    void ToggleSetting(int32_t (StenoSettings::*get)() const, void (StenoSettings::*set)(int32_t));
     void Preferences();
     void Fonts();
     void SaveSettings();

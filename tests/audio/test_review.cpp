@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "audio/jobaudio.h"
 #include "audio/sdloutput.h"
 #include "audio/syncoffset.h"
@@ -488,6 +491,21 @@ TEST_F(Compressed, WithoutTimeStampsACompressedRecordingSaysWhyItCannotPlay) {
     job.PlaySnippet(3);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[1].text, ui.shown[0].text);
+}
+
+// A sync offset file that is there but cannot be read (here a link to a file every read
+// of which fails) is not written over: its other lines would be lost.
+TEST(SyncOffset, AnUnreadableFileIsNotWrittenOver) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "JOB.qvsync";
+    ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
+    qv::ScriptedUserInterface ui;
+    EXPECT_FALSE(qv::SaveSyncOffset(dir / "JOB", 250, ui));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text.rfind("Unable to read JOB.qvsync: ", 0), 0u) << ui.shown[0].text;
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISLNK(after.st_mode)) << "the file was replaced";
 }
 
 }  // namespace

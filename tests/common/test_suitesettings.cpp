@@ -1,6 +1,7 @@
 // The suite's own settings file: values read and written, other lines and unknown keys
 // kept, bad numbers and unwritable files told.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/files.h"
 #include "common/suitesettings.h"
@@ -59,6 +60,18 @@ TEST(SuiteSettings, SavesWholeAndLoadsBackAndTellsAFailure) {
     EXPECT_FALSE(back.Save(dir / "missing/quorvanta.cfg", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(qv::FileExists(dir / "missing/quorvanta.cfg"));
+}
+
+// A file that is there but whose reading fails part way (a link to a file every read of
+// which fails) is refused with the system's reason, not taken as empty settings.
+TEST(SuiteSettings, AReadErrorIsNoEmptyFile) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "quorvanta.cfg";
+    ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
+    qv::SuiteSettings s;
+    std::string error;
+    EXPECT_FALSE(s.Load(path, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -246,14 +246,14 @@ struct BatchFixture {
         dir.Write("RJONES.PER", old);
         qv::BatchFile b;
         EXPECT_TRUE(b.Open(dir / "RJONES.BTH"));
-        b.Append(BatchRecord(Outline({"TKOG"}), "Doug"));                   // 1 taken
-        b.Append(BatchRecord(Outline({"HORS"}), "horse", 0x48));            // 2 already processed
-        b.Append(BatchRecord(Outline({"PWEUR"}), "ale", 0x00));             // 3 not for the update
-        b.Append(BatchRecord(Outline({"KAT"}), "kitty", 0x40, 0));          // 4 another program's
-        b.Append(BatchRecord(Outline({"TKOG"}), "Dog Two"));                // 5 taken, wins over 1
-        b.Append(BatchRecord(Outline({"S"}), "is", 0x50));                  // 6 taken: removes
-        b.Append(BatchRecord(Outline({"W"}), "w", 0x60));                   // 7 not taken, marked
-        b.Append(BatchRecord(Outline({"HRAOEU"}), "lie", 0xC0));            // 8 not taken, marked
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"TKOG"}), "Doug")));                   // 1 taken
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"HORS"}), "horse", 0x48)));            // 2 already processed
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"PWEUR"}), "ale", 0x00)));             // 3 not for the update
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"KAT"}), "kitty", 0x40, 0)));          // 4 another program's
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"TKOG"}), "Dog Two")));                // 5 taken, wins over 1
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"S"}), "is", 0x50)));                  // 6 taken: removes
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"W"}), "w", 0x60)));                   // 7 not taken, marked
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"HRAOEU"}), "lie", 0xC0)));            // 8 not taken, marked
     }
 
     std::map<std::string, std::string> Expected() const {

@@ -116,7 +116,7 @@ qvtest::RewriteCase PersonalUpdateCase() {
         r.setText("dog");
         r.setFlags(qv::JobRecord::kUpdatePersonal);
         r.setBatchSlot(1);
-        b.Append(r);
+        ASSERT_TRUE(b.Append(r));
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         qv::MergeCounts counts;
@@ -161,7 +161,7 @@ qvtest::RewriteCase BatchFileInPlaceCase() {
             r.setText(text);
             r.setFlags(qv::JobRecord::kUpdatePersonal);
             r.setBatchSlot(1);
-            b.Append(r);
+            ASSERT_TRUE(b.Append(r));
         }
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface&) {

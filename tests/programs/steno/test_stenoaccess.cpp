@@ -242,11 +242,11 @@ TEST(StenoAccess, TheCaretRowIsFocusedOnlyWhileThePaneHasTheFocus) {
 TEST(StenoAccess, TheDisplayFontReachesEveryPartOfThePane) {
     OpenJob job;
     ASSERT_TRUE(job.v().FunctionKeysShown());
-    job.v().settings().SetText(NotesViewer::kDisplayFont, 32, "DejaVu Sans Mono");
+    job.v().settings().setDisplayFontFace("DejaVu Sans Mono");
     job.window->Sync();
     EXPECT_EQ(QFontInfo(job.pane()->displayFont()).family(), "DejaVu Sans Mono");
     EXPECT_EQ(QFontInfo(job.pane()->functionKeyFont()).family(), "DejaVu Sans Mono");
-    job.v().settings().SetText(NotesViewer::kDisplayFont, 32, "Liberation Mono");
+    job.v().settings().setDisplayFontFace("Liberation Mono");
     job.window->Sync();
     EXPECT_EQ(QFontInfo(job.pane()->displayFont()).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(job.pane()->functionKeyFont()).family(), "Liberation Mono");
