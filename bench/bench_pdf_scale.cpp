@@ -1,7 +1,8 @@
 // Linked PDF at trial scale: generated transcripts of 500, 2,000 and 4,000 pages
 // (25 lines a page, a one-word common word list, so the index is long) printed to
 // PDF by the real velmar and tessalin programs, plain, with the linked word index,
-// encrypted (AES-128) and signed, next to enscript | ps2pdf on the same text in the
+// encrypted (AES-128) and signed, and split at 5 MB (the largest part shown), next to
+// enscript | ps2pdf on the same text in the
 // same run. Each run is a child process: wall time, its peak resident memory (from
 // wait4) and the file's size. Prints a Markdown table.
 //
@@ -193,6 +194,7 @@ struct Variant {
     bool encrypt;
     bool sign;
     bool filing = false;  // a PDF for filing (esign.atf's encryption is then not applied)
+    int splitMegabytes = 0;  // "Split at N MB" (0: one file)
 };
 
 const Variant kVariants[] = {
@@ -202,7 +204,24 @@ const Variant kVariants[] = {
     {"index, encrypted, signed", true, true, true},
     {"index, filing copy", true, true, false, true},
     {"index, filing copy, signed", true, true, true, true},
+    {"index, split at 5 MB", true, false, false, false, 5},
 };
+
+// The parts of a split file (NAME-1.PDF, ...): their count and the largest one.
+int SplitParts(const std::string& dir, const std::string& name, std::string& largest) {
+    int parts = 0;
+    int64_t most = -1;
+    for (int k = 1;; ++k) {
+        const std::string part = qv::ResolveFileName(dir + "/" + name + "-" + std::to_string(k) + ".pdf");
+        if (!qv::FileExists(part)) break;
+        ++parts;
+        if (qv::FileSize(part) > most) {
+            most = qv::FileSize(part);
+            largest = part;
+        }
+    }
+    return parts;
+}
 
 void SetSecurity(const std::string& dir, const Variant& v) {
     std::filesystem::remove(dir + "/esign.atf");
@@ -296,15 +315,31 @@ int main(int argc, char** argv) {
         }
         for (const Variant& v : kVariants) {
             SetSecurity(dir, v);
+            // A split run shows the largest part's size; the row names the parts.
+            auto file = [&](const std::string& name, std::string& run) {
+                if (!v.splitMegabytes) return qv::ResolveFileName(dir + "/" + name + ".pdf");
+                std::string largest;
+                const int parts = SplitParts(dir, name, largest);
+                run += " (" + std::to_string(parts) + " parts, the largest)";
+                return largest;
+            };
+            auto clearParts = [&](const std::string& name) {
+                for (int k = 1; k < 100; ++k) std::filesystem::remove(qv::ResolveFileName(dir + "/" + name + "-" + std::to_string(k) + ".pdf"));
+            };
             if (only.find("velmar") != std::string::npos) {
                 std::vector<std::string> args = {velmar, "job=job.txt", "/PDF", "--batch", "--pdf-name", "velmar"};
                 args.push_back(v.index ? "--word-index-pdf" : "--no-word-index-pdf");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
                 args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
+                args.push_back("--split-mb");
+                args.push_back(std::to_string(v.splitMegabytes));
                 std::filesystem::remove(qv::ResolveFileName(dir + "/velmar.pdf"));
+                clearParts("velmar");
                 Measure m = Run({args}, dir, "");
                 // The extension's case is the program's.
-                row("velmar", v.name, pages, m, qv::ResolveFileName(dir + "/velmar.pdf"), dir);
+                std::string run = v.name;
+                const std::string written = file("velmar", run);
+                row("velmar", run, pages, m, written, dir);
             }
             if (only.find("tessalin") != std::string::npos) {
                 std::vector<std::string> args = {tessalin, "--batch", "--pdf", "--pdf-name",
@@ -312,10 +347,15 @@ int main(int argc, char** argv) {
                 args.push_back(v.index ? "with" : "without");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
                 args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
+                args.push_back("--split-mb");
+                args.push_back(std::to_string(v.splitMegabytes));
                 args.push_back("job=job.txt");  // the rest of the command line is the file
                 std::filesystem::remove(qv::ResolveFileName(dir + "/tessalin.pdf"));
+                clearParts("tessalin");
                 Measure m = Run({args}, dir, "");
-                row("tessalin (4 a side)", v.name, pages, m, qv::ResolveFileName(dir + "/tessalin.pdf"), dir);
+                std::string run = v.name;
+                const std::string written = file("tessalin", run);
+                row("tessalin (4 a side)", run, pages, m, written, dir);
             }
         }
         if (!keep) std::filesystem::remove_all(dir);

@@ -8,6 +8,7 @@
 #include "common/integers.h"
 #include "common/text.h"
 #include "printcore/editorcommandline.h"
+#include "printcore/jobphases.h"
 
 namespace qv {
 
@@ -92,6 +93,13 @@ OptionTables TessalinOptionTables(TessalinCommandLine& out) {
              int n = 0;
              if (!ParseInt(v, n) || n < 1) return false;
              o.copies = n;
+             return true;
+         }},
+        {"--split-mb",
+         [&](const std::string& v) {
+             int n = 0;
+             if (!ParseInt(v, n) || n < 0 || n > kMaxPdfSplitMegabytes) return false;
+             o.splitMegabytes = n;
              return true;
          }},
         {"--printer", [&](const std::string& v) { o.printer = v; return !v.empty(); }},
@@ -244,6 +252,9 @@ Print options (as in the print options dialog):
   --printer NAME       printer name ("Quorvanta PDF Printer" writes a PDF)
   --pdf, --no-pdf      export to PDF
   --pdf-name NAME      PDF file name without extension (turns --pdf on)
+  --split-mb N         "Split at N MB": a PDF larger than N megabytes is written
+                       as NAME-1.PDF, NAME-2.PDF, ... each at most N MB (0: one
+                       file); kept for later jobs in quorvanta.cfg
   --sign, --no-sign    digitally sign the PDF (needs a .ES dot command)
   --filing-copy, --no-filing-copy
                        "PDF for filing" (PDF/A) of the PDF Options: a PDF/A-2b

@@ -36,6 +36,7 @@ struct TessalinBatchOptions {
     std::optional<std::string> pages;   // "all" or the page text ("4,7,11-15")
     std::optional<int> volume;          // 0 = all volumes
     std::optional<int> copies;
+    std::optional<int> splitMegabytes;  // "Split at N MB" (0: never), stored for later jobs
     std::optional<std::string> printer;
     std::optional<std::string> pdfName; // turns PDF output on
     std::optional<bool> pdf;

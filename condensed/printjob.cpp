@@ -359,6 +359,8 @@ bool FinishRun(CondensedRun& run) {
         end.settingsDirectory = run.ctx.workDirectory;
         end.writtenFinished = documentEnd.writtenFinished;
         end.filingCopy = documentEnd.filingCopy;
+        end.parts = documentEnd.parts;
+        end.partFirstPages = documentEnd.partFirstPages;
         end.sign = options.digitallySign && !options.IndexOnly();
         end.signatureLineSeen = signature.seen;
         end.placement = SignaturePlacement{std::max(1, run.composer.SignatureSide()), signature.x, signature.y,

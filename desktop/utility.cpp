@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "desktop/definition.h"
 #include "desktop/qtui.h"
+#include "printcore/jobphases.h"
 #include "render/finishing.h"
 
 namespace qv {
@@ -101,6 +103,18 @@ PdfOptionsDialog::PdfOptionsDialog(QWidget* parent, const EsignSettings& s, cons
     showFiling();
     connect(filingCopy, &QCheckBox::toggled, this, showFiling);
 
+    // Courts cap the size of a filed file: a larger job is written in parts.
+    auto* files = new QGroupBox(QStringLiteral("Files"), this);
+    auto* ff = new QFormLayout(files);
+    splitMegabytes = new QSpinBox(files);
+    splitMegabytes->setObjectName(QStringLiteral("splitMegabytes"));
+    splitMegabytes->setRange(0, kMaxPdfSplitMegabytes);
+    splitMegabytes->setSuffix(QStringLiteral(" MB"));
+    splitMegabytes->setSpecialValueText(QStringLiteral("Never"));
+    splitMegabytes->setValue(PdfSplitMegabytes());
+    ff->addRow(QStringLiteral("Spli&t at:"), splitMegabytes);
+    layout->addWidget(files);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -127,6 +141,11 @@ void PdfOptionsDialog::Store(EsignSettings& s, std::string& certificatePath) con
     certificatePath = ToPath(certificate->text().trimmed());
 }
 
+bool PdfOptionsDialog::StoreSuiteSettings() const {
+    if (splitMegabytes->value() == PdfSplitMegabytes()) return true;
+    return StorePdfSplitMegabytes(splitMegabytes->value(), ui_);
+}
+
 QtUtilityLibrary::QtUtilityLibrary(QWidget* parent, std::string directory)
     : BuiltInUtilityLibrary(std::move(directory),
                             [this](EsignSettings& settings, std::string& certificatePath, bool& filing) {
@@ -136,6 +155,7 @@ QtUtilityLibrary::QtUtilityLibrary(QWidget* parent, std::string directory)
                                 PdfOptionsDialog dialog(owner, settings, certificatePath, ui, filing);
                                 if (dialog.exec() != QDialog::Accepted) return false;
                                 dialog.Store(settings, certificatePath);
+                                dialog.StoreSuiteSettings();  // a failure is told; esign.atf is still saved
                                 filing = dialog.FilingCopy();
                                 return true;
                             }),

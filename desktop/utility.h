@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace qv {
 
@@ -24,6 +25,9 @@ public:
     // The dialog's values written into `settings` (other bytes kept) and the
     // certificate path.
     void Store(EsignSettings& settings, std::string& certificatePath) const;
+    // The split size into the suite's settings file; false when it cannot be written
+    // (the user told).
+    bool StoreSuiteSettings() const;
     // "PDF for filing (PDF/A)": with it checked, the security settings are shown
     // (and kept) but not applied, and the dialog says why.
     bool FilingCopy() const;
@@ -40,6 +44,9 @@ public:
     QLineEdit* openPassword = nullptr;
     QLineEdit* certificate = nullptr;
     QPushButton* browse = nullptr;
+    // "Split at N MB" for both print programs (0: one file), kept in the suite's own
+    // settings file, not in esign.atf.
+    QSpinBox* splitMegabytes = nullptr;
 
 private:
     UserInterface& ui_;

@@ -6,6 +6,7 @@
 #include "common/ui.h"
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
+#include "printcore/jobphases.h"
 #include "printcore/certificatepassword.h"
 #include "printcore/recordedoutput.h"
 #include "render/pdfdevice.h"
@@ -21,6 +22,9 @@ int BatchHost::RunPrintOptions(VelmarPrintOptionsDialog& dialog) {
     dialog.RunPosted();
     if (!ApplyBatchOptions(dialog, commandLine_.options, ui_)) return 0;
     if (!dialog.Command(VelmarPrintOptionsDialog::kOk)) return 0;  // a check refused the options
+    if (commandLine_.options.splitMegabytes &&
+        !StorePdfSplitMegabytes(*commandLine_.options.splitMegabytes, ui_))
+        return 0;
     return dialog.result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/integers.h"
 #include "printcore/editorcommandline.h"
+#include "printcore/jobphases.h"
 
 namespace qv {
 
@@ -48,7 +49,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     out = VelmarCommandLine{};
     error.clear();
     const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record",
-                            "--ascii-style"};
+                            "--ascii-style", "--split-mb"};
     auto takesValue = [&valued](const std::string& name) {
         for (const char* v : valued)
             if (name == v) return true;
@@ -123,6 +124,12 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
                 return false;
             }
             out.options.copies = n;
+        } else if (name == "--split-mb") {
+            if (!ParseCount(value, 0, n) || n > kMaxPdfSplitMegabytes) {
+                error = "--split-mb takes a size in megabytes (0 for one file whatever its size)";
+                return false;
+            }
+            out.options.splitMegabytes = n;
         } else if (name == "--printer") {
             out.options.printer = value;
         } else if (name == "--pdf-name") {
@@ -192,6 +199,9 @@ its initial value for this run; settings are stored in print.atf as OK does):
   --printer NAME          the printer to print on
   --pdf / --no-pdf        "Export to PDF"
   --pdf-name NAME         PDF file name (without .PDF); implies --pdf
+  --split-mb N            "Split at N MB": a PDF larger than N megabytes is
+                          written as NAME-1.PDF, NAME-2.PDF, ... each at most N MB
+                          (0: one file); kept for later jobs in quorvanta.cfg
   --time-stamps none|left|right
                           time stamps in the left or right margin
   --rough-draft / --no-rough-draft
@@ -226,7 +236,7 @@ its initial value for this run; settings are stored in print.atf as OK does):
                           data directory, as the PDF Options' OK does)
 
 Files: print.atf, edit.atf and esign.atf in the current directory; the page log
-pages.prt in the data directory ($QVHOME, else ~/.local/share/quorvanta).
+pages.prt and quorvanta.cfg in the data directory ($QVHOME, else ~/.local/share/quorvanta).
 )";
 }
 

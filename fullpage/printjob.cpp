@@ -463,6 +463,8 @@ bool FinishJob(FullPageRun& fp) {
             end.pdfPath = fp.pdfPath;
             end.writtenFinished = documentEnd.writtenFinished;
             end.filingCopy = documentEnd.filingCopy;
+            end.parts = documentEnd.parts;
+            end.partFirstPages = documentEnd.partFirstPages;
             end.sign = run.digitallySign;
             end.signatureLineSeen = s.seen;
             end.placement = SignaturePlacement{s.page, s.x, s.y, s.width, s.height};

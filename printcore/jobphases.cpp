@@ -1,9 +1,11 @@
 #include "printcore/jobphases.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/files.h"
 #include "common/format.h"
+#include "common/suitesettings.h"
 #include "common/infofile.h"
 #include "common/ui.h"
 #include "render/finishing.h"
@@ -36,10 +38,34 @@ DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const st
         } else {
             pdfDevice->SetSecurity(SecurityForJob(settingsDirectory));
         }
+        pdfDevice->SetSplitMegabytes(PdfSplitMegabytes());
     }
     end.writtenFinished = pdfDevice != nullptr;
     if (started) end.ended = device.EndDocument();
+    if (pdfDevice && pdfDevice->WrittenFiles().size() > 1) {
+        end.parts = pdfDevice->WrittenFiles();
+        end.partFirstPages = pdfDevice->PartFirstPages();
+    }
     return end;
+}
+
+int PdfSplitMegabytes() {
+    SuiteSettings settings;
+    if (!settings.Load(SuiteSettings::DefaultPath())) return 0;
+    return static_cast<int>(settings.GetInt(kPdfSplitMegabytesKey, 0, 0, kMaxPdfSplitMegabytes));
+}
+
+bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui) {
+    const std::string path = SuiteSettings::DefaultPath();
+    SuiteSettings settings;
+    std::string error;
+    if (!settings.Load(path, &error) || (settings.SetInt(kPdfSplitMegabytesKey, std::max(0, megabytes)), false) ||
+        !settings.Save(path, &error)) {
+        ui.Tell("Quorvanta - Error", "The settings file " + path + " could not be written:\n" + error + ".",
+                Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 void EndConverterConnection(PdfConverter& converter) {

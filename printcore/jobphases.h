@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -25,6 +26,10 @@ struct DocumentEnd {
     bool ended = false;            // the device ended it (its file written, the job accepted)
     bool writtenFinished = false;  // a PDF device wrote the file finished and encrypted
     bool filingCopy = false;       // the file is a filing copy (PDF/A-2b, not encrypted)
+    // A job written in parts ("Split at N MB"): their files, and each one's first page
+    // of the job (0-based). Empty when the job is one file.
+    std::vector<std::string> parts;
+    std::vector<int> partFirstPages;
 };
 
 // Ends the device's document (when it was started). A PDF device writes its file
@@ -33,6 +38,16 @@ struct DocumentEnd {
 // choose a PDF for filing, as a filing copy, never encrypted, naming esign.atf's
 // signature name as its author.
 DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const std::string& settingsDirectory);
+
+// "Split at N MB": a PDF job larger than this many megabytes (millions of bytes) is
+// written as NAME-1.PDF, NAME-2.PDF, ... each at most that large. Kept in the suite's
+// own settings file; 0 (or none) writes one file whatever its size.
+inline constexpr const char* kPdfSplitMegabytesKey = "pdf.splitMegabytes";
+inline constexpr int kMaxPdfSplitMegabytes = 100000;
+int PdfSplitMegabytes();
+// Stores the choice; false (the user told, with the settings file's name and the
+// system's reason) when the settings file cannot be written.
+bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui);
 
 // Ends the PDF converter connection when one is open: with the job, finished or not.
 void EndConverterConnection(PdfConverter& converter);

@@ -422,6 +422,10 @@ bool CairoDevice::EndDocument() {
             return false;
         }
     }
+    // The painters' documents and the names given while drawing are not needed to
+    // write the file: their memory is given back before it is written.
+    parts = {};
+    destinations_ = {};
     return Deliver(std::move(pdf));
 }
 

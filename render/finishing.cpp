@@ -344,10 +344,16 @@ bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& 
         } else {
             SignatureRequest r;
             r.pdfPath = job.pdfPath;
+            r.placement = job.placement;
+            // In a job written in parts, the part that holds the signature's page.
+            for (size_t k = 0; k < job.parts.size() && k < job.partFirstPages.size(); ++k)
+                if (job.partFirstPages[k] < job.placement.page) {
+                    r.pdfPath = job.parts[k];
+                    r.placement.page = job.placement.page - job.partFirstPages[k];
+                }
             r.signerName = esign.signerName();
             r.text2 = esign.signText2();
             r.text3 = esign.signText3();
-            r.placement = job.placement;
             std::string bmp = ResolveFileName(JoinPath(dir, "esign.bmp"));
             if (FileExists(bmp)) r.picture = bmp;
             r.certificatePath = ReadCertificateSetting(dir);
@@ -359,7 +365,7 @@ bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& 
     }
     if (converter.active) ConfigurePdfConverter(converter, std::nullopt, 0, false, 0);
     // After a failure (told already) the file is not offered as a finished document.
-    if (ok && job.askToView) OfferToViewPdf(job.pdfPath, ui);
+    if (ok && job.askToView) OfferToViewPdf(job.parts.empty() ? job.pdfPath : job.parts.front(), ui);
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/settings.h"
 #include "common/ui.h"
@@ -179,6 +180,10 @@ struct PdfJobEnd {
                                     // encrypted by SecurityForJob: no rewrite
     bool filingCopy = false;        // a filing copy: never encrypted
     PasswordPrompt askCertificatePassword;
+    // A job written in parts ("Split at N MB"): the part holding the signature's page
+    // is signed, the first part offered for viewing. Empty: the one file `pdfPath`.
+    std::vector<std::string> parts;
+    std::vector<int> partFirstPages;  // each part's first page of the job (0-based)
 };
 
 // Finishes the file (repair + encryption by esign.atf) unless the device already

@@ -199,6 +199,19 @@ const FontLibrary::FaceData* FontLibrary::Load(const ResolvedFace& resolved) {
 
 bool FontLibrary::Resolve(const FontRequest& request, ResolvedFace& out) {
     if (!Ok()) return false;
+    const auto key = std::make_tuple(Trim(request.face), request.weight <= 0 ? kFontWeightNormal : std::min(request.weight, 1000),
+                                     request.italic, (request.pitch & 3) == kFixedPitch);
+    auto known = resolved_.find(key);
+    if (known == resolved_.end()) {
+        std::pair<bool, ResolvedFace> answer;
+        answer.first = Match(request, answer.second);
+        known = resolved_.emplace(key, std::move(answer)).first;
+    }
+    if (known->second.first) out = known->second.second;
+    return known->second.first;
+}
+
+bool FontLibrary::Match(const FontRequest& request, ResolvedFace& out) {
     std::string face = Trim(request.face);
     bool askFixed = (request.pitch & 3) == kFixedPitch;
     if (face.empty()) face = askFixed ? "Courier New" : "Arial";

@@ -101,9 +101,15 @@ private:
     struct FaceData;  // one loaded font file with its unscaled measures
     const FaceData* Load(const ResolvedFace& face);
 
+    bool Match(const FontRequest& request, ResolvedFace& out);
+
     FcConfig* config_ = nullptr;
     FT_Library ft_ = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces_;
+    // What each request resolved to (face, weight, italic, fixed pitch asked for): a
+    // job makes the same few fonts again on every page, and fontconfig's matching is
+    // costly. The configuration never changes, so neither does the answer.
+    std::map<std::tuple<std::string, int, bool, bool>, std::pair<bool, ResolvedFace>> resolved_;
 };
 
 // The fonts a device has made, by id, with the selection. The default font (Courier

@@ -49,10 +49,17 @@ bool PdfDevice::Deliver(std::string&& pdf) {
     // temporary name and only then takes the place of the older file: a crash never
     // leaves a PDF that is half finished, or not yet encrypted, under the name the user
     // chose. The messages name the user's file, never the temporary one.
+    writtenFiles_.clear();
+    partFirstPages_.clear();
     RemoveStaleTemporaries(path);
     const std::string work = TemporaryPathBeside(path);
     SetDocumentAuthor(author_);
     bool written = WriteFinishedPdf(pdf, Navigation(), security_, work, ui(), path, filingCopy_);
+    if (written && splitMegabytes_ > 0 && FileSize(work) > static_cast<int64_t>(splitMegabytes_) * 1000000) {
+        const int64_t whole = FileSize(work);
+        ::unlink(work.c_str());
+        return DeliverParts(pdf, whole);
+    }
     pdf.clear();
     pdf.shrink_to_fit();
     if (!written) {
@@ -69,6 +76,52 @@ bool PdfDevice::Deliver(std::string&& pdf) {
                   Icon::Error);
         return false;
     }
+    writtenFiles_ = {path};
+    return true;
+}
+
+bool PdfDevice::DeliverParts(std::string& pdf, int64_t wholeBytes) {
+    const std::string& path = OutputFile();
+    std::vector<std::string> works;
+    auto workPath = [&](int part) {
+        const std::string final = SplitPartPath(path, part);
+        RemoveStaleTemporaries(final);
+        return TemporaryPathBeside(final);
+    };
+    // Each part's temporary name is made once (it is unique to this run).
+    auto work = [&](int part) {
+        while (static_cast<int>(works.size()) < part) works.push_back(workPath(static_cast<int>(works.size()) + 1));
+        return works[static_cast<size_t>(part - 1)];
+    };
+    auto fileName = [&](int part) { return FileNameOf(SplitPartPath(path, part)); };
+    const int parts = WriteSplitPdf(pdf, Navigation(), security_, static_cast<int64_t>(splitMegabytes_) * 1000000,
+                                    wholeBytes, work, fileName, ui(), path, filingCopy_, &partFirstPages_);
+    pdf.clear();
+    pdf.shrink_to_fit();
+    auto removeAll = [&] {
+        for (const std::string& w : works) ::unlink(w.c_str());
+    };
+    if (parts == 0) {
+        removeAll();
+        return false;  // told
+    }
+    for (int k = 1; k <= parts; ++k)
+        if (finishing_ && !finishing_(work(k), SplitPartPath(path, k))) {
+            removeAll();
+            return false;  // the finishing pass has told the user
+        }
+    for (int k = 1; k <= parts; ++k) {
+        std::string reason;
+        const std::string final = SplitPartPath(path, k);
+        if (!ReplaceFileFrom(final, work(k), 0644, readOnly_, &reason)) {
+            ui().Tell("Quorvanta - PDF Error", "The PDF file " + final + " could not be written:\n" + reason + ".",
+                      Icon::Error);
+            removeAll();
+            return false;
+        }
+        writtenFiles_.push_back(final);
+    }
+    removeAll();
     return true;
 }
 

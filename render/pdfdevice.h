@@ -9,9 +9,11 @@
 // set says so. A further finishing pass runs afterwards when one is set.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/outputfile.h"
 #include "common/ui.h"
@@ -34,6 +36,14 @@ public:
 
     // How the file is encrypted when it is written (by default it is not).
     void SetSecurity(const PdfSecurity& security) { security_ = security; }
+    // A job whose file would be larger than `megabytes` (millions of bytes; 0: no
+    // limit) is written as NAME-1.PDF, NAME-2.PDF, ... each at most that large
+    // (render/pdfnavigation.h, WriteSplitPdf); the finishing pass runs on each part.
+    void SetSplitMegabytes(int megabytes) { splitMegabytes_ = std::max(0, megabytes); }
+    // The files the last document was written as (the one file, or its parts).
+    const std::vector<std::string>& WrittenFiles() const { return writtenFiles_; }
+    // Each written part's first page of the document (0-based).
+    const std::vector<int>& PartFirstPages() const { return partFirstPages_; }
     // A filing copy (PDF/A-2b, never encrypted: the security set is not applied),
     // naming `author` (code page 1252) as the document's author.
     void SetFilingCopy(bool filingCopy, const std::string& author = {}) {
@@ -60,8 +70,14 @@ protected:
     bool Deliver(std::string&& pdf) override;
 
 private:
+    bool DeliverParts(std::string& pdf, int64_t wholeBytes);
+
+private:
     FinishingPass finishing_;
     PdfSecurity security_;
+    int splitMegabytes_ = 0;
+    std::vector<std::string> writtenFiles_;
+    std::vector<int> partFirstPages_;
     bool filingCopy_ = false;
     std::string author_;
     ReadOnlyOutput readOnlyOutput_ = ReadOnlyOutput::Ask;

@@ -283,20 +283,30 @@ std::string DecodeHex(std::string_view token) {
 struct Encrypting {
     const PdfObjectCrypt& crypt;
     int num;
+    bool seal = true;             // false: the strings are copied as they are
     int depth = 0;
     bool lengthNext = false;      // the last token was the stream dictionary's /Length key
     long long lengthObject = 0;   // the length is held in this object
+    size_t lengthRefAt = std::string::npos, lengthRefSize = 0;  // the reference in the text
     size_t lengthAt = std::string::npos, lengthSize = 0;  // or written here in the text
     long long lengthValue = -1;
 
     bool Reference(long long ref, std::string_view token, std::string& out) {
-        if (lengthNext) lengthObject = ref;
+        if (lengthNext) {
+            lengthObject = ref;
+            lengthRefAt = out.size();
+            lengthRefSize = token.size();
+        }
         lengthNext = false;
         out.append(token);
         return true;
     }
     bool String(std::string_view token, bool hex, std::string& out) {
         lengthNext = false;
+        if (!seal) {
+            out.append(token);
+            return true;
+        }
         std::string sealed = crypt.String(hex ? DecodeHex(token) : DecodeLiteral(token), num, 0);
         if (sealed.empty() && crypt.encryptsStrings()) return false;
         out += PdfHexString(sealed);
@@ -592,6 +602,91 @@ bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const 
     }
     for (const auto& [num, length] : heldLengths)
         objects[static_cast<size_t>(num)] = std::to_string(num) + " 0 obj\n" + std::to_string(length) + "\nendobj\n";
+    return true;
+}
+
+bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt* crypt,
+                      PackedDrawnObjects& packed) {
+    const size_t count = table.offsets.size();
+    packed.text.assign(count, std::string());
+    packed.kind.assign(count, PackedDrawnObjects::kNone);
+    packed.rest.assign(count, -1);
+    const std::vector<int64_t> ends = ObjectEnds(table);
+    const PdfObjectCrypt none;
+    std::vector<long long> heldLengths;  // length objects written into their streams
+    // The information dictionary stays an object of its own, where tools that read a
+    // file's text find it.
+    const long long info = RefAfter(pdf, static_cast<size_t>(table.xrefAt), pdf.size(), "/Info");
+    for (size_t n = 1; n < count; ++n) {
+        if (table.offsets[n] < 0) continue;
+        const auto start = static_cast<size_t>(table.offsets[n]);
+        size_t at = start;
+        const auto end = static_cast<size_t>(ends[n]);
+        std::string out;
+        while (at < end && pdf[at] >= '0' && pdf[at] <= '9') out.push_back(pdf[at++]);
+        Encrypting visit{crypt ? *crypt : none, static_cast<int>(n)};
+        visit.seal = crypt != nullptr;
+        size_t stop = end;
+        if (!WalkObject(pdf, at, end, out, visit, stop)) return false;
+        if (stop == end) {
+            // Not a stream: its body, strings as drawn, for an object stream; an
+            // object whose end is not found is kept whole (sealed when the file is).
+            const size_t obj = pdf.find("obj", at);
+            const size_t close = pdf.rfind("endobj", end);
+            if (static_cast<long long>(n) != info && obj != std::string::npos && obj < end &&
+                close != std::string::npos && close > obj && close >= start) {
+                packed.text[n] = pdf.substr(obj + 3, close - obj - 3);
+                packed.kind[n] = PackedDrawnObjects::kBody;
+            } else {
+                packed.text[n] = crypt ? std::move(out) : pdf.substr(start, end - start);
+                packed.kind[n] = PackedDrawnObjects::kWhole;
+            }
+            continue;
+        }
+        // A stream: its data after the keyword's line end, as long as declared, and its
+        // length written in its dictionary.
+        const bool held = visit.lengthAt == std::string::npos;
+        const long long length = held ? IntegerObject(pdf, table, ends, visit.lengthObject) : visit.lengthValue;
+        size_t data = stop;
+        if (pdf.compare(data, 2, "\r\n") == 0) data += 2;
+        else if (data < end && pdf[data] == '\n') data += 1;
+        else return false;
+        if (length < 0 || data + static_cast<size_t>(length) > end) return false;
+        const size_t after = data + static_cast<size_t>(length);
+        size_t keyword = after;
+        while (keyword < end && IsSpace(pdf[keyword])) ++keyword;
+        if (pdf.compare(keyword, 9, "endstream") != 0) return false;
+        std::string sealed;
+        if (crypt) {
+            sealed = crypt->Stream(pdf.substr(data, static_cast<size_t>(length)), static_cast<int>(n), 0);
+            if (sealed.empty() && length > 0) return false;
+        }
+        const std::string written = std::to_string(crypt ? static_cast<long long>(sealed.size()) : length);
+        if (held && visit.lengthRefAt != std::string::npos) {
+            out.replace(visit.lengthRefAt, visit.lengthRefSize, written);
+            heldLengths.push_back(visit.lengthObject);
+        } else if (!held) {
+            out.replace(visit.lengthAt, visit.lengthSize, written);
+        }
+        out.append(pdf, stop, data - stop);
+        packed.kind[n] = PackedDrawnObjects::kWhole;
+        if (crypt) {
+            out += sealed;
+            out.append(pdf, after, end - after);
+        } else {
+            packed.rest[n] = static_cast<int64_t>(data);
+        }
+        packed.text[n] = std::move(out);
+    }
+    // A length object now written in its stream's dictionary is left out, unless it is
+    // more than a length (a stream of its own, or an object that is not an integer).
+    for (long long num : heldLengths) {
+        const auto k = static_cast<size_t>(num);
+        if (k < count && packed.kind[k] == PackedDrawnObjects::kBody) {
+            packed.kind[k] = PackedDrawnObjects::kNone;
+            packed.text[k] = {};
+        }
+    }
     return true;
 }
 

@@ -40,4 +40,20 @@ std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std:
 bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt& crypt,
                          std::vector<std::string>& objects);
 
+// The drawn document's objects as the finished file holds them, by object number: a
+// stream's text from "N 0 obj" through the line end after "stream", its length
+// written in its dictionary (the length object it used is left out), then, when
+// `rest` is set, the drawn bytes from there to the next object (else `text` is the
+// whole object, encrypted); any other object's body (between "obj" and "endobj",
+// strings as drawn) for an object stream. With `crypt`, every stream's data is
+// encrypted under its object's number. False when an object is not as expected.
+struct PackedDrawnObjects {
+    enum Kind : char { kNone = 0, kWhole = 1, kBody = 2 };
+    std::vector<std::string> text;
+    std::vector<char> kind;
+    std::vector<int64_t> rest;  // -1: none
+};
+bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt* crypt,
+                      PackedDrawnObjects& packed);
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <charconv>
@@ -21,9 +22,11 @@
 #include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include <lcms2.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 #include <libdeflate.h>
 
 #include "common/cp1252.h"
@@ -37,16 +40,70 @@
 
 namespace qv {
 
+void PdfNavigation::LinkList::push_back(const Link& l) {
+    if (size_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique<Record[]>(kRecordsPerBlock));
+    const size_t length = std::min<size_t>(l.target.size(), 0x7FFFFFFF);
+    if (texts_.empty() || texts_.back().size() + length > texts_.back().capacity()) {
+        texts_.emplace_back();
+        texts_.back().reserve(std::max(kTextBlock, length));
+    }
+    std::string& text = texts_.back();
+    Record& r = records_.back()[size_ % kRecordsPerBlock];
+    r.page = l.page;
+    r.left = l.left;
+    r.top = l.top;
+    r.width = l.width;
+    r.height = l.height;
+    r.block = static_cast<uint32_t>(texts_.size() - 1);
+    r.at = static_cast<uint32_t>(text.size());
+    r.length = static_cast<uint32_t>(length);
+    r.uri = l.uri ? 1 : 0;
+    r.file = 0;
+    if (!l.file.empty()) {
+        auto known = std::find(files_.begin(), files_.end(), l.file);
+        if (known == files_.end()) known = files_.insert(files_.end(), l.file);
+        r.file = static_cast<uint32_t>(known - files_.begin()) + 1;
+    }
+    text.append(l.target, 0, length);
+    ++size_;
+}
+
+void PdfNavigation::LinkList::clear() {
+    records_.clear();
+    texts_.clear();
+    files_.clear();
+    size_ = 0;
+}
+
+PdfNavigation::Link PdfNavigation::LinkList::operator[](size_t i) const {
+    const Record& r = At(i);
+    Link l;
+    l.page = r.page;
+    l.left = r.left;
+    l.top = r.top;
+    l.width = r.width;
+    l.height = r.height;
+    l.target.assign(texts_[r.block], r.at, r.length);
+    l.uri = r.uri != 0;
+    if (r.file) l.file = files_[r.file - 1];
+    return l;
+}
+
 namespace {
 
 constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
-// Objects per object stream: large enough to compress well, small enough that a
-// reader resolving one object does not parse thousands.
-constexpr size_t kObjectsPerStream = 200;
+// Objects per object stream: the link annotations, outline items and name tree
+// leaves are many and alike, and a stream of a few thousand compresses to about two
+// thirds of what streams of a few hundred take; a reader resolving one of them parses
+// at most this many (a few hundred kilobytes of text).
+constexpr size_t kObjectsPerStream = 5000;
 // Page objects per object stream.
 constexpr size_t kPagesPerStream = 8;
 // The object streams being filled at once (ObjectWriter::Open).
-enum Group { kPages = 0, kOther = 1 };
+enum Group { kPages = 0, kOther = 1, kDrawn = 2 };
+// The drawn document's objects per object stream (its page, resource and font
+// dictionaries): a reader looking up one page parses at most this many.
+constexpr size_t kDrawnPerStream = 500;
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
@@ -82,9 +139,10 @@ std::string Number(double v) {
 
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
 
-// The fastest level: the navigation objects are many and alike, and compress to a
-// fifth at this level already.
-constexpr int kObjectStreamCompression = 1;
+// libdeflate's level 5: on the navigation objects (many and alike) it takes about a
+// sixth less than the fastest level; level 6 saves another 0.3 % for a tenth more of
+// the whole job's time, the levels above it 2 % for twice the time.
+constexpr int kObjectStreamCompression = 5;
 
 // Compresses `data` into the zlib format (FlateDecode) with `compressor`.
 std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
@@ -171,7 +229,8 @@ public:
         b.body += '\n';
         // Pages go in small streams: a reader looking up one page (to sign it) then
         // reads few others and the links they carry.
-        if (b.numbers.size() >= (group == kPages ? kPagesPerStream : kObjectsPerStream)) Flush(b);
+        const size_t limit = group == kPages ? kPagesPerStream : group == kDrawn ? kDrawnPerStream : kObjectsPerStream;
+        if (b.numbers.size() >= limit) Flush(b);
     }
     void Put(int group, int num, const std::string& body) {
         Open(group, num) += body;
@@ -189,8 +248,7 @@ public:
         s.count = count;
         s.firstObject = firstObject;
         s.format = std::move(format);
-        for (size_t i = 0; i < count; ++i)
-            objectEntries_.push_back({firstObject + static_cast<int>(i), 2, s.num, static_cast<int>(i)});
+        formatted_.push_back({firstObject, static_cast<int>(count), s.num});
         Enqueue(std::move(s));
     }
 
@@ -204,43 +262,54 @@ public:
         StopWriting();
         const int xrefNum = Reserve();
         // Every entry by object number: the known objects, the object streams, the
-        // objects inside them (a later one of the same number wins), the stream itself.
-        std::vector<XrefEntry> table(static_cast<size_t>(next_));
-        auto place = [&](const XrefEntry& e) {
-            if (e.num >= 0 && e.num < next_) table[static_cast<size_t>(e.num)] = e;
-        };
-        for (const XrefEntry& e : known_) place(e);
-        for (const XrefEntry& e : streamEntries_) place(e);
-        for (const XrefEntry& e : objectEntries_) place(e);
-        place({xrefNum, 1, offset_, 0});
-        // Rows of 1 + 4 + 2 bytes, with the PNG "up" predictor for compression.
+        // objects inside them (a later one of the same number wins), the stream itself;
+        // each as its row of 1 + 4 + 2 bytes.
         constexpr int kRow = 7;
+        const auto count = static_cast<size_t>(next_);
+        std::string fields(count * kRow, '\0');
+        std::vector<bool> present(count, false);
+        auto place = [&](int num, int type, int64_t field2, int field3) {
+            if (num < 0 || num >= next_) return;
+            char* row = fields.data() + static_cast<size_t>(num) * kRow;
+            const unsigned char bytes[kRow] = {static_cast<unsigned char>(type),
+                                               static_cast<unsigned char>((field2 >> 24) & 0xFF),
+                                               static_cast<unsigned char>((field2 >> 16) & 0xFF),
+                                               static_cast<unsigned char>((field2 >> 8) & 0xFF),
+                                               static_cast<unsigned char>(field2 & 0xFF),
+                                               static_cast<unsigned char>((field3 >> 8) & 0xFF),
+                                               static_cast<unsigned char>(field3 & 0xFF)};
+            std::copy(bytes, bytes + kRow, row);
+            present[static_cast<size_t>(num)] = true;
+        };
+        auto placeEntry = [&](const XrefEntry& e) { place(e.num, e.type, e.field2, e.field3); };
+        for (const XrefEntry& e : known_) placeEntry(e);
+        known_ = {};
+        for (const XrefEntry& e : streamEntries_) placeEntry(e);
+        for (const XrefEntry& e : objectEntries_) placeEntry(e);
+        for (const Formatted& r : formatted_)
+            for (int k = 0; k < r.count; ++k) place(r.firstObject + k, 2, r.stream, k);
+        place(xrefNum, 1, offset_, 0);
+        // The rows with the PNG "up" predictor, for compression.
         std::string rows;
-        rows.reserve(table.size() * (kRow + 1));
+        rows.reserve(count * (kRow + 1));
         unsigned char previous[kRow] = {};
         std::string index;
-        for (size_t i = 0; i < table.size(); ++i) {
-            const XrefEntry& e = table[i];
-            if (e.num < 0) continue;
-            unsigned char row[kRow] = {static_cast<unsigned char>(e.type),
-                                       static_cast<unsigned char>((e.field2 >> 24) & 0xFF),
-                                       static_cast<unsigned char>((e.field2 >> 16) & 0xFF),
-                                       static_cast<unsigned char>((e.field2 >> 8) & 0xFF),
-                                       static_cast<unsigned char>(e.field2 & 0xFF),
-                                       static_cast<unsigned char>((e.field3 >> 8) & 0xFF),
-                                       static_cast<unsigned char>(e.field3 & 0xFF)};
+        for (size_t i = 0; i < count; ++i) {
+            if (!present[i]) continue;
+            const auto* row = reinterpret_cast<const unsigned char*>(fields.data() + i * kRow);
             rows.push_back('\2');
             for (int k = 0; k < kRow; ++k) rows.push_back(static_cast<char>(row[k] - previous[k]));
             std::copy(row, row + kRow, previous);
-            if (i == 0 || table[i - 1].num < 0) {
+            if (i == 0 || !present[i - 1]) {
                 size_t run = 1;
-                while (i + run < table.size() && table[i + run].num >= 0) ++run;
+                while (i + run < count && present[i + run]) ++run;
                 AppendInt(index, static_cast<long long>(i));
                 index += ' ';
                 AppendInt(index, static_cast<long long>(run));
                 index += ' ';
             }
         }
+        fields = {};
         if (!index.empty()) index.pop_back();
         Compressor compressor;
         std::string data = Deflate(compressor.handle, rows);
@@ -270,7 +339,9 @@ private:
         int firstObject = 0;
         Formatter format;
     };
-    static constexpr size_t kStreamsWaiting = 8;
+    // Streams filled and waiting for a writing thread (each up to a few hundred
+    // kilobytes of text): enough to keep both threads busy.
+    static constexpr size_t kStreamsWaiting = 2;
 
     void Run() {
         Compressor compressor;
@@ -395,9 +466,16 @@ private:
     const PdfObjectCrypt& crypt_;
     std::vector<XrefEntry> known_;
     bool ok_ = true;  // the writing threads' (under the lock) while they run
-    Batch batches_[2];
+    Batch batches_[3];
     std::vector<XrefEntry> streamEntries_;  // the writing threads' while they run
     std::vector<XrefEntry> objectEntries_;  // objects inside the streams
+    // Objects first, first + 1, ... of a stream the writing threads format.
+    struct Formatted {
+        int firstObject;
+        int count;
+        int stream;
+    };
+    std::vector<Formatted> formatted_;
     size_t filled_ = 0;                     // streams handed over
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -678,7 +756,7 @@ int WriteNameTree(ObjectWriter& w, const PdfNavigation& nav, const std::vector<s
                     Number(nav.pageHeight - d.top) + " null]";
         }
         body += "]>>";
-        w.Put(kOther, num, body);
+        w.Put(single ? kPages : kOther, num, body);  // a root in a small stream, as the catalog
         level.push_back({num, first, last});
     }
     while (level.size() > 1) {
@@ -693,7 +771,7 @@ int WriteNameTree(ObjectWriter& w, const PdfNavigation& nav, const std::vector<s
             for (size_t k = at; k < end; ++k) body += Ref(level[k].num) + " ";
             body.back() = ']';
             body += ">>";
-            w.Put(kOther, num, body);
+            w.Put(top ? kPages : kOther, num, body);
             up.push_back({num, level[at].first, level[end - 1].last});
         }
         level = std::move(up);
@@ -728,7 +806,9 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
     const int root = w.Reserve();
     const int base = w.Reserve(n);  // item id k is object base + k - 1
     auto obj = [&](int id) { return id == 0 ? root : base + id - 1; };
-    w.Put(kOther, root,
+    // The root in a small stream, as the catalog (a reader rewriting the catalog
+    // resolves it without parsing thousands of items).
+    w.Put(kPages, root,
           "<</Type/Outlines/First " + Ref(obj(firstChild[0])) + "/Last " + Ref(obj(lastChild[0])) + "/Count " +
               std::to_string(children[0]) + ">>");
     for (int id = 1; id <= n; ++id) {
@@ -749,12 +829,13 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
 }
 
 // Writes the drawn document's objects except those in `replaced` (written anew after
-// them), each as drawn or, when `sealed` is given, as encrypted there, with the bytes
-// before the first object as they were; then `extra` (whole objects, each numbered
-// and placed as `extraAt` says) when given. Gives the written objects' entries at their new offsets and
-// the bytes written.
+// them) and those that go into object streams (left in `packed` for the caller): the
+// bytes before the first object as they were, then each stream object as `packed`
+// holds it; then `extra` (whole objects, each numbered and placed as `extraAt` says)
+// when given. Gives the written objects' entries at their offsets and the bytes
+// written.
 bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable& table,
-                       const std::vector<std::string>* sealed, const std::vector<char>& replaced,
+                       const PackedDrawnObjects& packed, const std::vector<char>& replaced,
                        const std::string& extra, const std::vector<std::pair<int, size_t>>& extraAt,
                        std::vector<XrefEntry>& known, int64_t& written) {
     std::vector<std::pair<int64_t, int>> order;
@@ -769,32 +850,17 @@ bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable&
         written += static_cast<int64_t>(length);
         return true;
     };
-    int64_t runStart = 0;  // bytes of `drawn` not yet written, from here
-    auto writeUpTo = [&](int64_t end) {
-        const bool ok = write(drawn.data() + runStart, static_cast<size_t>(end - runStart));
-        runStart = end;
-        return ok;
-    };
-    if (sealed && !order.empty() && !writeUpTo(order.front().first)) return false;
+    if (!order.empty() && !write(drawn.data(), static_cast<size_t>(order.front().first))) return false;
     for (size_t k = 0; k < order.size(); ++k) {
-        const int64_t start = order[k].first;
         const int64_t end = k + 1 < order.size() ? order[k + 1].first : table.xrefAt;
         const auto num = static_cast<size_t>(order[k].second);
-        const bool skip = num < replaced.size() && replaced[num];
-        if (sealed) {
-            if (skip) continue;
-            known.push_back({order[k].second, 1, written, 0});
-            if (!write((*sealed)[num].data(), (*sealed)[num].size())) return false;
-            continue;
-        }
-        if (skip) {
-            if (!writeUpTo(start)) return false;
-            runStart = end;
-            continue;
-        }
-        known.push_back({order[k].second, 1, written + (start - runStart), 0});
+        if ((num < replaced.size() && replaced[num]) || packed.kind[num] != PackedDrawnObjects::kWhole) continue;
+        known.push_back({order[k].second, 1, written, 0});
+        if (!write(packed.text[num].data(), packed.text[num].size())) return false;
+        if (packed.rest[num] >= 0 &&
+            !write(drawn.data() + packed.rest[num], static_cast<size_t>(end - packed.rest[num])))
+            return false;
     }
-    if (!sealed && !writeUpTo(table.xrefAt)) return false;
     if (!extra.empty()) {
         for (const auto& [num, at] : extraAt) known.push_back({num, 1, written + static_cast<int64_t>(at), 0});
         if (!write(extra.data(), extra.size())) return false;
@@ -826,7 +892,7 @@ std::string ContentId(const std::string& drawn, const PdfNavigation& nav) {
     for (const auto& d : nav.destinations) add(d.name + ' ' + std::to_string(d.page) + ' ' + Number(d.top));
     for (const auto& l : nav.links)
         add(l.target + ' ' + std::to_string(l.page) + ' ' + Number(l.left) + ' ' + Number(l.top) + ' ' +
-            Number(l.width) + ' ' + Number(l.height) + (l.uri ? " uri" : ""));
+            Number(l.width) + ' ' + Number(l.height) + (l.uri ? " uri" : "") + (l.file.empty() ? "" : " in " + l.file));
     for (const auto& o : nav.outline) add(std::to_string(o.parent) + ' ' + o.title + ' ' + o.destination);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -891,7 +957,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
     DrawnTable table;
     bool whole = ReadDrawnTable(drawn, table);
     WholeEncryption encryption;
-    std::vector<std::string> sealed;
+    PackedDrawnObjects packed;
     if (whole && security.encrypt) {
         try {
             encryption = EncryptionFor(security);
@@ -899,8 +965,11 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
             ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be encrypted:\n" + e.what(), Icon::Error);
             return false;
         }
-        whole = EncryptDrawnObjects(drawn, table, encryption.crypt, sealed);
     }
+    // The drawn streams are written with their lengths in their dictionaries; every
+    // other drawn object (pages, resources, fonts' dictionaries) goes into object
+    // streams, where it costs a third of its bytes.
+    if (whole) whole = PackDrawnObjects(drawn, table, security.encrypt ? &encryption.crypt : nullptr, packed);
     std::string rewritten;
     if (!whole) {
         std::string why = RewritePdfInMemory(drawn, security, rewritten, filingCopy);
@@ -1005,11 +1074,19 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
             at = end == std::string::npos ? extraObjects.size() : end + 8;
         }
 
-        // Link annotations grouped by page (they come in page order as drawn).
-        std::vector<size_t> order(nav.links.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        auto byPage = [&](size_t a, size_t b) { return nav.links[a].page < nav.links[b].page; };
-        if (!std::is_sorted(order.begin(), order.end(), byPage)) std::stable_sort(order.begin(), order.end(), byPage);
+        // Link annotations grouped by page. They come in page order as drawn; only
+        // links out of that order need a list of the order they are written in.
+        const size_t linkCount = nav.links.size();
+        std::vector<uint32_t> sorted;
+        bool inOrder = true;
+        for (size_t i = 1; i < linkCount && inOrder; ++i) inOrder = nav.links.page(i - 1) <= nav.links.page(i);
+        if (!inOrder) {
+            sorted.resize(linkCount);
+            std::iota(sorted.begin(), sorted.end(), uint32_t{0});
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [&](uint32_t a, uint32_t b) { return nav.links.page(a) < nav.links.page(b); });
+        }
+        auto linkAt = [&sorted](size_t k) -> size_t { return sorted.empty() ? k : sorted[k]; };
 
         // The drawn objects written anew: the pages that gain links, and the catalog.
         std::vector<char> replaced(static_cast<size_t>(firstFree), 0);
@@ -1017,21 +1094,22 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
             if (object.isIndirect() && object.getObjectID() > 0 && object.getObjectID() < firstFree)
                 replaced[static_cast<size_t>(object.getObjectID())] = 1;
         };
-        for (const PdfNavigation::Link& l : nav.links)
-            if (l.page >= 0 && l.page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(l.page)]);
-        // The catalog and the information dictionary are written anew after them in
-        // any case (the later object of a number is the one the table gives); without
-        // navigation the drawn ones stay in place, so the drawn bytes are kept whole.
-        if (!nav.empty()) replace(catalog);
+        for (size_t i = 0; i < linkCount; ++i) {
+            const int page = nav.links.page(i);
+            if (page >= 0 && page < static_cast<int>(pages.size())) replace(pages[static_cast<size_t>(page)]);
+        }
+        // The catalog, and the information dictionary when it changes, are written anew
+        // after them, not as drawn.
+        replace(catalog);
         const bool rewriteInfo = haveInfo && !infoValues.empty();
+        if (rewriteInfo) replace(info);
 
         std::string reason;
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
             std::vector<XrefEntry> known;
             int64_t offset = 0;
             if (whole) {
-                if (!WriteDrawnObjects(f, drawn, table, security.encrypt ? &sealed : nullptr, replaced, extraObjects,
-                                       extraAt, known, offset))
+                if (!WriteDrawnObjects(f, drawn, table, packed, replaced, extraObjects, extraAt, known, offset))
                     return false;
             } else {
                 if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
@@ -1043,42 +1121,57 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 offset += static_cast<int64_t>(extraObjects.size());
             }
             ObjectWriter w(f, offset, nextFree, crypt, std::move(known));
+            if (whole) {
+                for (size_t num = 1; num < packed.kind.size(); ++num)
+                    if (packed.kind[num] == PackedDrawnObjects::kBody && !(num < replaced.size() && replaced[num]))
+                        w.Put(kDrawn, static_cast<int>(num), packed.text[num]);
+                w.FlushAll();
+                packed = {};
+            }
 
-            const int firstAnnot = w.Reserve(static_cast<int>(order.size()));
+            const int firstAnnot = w.Reserve(static_cast<int>(linkCount));
             // The link annotations themselves are written by the writing threads, a
             // stream at a time, numbered in the order of `order`.
-            auto linkText = [&nav, &order, filingCopy](size_t k, std::string& body) {
-                const PdfNavigation::Link& l = nav.links[order[k]];
+            auto linkText = [&nav, &linkAt, filingCopy](size_t k, std::string& body) {
+                const PdfNavigation::Link l = nav.links[linkAt(k)];
                 const double top = nav.pageHeight - l.top;
-                body += "<</Type/Annot/Subtype/Link";
+                // /Type is optional in an annotation dictionary; the rectangle is in
+                // whole points (each edge moved at most half a point: the reference
+                // stays under it, its neighbours a space away stay outside).
+                const long long left = std::llround(l.left), upper = std::llround(top);
+                const long long right = std::max(left + 1, std::llround(l.left + l.width));
+                const long long lower = std::min(upper - 1, std::llround(top - l.height));
+                body += "<</Subtype/Link";
                 // Printed with the page, as archival files require of annotations.
                 if (filingCopy) body += "/F 4";
                 body += "/Rect[";
-                AppendNumber(body, l.left);
+                AppendInt(body, left);
                 body += ' ';
-                AppendNumber(body, top - l.height);
+                AppendInt(body, lower);
                 body += ' ';
-                AppendNumber(body, l.left + l.width);
+                AppendInt(body, right);
                 body += ' ';
-                AppendNumber(body, top);
+                AppendInt(body, upper);
                 body += "]/Border[0 0 0]";
-                // A filing copy goes only to places in itself: a link to a web address
-                // keeps its rectangle and goes nowhere.
+                // A filing copy goes only to places in itself and in the other parts of
+                // its job: a link to a web address keeps its rectangle and goes nowhere.
                 if (l.uri && !filingCopy) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
+                else if (!l.uri && !l.file.empty())
+                    body += "/A<</S/GoToR/F" + PdfLiteral(l.file) + "/D" + PdfLiteral(l.target) + ">>";
                 else if (!l.uri) body += "/Dest" + PdfLiteral(l.target);
                 body += ">>";
             };
-            for (size_t from = 0; from < order.size(); from += kObjectsPerStream) {
-                const size_t count = std::min(kObjectsPerStream, order.size() - from);
+            for (size_t from = 0; from < linkCount; from += kObjectsPerStream) {
+                const size_t count = std::min(kObjectsPerStream, linkCount - from);
                 w.PutFormatted(firstAnnot + static_cast<int>(from), count,
                                [linkText, from](size_t k, std::string& body) { linkText(from + k, body); });
             }
             size_t at = 0;
-            while (at < order.size()) {
-                const int page = nav.links[order[at]].page;
+            while (at < linkCount) {
+                const int page = nav.links.page(linkAt(at));
                 size_t end = at;
                 std::string annots;
-                for (; end < order.size() && nav.links[order[end]].page == page; ++end) {
+                for (; end < linkCount && nav.links.page(linkAt(end)) == page; ++end) {
                     AppendInt(annots, firstAnnot + static_cast<int>(end));
                     annots += " 0 R ";
                 }
@@ -1126,7 +1219,9 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                             "/Info(sRGB IEC61966-2.1)/RegistryName(http://www.color.org)/DestOutputProfile " +
                             Ref(profileNum) + ">>]";
                 body += ">>";
-                w.Put(kOther, catalog.getObjectID(), body);
+                // In a small stream: a reader (signing) that looks up the catalog parses
+                // few other objects, not thousands of outline items.
+                w.Put(kPages, catalog.getObjectID(), body);
             }
 
             // The information dictionary written anew with the title and dates.
@@ -1140,7 +1235,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 }
                 for (const auto& [key, value] : infoValues) body += key + value;
                 body += ">>";
-                w.Put(kOther, info.getObjectID(), body);
+                w.Put(kPages, info.getObjectID(), body);
             }
 
             std::string trailerEntries;
@@ -1171,6 +1266,189 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         return false;
     }
     return true;
+}
+
+std::string SplitPartPath(const std::string& path, int part) {
+    const std::string name = FileNameOf(path);
+    const std::string stem = StemOf(name), extension = ExtensionOf(name);
+    return JoinPath(DirectoryOf(path), stem + "-" + std::to_string(part) + extension);
+}
+
+namespace {
+
+// The drawn pages [from, to) of `source` as a drawn document of their own (the
+// objects they use copied, the streams as they are), with the source's information.
+std::string DrawnPart(QPDF& source, const std::vector<QPDFPageObjectHelper>& pages, int from, int to) {
+    QPDF part;
+    part.emptyPDF();
+    QPDFPageDocumentHelper helper(part);
+    for (int p = from; p < to; ++p) helper.addPage(pages[static_cast<size_t>(p)], false);
+    QPDFObjectHandle info = source.getTrailer().getKey("/Info");
+    if (info.isDictionary()) part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
+    QPDFWriter writer(part);
+    writer.setOutputMemory();
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.setMinimumPDFVersion("1.5");
+    writer.setStaticID(true);  // the finished part gets an identifier of its own
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+// The navigation of the part of pages [from, to): its destinations and links moved to
+// its pages, a link to a destination of another part leading to that file, and the
+// bookmarks of its pages under their nearest kept parent.
+PdfNavigation PartNavigation(const PdfNavigation& nav, int from, int to,
+                             const std::unordered_map<std::string, int>& destinationPage,
+                             const std::vector<int>& partOfPage, const std::function<std::string(int)>& fileName) {
+    PdfNavigation out;
+    out.pageHeight = nav.pageHeight;
+    out.title = nav.title;
+    out.author = nav.author;
+    // The page labels continue: each part's pages keep the labels they had.
+    for (int p = from; p < to && p < static_cast<int>(nav.pageLabels.size()); ++p)
+        out.pageLabels.push_back(nav.pageLabels[static_cast<size_t>(p)]);
+    for (const auto& d : nav.destinations)
+        if (d.page >= from && d.page < to) out.destinations.push_back({d.name, d.page - from, d.top});
+    for (size_t i = 0; i < nav.links.size(); ++i) {
+        const int page = nav.links.page(i);
+        if (page < from || page >= to) continue;
+        PdfNavigation::Link l = nav.links[i];
+        l.page -= from;
+        if (!l.uri) {
+            auto target = destinationPage.find(l.target);
+            if (target != destinationPage.end() && (target->second < from || target->second >= to) &&
+                target->second >= 0 && target->second < static_cast<int>(partOfPage.size()))
+                l.file = fileName(partOfPage[static_cast<size_t>(target->second)]);
+        }
+        out.links.push_back(l);
+    }
+    std::vector<int> kept(nav.outline.size() + 1, 0);  // old id -> new id (0: left out)
+    for (size_t i = 0; i < nav.outline.size(); ++i) {
+        const PdfNavigation::OutlineItem& item = nav.outline[i];
+        auto target = destinationPage.find(item.destination);
+        if (target == destinationPage.end() || target->second < from || target->second >= to) continue;
+        int parent = item.parent;
+        while (parent > 0 && parent <= static_cast<int>(i) && kept[static_cast<size_t>(parent)] == 0)
+            parent = nav.outline[static_cast<size_t>(parent - 1)].parent;
+        if (parent < 0 || parent > static_cast<int>(i)) parent = 0;
+        out.outline.push_back({parent > 0 ? kept[static_cast<size_t>(parent)] : 0, item.title, item.destination});
+        kept[i + 1] = static_cast<int>(out.outline.size());
+    }
+    return out;
+}
+
+}  // namespace
+
+int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security, int64_t maxBytes,
+                  int64_t wholeBytes, const std::function<std::string(int)>& workPath, const std::function<std::string(int)>& fileName,
+                  UserInterface& ui, const std::string& shownName, bool filingCopy, std::vector<int>* firstPages) {
+    try {
+        QPDF source;
+        source.setSuppressWarnings(true);
+        source.processMemoryFile(shownName.c_str(), drawn.data(), drawn.size());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
+        const int pageCount = static_cast<int>(pages.size());
+        if (pageCount == 0) throw std::runtime_error("the document has no pages");
+        std::unordered_map<std::string, int> destinationPage;
+        for (const auto& d : nav.destinations) destinationPage.emplace(d.name, d.page);
+
+        // What each page costs in a part, estimated: its content, its links,
+        // destinations and bookmarks as they compress; the rest of the drawn document
+        // (fonts, mostly) in every part.
+        std::vector<int64_t> cost(static_cast<size_t>(pageCount), 200);
+        for (int p = 0; p < pageCount; ++p) {
+            for (auto& stream : pages[static_cast<size_t>(p)].getPageContents()) {
+                QPDFObjectHandle length = stream.getDict().getKey("/Length");
+                if (length.isInteger()) cost[static_cast<size_t>(p)] += length.getIntValue();
+            }
+        }
+        int indexStart = pageCount;  // the first page with a link back to an earlier page
+        for (size_t i = 0; i < nav.links.size(); ++i) {
+            const int page = nav.links.page(i);
+            if (page < 0 || page >= pageCount) continue;
+            cost[static_cast<size_t>(page)] += 16;
+            const PdfNavigation::Link l = nav.links[i];
+            auto target = l.uri ? destinationPage.end() : destinationPage.find(l.target);
+            if (target != destinationPage.end() && target->second < page) indexStart = std::min(indexStart, page);
+        }
+        for (const auto& d : nav.destinations)
+            if (d.page >= 0 && d.page < pageCount) cost[static_cast<size_t>(d.page)] += 40;
+        indexStart = std::max(1, indexStart);
+        int64_t total = 0;
+        for (int64_t c : cost) total += c;
+
+        // As many parts as the whole file needs at nine tenths of the limit each, then
+        // one more each time a part comes out too large.
+        int wanted = static_cast<int>(std::min<int64_t>(pageCount, wholeBytes / std::max<int64_t>(1, maxBytes * 9 / 10) + 1));
+        for (int attempt = 0;; ++attempt) {
+            // Parts filled from the front; the index pages join the last one.
+            const int64_t budget = std::max<int64_t>(1, total / std::max(1, wanted));
+            std::vector<int> starts = {0};
+            int64_t filled = 0;
+            for (int p = 0; p < indexStart; ++p) {
+                if (filled > 0 && filled + cost[static_cast<size_t>(p)] > budget) {
+                    starts.push_back(p);
+                    filled = 0;
+                }
+                filled += cost[static_cast<size_t>(p)];
+            }
+            int64_t index = 0;
+            for (int p = indexStart; p < pageCount; ++p) index += cost[static_cast<size_t>(p)];
+            // What nine tenths of the limit hold, in the same measure.
+            const double room = static_cast<double>(total) * 0.9 * static_cast<double>(maxBytes) /
+                                static_cast<double>(std::max<int64_t>(1, wholeBytes));
+            if (indexStart < pageCount && filled > 0 && static_cast<double>(filled + index) > std::max<double>(room, static_cast<double>(budget)))
+                starts.push_back(indexStart);
+            const int parts = static_cast<int>(starts.size());
+            std::vector<int> partOfPage(static_cast<size_t>(pageCount), 0);
+            for (int k = 0; k < parts; ++k) {
+                const int end = k + 1 < parts ? starts[static_cast<size_t>(k) + 1] : pageCount;
+                for (int p = starts[static_cast<size_t>(k)]; p < end; ++p) partOfPage[static_cast<size_t>(p)] = k + 1;
+            }
+            bool over = false;
+            int overPart = 0;
+            for (int k = 0; k < parts; ++k) {
+                const int from = starts[static_cast<size_t>(k)];
+                const int to = k + 1 < parts ? starts[static_cast<size_t>(k) + 1] : pageCount;
+                const std::string part = DrawnPart(source, pages, from, to);
+                const PdfNavigation partNav = PartNavigation(nav, from, to, destinationPage, partOfPage, fileName);
+                const std::string path = workPath(k + 1);
+                if (!WriteFinishedPdf(part, partNav, security, path, ui, fileName(k + 1), filingCopy)) {
+                    for (int w = 1; w <= k + 1; ++w) ::unlink(workPath(w).c_str());
+                    return 0;  // told
+                }
+                if (FileSize(path) > maxBytes) {
+                    over = true;
+                    if (!overPart) overPart = k + 1;
+                }
+            }
+            // Smaller parts when one came out too large, unless that one is only the
+            // word index (its pages are never cut) or a single page.
+            const int lastFrom = starts.back();
+            const bool onlyIndex = overPart == parts && lastFrom == indexStart;
+            const bool onePage = overPart > 0 &&
+                                 (overPart < parts ? starts[static_cast<size_t>(overPart)] : pageCount) -
+                                         starts[static_cast<size_t>(overPart - 1)] <= 1;
+            if (!over || onlyIndex || onePage || attempt >= 12 || parts >= pageCount) {
+                for (int w = parts + 1; w <= parts + 64; ++w) ::unlink(workPath(w).c_str());
+                if (firstPages) *firstPages = starts;
+                if (over)
+                    ui.Tell(kPdfErrorCaption,
+                            "Part " + std::to_string(overPart) + " of the PDF file " + shownName +
+                                " is larger than " + std::to_string(maxBytes / 1000000) +
+                                " MB: its pages cannot be cut further.",
+                            Icon::Warning);
+                return parts;
+            }
+            wanted = std::max(wanted + 1, parts + 1 + parts / 8);
+        }
+    } catch (const std::exception& e) {
+        ui.Tell(kPdfErrorCaption, "The PDF file " + shownName + " could not be split:\n" + e.what(), Icon::Error);
+        return 0;
+    }
 }
 
 }  // namespace qv

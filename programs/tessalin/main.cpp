@@ -13,6 +13,7 @@
 #include "condensed/batch.h"
 #include "condensed/commandline.h"
 #include "condensed/printflow.h"
+#include "printcore/jobphases.h"
 #include "desktop/qtui.h"
 #include "desktop/identity.h"
 #include "desktop/startup.h"
@@ -38,7 +39,9 @@ public:
             std::fprintf(stderr, "tessalin: %s\n", error.c_str());
             return false;
         }
-        return dialog.Ok(options, converter);
+        if (!dialog.Ok(options, converter)) return false;
+        return !commandLine_.options.splitMegabytes ||
+               qv::StorePdfSplitMegabytes(*commandLine_.options.splitMegabytes, ui_);
     }
 
     std::unique_ptr<qv::PrintDevice> CreateDevice(const std::string& printer, const qv::PageSettings& settings,

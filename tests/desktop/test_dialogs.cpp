@@ -22,6 +22,7 @@
 #include "desktop/launch.h"
 #include "desktop/printerprops.h"
 #include "desktop/utility.h"
+#include "printcore/jobphases.h"
 #include "render/finishing.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
@@ -161,6 +162,40 @@ TEST(PdfOptions, EditsEsignAndKeepsItPrivate) {
     ASSERT_EQ(stat("esign.atf", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(qv::ReadCertificateSetting(""), "/certs/me.p12");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// "Split at" in the PDF options: both print programs' choice, kept in the suite's
+// settings file (other keys kept), never in esign.atf; Cancel keeps it.
+TEST(PdfOptions, SplitSizeGoesToTheSuiteSettingsFile) {
+    qvtest::TempDir dir;
+    ScopedCwd cwd(dir.path());
+    qvtest::ScopedEnvironment home("QVHOME", dir.path().c_str());
+    qvtest::WriteFile(dir / "quorvanta.cfg", "# the reporter's note\naudio.rate = 2\n");
+    QWidget owner;
+    qv::QtUtilityLibrary library(&owner);
+    qv::ScriptedUserInterface ui;
+    for (bool ok : {true, false}) {
+        qvtest::WhenModal([ok](QWidget* w) {
+            auto* d = dynamic_cast<qv::PdfOptionsDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->splitMegabytes->value(), ok ? 0 : 25);
+            d->splitMegabytes->setFocus();
+            d->splitMegabytes->selectAll();
+            QTest::keyClicks(d->splitMegabytes, ok ? "25" : "7");
+            if (ok) PressOk(d);
+            else QTest::keyClick(d, Qt::Key_Escape);
+        });
+        library.EditSignatureSettings(ui);
+        EXPECT_EQ(qv::PdfSplitMegabytes(), 25);
+    }
+    const std::string text = qvtest::ReadFile(dir / "quorvanta.cfg");
+    EXPECT_NE(text.find("# the reporter's note"), std::string::npos) << text;
+    EXPECT_NE(text.find("audio.rate = 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("pdf.splitMegabytes = 25"), std::string::npos) << text;
+    qv::EsignSettings s;
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf").find("pdf.split"), std::string::npos);
     EXPECT_TRUE(ui.shown.empty());
 }
 

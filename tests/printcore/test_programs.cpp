@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "common/files.h"
@@ -133,3 +135,95 @@ TEST(PrintPrograms, ARecordingOfAPdfJobFinishesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long job: question and answer lines over a vocabulary of a few thousand made-up
+// words, so the word index has many references on many pages.
+std::string LongTranscript(int pages) {
+    std::vector<std::string> vocabulary;
+    for (int i = 0; i < 3000; ++i) {
+        std::string w;
+        for (int n = i + 1; n > 0; n /= 20) w += static_cast<char>('b' + n % 20);
+        vocabulary.push_back(w + "en");
+    }
+    std::string out = ". RC=RJONES\r\n";  // the sample job's reporter
+    unsigned seed = 7;
+    for (int line = 0; line < pages * 25; ++line) {
+        out += line % 2 == 0 ? "    Q.   " : "    A.   ";
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            out += (k ? " " : "") + vocabulary[(seed >> 8) % vocabulary.size()];
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// "Split at N MB" from the command line of both programs: the choice is kept in the
+// suite's settings file; a job over the limit comes out as NAME-1.PDF, NAME-2.PDF, ...
+// each within it, and every reference of the word index in the last part leads to a
+// named destination of the part it names.
+TEST(PrintPrograms, AJobOverTheSplitSizeComesOutInPartsWithinIt) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {kPrograms[0], {"job=LONG.WRK", "/PDF", "--batch", "--pdf-name", "long", "--word-index-pdf", "--split-mb", "1"}},
+        {kPrograms[1], {"--batch", "--pdf", "--pdf-name", "long", "--index", "with", "--split-mb=1", "job=LONG.WRK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        SampleJob job;
+        job.dir.Write("LONG.WRK", LongTranscript(320));
+        std::string err;
+        ASSERT_EQ(job.Run(c.program, c.args, err), 0) << err;
+        const std::string settings = qvtest::ReadFile(qv::JoinPath(qv::DataDirectory(), "quorvanta.cfg"));
+        EXPECT_NE(settings.find("pdf.splitMegabytes = 1"), std::string::npos) << settings;
+        std::vector<std::string> parts;
+        for (int k = 1; k <= 20; ++k) {
+            const std::string part = qv::ResolveFileName(job.dir / ("long-" + std::to_string(k) + ".pdf"));
+            if (!qv::FileExists(part)) break;
+            parts.push_back(part);
+        }
+        ASSERT_GE(parts.size(), 2u) << err;
+        EXPECT_FALSE(qv::FileExists(qv::ResolveFileName(job.dir / "long.pdf")));
+        std::map<std::string, std::set<std::string>> destinations;  // file name -> names
+        for (const std::string& part : parts) {
+            std::string out;
+            EXPECT_EQ(qvtest::RunProgram("qpdf", {"--check", part}, out, err), 0) << part << out << err;
+            EXPECT_LE(qv::FileSize(part), 1000000) << part;
+            // The named destinations, as poppler lists them.
+            ASSERT_EQ(qvtest::RunProgram("pdfinfo", {"-dests", part}, out, err), 0) << err;
+            std::set<std::string>& names = destinations[qv::FileNameOf(part)];
+            const std::regex line(R"re(^\s*(\d+)\s+\[.*\]\s+"(.*)"\s*$)re");
+            for (const std::string& l : qvtest::Lines(out)) {
+                std::smatch m;
+                if (std::regex_match(l, m, line)) names.insert(m[2]);
+            }
+            EXPECT_FALSE(names.empty()) << part;
+        }
+        // The references of the last part: in the part, or to a named file and name.
+        std::string json;
+        ASSERT_EQ(qvtest::RunProgram("qpdf", {"--json=2", "--json-key=qpdf", parts.back()}, json, err), 0);
+        int local = 0, remote = 0;
+        const std::regex gotoR(R"re("/D": "u:([^"]*)",\s*"/F": "u:([^"]*)",\s*"/S": "/GoToR")re");
+        for (std::sregex_iterator m(json.begin(), json.end(), gotoR), end; m != end; ++m) {
+            ++remote;
+            const std::string dest = (*m)[1], file = (*m)[2];
+            ASSERT_TRUE(destinations.count(file)) << file;
+            EXPECT_NE(file, qv::FileNameOf(parts.back()));
+            EXPECT_TRUE(destinations[file].count(dest)) << dest << " in " << file;
+        }
+        const std::regex dest(R"re("/Dest": "u:([^"]*)")re");
+        for (std::sregex_iterator m(json.begin(), json.end(), dest), end; m != end; ++m) {
+            ++local;
+            EXPECT_TRUE(destinations[qv::FileNameOf(parts.back())].count((*m)[1])) << (*m)[1];
+        }
+        EXPECT_GT(remote, 100);
+        EXPECT_GT(local, 0);
+    }
+}

@@ -135,6 +135,57 @@ TEST(Fonts, WeightAndItalicPickTheMatchingStyle) {
     EXPECT_EQ(regular->Face().style.find("Bold"), std::string::npos) << regular->Face().style;
 }
 
+// A library keeps what each request resolved to (a job makes the same fonts on every
+// page): asked again, in any order, each weight, slant and pitch gets the face a
+// library asked for the first time gives it, never another style's.
+TEST(Fonts, ResolvingAgainGivesEachStyleItsOwnFace) {
+    struct Style {
+        const char* face;
+        int weight;
+        bool italic;
+        int pitch;
+    };
+    const Style styles[] = {{"Courier New", 0, false, 0},
+                            {"Courier New", qv::kFontWeightBold, false, 0},
+                            {"Courier New", qv::kFontWeightNormal, true, 0},
+                            {"Courier New", qv::kFontWeightBold, true, 0},
+                            {"  Courier New ", qv::kFontWeightNormal, false, 0},
+                            {"Arial", qv::kFontWeightNormal, false, 0},
+                            {"Arial", qv::kFontWeightNormal, false, qv::kFixedPitch},
+                            {"Arial", qv::kFontWeightSemiBold, false, 0},
+                            {"Times New Roman", qv::kFontWeightNormal, true, 0}};
+    auto request = [](const Style& s) {
+        qv::FontRequest r = Request(s.face, -100, s.weight);
+        r.italic = s.italic;
+        r.pitch = s.pitch;
+        return r;
+    };
+    std::vector<qv::ResolvedFace> first;
+    for (const Style& s : styles) {
+        qv::FontLibrary fresh;
+        qv::ResolvedFace face;
+        ASSERT_TRUE(fresh.Resolve(request(s), face)) << s.face;
+        first.push_back(face);
+    }
+    qv::FontLibrary library;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < std::size(styles); ++k) {
+            // Forwards, backwards, forwards: every answer after the first is a kept one.
+            const size_t i = round == 1 ? std::size(styles) - 1 - k : k;
+            qv::ResolvedFace face;
+            ASSERT_TRUE(library.Resolve(request(styles[i]), face));
+            EXPECT_EQ(face.file, first[i].file) << styles[i].face << " " << styles[i].weight;
+            EXPECT_EQ(face.style, first[i].style) << styles[i].face << " " << styles[i].weight;
+            EXPECT_EQ(face.syntheticBold, first[i].syntheticBold);
+            EXPECT_EQ(face.syntheticItalic, first[i].syntheticItalic);
+        }
+    }
+    // The styles do resolve to different faces (else the check above could not fail).
+    EXPECT_NE(first[0].file, first[1].file);
+    EXPECT_NE(first[0].file, first[2].file);
+    EXPECT_NE(first[5].file, first[6].file);
+}
+
 TEST(Fonts, UnderlineAndStrikeoutSitBelowAndAboveTheBaseline) {
     qv::FontRequest r = Request("Arial", -1000);
     r.underline = true;

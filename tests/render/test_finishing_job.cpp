@@ -6,9 +6,14 @@
 
 #include <cstdlib>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include "common/files.h"
 #include "common/settings.h"
 #include "common/ui.h"
 #include "render/finishing.h"
+#include "render/pdfnavigation.h"
 #include "render/progress.h"
 #include "render/utillib.h"
 #include "tests/render/finishing_support.h"
@@ -329,6 +334,46 @@ TEST(Qvtool, EncryptAndSignFiles) {
     EXPECT_NE(sig.find("Signature Validation: Signature is Valid."), std::string::npos) << sig;
 
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"encrypt", dir / "missing.pdf"}, out, err), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A job written in three parts (two pages each): the signature's page is in the second.
+TEST_F(PdfJob, AJobInPartsIsSignedInThePartThatHoldsTheSignaturePage) {
+    std::vector<std::string> parts;
+    for (int k = 1; k <= 3; ++k) parts.push_back(qv::SplitPartPath(pdf, k));
+    for (int k = 0; k < 3; ++k) {
+        // Each part drawn alone: pages 2k+1 and 2k+2 of the job.
+        const std::string path = dir / ("part" + std::to_string(k) + ".pdf");
+        fintest::MakePdf(path, 2);
+        qv::ScriptedUserInterface told;
+        ASSERT_TRUE(qv::WriteFinishedPdf(qvtest::ReadFile(path), qv::PdfNavigation{}, qv::PdfSecurity{},
+                                         parts[static_cast<size_t>(k)], told));
+    }
+    ASSERT_EQ(Esign("Pat Reporter", 1, "").Save(dir / "esign.atf"), 423);
+    ASSERT_TRUE(fintest::MakeCertificate(dir / "me.p12", "Pat Reporter", "pw"));
+    ASSERT_TRUE(qv::WriteCertificateSetting(dir.path(), "me.p12"));
+    job.writtenFinished = true;
+    job.parts = parts;
+    job.partFirstPages = {0, 2, 4};
+    job.sign = true;
+    job.signatureLineSeen = true;
+    job.placement = {4, 1440, 1440, 4320, 480};  // the job's page 4: the second part's page 2
+    job.askToView = false;
+    qv::ScriptedUserInterface ui;
+    ASSERT_TRUE(qv::FinishPdfJob(job, converter, ui)) << (ui.shown.empty() ? "" : ui.shown[0].text);
+    EXPECT_EQ(PdfSig(parts[0], "").find("Signature is Valid"), std::string::npos);
+    EXPECT_NE(PdfSig(parts[1], "").find("Signature Validation: Signature is Valid."), std::string::npos);
+    EXPECT_EQ(PdfSig(parts[2], "").find("Signature is Valid"), std::string::npos);
+    // On the part's second page.
+    QPDF signedPart;
+    signedPart.processFile(parts[1].c_str());
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(signedPart).getAllPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_FALSE(pages[0].getObjectHandle().hasKey("/Annots"));
+    EXPECT_TRUE(pages[1].getObjectHandle().hasKey("/Annots"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // table) taking the rewrite. Each is read back with qpdf and poppler.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "common/files.h"
@@ -169,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FinishCase>& param) { return std::string(param.param.name); });
 
 // Written whole, the file keeps the drawn pages' contents byte for byte and needs no
-// rewrite to be signed or read: qpdf finds nothing to repair.
+// rewrite to be signed or read: qpdf finds nothing to repair. The drawn dictionaries
+// (pages, resources, fonts) go into object streams, each stream's length into its
+// dictionary; the information dictionary stays an object of its own.
 TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifier) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
@@ -177,10 +180,21 @@ TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifi
     const std::string pdf = dir / "plain.pdf";
     ASSERT_TRUE(qv::WriteFinishedPdf(drawn, qv::PdfNavigation{}, qv::PdfSecurity{}, pdf, ui));
     const std::string bytes = qvtest::ReadFile(pdf);
-    // Everything before the drawn table is kept as it was.
-    const size_t table = drawn.rfind("\nxref\n") + 1;
-    ASSERT_GE(bytes.size(), table);
-    EXPECT_EQ(bytes.compare(0, table, drawn, 0, table), 0);
+    // The header and every drawn stream's data are kept as they were.
+    const size_t firstObject = drawn.rfind('\n', drawn.find(" 0 obj")) + 1;
+    EXPECT_EQ(bytes.compare(0, firstObject, drawn, 0, firstObject), 0);
+    int streams = 0;
+    for (size_t at = drawn.find("stream\n"); at != std::string::npos; at = drawn.find("stream\n", at + 1)) {
+        if (at >= 3 && drawn.compare(at - 3, 3, "end") == 0) continue;
+        const size_t data = at + 7, close = drawn.find("endstream", data);
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_NE(bytes.find(drawn.substr(data, close - data)), std::string::npos) << "stream at " << at;
+        ++streams;
+    }
+    EXPECT_GE(streams, 3);  // a content stream a page at least
+    EXPECT_FALSE(std::regex_search(bytes, std::regex("/Length \\d+ 0 R")));
+    EXPECT_EQ(bytes.find("/Type /Page"), std::string::npos);
+    EXPECT_NE(bytes.find("/Producer"), std::string::npos);
     std::string out, err;
     EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0) << out << err;
     EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
@@ -209,3 +223,99 @@ TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifi
 }
 
 }  // namespace
+
+// Link rectangles are written in whole points, each edge within half a point of the
+// text it covers (never narrower than a point), and without the optional /Type key:
+// the bytes that 300,000 links of a long word index would spend on fractions and names.
+TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
+    qvtest::TempDir dir;
+    qv::ScriptedUserInterface ui;
+    qv::PdfNavigation nav;
+    nav.destinations = {{"last", 2, 300}};
+    nav.links = {{0, 72.4f, 100.6f, 59.7f, 11.8f, "last", false},
+                 {0, 140.5f, 100.2f, 0.3f, 0.2f, "last", false},
+                 {1, 71.51f, 200.49f, 80.25f, 12.25f, "https://example.invalid/", true}};
+    const std::string pdf = dir / "finished.pdf";
+    ASSERT_TRUE(qv::WriteFinishedPdf(Drawn(dir, Shape::AsDrawn), nav, qv::PdfSecurity{}, pdf, ui));
+    std::string out, err;
+    EXPECT_EQ(fintest::Run("qpdf", {"--check", pdf}, out, err), 0) << out << err;
+    auto links = pdfread::Links(dir, pdf);
+    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links[0].size(), 2u);
+    ASSERT_EQ(links[1].size(), 1u);
+    struct Want {
+        const pdfread::Link& got;
+        qv::PdfNavigation::Link drawn;
+    };
+    for (const Want& w : {Want{links[0][0], nav.links[0]}, Want{links[0][1], nav.links[1]},
+                          Want{links[1][0], nav.links[2]}}) {
+        const double top = 792 - w.drawn.top, bottom = top - w.drawn.height;
+        for (double edge : {w.got.left, w.got.bottom, w.got.right, w.got.top})
+            EXPECT_EQ(edge, std::floor(edge)) << w.drawn.target;
+        EXPECT_LE(std::fabs(w.got.left - w.drawn.left), 0.5);
+        EXPECT_LE(std::fabs(w.got.top - top), 0.5);
+        EXPECT_GE(w.got.right - w.got.left, 1);
+        EXPECT_GE(w.got.top - w.got.bottom, 1);
+        if (w.drawn.width >= 1) {
+            EXPECT_LE(std::fabs(w.got.right - (w.drawn.left + w.drawn.width)), 0.5);
+        }
+        if (w.drawn.height >= 1) {
+            EXPECT_LE(std::fabs(w.got.bottom - bottom), 0.5);
+        }
+    }
+    // No annotation names its type (an annotation dictionary's /Type is optional).
+    qv::JsonValue objects = pdfread::QpdfJson(dir, pdf, "qpdf");
+    const qv::JsonValue& all = objects.Find("qpdf")->items[1];
+    int annotations = 0;
+    for (const qv::JsonMember& member : all.members) {
+        const std::string& key = member.first;
+        const qv::JsonValue* value = member.second.Find("value");
+        if (!value || value->StringOr("/Subtype", "") != "/Link") continue;
+        ++annotations;
+        EXPECT_EQ(value->Find("/Type"), nullptr) << key;
+    }
+    EXPECT_EQ(annotations, 3);
+}
+
+// The links' compact records give back every link as it was kept: across record and
+// text blocks, with targets of every length (a web address longer than a text block
+// too), in the order they came.
+TEST(NavigationRecords, LinksReadBackAsTheyWereKeptAcrossBlocks) {
+    qv::PdfNavigation nav;
+    std::vector<qv::PdfNavigation::Link> kept;
+    for (int i = 0; i < 40000; ++i) {
+        qv::PdfNavigation::Link l;
+        l.page = i / 300;
+        l.left = static_cast<float>(i % 500) + 0.25f;
+        l.top = static_cast<float>(i % 700) + 0.5f;
+        l.width = 10.0f + static_cast<float>(i % 7);
+        l.height = 12.0f;
+        l.uri = i % 1000 == 999;
+        l.target = l.uri ? "https://example.invalid/" + std::string(static_cast<size_t>(i % 300), 'x')
+                         : std::to_string(i % 3 + 1) + ":" + std::to_string(i % 900) + "." + std::to_string(i % 25);
+        if (i == 20000) l.target = std::string(300000, 'y');  // longer than a text block
+        if (i == 20001) l.target.clear();
+        kept.push_back(l);
+        nav.links.push_back(l);
+    }
+    ASSERT_EQ(nav.links.size(), kept.size());
+    size_t i = 0;
+    for (const qv::PdfNavigation::Link& l : nav.links) {
+        ASSERT_LT(i, kept.size());
+        const qv::PdfNavigation::Link& want = kept[i];
+        EXPECT_EQ(l.page, want.page) << i;
+        EXPECT_EQ(nav.links.page(i), want.page) << i;
+        EXPECT_EQ(l.left, want.left) << i;
+        EXPECT_EQ(l.top, want.top) << i;
+        EXPECT_EQ(l.width, want.width) << i;
+        EXPECT_EQ(l.height, want.height) << i;
+        EXPECT_EQ(l.uri, want.uri) << i;
+        ASSERT_EQ(l.target, want.target) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, kept.size());
+    nav.links.clear();
+    EXPECT_TRUE(nav.links.empty());
+    nav.links.push_back(kept[5]);
+    EXPECT_EQ(nav.links[0].target, kept[5].target);
+}

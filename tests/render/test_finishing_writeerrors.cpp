@@ -71,7 +71,7 @@ qvtest::RewriteCase SignCase() {
         return qv::SignPdf(r, ui);
     };
     c.targets = {"SIGNED.PDF"};
-    c.same = qvtest::SamePdfApartFromItsRandomParts;
+    c.same = qvtest::SameSignedPdfApartFromItsRandomParts;
     return c;
 }
 

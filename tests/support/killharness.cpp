@@ -33,6 +33,14 @@ bool SamePdfApartFromItsRandomParts(const std::string&, const std::string& a, co
     return a.size() == b.size() && a.compare(0, 8, b, 0, 8) == 0 && ends(a) && ends(b);
 }
 
+bool SameSignedPdfApartFromItsRandomParts(const std::string&, const std::string& a, const std::string& b) {
+    auto ends = [](const std::string& s) { return s.size() > 6 && s.find("%%EOF", s.size() - 7) != std::string::npos; };
+    const size_t sigA = a.find("/Type/Sig"), sigB = b.find("/Type/Sig");
+    const size_t longer = std::max(a.size(), b.size()), shorter = std::min(a.size(), b.size());
+    return sigA != std::string::npos && sigA == sigB && a.compare(0, sigA, b, 0, sigB) == 0 && ends(a) && ends(b) &&
+           longer - shorter <= 16;
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
     std::map<std::string, std::string> out;
     std::error_code ec;

@@ -57,6 +57,10 @@ struct RewriteCase {
 // A `same` for PDF files: two makes of one document differ only in their random parts
 // (identifiers, salts, dates): same length, same header, both whole.
 bool SamePdfApartFromItsRandomParts(const std::string& name, const std::string& a, const std::string& b);
+// A `same` for a signed PDF: the signature's encoding varies by a few bytes from one
+// signing to the next (and with it the byte range), so: the same bytes up to the
+// signature dictionary, both whole, lengths at most 16 bytes apart.
+bool SameSignedPdfApartFromItsRandomParts(const std::string& name, const std::string& a, const std::string& b);
 
 // Relative path -> contents of every file under `dir`.
 std::map<std::string, std::string> Snapshot(const std::string& dir);
