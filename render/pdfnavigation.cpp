@@ -1069,7 +1069,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         // Where each extra object starts within extraObjects.
         std::vector<std::pair<int, size_t>> extraAt;
         for (size_t at = 0; at < extraObjects.size();) {
-            extraAt.emplace_back(std::stoi(extraObjects.substr(at, extraObjects.find(' ', at) - at)), at);
+            extraAt.emplace_back(LeadingInteger<int>(std::string_view(extraObjects).substr(at)), at);
             const size_t end = extraObjects.find("\nendobj\n", at);
             at = end == std::string::npos ? extraObjects.size() : end + 8;
         }
