@@ -77,7 +77,24 @@ bool PdfDevice::Deliver(std::string&& pdf) {
         return false;
     }
     writtenFiles_ = {path};
+    TellEarlierOutputs(0);
     return true;
+}
+
+void PdfDevice::TellEarlierOutputs(int parts) {
+    // Files of an earlier print of this PDF name that this one did not replace: the
+    // whole file when this job came out in parts, parts beyond this job's (or any, when
+    // it came out whole). They are left alone, but a reporter must not take them for
+    // this job's.
+    const std::string& path = OutputFile();
+    std::vector<std::string> earlier;
+    if (parts > 0 && FileExists(path)) earlier.push_back(path);
+    for (int k = parts + 1; FileExists(SplitPartPath(path, k)); ++k) earlier.push_back(SplitPartPath(path, k));
+    if (earlier.empty()) return;
+    std::string text = parts > 0 ? "This job was written in " + std::to_string(parts) + " parts." : "This job was written whole.";
+    text += " These files beside it are from an earlier print and are not this job's:";
+    for (const std::string& f : earlier) text += "\n" + f;
+    ui().Tell("Quorvanta - PDF", text, Icon::Information);
 }
 
 bool PdfDevice::DeliverParts(std::string& pdf, int64_t wholeBytes) {
@@ -122,6 +139,7 @@ bool PdfDevice::DeliverParts(std::string& pdf, int64_t wholeBytes) {
         writtenFiles_.push_back(final);
     }
     removeAll();
+    TellEarlierOutputs(parts);
     return true;
 }
 

@@ -71,6 +71,9 @@ protected:
 
 private:
     bool DeliverParts(std::string& pdf, int64_t wholeBytes);
+    // Tells the user of files of an earlier print of this name that this job (written
+    // whole when `parts` is 0, else in `parts` parts) left beside its own.
+    void TellEarlierOutputs(int parts);
 
 private:
     FinishingPass finishing_;

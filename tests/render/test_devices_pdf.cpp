@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "render/bitmap.h"
 #include "render/finishing.h"
 #include "render/pdfdevice.h"
+#include "render/pdfnavigation.h"
 #include "render/recording.h"
 #include "tests/render/pdfreadback.h"
 #include "tests/support/testsupport.h"
@@ -688,6 +690,56 @@ TEST(RenderCommand, WithoutPageMeasuresUsesThePdfDevicePage) {
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "bad.jsonl", dir / "bad.pdf"}, out, err), 1);
     EXPECT_NE(err.find("line 2: unknown operation"), std::string::npos) << err;
     EXPECT_FALSE(qv::FileExists(dir / "bad.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// A document of pictures that do not compress: about 2 MB.
+void PrintPictures(qv::PdfDevice& d, const std::string& pdf, const std::string& picture) {
+    EXPECT_TRUE(d.StartDocument("job", pdf));
+    for (int p = 1; p <= 24; ++p) {
+        EXPECT_TRUE(d.StartPage());
+        d.DrawBitmap(1200, 1200, 4800, 4800, picture);
+        EXPECT_TRUE(d.EndPage());
+    }
+    EXPECT_TRUE(d.EndDocument());
+}
+
+// A print in parts after a whole one (and the other way) leaves the earlier files alone
+// but says that they are not this job's.
+TEST(PdfDevice, FilesOfAnEarlierPrintBesideThisOneAreTold) {
+    qvtest::TempDir dir;
+    qv::Bitmap bm;
+    bm.width = 160;
+    bm.height = 160;
+    std::mt19937 noise(3);
+    for (int i = 0; i < bm.width * bm.height; ++i) bm.pixels.push_back(0xFF000000u | (noise() & 0xFFFFFFu));
+    const std::string picture = dir.Write("noise.bmp", qv::EncodeBitmap(bm, 24));
+    const std::string pdf = dir / "job.pdf";
+    auto print = [&](int splitMegabytes) {
+        qv::ScriptedUserInterface ui;
+        qv::PdfDevice d(ui, 0u, Library());
+        d.SetSplitMegabytes(splitMegabytes);
+        PrintPictures(d, pdf, picture);
+        std::string told;
+        for (const auto& m : ui.shown) told += m.caption + ": " + m.text + "\n";
+        return told;
+    };
+    EXPECT_EQ(print(0), "");
+    ASSERT_TRUE(qv::FileExists(pdf));
+    ASSERT_GE(qv::FileSize(pdf), 1500000) << "the pictures compressed after all";
+    const std::string inParts = print(1);
+    ASSERT_TRUE(qv::FileExists(qv::SplitPartPath(pdf, 2))) << inParts;
+    EXPECT_NE(inParts.find("These files beside it are from an earlier print and are not this job's:\n" + pdf),
+              std::string::npos)
+        << inParts;
+    EXPECT_TRUE(qv::FileExists(pdf)) << "an earlier file is told, not removed";
+    const std::string whole = print(0);
+    EXPECT_NE(whole.find("This job was written whole."), std::string::npos) << whole;
+    EXPECT_NE(whole.find(qv::SplitPartPath(pdf, 1)), std::string::npos) << whole;
+    EXPECT_NE(whole.find(qv::SplitPartPath(pdf, 2)), std::string::npos) << whole;
 }
 
 }  // namespace
