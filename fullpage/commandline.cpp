@@ -36,6 +36,12 @@ const Switch kSwitches[] = {
     {"--filing-copy", "--no-filing-copy", &BatchOptions::filingCopy},
 };
 
+// Options that take a value (as "--name VALUE" or "--name=VALUE").
+constexpr const char* kValued[] = {"--pages",    "--volume", "--copies",      "--printer", "--pdf-name",
+                                   "--time-stamps", "--record", "--ascii-style", "--split-mb"};
+// Options that take neither a value nor a "--no-" form.
+constexpr const char* kPlainOptions[] = {"--batch", "--replace", "--help", "--version"};
+
 bool ParseCount(const std::string& text, int low, int& out) {
     std::optional<int> v = ParseInteger<int>(text, low, 32767);
     if (!v) return false;
@@ -48,10 +54,8 @@ bool ParseCount(const std::string& text, int low, int& out) {
 bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out, std::string& error) {
     out = VelmarCommandLine{};
     error.clear();
-    const char* valued[] = {"--pages", "--volume", "--copies", "--printer", "--pdf-name", "--time-stamps", "--record",
-                            "--ascii-style", "--split-mb"};
-    auto takesValue = [&valued](const std::string& name) {
-        for (const char* v : valued)
+    auto takesValue = [](const std::string& name) {
+        for (const char* v : kValued)
             if (name == v) return true;
         return false;
     };
@@ -95,10 +99,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
             value = w.substr(eq + 1);
             hasValue = true;
         }
-        bool known = false;
-        for (const char* v : valued)
-            if (name == v) known = true;
-        if (!known) {
+        if (!takesValue(name)) {
             error = "unknown option '" + w + "'";
             return false;
         }
@@ -158,6 +159,16 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
         }
     }
     return true;
+}
+
+std::vector<std::string> VelmarOptionNames() {
+    std::vector<std::string> names(std::begin(kPlainOptions), std::end(kPlainOptions));
+    names.insert(names.end(), std::begin(kValued), std::end(kValued));
+    for (const Switch& sw : kSwitches) {
+        names.push_back(sw.on);
+        names.push_back(sw.off);
+    }
+    return names;
 }
 
 std::string VelmarHelpText() {

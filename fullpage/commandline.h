@@ -55,5 +55,7 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
 
 // The text of `velmar --help`.
 std::string VelmarHelpText();
+// Every "--" option the parser takes, read from its own tables (for the help test).
+std::vector<std::string> VelmarOptionNames();
 
 }  // namespace qv

@@ -16,7 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
-export HOME="$work/home" QVHOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0
+# No sound card here: SDL's silent driver, so that steno opens without telling of one.
+export HOME="$work/home" QVHOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
 "$BUILD/samples/makesample" "$work/job" >/dev/null
 cd "$work/job"
 

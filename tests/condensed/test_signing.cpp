@@ -13,6 +13,7 @@
 #include "render/pdfdevice.h"
 #include "render/printers.h"
 #include "tests/condensed/condensed_testing.h"
+#include "tests/condensed/signedjob.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/provided.h"
 #include "tests/support/testsupport.h"
@@ -25,21 +26,7 @@ using D = qv::TessalinPrintOptionsDialog;
 // encryption) and esign.cfg naming a certificate protected by "cert-pw".
 struct SignedJob {
     qvtest::TempDir dir;
-    SignedJob() {
-        qv::InfoRecord info;
-        qv::InitInfoRecord(info);
-        dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
-        std::vector<std::string> lines = ctest::NumberedPages(2);
-        lines.push_back(".ES 0,20,3");
-        dir.Write("SMITH.WRK", ctest::MakeTranscript(lines));
-        qv::EsignSettings e;
-        e.Load(dir / "none.atf");
-        e.SetText(0, 61, "Pat Reporter");
-        e.SetI32(183, 1);  // encrypt only with a password; there is none
-        EXPECT_EQ(e.Save(dir / "esign.atf"), 423);
-        EXPECT_TRUE(fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw"));
-        EXPECT_TRUE(qv::WriteCertificateSetting(dir.path(), "cert.p12"));
-    }
+    SignedJob() { EXPECT_TRUE(ctest::WriteSignedJob(dir)); }
     std::string Signatures(const std::string& pdf) {
         std::string out, err;
         fintest::Run("pdfsig", {pdf}, out, err);

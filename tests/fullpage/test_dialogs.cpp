@@ -2,6 +2,8 @@
 // and the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fptest.h"
 #include "fullpage/commandline.h"
 
@@ -458,13 +460,42 @@ TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
     }
 }
 
+// Every option the parser takes (read from its own tables) is named in the help text
+// as a whole word, and every option a help line names is taken.
 TEST(CommandLine, HelpNamesEveryOption) {
-    std::string help = qv::VelmarHelpText();
-    for (const char* o : {"job=", "/PDF", "nopost", "--batch", "--record", "--pages", "--volume", "--copies",
-                          "--printer", "--pdf-name", "--time-stamps", "--rough-draft", "--duplex",
-                          "--dont-print-reverse", "--print-redacted", "--confidential", "--upper-case", "--legal",
-                          "--word-index-pdf", "--word-index-print", "--quote-format", "--sign"})
-        EXPECT_NE(help.find(o), std::string::npos) << o;
+    const std::string help = qv::VelmarHelpText();
+    const std::vector<std::string> names = qv::VelmarOptionNames();
+    ASSERT_GT(names.size(), 40u);
+    auto named = [&](const std::string& name) {
+        for (size_t at = help.find(name); at != std::string::npos; at = help.find(name, at + 1)) {
+            const char before = at == 0 ? ' ' : help[at - 1];
+            const char after = at + name.size() < help.size() ? help[at + name.size()] : ' ';
+            if ((before == ' ' || before == '[') && (after == ' ' || after == '\n' || after == ']')) return true;
+        }
+        return false;
+    };
+    for (const std::string& name : names) EXPECT_TRUE(named(name)) << name << " is not in the help text";
+    size_t listed = 0;
+    for (const std::string& line : qvtest::Lines(help)) {
+        if (line.rfind("  --", 0) != 0) continue;
+        // The option column ends at the first run of two blanks after the names.
+        const size_t end = line.find("  ", 2);
+        const std::string column = line.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+        for (size_t at = 0; at < column.size();) {
+            size_t slash = column.find(" / ", at);
+            const std::string part = column.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+            const std::string word = part.substr(0, part.find(' '));
+            EXPECT_NE(std::find(names.begin(), names.end(), word), names.end()) << word << " is named but not taken";
+            ++listed;
+            at = slash == std::string::npos ? column.size() : slash + 3;
+        }
+    }
+    EXPECT_EQ(listed, names.size()) << "each option has one help line entry";
+    // The editing program's words the help names are taken too.
+    for (const char* word : {"job=", "/PDF", "nopost"}) EXPECT_NE(help.find(word), std::string::npos) << word;
+    qv::VelmarCommandLine cl;
+    std::string error;
+    EXPECT_TRUE(qv::ParseVelmarCommandLine({"job=SMITH.WRK", "/PDF", "nopost"}, cl, error)) << error;
 }
 
 }  // namespace

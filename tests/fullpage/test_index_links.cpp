@@ -5,6 +5,7 @@
 // a word naming its volume, page and line). The file is read back with qpdf (links,
 // name tree) and poppler's pdftotext (where the words are).
 #include <gtest/gtest.h>
+#include "tests/support/testsupport.h"
 
 #include "tests/support/provided.h"
 #include <sys/wait.h>
@@ -79,7 +80,8 @@ std::vector<Word> Words(const std::string& pdf, const qvtest::TempDir& dir) {
 }
 
 TEST(IndexLinks, EveryReferenceOfATwoVolumeJobLandsOnItsLine) {
-    QV_REQUIRE_PROVIDED(std::system("pdftotext -v >/dev/null 2>&1") == 0, "pdftotext");
+    std::string versionOut, versionErr;
+    QV_REQUIRE_PROVIDED(qvtest::RunProgram("pdftotext", {"-v"}, versionOut, versionErr) == 0, "pdftotext");
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     fptest::TestHost host(ui);

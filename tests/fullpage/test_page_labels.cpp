@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/provided.h"
 #include "tests/fullpage/fptest.h"
 
 namespace {
@@ -94,7 +96,8 @@ std::vector<std::string> PrintedNumbers(const std::string& pdf, const qvtest::Te
 }
 
 TEST(PageLabels, EveryPageOfATwoVolumeJobIsLabelledWithItsPrintedNumber) {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    std::string versionOut, versionErr;
+    QV_REQUIRE_PROVIDED(qvtest::RunProgram("pdftotext", {"-v"}, versionOut, versionErr) == 0, "pdftotext");
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     fptest::TestHost host(ui);

@@ -20,6 +20,7 @@
 #include "render/finishing.h"
 #include "render/printers.h"
 #include "tests/condensed/condensed_testing.h"
+#include "tests/condensed/signedjob.h"
 #include "tests/render/finishing_support.h"
 #include "tests/support/provided.h"
 #include "tests/support/qttest.h"
@@ -32,19 +33,7 @@ using D = qv::TessalinPrintOptionsDialog;
 TEST(TessalinWindowSigning, AsksForThePasswordInAPasswordBoxAndSigns) {
     QV_REQUIRE_PROVIDED(fintest::HaveProgram("pdfsig"), "pdfsig");
     qvtest::TempDir dir;
-    qv::InfoRecord info;
-    qv::InitInfoRecord(info);
-    dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
-    std::vector<std::string> lines = ctest::NumberedPages(2);
-    lines.push_back(".ES 0,20,3");
-    dir.Write("SMITH.WRK", ctest::MakeTranscript(lines));
-    qv::EsignSettings esign;
-    esign.Load(dir / "none.atf");
-    esign.SetText(0, 61, "Pat Reporter");
-    esign.SetI32(183, 1);  // encrypt only with a password; there is none
-    ASSERT_EQ(esign.Save(dir / "esign.atf"), 423);
-    ASSERT_TRUE(fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw"));
-    ASSERT_TRUE(qv::WriteCertificateSetting(dir.path(), "cert.p12"));
+    ASSERT_TRUE(ctest::WriteSignedJob(dir));
 
     qv::TessalinProgram program;
     program.currentDirectory = dir.path();

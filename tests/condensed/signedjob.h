@@ -1,0 +1,33 @@
+// A job that tessalin signs, for the engine's and the window's signing tests: SMITH.WRK
+// with a .ES line, the reporter's information file, esign.atf with a signer (and no
+// encryption) and esign.cfg naming a certificate protected by "cert-pw".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/infofile.h"
+#include "render/finishing.h"
+#include "tests/condensed/condensed_testing.h"
+#include "tests/render/finishing_support.h"
+#include "tests/support/testsupport.h"
+
+namespace ctest {
+
+// False when a part of the job could not be written.
+inline bool WriteSignedJob(qvtest::TempDir& dir) {
+    qv::InfoRecord info;
+    qv::InitInfoRecord(info);
+    dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+    std::vector<std::string> lines = NumberedPages(2);
+    lines.push_back(".ES 0,20,3");
+    dir.Write("SMITH.WRK", MakeTranscript(lines));
+    qv::EsignSettings esign;
+    esign.Load(dir / "none.atf");
+    esign.SetText(0, 61, "Pat Reporter");
+    esign.SetI32(183, 1);  // encrypt only with a password; there is none
+    return esign.Save(dir / "esign.atf") == 423 && fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw") &&
+           qv::WriteCertificateSetting(dir.path(), "cert.p12");
+}
+
+}  // namespace ctest
