@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include <libdeflate.h>
-
 #include "common/integers.h"
 #include "render/pdfliteral.h"
 #include "render/pdfsign.h"
@@ -338,63 +336,6 @@ struct Encrypting {
     }
 };
 
-// The drawing library compresses its streams at zlib's default level; they are
-// compressed again at libdeflate's level 9, which takes a tenth or more off the
-// content streams and fonts and draws the same (the decoded bytes are the same).
-constexpr int kDrawnStreamCompression = 9;
-
-// Whether the stream dictionary `dict` names the one filter FlateDecode.
-bool OnlyFlate(std::string_view dict) {
-    const size_t key = dict.find("/Filter");
-    if (key == std::string_view::npos || dict.find("/Filter", key + 1) != std::string_view::npos) return false;
-    size_t at = key + 7;
-    while (at < dict.size() && IsSpace(dict[at])) ++at;
-    constexpr std::string_view flate = "/FlateDecode";
-    if (dict.compare(at, flate.size(), flate) != 0) return false;
-    at += flate.size();
-    return at < dict.size() && (IsSpace(dict[at]) || dict[at] == '/' || dict[at] == '>');
-}
-
-// Compressors for the drawn streams, each freed with its holder.
-struct Recompressor {
-    libdeflate_decompressor* in = libdeflate_alloc_decompressor();
-    libdeflate_compressor* out = libdeflate_alloc_compressor(kDrawnStreamCompression);
-    std::string inflated;
-    Recompressor() = default;
-    ~Recompressor() {
-        libdeflate_free_decompressor(in);
-        libdeflate_free_compressor(out);
-    }
-    Recompressor(const Recompressor&) = delete;
-    Recompressor& operator=(const Recompressor&) = delete;
-
-    // `data` (zlib) compressed again into `again`; false (and `again` to be ignored)
-    // when it does not inflate whole or the result is not smaller.
-    bool Again(std::string_view data, std::string& again) {
-        if (!in || !out || data.empty()) return false;
-        size_t room = data.size() * 4 + 4096;
-        for (;;) {
-            inflated.resize(room);
-            size_t inSize = 0, outSize = 0;
-            const libdeflate_result r = libdeflate_zlib_decompress_ex(in, data.data(), data.size(), inflated.data(),
-                                                                      inflated.size(), &inSize, &outSize);
-            if (r == LIBDEFLATE_SUCCESS) {
-                if (inSize != data.size()) return false;  // bytes after the compressed data
-                inflated.resize(outSize);
-                break;
-            }
-            // A stream that inflates to more than a thousand times its size is left as drawn.
-            if (r != LIBDEFLATE_INSUFFICIENT_SPACE || room > data.size() * 1000) return false;
-            room *= 2;
-        }
-        again.resize(libdeflate_zlib_compress_bound(out, inflated.size()));
-        const size_t size = libdeflate_zlib_compress(out, inflated.data(), inflated.size(), again.data(), again.size());
-        if (size == 0 || size >= data.size()) return false;
-        again.resize(size);
-        return true;
-    }
-};
-
 // Where each object of `table` ends: the next object's start, or the table.
 std::vector<int64_t> ObjectEnds(const DrawnTable& table) {
     std::vector<std::pair<int64_t, size_t>> order;
@@ -673,7 +614,6 @@ bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const Pdf
     const std::vector<int64_t> ends = ObjectEnds(table);
     const PdfObjectCrypt none;
     std::vector<long long> heldLengths;  // length objects written into their streams
-    Recompressor recompress;
     // The information dictionary stays an object of its own, where tools that read a
     // file's text find it.
     const long long info = RefAfter(pdf, static_cast<size_t>(table.xrefAt), pdf.size(), "/Info");
@@ -716,19 +656,12 @@ bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const Pdf
         size_t keyword = after;
         while (keyword < end && IsSpace(pdf[keyword])) ++keyword;
         if (pdf.compare(keyword, 9, "endstream") != 0) return false;
-        std::string again;
-        const bool recompressed =
-            OnlyFlate(out) &&
-            recompress.Again(std::string_view(pdf).substr(data, static_cast<size_t>(length)), again);
         std::string sealed;
         if (crypt) {
-            sealed = crypt->Stream(recompressed ? again : pdf.substr(data, static_cast<size_t>(length)),
-                                   static_cast<int>(n), 0);
+            sealed = crypt->Stream(pdf.substr(data, static_cast<size_t>(length)), static_cast<int>(n), 0);
             if (sealed.empty() && length > 0) return false;
         }
-        const std::string written = std::to_string(crypt           ? static_cast<long long>(sealed.size())
-                                                   : recompressed ? static_cast<long long>(again.size())
-                                                                  : length);
+        const std::string written = std::to_string(crypt ? static_cast<long long>(sealed.size()) : length);
         if (held && visit.lengthRefAt != std::string::npos) {
             out.replace(visit.lengthRefAt, visit.lengthRefSize, written);
             heldLengths.push_back(visit.lengthObject);
@@ -737,8 +670,8 @@ bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const Pdf
         }
         out.append(pdf, stop, data - stop);
         packed.kind[n] = PackedDrawnObjects::kWhole;
-        if (crypt || recompressed) {
-            out += crypt ? sealed : again;
+        if (crypt) {
+            out += sealed;
             out.append(pdf, after, end - after);
         } else {
             packed.rest[n] = static_cast<int64_t>(data);

@@ -45,10 +45,8 @@ bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const 
 // written in its dictionary (the length object it used is left out), then, when
 // `rest` is set, the drawn bytes from there to the next object (else `text` is the
 // whole object, encrypted); any other object's body (between "obj" and "endobj",
-// strings as drawn) for an object stream. A stream compressed with FlateDecode alone is
-// inflated and compressed again harder (its decoded bytes unchanged; `rest` is not set
-// and `text` is the whole object when that is smaller). With `crypt`, every stream's
-// data is encrypted under its object's number. False when an object is not as expected.
+// strings as drawn) for an object stream. With `crypt`, every stream's data is
+// encrypted under its object's number. False when an object is not as expected.
 struct PackedDrawnObjects {
     enum Kind : char { kNone = 0, kWhole = 1, kBody = 2 };
     std::vector<std::string> text;

@@ -3,15 +3,10 @@
 // references, joined and read back with qpdf.
 #include <gtest/gtest.h>
 
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <string>
 
 #include "render/pdfdrawn.h"
 #include "tests/render/finishing_support.h"
@@ -136,96 +131,6 @@ TEST(JoinDrawnDocuments, RefusesPartsItCannotJoinSafely) {
     ASSERT_EQ(qv::JoinDrawnDocuments({PartB()}, {0, 0}, joined), "");
     qv::DrawnTable table;
     EXPECT_TRUE(qv::ReadDrawnTable(joined, table));
-}
-
-// `data` in the zlib format without compression (stored blocks), as a drawing
-// library at its lowest level would leave it: larger than any compression of it.
-std::string StoredZlib(const std::string& data) {
-    std::string out = "\x78\x01";
-    size_t at = 0;
-    do {
-        const size_t n = std::min<size_t>(data.size() - at, 65535);
-        out.push_back(at + n == data.size() ? '\x01' : '\x00');
-        out.push_back(static_cast<char>(n & 0xff));
-        out.push_back(static_cast<char>(n >> 8));
-        out.push_back(static_cast<char>(~n & 0xff));
-        out.push_back(static_cast<char>((~n >> 8) & 0xff));
-        out.append(data, at, n);
-        at += n;
-    } while (at < data.size());
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : data) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    const uint32_t adler = (b << 16) | a;
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((adler >> shift) & 0xff));
-    return out;
-}
-
-std::string Inflate(const std::string& data) {
-    std::string out;
-    Pl_String sink("inflated", nullptr, out);
-    Pl_Flate flate("inflate", &sink, Pl_Flate::a_inflate);
-    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    flate.finish();
-    return out;
-}
-
-// The stream data and the declared length of a packed stream object's text.
-void StreamOf(const std::string& text, std::string& data, long long& length) {
-    const size_t key = text.find("/Length ");
-    ASSERT_NE(key, std::string::npos) << text;
-    length = std::stoll(text.substr(key + 8));
-    const size_t start = text.find("stream\n");
-    const size_t stop = text.rfind("endstream");
-    ASSERT_TRUE(start != std::string::npos && stop != std::string::npos && stop > start) << text;
-    data = text.substr(start + 7, stop - start - 7);
-    while (!data.empty() && (data.back() == '\n' || data.back() == '\r')) data.pop_back();
-}
-
-TEST(PackDrawnObjects, CompressesFlateStreamsAgainToTheSameBytesAndLeavesOthersAsDrawn) {
-    std::string content;
-    for (int i = 0; i < 400; ++i) content += "BT /f-0-0 1 Tf 12 0 0 12 72 " + std::to_string(700 - i) + " Tm [(line)] TJ ET\n";
-    const std::string stored = StoredZlib(content);
-    ASSERT_EQ(Inflate(stored), content) << "the hand-made zlib data is valid";
-    std::string damaged = stored;
-    damaged.back() = static_cast<char>(damaged.back() ^ 0x01);  // its check sum no longer holds
-    const std::string chained = "<< /Length " + std::to_string(stored.size()) +
-                                "\n   /Filter [ /FlateDecode /ASCIIHexDecode ] >>\nstream\n" + stored + "\nendstream";
-    const std::string pdf = HandMade(
-        {"<< /Type /Pages\n   /Kids [ 3 0 R ]\n   /Count 1\n>>", "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
-         "<< /Type /Page\n   /Parent 1 0 R\n   /MediaBox [ 0 0 612 792 ]\n   /Contents [ 4 0 R 6 0 R 8 0 R 9 0 R ]\n"
-         "   /Resources << >>\n>>",
-         "<< /Length 5 0 R\n   /Filter /FlateDecode\n>>\nstream\n" + stored + "\nendstream",
-         std::to_string(stored.size()),
-         "<< /Length " + std::to_string(damaged.size()) + "\n   /Filter /FlateDecode\n>>\nstream\n" + damaged +
-             "\nendstream",
-         "<< /Title (Packed) >>", Stream(kA1, 10),
-         chained,
-         std::to_string(kA1.size())},
-        2, 7);
-    qv::DrawnTable table;
-    ASSERT_TRUE(qv::ReadDrawnTable(pdf, table));
-    qv::PackedDrawnObjects packed;
-    ASSERT_TRUE(qv::PackDrawnObjects(pdf, table, nullptr, packed));
-
-    // The one-filter stream: whole, smaller, its length its new data's, the same bytes decoded.
-    ASSERT_EQ(packed.kind[4], qv::PackedDrawnObjects::kWhole);
-    EXPECT_EQ(packed.rest[4], -1);
-    std::string data;
-    long long length = 0;
-    StreamOf(packed.text[4], data, length);
-    EXPECT_EQ(length, static_cast<long long>(data.size()));
-    EXPECT_LT(data.size(), stored.size() / 4);
-    EXPECT_EQ(Inflate(data), content);
-    EXPECT_EQ(packed.kind[5], qv::PackedDrawnObjects::kNone) << "its length object is left out";
-
-    // Data that does not inflate whole, no filter, and a chain of filters: as drawn.
-    for (size_t num : {size_t{6}, size_t{8}, size_t{9}}) {
-        ASSERT_EQ(packed.kind[num], qv::PackedDrawnObjects::kWhole) << num;
-        EXPECT_GE(packed.rest[num], 0) << "object " << num << " keeps its drawn bytes";
-    }
 }
 
 }  // namespace
