@@ -80,8 +80,7 @@ std::vector<Word> Words(const std::string& pdf, const qvtest::TempDir& dir) {
 }
 
 TEST(IndexLinks, EveryReferenceOfATwoVolumeJobLandsOnItsLine) {
-    std::string versionOut, versionErr;
-    QV_REQUIRE_PROVIDED(qvtest::RunProgram("pdftotext", {"-v"}, versionOut, versionErr) == 0, "pdftotext");
+    QV_REQUIRE_PROVIDED(qvtest::HaveProgram("pdftotext"), "pdftotext");
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     fptest::TestHost host(ui);

@@ -96,8 +96,7 @@ std::vector<std::string> PrintedNumbers(const std::string& pdf, const qvtest::Te
 }
 
 TEST(PageLabels, EveryPageOfATwoVolumeJobIsLabelledWithItsPrintedNumber) {
-    std::string versionOut, versionErr;
-    QV_REQUIRE_PROVIDED(qvtest::RunProgram("pdftotext", {"-v"}, versionOut, versionErr) == 0, "pdftotext");
+    QV_REQUIRE_PROVIDED(qvtest::HaveProgram("pdftotext"), "pdftotext");
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     fptest::TestHost host(ui);

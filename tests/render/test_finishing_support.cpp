@@ -56,14 +56,7 @@ int Run(const std::string& program, const std::vector<std::string>& args, std::s
     return qvtest::RunProgram(program, args, out, err, stdinText);
 }
 
-bool HaveProgram(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
-}
+bool HaveProgram(const std::string& program) { return qvtest::HaveProgram(program); }
 
 bool MakeCertificate(const std::string& p12Path, const std::string& commonName, const std::string& password,
                      bool legacy) {

@@ -71,6 +71,9 @@ void WriteFile(const std::string& path, std::string_view bytes);
 int RunProgram(const std::string& relativeProgram, const std::vector<std::string>& args, std::string& out,
                std::string& err, const std::string& stdinText = "", const std::string& workDir = "");
 
+// True when `program` is an executable file in a directory of PATH.
+bool HaveProgram(const std::string& program);
+
 // Splits text into lines (without their line ends).
 std::vector<std::string> Lines(const std::string& text);
 
