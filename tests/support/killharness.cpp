@@ -450,6 +450,24 @@ std::string Describe(const std::map<std::string, std::string>& files) {
 
 }  // namespace
 
+namespace {
+
+// Whether target `t` is now as it was before the operation (there or not) or as the
+// operation left it when it ran to its end.
+bool IsOldOrNew(const RewriteCase& c, const std::string& t, const std::map<std::string, std::string>& before,
+                const std::map<std::string, std::string>& after, const std::map<std::string, std::string>& now) {
+    auto cur = now.find(t);
+    auto old = before.find(t);
+    const bool isOld = (cur == now.end() && old == before.end()) ||
+                       (cur != now.end() && old != before.end() && cur->second == old->second);
+    auto made = after.find(t);
+    const bool isNew =
+        made == after.end() ? cur == now.end() : cur != now.end() && Same(c, t, cur->second, made->second);
+    return isOld || isNew;
+}
+
+}  // namespace
+
 void CheckKillAnywhere(const RewriteCase& c, int maxPoints) {
     SCOPED_TRACE("kill anywhere");
     TempDir base;
@@ -486,17 +504,10 @@ void CheckKillAnywhere(const RewriteCase& c, int maxPoints) {
         ResetDirectory(dir, c);
         Trace(dir, c, point);
         const auto now = Snapshot(dir);
-        for (const std::string& t : c.targets) {
-            auto cur = now.find(t);
-            auto old = before.find(t);
-            bool isOld = (cur == now.end() && old == before.end()) ||
-                         (cur != now.end() && old != before.end() && cur->second == old->second);
-            auto made = after.find(t);
-            bool isNew = made == after.end() ? cur == now.end()
-                                             : cur != now.end() && Same(c, t, cur->second, made->second);
-            EXPECT_TRUE(isOld || isNew) << t << " is neither the old nor the new file after a kill at call "
-                                        << point << " of " << whole.calls << "; files:" << Describe(now);
-        }
+        for (const std::string& t : c.targets)
+            EXPECT_TRUE(IsOldOrNew(c, t, before, after, now))
+                << t << " is neither the old nor the new file after a kill at call " << point << " of " << whole.calls
+                << "; files:" << Describe(now);
         // The next run leaves no temporary file behind.
         const int next = RunToEnd(dir, c);
         for (const auto& [name, bytes] : Snapshot(dir))
@@ -585,17 +596,9 @@ void CheckWriteErrors(const RewriteCase& c, int maxPoints) {
             }
             EXPECT_FALSE(code & kToldTemporary) << "a message names a temporary file: " << failed;
             const auto now = Snapshot(dir);
-            for (const std::string& t : c.targets) {
-                auto cur = now.find(t);
-                auto old = before.find(t);
-                bool isOld = (cur == now.end() && old == before.end()) ||
-                             (cur != now.end() && old != before.end() && cur->second == old->second);
-                auto made = after.find(t);
-            bool isNew = made == after.end() ? cur == now.end()
-                                             : cur != now.end() && Same(c, t, cur->second, made->second);
-                EXPECT_TRUE(isOld || isNew) << t << " is neither the old nor the new file after " << failed
-                                            << "; files:" << Describe(now);
-            }
+            for (const std::string& t : c.targets)
+                EXPECT_TRUE(IsOldOrNew(c, t, before, after, now))
+                    << t << " is neither the old nor the new file after " << failed << "; files:" << Describe(now);
             for (const auto& [name, bytes] : now)
                 EXPECT_TRUE(known.count(name)) << name << " is left over after " << failed;
         }
