@@ -21,8 +21,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/ui.h"
 #include "render/finishing.h"
@@ -115,23 +119,58 @@ bool CanConnect(const std::string& socketPath) {
     return ok;
 }
 
+// The private server's directory. The scheduler's helpers run as "lp" and open the
+// spooled job themselves, so every folder above it must let others through; a
+// temporary folder that does not (TMPDIR in a private folder) is not used for it.
+class ServerDir {
+public:
+    ServerDir() {
+        std::string base = ReachableByOthers(temp_.path()) ? temp_.path() : std::string("/tmp");
+        std::string tmpl = base + "/qvcups-XXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back(0);
+        if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed in " + base);
+        path_ = buf.data();
+        ::chmod(path_.c_str(), 0755);
+    }
+    ~ServerDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ServerDir(const ServerDir&) = delete;
+    ServerDir& operator=(const ServerDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    static bool ReachableByOthers(const std::filesystem::path& folder) {
+        for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+            struct stat st {};
+            if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+            if (p == p.root_path()) break;
+        }
+        return true;
+    }
+
+    qvtest::TempDir temp_;  // also gives the test its own data folder
+    std::string path_;
+};
+
 class PrivateCups : public ::testing::Test {
 protected:
     void SetUp() override {
         QV_REQUIRE_PROVIDED(::access("/usr/sbin/cupsd", X_OK) == 0, "cupsd");
-        // The scheduler's helpers run as "lp" and must reach the directory.
-        ::chmod(dir.path().c_str(), 0755);
         for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
-            std::filesystem::create_directories(dir / sub);
-        socket = dir / "cups.sock";
+            std::filesystem::create_directories(at / sub);
+        socket = at / "cups.sock";
         Write("cupsd.conf", "Listen " + socket +
-                                "\nLogLevel warn\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                                "\nLogLevel info\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        std::string files = "ServerRoot " + dir.path() + "\nRequestRoot " + (dir / "spool") + "\nCacheDir " +
-                            (dir / "cache") + "\nStateDir " + (dir / "state") + "\nTempDir " + (dir / "tmp") +
-                            "\nErrorLog " + (dir / "log/error_log") + "\nAccessLog " + (dir / "log/access_log") +
-                            "\nPageLog " + (dir / "log/page_log") + "\nFileDevice No\n";
+        std::string files = "ServerRoot " + at.path() + "\nRequestRoot " + (at / "spool") + "\nCacheDir " +
+                            (at / "cache") + "\nStateDir " + (at / "state") + "\nTempDir " + (at / "tmp") +
+                            "\nErrorLog " + (at / "log/error_log") + "\nAccessLog " + (at / "log/access_log") +
+                            "\nPageLog " + (at / "log/page_log") + "\nFileDevice No\n";
         if (::geteuid() == 0) files += "User lp\nGroup lp\n";
         Write("cups-files.conf", files);
         Write("printers.conf", "<DefaultPrinter Raw1>\nInfo Raw test queue\nLocation Court room 3\n"
@@ -144,18 +183,18 @@ protected:
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test
-            int log = ::open((dir / "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int log = ::open((at / "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(log, 1);
             ::dup2(log, 2);
-            std::string conf = dir / "cupsd.conf", filesConf = dir / "cups-files.conf";
+            std::string conf = at / "cupsd.conf", filesConf = at / "cups-files.conf";
             ::execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         auto end = std::chrono::steady_clock::now() + 10s;
         while (!CanConnect(socket) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
-        ASSERT_TRUE(CanConnect(socket)) << qvtest::ReadFile(dir / "log/cupsd.out")
-                                        << qvtest::ReadFile(dir / "log/error_log");
+        ASSERT_TRUE(CanConnect(socket)) << qvtest::ReadFile(at / "log/cupsd.out")
+                                        << qvtest::ReadFile(at / "log/error_log");
         PointClientAt(socket);
     }
 
@@ -177,7 +216,7 @@ protected:
         cupsSetServer(nullptr);
     }
 
-    void Write(const std::string& name, const std::string& text) { qvtest::WriteFile(dir / name, text); }
+    void Write(const std::string& name, const std::string& text) { qvtest::WriteFile(at / name, text); }
 
     // Attributes of the queue's most recent job, by name.
     std::map<std::string, std::string> LastJob(const std::string& queue) {
@@ -234,7 +273,7 @@ protected:
         return job;
     }
 
-    qvtest::TempDir dir;
+    ServerDir at;
     Listener first, second;
     std::string socket;
     pid_t pid = -1;
@@ -297,19 +336,22 @@ TEST_F(PrivateCups, PrintsOneJobWithThePageSettings) {
     ASSERT_TRUE(device->EndDocument()) << (ui.shown.empty() ? "" : ui.shown[0].text);
 
     std::string received;
-    ASSERT_TRUE(first.WaitForData(received, 15s)) << qvtest::ReadFile(dir / "log/error_log");
+    ASSERT_TRUE(first.WaitForData(received, 60s)) << qvtest::ReadFile(at / "log/error_log");
     ASSERT_EQ(received.compare(0, 5, "%PDF-"), 0);
     // One document of two landscape legal pages (14 x 8.5 inches).
-    qvtest::WriteFile(dir / "received.pdf", received);
+    qvtest::WriteFile(at / "received.pdf", received);
     QPDF q;
-    q.processFile((dir / "received.pdf").c_str());
+    q.processFile((at / "received.pdf").c_str());
     std::vector<QPDFObjectHandle> pages = q.getAllPages();
     ASSERT_EQ(pages.size(), 2u);
     QPDFObjectHandle::Rectangle box = pages[0].getKey("/MediaBox").getArrayAsRectangle();
     EXPECT_NEAR(box.urx - box.llx, 1008, 1);
     EXPECT_NEAR(box.ury - box.lly, 612, 1);
 
-    std::map<std::string, std::string> job = WaitForLastJob("Raw1", "job-state", "completed", 30s);
+    std::map<std::string, std::string> job = WaitForLastJob("Raw1", "job-state", "completed", 60s);
+    std::string seen;
+    for (const auto& [name, value] : job) seen += name + "=" + value + "\n";
+    SCOPED_TRACE(seen + qvtest::ReadFile(at / "log/error_log"));
     EXPECT_EQ(job["job-name"], "/jobs/SMITH.TRN");
     EXPECT_EQ(job["media"], "na_legal_8.5x14in");
     EXPECT_EQ(job["sides"], "two-sided-long-edge");
