@@ -9,8 +9,8 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
-#include "notes/addstrokes.h"
-#include "notes/batchupdate.h"
+#include "dictionaries/addstrokes.h"
+#include "dictionaries/batchupdate.h"
 #include "notesexport/rtfcre.h"
 
 namespace qv::viewer {

@@ -9,7 +9,7 @@
 
 #include "condensed/composer.h"
 #include "condensed/printoptions.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <map>
 
-#include "condensed/setupdialogs.h"
+#include "condensed/preferences.h"
 
 namespace tessalin {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "notes/batchfile.h"
-#include "notes/batchupdate.h"
+#include "dictionaries/batchfile.h"
+#include "dictionaries/batchupdate.h"
 #include "viewerfixture.h"
 
 using namespace qv::viewer;
