@@ -189,11 +189,19 @@ private:
     double PointsY(double deviceY) const;
     bool Drawing() const { return !painters_.empty() && pageOpen_ && !Cancelled(); }
 
+    // Releases the device's cairo objects (defined beside cairo's header, which this one
+    // does not include).
+    struct CairoRelease {
+        void operator()(cairo_font_face_t* face) const noexcept;
+        void operator()(cairo_scaled_font_t* font) const noexcept;
+        void operator()(cairo_font_options_t* options) const noexcept;
+    };
+
     PageMeasures measures_;
     UserInterface& ui_;
     FontTable fonts_;
-    std::map<std::string, cairo_font_face_t*> faces_;
-    cairo_font_options_t* fontOptions_ = nullptr;
+    std::map<std::string, std::unique_ptr<cairo_font_face_t, CairoRelease>> faces_;
+    std::unique_ptr<cairo_font_options_t, CairoRelease> fontOptions_;
 
     std::string documentName_;
     std::string outputFile_;
@@ -227,7 +235,8 @@ private:
     TextRun run_;
     GlyphBatch batch_;
     PageInk ink_;
-    std::map<std::tuple<cairo_font_face_t*, double, double>, cairo_scaled_font_t*> scaledFonts_;
+    std::map<std::tuple<cairo_font_face_t*, double, double>, std::unique_ptr<cairo_scaled_font_t, CairoRelease>>
+        scaledFonts_;
     bool navigation_ = false;
     PdfNavigation nav_;                       // destinations, links and outline so far
     std::string title_;                       // the document title set (kept across documents)

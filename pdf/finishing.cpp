@@ -15,6 +15,7 @@
 
 #include "common/files.h"
 #include "common/suitesettings.h"
+#include "common/text.h"
 #include "pdf/pdfcrypt.h"
 #include "pdf/pdfliteral.h"
 
@@ -27,12 +28,8 @@ constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
 std::string RandomOwnerPassword() {
     unsigned char raw[16];
     if (RAND_bytes(raw, sizeof raw) != 1) return {};
-    static const char kHex[] = "0123456789abcdef";
     std::string out;
-    for (unsigned char c : raw) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
+    for (unsigned char c : raw) AppendHexByte(out, c, kLowerHexDigits);
     return out;
 }
 

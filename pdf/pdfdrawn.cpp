@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/integers.h"
+#include "common/text.h"
 #include "pdf/pdfliteral.h"
 #include "pdf/pdfsign.h"
 
@@ -254,19 +255,12 @@ std::string DecodeLiteral(std::string_view token) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a hexadecimal string token "<...>" (a missing last digit is 0).
 std::string DecodeHex(std::string_view token) {
     std::string out;
     int high = -1;
     for (char c : token) {
-        const int d = HexDigit(c);
+        const int d = HexDigitValue(c);
         if (d < 0) continue;
         if (high < 0) {
             high = d;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/text.h"
+
 namespace qv {
 
 inline std::string PdfLiteral(const std::string& bytes) {
@@ -27,13 +29,9 @@ inline std::string PdfLiteral(const std::string& bytes) {
 
 // A PDF hexadecimal string of raw bytes, "<...>" in lower case.
 inline std::string PdfHexString(const std::string& bytes) {
-    static const char kHex[] = "0123456789abcdef";
     std::string out = "<";
     out.reserve(bytes.size() * 2 + 2);
-    for (unsigned char c : bytes) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
+    for (unsigned char c : bytes) AppendHexByte(out, c, kLowerHexDigits);
     return out + ">";
 }
 

@@ -39,6 +39,7 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
 #include "pdf/finishing.h"
@@ -62,12 +63,8 @@ const short kHelveticaAscii[95] = {
     556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p..~
 
 std::string Hex(const std::string& bytes) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out = "<";
-    for (unsigned char c : bytes) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
+    for (unsigned char c : bytes) AppendHexByte(out, c);
     return out + ">";
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "render/printdevice.h"
 
@@ -103,8 +104,18 @@ private:
 
     bool Match(const FontRequest& request, ResolvedFace& out);
 
-    FcConfig* config_ = nullptr;
-    FT_Library ft_ = nullptr;
+    // Release the configuration and the FreeType library (defined beside the libraries'
+    // headers, which no header of this folder includes).
+    struct ConfigRelease {
+        void operator()(FcConfig* config) const noexcept;
+    };
+    struct FreeTypeRelease {
+        void operator()(FT_Library library) const noexcept;
+    };
+
+    std::unique_ptr<FcConfig, ConfigRelease> config_;
+    // Declared before the faces, so that it outlives them.
+    std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeRelease> ft_;
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces_;
     // What each request resolved to (face, weight, italic, fixed pitch asked for): a
     // job makes the same few fonts again on every page, and fontconfig's matching is

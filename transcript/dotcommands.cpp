@@ -384,8 +384,7 @@ bool IsDotCommandLine(const char* line) {
     if (Low7(line[0]) != '.' || IsDigit(Low7(line[1]))) return false;
     char four[5] = {};
     for (int i = 0; i < 4 && line[i]; ++i) {
-        unsigned char c = Low7(line[i]);
-        four[i] = static_cast<char>((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+        four[i] = AsciiLower(static_cast<char>(Low7(line[i])));
     }
     return std::strcmp(four, ".com") != 0;
 }

@@ -52,9 +52,7 @@ bool IsWebAddress(std::string_view target) {
     auto startsWith = [&](std::string_view prefix) {
         if (target.size() < prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i) {
-            char c = target[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-            if (c != prefix[i]) return false;
+            if (AsciiLower(target[i]) != prefix[i]) return false;
         }
         return true;
     };
