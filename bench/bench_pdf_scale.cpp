@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
         qv::ReplaceFile(dir + "/job-plain.txt", plain);
         qv::InfoRecord info;
         qv::InitInfoRecord(info);
-        info.bytes[383] = '8';
+        info.setVersion("V8");
         qv::ReplaceFile(dir + "/BENCH.INF",
                         std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
         qv::ReplaceFile(dir + "/common.wds", "the\r\n");

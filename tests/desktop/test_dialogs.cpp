@@ -227,7 +227,7 @@ TEST(PdfOptions, CancelLeavesTheFileAlone) {
     ScopedCwd cwd(dir.path());
     qv::EsignSettings before;
     before.Load();
-    before.SetText(0, 61, "Old Name");
+    before.setSignerName("Old Name");
     before.Save();
     QWidget owner;
     qv::QtUtilityLibrary library(&owner);
@@ -254,7 +254,7 @@ TEST(PdfOptions, FilingCopyIsStoredInTheSuiteSettingsAndLeavesTheSecurityAlone) 
     qvtest::ScopedEnv home("QVHOME", (dir / "data").c_str());
     qv::EsignSettings before;
     before.Load();
-    before.SetI32(183, 0);
+    before.setEncryptOnlyWithPassword(0);
     before.setOpenPassword("s3cret");
     before.Save();
     const std::string esignBytes = qvtest::ReadFile(dir / "esign.atf");

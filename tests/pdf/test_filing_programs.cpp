@@ -93,7 +93,7 @@ protected:
         // esign.atf asks for encryption with a password: a filing copy is not encrypted.
         qv::EsignSettings esign;
         esign.Load(job_ + "/esign.atf");
-        esign.SetI32(183, 0);
+        esign.setEncryptOnlyWithPassword(0);
         esign.setOpenPassword("secret");
         ASSERT_EQ(esign.Save(job_ + "/esign.atf"), static_cast<int>(qv::EsignSettings::kSize));
         esignBytes_ = qvtest::ReadFile(job_ + "/esign.atf");
@@ -218,7 +218,7 @@ TEST_F(FilingPrograms, ATwoVolumeJobOf2000PagesSignedByBothPrograms) {
     ASSERT_TRUE(qv::WriteCertificateSetting(job_, "signer.p12"));
     qv::EsignSettings esign;
     esign.Load(job_ + "/esign.atf");
-    esign.SetText(0, 61, "Rita Jones");
+    esign.setSignerName("Rita Jones");
     ASSERT_EQ(esign.Save(job_ + "/esign.atf"), static_cast<int>(qv::EsignSettings::kSize));
     esignBytes_ = qvtest::ReadFile(job_ + "/esign.atf");
 

@@ -83,7 +83,7 @@ qvtest::RewriteCase CertificateSettingCase() {
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string& certificate) {
-            settings.SetText(0, 61, "Pat Reporter");
+            settings.setSignerName("Pat Reporter");
             certificate = "/keys/new-signer.p12";
             return true;
         });

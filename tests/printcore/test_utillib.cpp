@@ -96,7 +96,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
     int calls = 0;
     qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert) {
         ++calls;
-        e.SetText(0, 61, "Pat Reporter");
+        e.setSignerName("Pat Reporter");
         e.setOpenPassword("new-secret");
         cert = "me.p12";
         return calls == 1;  // the second time the user cancels

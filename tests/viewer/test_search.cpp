@@ -48,9 +48,9 @@ void Steno(ViewerFixture& f, std::initializer_list<const char*> strokes) {
 }
 
 void Home(ViewerFixture& f, int flags, int untranslates, int jobBreaks) {
-    f.v().settings().SetI32(52, flags);
-    f.v().settings().SetI32(56, untranslates);
-    f.v().settings().SetI32(60, jobBreaks);
+    f.v().settings().setHomeStopsAtFlags(flags);
+    f.v().settings().setHomeStopsAtUntranslates(untranslates);
+    f.v().settings().setHomeStopsAtJobBreaks(jobBreaks);
     f.Key(Key::Home);
 }
 
