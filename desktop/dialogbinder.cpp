@@ -347,7 +347,7 @@ void DialogBinder::Show() {
     if (focus_ && *focus_ != 0) {
         if (QWidget* w = Widget(*focus_)) {
             w->setFocus(Qt::OtherFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+            if (auto* edit = qobject_cast<QLineEdit*>(w); edit && selectEdit_) edit->selectAll();
         }
         *focus_ = 0;
     }

@@ -108,8 +108,12 @@ public:
     Binding& Known(int id, QWidget* widget);
 
     // ---- A model of plain fields. Strings are code page 1252.
-    // `focus` (may be null): the model's focus request by binding id, as above.
-    void UseFocus(int* focus) { focus_ = focus; }
+    // `focus` (may be null): the model's focus request by binding id, as above; an edit
+    // that gets the focus has its text selected when `selectEdit` is set.
+    void UseFocus(int* focus, bool selectEdit = true) {
+        focus_ = focus;
+        selectEdit_ = selectEdit;
+    }
     Binding& Check(QAbstractButton* button, bool& value);
     Binding& Edit(QLineEdit* edit, std::string& value);
     Binding& Spin(QSpinBox* spin, int& value);
@@ -160,6 +164,7 @@ private:
     std::map<int, Binding*> byId_;
     std::function<DialogControl&(int)> control_;
     int* focus_ = nullptr;
+    bool selectEdit_ = true;
     ControlEvents events_;
     int handling_ = 0;        // user changes being handled (one may open a window that delivers another)
     bool readOnAccept_ = true;
