@@ -108,6 +108,7 @@ class RecordedWriterBytes : public ::testing::TestWithParam<WriterCase> {};
 TEST_P(RecordedWriterBytes, TheFinishedFileHasTheRecordedBytes) {
     const WriterCase& c = GetParam();
     qvtest::TempDir dir;
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1700000000");  // the filing copy's profile is dated
     const std::string drawn = HandMadeDrawn({"one", "two (2)", "three"}, "D:20240102030405Z");
     qv::PdfNavigation nav;
     if (c.withNavigation) nav = HandMadeNavigation();
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     HandMade, RecordedWriterBytes,
     ::testing::Values(
         WriterCase{"Plain", false, false, "31b1a1f1dd96bef6aef84a80fcb8d8867c5d5a72db82a5064f2e48ac25d32feb"},
-        WriterCase{"Navigation", false, true, "ab08d1580f52bba5eaa352c7de63415faf94e7d5d8ead31e9eaf49946fcc80d7"}),
+        WriterCase{"Navigation", false, true, "ab08d1580f52bba5eaa352c7de63415faf94e7d5d8ead31e9eaf49946fcc80d7"},
+        WriterCase{"FilingCopy", true, true, "2ea1fccc492eeb196cf439c70cb0941e4a9ad86bf272ea142ee92dae85b8597d"}),
     [](const ::testing::TestParamInfo<WriterCase>& param) { return std::string(param.param.name); });
 
 // Two documents drawn side by side joined into one: renumbered objects, one page tree,
@@ -212,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--batch", "job=SMITH.WRK", "--pdf-name", "eight", "--pages-per-side", "8", "--order",
                  "top-to-bottom", "--index", "with"},
                 "eight.PDF",
-                "8ff30a002996b07ec0c46d212e717d52a5af8e2a3396ae7541989bb85e6622b8"}),
+                "8ff30a002996b07ec0c46d212e717d52a5af8e2a3396ae7541989bb85e6622b8"},
+        JobCase{"TessalinFilingCopy",
+                "programs/tessalin/tessalin",
+                {"--batch", "job=SMITH.WRK", "--pdf-name", "filing", "--index", "with", "--filing-copy"},
+                "filing.PDF",
+                "ee90f04c4f6463593a94314b72d3cedb4bc3c7cb2edcf39766ce090839ffcbc9"}),
     [](const ::testing::TestParamInfo<JobCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
