@@ -184,7 +184,7 @@ void DefaultInfoWithoutFile(InfoRecord& record);
 // Loads prefix + name + ".INF" over the defaults, checks the version (messages through
 // `ui`), upgrades a V7 layout and normalises the length-prefixed texts. False when the
 // file cannot be opened (no message) or is too old (after the message).
-bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
+[[nodiscard]] bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
 
 // Moves a "V7" record's fields into the newer layout, as loading a V7 file does, and
 // marks the record "V8" (the version the editing program writes today).
@@ -192,18 +192,18 @@ void UpgradeInfoLayout(InfoRecord& record);
 
 // The normalisation steps of OpenInfoFile on a record already in memory (version
 // check, upgrade, lines from 2, length-prefixed texts). `name` names it in messages.
-bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);
+[[nodiscard]] bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);
 
 // A reporter code becomes the file name <code>.INF inside a directory the program
 // chose. A code holding a path separator, "..", or a control byte names no file
 // there: readers of reporter codes (transcripts, QUORVANT.DAT, note file headers)
 // treat it as no reporter code at all.
-bool IsReporterCodeFileName(std::string_view code);
+[[nodiscard]] bool IsReporterCodeFileName(std::string_view code);
 
 // The print programs' lookup: the job's directory (reporter code + ".INF" beside the
 // transcript), then the current directory. True when one of them loaded; false at once
 // for a code that is no file name.
-bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
+[[nodiscard]] bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
                       UserInterface& ui);
 
 }  // namespace qv

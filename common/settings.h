@@ -112,7 +112,7 @@ struct EsignSettings : SettingsImage<423> {
     void setOpenPassword(const std::string& p) { SetText(211, 212, p); }
 
     // Reads esign.atf; when it cannot be read the image is zero except offset 183 = 1.
-    bool Load(const std::string& name = kFileName);
+    [[nodiscard]] bool Load(const std::string& name = kFileName);
     int Save(const std::string& name = kFileName) const { return Write(name, 0600); }
 };
 

@@ -375,7 +375,8 @@ bool CairoDevice::EndDocument() {
         Discard();
         return false;
     }
-    if (pageOpen_) EndPage();
+    // Not cancelled (checked above) and the page is open: ending it cannot be refused.
+    if (pageOpen_) (void)EndPage();
     // Destinations set after the last page land on it.
     for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
     pending_.clear();

@@ -16,8 +16,8 @@ public:
     // dictionary.
     PdfObjectCrypt(std::string fileKey, int v, int r, PdfCryptMethod strings, PdfCryptMethod streams);
 
-    bool encryptsStrings() const { return strings_ != PdfCryptMethod::None; }
-    bool encryptsStreams() const { return streams_ != PdfCryptMethod::None; }
+    [[nodiscard]] bool encryptsStrings() const { return strings_ != PdfCryptMethod::None; }
+    [[nodiscard]] bool encryptsStreams() const { return streams_ != PdfCryptMethod::None; }
     // The bytes to store for a string / stream of object `num` `gen`. Unchanged when
     // the file does not encrypt them. Empty on a failure of the cipher.
     std::string String(const std::string& plain, int num, int gen) const;

@@ -25,6 +25,6 @@ std::string SignatureAppearance(double width, double height, const std::string& 
 
 // The offset just after the last "startxref" keyword's number, and that number:
 // the position of the file's last cross-reference section. False when missing.
-bool FindStartXref(const std::string& pdf, int64_t& xrefOffset);
+[[nodiscard]] bool FindStartXref(const std::string& pdf, int64_t& xrefOffset);
 
 }  // namespace qv

@@ -129,7 +129,9 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
 
     // The rule pen: the information file given, else the reporter's beside the notes.
     if (!infoGiven && !notes.reporterCode.empty())
-        qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
+        // A reporter without an information file prints with the defaults; one too old
+        // to use has been told about by OpenInfoFile.
+        (void)qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
 
     qv::NotesPrintJob job;
     job.notes = &notes;

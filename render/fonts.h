@@ -82,12 +82,12 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // False when fontconfig or FreeType could not be set up (no font will realise).
-    bool Ok() const { return config_ != nullptr && ft_ != nullptr; }
+    [[nodiscard]] bool Ok() const { return config_ != nullptr && ft_ != nullptr; }
 
     // Which installed font a request's face, weight, slant and pitch resolve to. A face
     // the configuration marks fixed-pitch (or a request for fixed pitch) never
     // resolves to a proportional font. False when no font is installed at all.
-    bool Resolve(const FontRequest& request, ResolvedFace& out);
+    [[nodiscard]] bool Resolve(const FontRequest& request, ResolvedFace& out);
 
     // Resolves and measures a request on a device of the given resolution. Height and
     // width follow the platform's logical-font rules (see FontRequest); height 0 gives
@@ -102,7 +102,7 @@ private:
     struct FaceData;  // one loaded font file with its unscaled measures
     const FaceData* Load(const ResolvedFace& face);
 
-    bool Match(const FontRequest& request, ResolvedFace& out);
+    [[nodiscard]] bool Match(const FontRequest& request, ResolvedFace& out);
 
     // Release the configuration and the FreeType library (defined beside the libraries'
     // headers, which no header of this folder includes).
@@ -137,7 +137,7 @@ public:
     int Select(int id);
     // Forgets a font; deleting the selected font selects the default.
     void Delete(int id);
-    bool Has(int id) const { return fonts_.count(id) != 0; }
+    [[nodiscard]] bool Has(int id) const { return fonts_.count(id) != 0; }
     int Selected() const { return selected_; }
     const Font& Current() const;
 

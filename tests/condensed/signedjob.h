@@ -23,7 +23,7 @@ inline bool WriteSignedJob(qvtest::TempDir& dir) {
     lines.push_back(".ES 0,20,3");
     dir.Write("SMITH.WRK", MakeTranscript(lines));
     qv::EsignSettings esign;
-    esign.Load(dir / "none.atf");
+    EXPECT_FALSE(esign.Load(dir / "none.atf"));
     esign.setSignerName("Pat Reporter");
     esign.setEncryptOnlyWithPassword(1);  // encrypt only with a password; there is none
     return esign.Save(dir / "esign.atf") == 423 && fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw") &&

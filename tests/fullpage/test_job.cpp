@@ -602,7 +602,7 @@ TEST(Signature, EsLinePlacement) {
     reader.footerTable = composer.FooterTable();
     ASSERT_TRUE(qv::OpenTranscript(reader));
     std::vector<qv::SignatureLine> seen;
-    device.StartDocument("job", "");
+    EXPECT_TRUE(device.StartDocument("job", ""));
     bool first = true;
     while (qv::ReadTranscriptLine(reader)) {
         if (first) composer.BeginEntry(reader);

@@ -79,7 +79,7 @@ qvtest::RewriteCase CertificateSettingCase() {
     qvtest::RewriteCase c;
     c.setUp = [](const std::string& dir) {
         EsignWithPassword(dir);
-        qv::WriteCertificateSetting(dir, "old.p12");
+        EXPECT_TRUE(qv::WriteCertificateSetting(dir, "old.p12"));
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string& certificate) {
