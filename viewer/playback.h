@@ -18,14 +18,9 @@ class UserInterface;
 
 namespace qv::viewer {
 
-// The playback commands that have a key of the reporter's choosing, in the order the
-// options page lists them.
-enum class PlaybackAction { Play, Stop, Back, Forward, Slower, Faster };
-inline constexpr size_t kPlaybackActionCount = 6;
+// The playback actions (viewer/keypress.h) with the reporter's key texts.
 using PlaybackKeyTexts = std::array<std::string, kPlaybackActionCount>;
 
-// The command a playback key gives.
-int PlaybackCommand(PlaybackAction action);
 // The action's name on the options page ("Play", "Stop", "Skip back"...).
 const char* PlaybackActionName(PlaybackAction action);
 // The settings key of an action's key ("audio.key.play"...).

@@ -293,157 +293,85 @@ bool NotesViewer::Key(const KeyPress& key) {
 }
 
 void NotesViewer::Run(int command) {
-    // Without a note file only the first menu's commands run.
-    if (!open_) {
-        switch (command) {
-            case kCmdExit: RequestClose(); return;
-            case kCmdHelpIndex: dialogs_.Help(kHelpContextIndex); return;
-            case kCmdAbout: dialogs_.About(); return;
-            case kCmdOpen: Open(); return;
-            case kCmdFonts: Fonts(); return;
-            case kCmdBufferDone: audio_->ProcessBufferDone(); return;
-            default: return;
-        }
+    const CommandRow* row = FindCommand(command);
+    // Without a note file only the commands of the first menus run.
+    if (!row || (!open_ && !row->withoutNoteFile)) return;
+    if (row->run) row->run(*this);
+    else if (row->helpContext) dialogs_.Help(row->helpContext);
+}
+
+void NotesViewer::ExitCommand() {
+    // Answered No, the program goes on as it was; there is nothing to tell.
+    (void)RequestClose();
+}
+
+void NotesViewer::GoToCommand() {
+    GoToModel model;
+    int fold = search_.fold;
+    if (auto chosen = dialogs_.GoTo(model, notes_.FoldCount(), fold)) {
+        if (*chosen == kCmdMoveToFold) search_.fold = fold;
+        Run(*chosen);
     }
-    if (command >= kKeyDigit1 && command <= kKeyDigit8) {
-        AddToJobDictionary(command - kKeyDigit1 + 1);
-        return;
+}
+
+void NotesViewer::FoldNumberCommand() {
+    if (auto fold = dialogs_.FoldNumber(notes_.FoldCount())) {
+        search_.fold = *fold;
+        MoveToFold(*fold);
     }
-    switch (command) {
-        case kCmdExit: RequestClose(); break;
-        case kCmdHelpIndex: dialogs_.Help(kHelpContextIndex); break;
-        case kCmdAbout: dialogs_.About(); break;
-        case kCmdOpen: Open(); break;
-        case kCmdClose: Close(); break;
-        case kCmdCloseFailedOpen: CloseFailedOpen(); break;
-        case kCmdBufferDone: audio_->ProcessBufferDone(); break;
-        case kCmdEndOfFile: EndOfFile(); break;
-        case kCmdBeginningOfFile: BeginningOfFile(); break;
-        case kCmdMarkBegin: MarkBegin(); break;
-        case kCmdMarkEnd: MarkEnd(); break;
-        case kCmdCaretToTop:
-            caret_ = top_;
-            AfterMove();
-            break;
-        case kCmdCaretToBottom:
-            caret_ = bottom();
-            AfterMove();
-            break;
-        case kCmdHelp: dialogs_.Help(kHelpContextMain); break;
-        case kCmdGoTo: {
-            GoToModel model;
-            int fold = search_.fold;
-            if (auto chosen = dialogs_.GoTo(model, notes_.FoldCount(), fold)) {
-                if (*chosen == kCmdMoveToFold) search_.fold = fold;
-                Run(*chosen);
-            }
-            break;
-        }
-        case kCmdNextJobBreak: NextJobBreak(); break;
-        case kCmdMoveToFold: MoveToFold(search_.fold); break;
-        case kCmdFoldNumber:
-            if (auto fold = dialogs_.FoldNumber(notes_.FoldCount())) {
-                search_.fold = *fold;
-                MoveToFold(*fold);
-            }
-            break;
-        case kCmdFindStenoMenu:
-        case kCmdFindSteno: BeginFindSteno(); break;
-        case kCmdRepeatFind: RepeatFind(); break;
-        case kCmdRepeatStenoFind: RepeatStenoFind(); break;
-        case kCmdViewTranslation: ToggleTranslation(); break;
-        case kCmdFindEnglish: FindEnglishCommand(); break;
-        case kCmdFonts: Fonts(); break;
-        case kCmdViewTimeStamps:
-            if (audio_->hasTimeStamps()) ToggleSetting(&StenoSettings::showTimeStampColumn, &StenoSettings::setShowTimeStampColumn);
-            break;
-        case kCmdViewAvsync:
-            if (audio_->hasAvsync()) ToggleSetting(&StenoSettings::showAvsyncColumn, &StenoSettings::setShowAvsyncColumn);
-            break;
-        case kCmdViewToolBar: ToggleSetting(&StenoSettings::toolBarHidden, &StenoSettings::setToolBarHidden); break;
-        case kCmdViewFunctionKeys: ToggleSetting(&StenoSettings::functionKeysHidden, &StenoSettings::setFunctionKeysHidden); break;
-        case kCmdViewStrokeNumbers: ToggleSetting(&StenoSettings::showStrokeNumbers, &StenoSettings::setShowStrokeNumbers); break;
-        case kCmdPlay:
-            if (audio_->soundMenuEnabled()) audio_->PlayContinuously(caret_);
-            break;
-        case kCmdPlaySnippet:
-            if (audio_->soundMenuEnabled()) audio_->PlaySnippet(caret_);
-            break;
-        case kCmdStopPlay: audio_->Stop(caret_); break;
-        case kCmdSkipBack:
-            if (audio_->soundMenuEnabled()) audio_->Skip(-playback_.skipSeconds);
-            break;
-        case kCmdSkipForward:
-            if (audio_->soundMenuEnabled()) audio_->Skip(playback_.skipSeconds);
-            break;
-        case kCmdSlower: ChangeSpeed(playback_.speedTenths - 1); break;
-        case kCmdFaster: ChangeSpeed(playback_.speedTenths + 1); break;
-        case kCmdPlaybackSpeed: {
-            PlaybackSpeedModel model;
-            model.tenths = playback_.speedTenths;
-            if (dialogs_.PlaybackSpeed(model)) ChangeSpeed(model.tenths);
-            break;
-        }
-        case kCmdSyncOffset: {
-            SyncOffsetModel model;
-            model.milliseconds = std::to_string(audio_->syncOffsetMs());
-            int64_t ms = 0;
-            if (dialogs_.SyncOffset(model, ms)) audio_->SetSyncOffset(ms);
-            break;
-        }
-        case kCmdPlaybackOptions: {
-            PlaybackOptionsModel model;
-            model.Init(playback_);
-            if (dialogs_.PlaybackOptions(model, playback_)) {
-                ApplyPlayback();
-                SavePlayback();
-            }
-            break;
-        }
-        case kCmdPreferences: Preferences(); break;
-        case kCmdNoteFileInfo:
-            dialogs_.ShowNoteFileInfo(GetNoteFileInfo(notes_, audio_->hasTimeStamps(), audio_->hasAvsync()));
-            break;
-        case kCmdExportRtfCre:
-            ExportRtfCreNotes(notes_, RtfCreOutputPath(notes_), TodayLocal(), ui_);
-            break;
-        case kCmdExportStentura:
-        case kCmdExportDiamante: ExportNotYetAvailable(ui_); break;
-        case kCmdChangeReporterCode:
-            if (infoDirectory_.empty()) infoDirectory_ = currentDirectory_;
-            if (ChangeReporterCode(notes_, infoDirectory_, ui_)) {
-                statusChanged_ = true;
-                fullRepaint_ = true;
-            }
-            break;
-        case kCmdMerge:
-        case kCmdMergeKey:
-            if (MergeNoteFile(notes_, ui_)) {
-                Clamp();
-                fullRepaint_ = true;
-                statusChanged_ = true;
-            }
-            break;
-        case kCmdBreakTimes: ShowBreakTimes(); break;
-        case kCmdWriteMarked: WriteMarkedCommand(); break;
-        case kCmdAddAttorneys: AddAttorneysCommand(); break;
-        case kCmdPrint: PrintNotesCommand(false); break;
-        case kCmdExportPdf: PrintNotesCommand(true); break;
-        case kCmdNextBreak: NextBreak(); break;
-        case kKeyPageDown: PageDown(); break;
-        case kKeyPageUp: PageUp(); break;
-        case kKeyRowDown: RowDown(); break;
-        case kKeyRowUp: RowUp(); break;
-        case kKeyScrollForward: ScrollForward(); break;
-        case kKeyScrollBack: ScrollBack(); break;
-        case kKeyHomeStop: NextHomeStop(); break;
-        case kKeyDelete: DeleteAtCaret(); break;
-        case kKeyEscape:
-            if (audio_->player().playing()) audio_->Stop(caret_);
-            break;
-        case kKeyClearMarks: ClearMarks(); break;
-        case kKeyToggleFastEdit: fastEdit_ = !fastEdit_; break;
-        default: break;  // commands carried by other parts of the program
+}
+
+void NotesViewer::CaretToTop() {
+    caret_ = top_;
+    AfterMove();
+}
+
+void NotesViewer::CaretToBottom() {
+    caret_ = bottom();
+    AfterMove();
+}
+
+void NotesViewer::PlaybackSpeed() {
+    PlaybackSpeedModel model;
+    model.tenths = playback_.speedTenths;
+    if (dialogs_.PlaybackSpeed(model)) ChangeSpeed(model.tenths);
+}
+
+void NotesViewer::SyncOffset() {
+    SyncOffsetModel model;
+    model.milliseconds = std::to_string(audio_->syncOffsetMs());
+    int64_t ms = 0;
+    if (dialogs_.SyncOffset(model, ms)) audio_->SetSyncOffset(ms);
+}
+
+void NotesViewer::PlaybackOptions() {
+    PlaybackOptionsModel model;
+    model.Init(playback_);
+    if (dialogs_.PlaybackOptions(model, playback_)) {
+        ApplyPlayback();
+        SavePlayback();
+    }
+}
+
+void NotesViewer::NoteFileInfoCommand() {
+    dialogs_.ShowNoteFileInfo(GetNoteFileInfo(notes_, audio_->hasTimeStamps(), audio_->hasAvsync()));
+}
+
+void NotesViewer::ExportRtfCreCommand() { ExportRtfCreNotes(notes_, RtfCreOutputPath(notes_), TodayLocal(), ui_); }
+
+void NotesViewer::ChangeReporterCodeCommand() {
+    if (infoDirectory_.empty()) infoDirectory_ = currentDirectory_;
+    if (ChangeReporterCode(notes_, infoDirectory_, ui_)) {
+        statusChanged_ = true;
+        fullRepaint_ = true;
+    }
+}
+
+void NotesViewer::MergeCommand() {
+    if (MergeNoteFile(notes_, ui_)) {
+        Clamp();
+        fullRepaint_ = true;
+        statusChanged_ = true;
     }
 }
 
@@ -510,42 +438,28 @@ void NotesViewer::ShowBreakTimes() {
 bool NotesViewer::SoundMenuEnabled() const { return open_ && audio_->soundMenuEnabled(); }
 
 bool NotesViewer::Enabled(int command) const {
-    if (!open_) {
-        switch (command) {
-            case kCmdOpen:
-            case kCmdExit:
-            case kCmdFonts:
-            case kCmdHelpIndex:
-            case kCmdAbout: return true;
-            default: return false;
-        }
-    }
-    switch (command) {
-        case kCmdFindEnglish: return translation_;
-        case kCmdStopPlay: return audio_->stopButtonEnabled();
-        case kCmdPlay: return audio_->playButtonEnabled();
-        case kCmdPlaySnippet:
-        case kCmdSkipBack:
-        case kCmdSkipForward:
-        case kCmdSyncOffset: return audio_->soundMenuEnabled();
-        case kCmdViewTimeStamps:
-        case kCmdBreakTimes: return audio_->hasTimeStamps();
-        case kCmdViewAvsync: return audio_->hasAvsync();
-        default: return true;
-    }
+    const CommandRow* row = FindCommand(command);
+    if (!row) return false;
+    if (!open_) return row->withoutNoteFile;
+    return !row->enabled || row->enabled(*this);
 }
 
 bool NotesViewer::Checked(int command) const {
-    if (!open_) return false;
-    switch (command) {
-        case kCmdViewTranslation: return translation_;
-        case kCmdViewTimeStamps: return settings_.showTimeStampColumn() != 0;
-        case kCmdViewAvsync: return settings_.showAvsyncColumn() != 0;
-        case kCmdViewToolBar: return settings_.toolBarHidden() == 0;
-        case kCmdViewFunctionKeys: return settings_.functionKeysHidden() == 0;
-        case kCmdViewStrokeNumbers: return settings_.showStrokeNumbers() != 0;
-        default: return false;
+    const CommandRow* row = FindCommand(command);
+    return open_ && row && row->checked && row->checked(*this);
+}
+
+std::string NotesViewer::MenuText(int command) const {
+    const CommandRow* row = FindCommand(command);
+    const char* text = row ? row->MenuText(menuSet()) : nullptr;
+    if (!text) return std::string();
+    std::string out = text;
+    // The playback commands of the reporter's keys show the key chosen.
+    if (row->menuShowsPlaybackKey && row->playbackKey) {
+        const std::string& key = playback_.keys[static_cast<size_t>(*row->playbackKey)];
+        if (!key.empty()) out += "\t" + key;
     }
+    return out;
 }
 
 std::string NotesViewer::Title() const {

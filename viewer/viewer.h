@@ -128,8 +128,11 @@ public:
     // started with the file).
     bool OpenNoteFile(const std::string& notePath) { return LoadJob(notePath); }
     MenuSet menuSet() const { return open_ ? MenuSet::NoteFileOpen : MenuSet::NoNoteFile; }
+    // A command's menu item, tool bar button and state, as its row in the command table
+    // says: enabled, checked, and the item's text in the menus of the state.
     bool Enabled(int command) const;
     bool Checked(int command) const;
+    std::string MenuText(int command) const;
     bool SoundMenuEnabled() const;
     bool ToolBarShown() const { return open_ && settings_.toolBarHidden() == 0; }
     bool FunctionKeysShown() const { return open_ && settings_.functionKeysHidden() == 0; }
@@ -182,6 +185,10 @@ public:
     const std::string& personalName() const { return personalName_; }
 
 
+    // The command table (viewer/commandtable.cpp): its rows run the commands through
+    // the viewer's own functions.
+    static const std::vector<CommandRow>& CommandRows();
+
 private:
     // Open and Close.
     void Open();
@@ -190,6 +197,16 @@ private:
     bool LoadJob(const std::string& notePath);
 
     // Commands.
+    void ExitCommand();
+    void GoToCommand();
+    void FoldNumberCommand();
+    void PlaybackSpeed();
+    void SyncOffset();
+    void PlaybackOptions();
+    void NoteFileInfoCommand();
+    void ExportRtfCreCommand();
+    void ChangeReporterCodeCommand();
+    void MergeCommand();
     void ToggleTranslation();
     // Flips one of STENO.ATF's on/off view options and saves the file.
     void ToggleSetting(int32_t (StenoSettings::*get)() const, void (StenoSettings::*set)(int32_t));
@@ -221,6 +238,8 @@ private:
     void BeginningOfFile();
     void EndOfFile();
     void MoveToFold(int fold);
+    void CaretToTop();
+    void CaretToBottom();
     void MarkBegin();
     void MarkEnd();
     void ClearMarks();

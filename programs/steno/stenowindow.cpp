@@ -164,9 +164,11 @@ void StenoWindow::BuildMenus() {
         });
         fill(menu, m.items);
     }
-    for (int cmd : {kCmdViewTranslation, kCmdViewTimeStamps, kCmdViewAvsync, kCmdViewToolBar, kCmdViewFunctionKeys,
-                    kCmdViewStrokeNumbers})
-        if (QAction* a = menuAction(cmd)) a->setCheckable(true);
+    // The check items are the rows of the command table that say when they are checked.
+    for (auto& [cmd, a] : menuActions_) {
+        const CommandRow* row = FindCommand(cmd);
+        a->setCheckable(row && row->checked);
+    }
     builtMenus_ = set;
     menusBuilt_ = true;
 }
@@ -287,18 +289,11 @@ void StenoWindow::Sync() {
     for (auto& [cmd, a] : menuActions_) {
         a->setEnabled(v.Enabled(cmd));
         if (a->isCheckable()) a->setChecked(v.Checked(cmd));
-    }
-    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
-    // The new playback commands show the key the reporter gave them.
-    for (PlaybackAction action :
-         {PlaybackAction::Back, PlaybackAction::Forward, PlaybackAction::Slower, PlaybackAction::Faster}) {
-        QAction* a = menuAction(PlaybackCommand(action));
-        if (!a) continue;
-        const std::string& key = v.playback().keys[static_cast<size_t>(action)];
-        QString text = a->text().section('\t', 0, 0);
-        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        // The playback commands show the key the reporter gave them.
+        const QString text = Q(v.MenuText(cmd));
         if (a->text() != text) a->setText(text);
     }
+    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
     toolBar_->setVisible(v.ToolBarShown());
     statusBar()->setVisible(open);
