@@ -58,23 +58,23 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
         {.id = kCmdViewTranslation, .menu = "&View", .text = "View &Translation", .keys = {Press(kNotes, Key::F9)},
          .toolImage = "TBVIEWENGLISH", .toolPlace = 12, .functionKey = "View English",
          .help = "Show or hide the English translation", .run = [](V& v) { v.ToggleTranslation(); },
-         .checked = [](C& v) { return v.translation_; }},
+         .checked = [](C& v) { return v.window_.translation(); }},
         {.id = kCmdViewTimeStamps, .menu = "&View", .text = "View Time &Stamps",
          .help = "Show or hide the time stamp column",
          .run =
              [](V& v) {
-                 if (v.audio_->hasTimeStamps())
+                 if (v.session_.audio().hasTimeStamps())
                      v.ToggleSetting(&StenoSettings::showTimeStampColumn, &StenoSettings::setShowTimeStampColumn);
              },
-         .enabled = [](C& v) { return v.audio_->hasTimeStamps(); },
+         .enabled = [](C& v) { return v.session_.audio().hasTimeStamps(); },
          .checked = [](C& v) { return v.settings_.showTimeStampColumn() != 0; }},
         {.id = kCmdViewAvsync, .menu = "&View", .text = "View &AVSync Time", .help = "Show or hide the AVSync time column",
          .run =
              [](V& v) {
-                 if (v.audio_->hasAvsync())
+                 if (v.session_.audio().hasAvsync())
                      v.ToggleSetting(&StenoSettings::showAvsyncColumn, &StenoSettings::setShowAvsyncColumn);
              },
-         .enabled = [](C& v) { return v.audio_->hasAvsync(); },
+         .enabled = [](C& v) { return v.session_.audio().hasAvsync(); },
          .checked = [](C& v) { return v.settings_.showAvsyncColumn() != 0; }},
         {.id = kCmdNoteFileInfo, .menu = "&View", .text = "View &Note File Info",
          .help = "Show information about the note file", .run = [](V& v) { v.NoteFileInfoCommand(); }},
@@ -87,7 +87,7 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
          .checked = [](C& v) { return v.settings_.functionKeysHidden() == 0; }},
         {.id = kCmdBreakTimes, .menu = "&View", .text = "View Break/Proceedings Time",
          .help = "Show the breaks and proceedings time", .run = [](V& v) { v.ShowBreakTimes(); },
-         .enabled = [](C& v) { return v.audio_->hasTimeStamps(); }},
+         .enabled = [](C& v) { return v.session_.audio().hasTimeStamps(); }},
         {.id = kCmdViewStrokeNumbers, .menu = "&View", .text = "View Stroke Numbers",
          .help = "Show stroke numbers instead of fold numbers",
          .run = [](V& v) { v.ToggleSetting(&StenoSettings::showStrokeNumbers, &StenoSettings::setShowStrokeNumbers); },
@@ -97,7 +97,7 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
          .run = [](V& v) { v.BeginFindSteno(); }},
         {.id = kCmdFindEnglish, .menu = "&Search", .text = "Find &English\tCtrl+F", .keys = {Press(kNotes, 'F', Yes)},
          .toolImage = "TBFINDENGLISH", .toolPlace = 11, .help = "Find English words in the translation",
-         .run = [](V& v) { v.FindEnglishCommand(); }, .enabled = [](C& v) { return v.translation_; }},
+         .run = [](V& v) { v.FindEnglishCommand(); }, .enabled = [](C& v) { return v.window_.translation(); }},
         {.id = kCmdRepeatFind, .menu = "&Search", .text = "&Repeat Find\tCtrl+L", .keys = {Press(kNotes, 'L', Yes)},
          .help = "Repeat the last find", .run = [](V& v) { v.RepeatFind(); }},
         {.id = kCmdNextJobBreak, .menu = "&Search", .text = "&Job Break\tCtrl+J", .keys = {Press(kNotes, 'J', Yes)},
@@ -105,10 +105,10 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
         // Go to
         {.id = kCmdBeginningOfFile, .menu = "&Go to", .text = "&Beginning of File\tCtrl+Home",
          .keys = {Press(kNotes, Key::Home, Yes), After(Prefix::CtrlQ, 'R')}, .toolImage = "TBBEGFILE", .toolPlace = 6,
-         .help = "Go to the beginning of the note file", .run = [](V& v) { v.BeginningOfFile(); }},
+         .help = "Go to the beginning of the note file", .run = [](V& v) { v.window_.BeginningOfFile(); }},
         {.id = kCmdEndOfFile, .menu = "&Go to", .text = "&End of File\tCtrl+End",
          .keys = {Press(kNotes, Key::End, Yes), After(Prefix::CtrlQ, 'C')}, .toolImage = "TBENDFILE", .toolPlace = 7,
-         .help = "Go to the end of the note file", .run = [](V& v) { v.EndOfFile(); }},
+         .help = "Go to the end of the note file", .run = [](V& v) { v.window_.EndOfFile(); }},
         {.id = kCmdFoldNumber, .menu = "&Go to", .text = "&Fold Number", .keys = {After(Prefix::CtrlQ, 'P')},
          .help = "Go to a fold number", .run = [](V& v) { v.FoldNumberCommand(); }},
         {.id = kCmdNextBreak, .menu = "&Go to", .text = "Brea&k", .help = "Go to the next break",
@@ -119,34 +119,34 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
          .help = "Play the sound continuously from the caret",
          .run =
              [](V& v) {
-                 if (v.audio_->soundMenuEnabled()) v.audio_->PlayContinuously(v.caret_);
+                 if (v.session_.audio().soundMenuEnabled()) v.session_.audio().PlayContinuously(v.window_.caret());
              },
-         .enabled = [](C& v) { return v.audio_->playButtonEnabled(); }},
+         .enabled = [](C& v) { return v.session_.audio().playButtonEnabled(); }},
         {.id = kCmdPlaySnippet, .menu = "S&ound", .text = "Play &Snippet\tCtrl+KM", .keys = {After(Prefix::CtrlK, 'M')},
          .help = "Play a snippet of sound around the caret",
          .run =
              [](V& v) {
-                 if (v.audio_->soundMenuEnabled()) v.audio_->PlaySnippet(v.caret_);
+                 if (v.session_.audio().soundMenuEnabled()) v.session_.audio().PlaySnippet(v.window_.caret());
              },
-         .enabled = [](C& v) { return v.audio_->soundMenuEnabled(); }},
+         .enabled = [](C& v) { return v.session_.audio().soundMenuEnabled(); }},
         {.id = kCmdStopPlay, .menu = "S&ound", .text = "&Stop Play", .toolImage = "TBSTOP", .toolPlace = 5,
-         .help = "Stop playing the sound", .run = [](V& v) { v.audio_->Stop(v.caret_); },
-         .enabled = [](C& v) { return v.audio_->stopButtonEnabled(); }},
+         .help = "Stop playing the sound", .run = [](V& v) { v.session_.audio().Stop(v.window_.caret()); },
+         .enabled = [](C& v) { return v.session_.audio().stopButtonEnabled(); }},
         {.id = kCmdSkipBack, .menu = "S&ound", .separatorBefore = true, .text = "Skip &Back",
          .playbackKey = PlaybackAction::Back, .menuShowsPlaybackKey = true,
          .help = "Jump back in the sound while it plays",
          .run =
              [](V& v) {
-                 if (v.audio_->soundMenuEnabled()) v.audio_->Skip(-v.playback_.skipSeconds);
+                 if (v.session_.audio().soundMenuEnabled()) v.session_.audio().Skip(-v.playback_.skipSeconds);
              },
-         .enabled = [](C& v) { return v.audio_->soundMenuEnabled(); }},
+         .enabled = [](C& v) { return v.session_.audio().soundMenuEnabled(); }},
         {.id = kCmdSkipForward, .menu = "S&ound", .text = "Skip &Forward", .playbackKey = PlaybackAction::Forward,
          .menuShowsPlaybackKey = true, .help = "Jump forward in the sound while it plays",
          .run =
              [](V& v) {
-                 if (v.audio_->soundMenuEnabled()) v.audio_->Skip(v.playback_.skipSeconds);
+                 if (v.session_.audio().soundMenuEnabled()) v.session_.audio().Skip(v.playback_.skipSeconds);
              },
-         .enabled = [](C& v) { return v.audio_->soundMenuEnabled(); }},
+         .enabled = [](C& v) { return v.session_.audio().soundMenuEnabled(); }},
         {.id = kCmdSlower, .menu = "S&ound", .text = "S&lower", .playbackKey = PlaybackAction::Slower,
          .menuShowsPlaybackKey = true, .help = "Play the sound more slowly (down to 0.5x)",
          .run = [](V& v) { v.ChangeSpeed(v.playback_.speedTenths - 1); }},
@@ -157,7 +157,7 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
          .run = [](V& v) { v.PlaybackSpeed(); }},
         {.id = kCmdSyncOffset, .menu = "S&ound", .text = "Sync &Offset...",
          .help = "Move the sound against the stroke times for this job", .run = [](V& v) { v.SyncOffset(); },
-         .enabled = [](C& v) { return v.audio_->soundMenuEnabled(); }},
+         .enabled = [](C& v) { return v.session_.audio().soundMenuEnabled(); }},
         // Help
         {.id = kCmdHelpIndex, .menu = "&Help", .noFileText = "&Help", .keys = {Press(kNoFile, Key::F1)},
          .help = "Help for the View Notes program", .helpContext = kHelpContextIndex, .withoutNoteFile = true},
@@ -188,28 +188,28 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
         {.id = kCmdGoTo, .keys = {Press(kNotes, Key::F8)}, .functionKey = "Go to ...",
          .run = [](V& v) { v.GoToCommand(); }},
         {.id = kCmdMoveToFold, .keys = {Press(kNotes, Key::F8, No, Yes)},
-         .run = [](V& v) { v.MoveToFold(v.search_.fold); }},
+         .run = [](V& v) { v.window_.MoveToFold(v.search_.fold); }},
         {.id = kCmdCaretToTop, .keys = {Press(kNotes, Key::Up, Yes), After(Prefix::CtrlQ, 'E')},
-         .run = [](V& v) { v.CaretToTop(); }},
+         .run = [](V& v) { v.window_.CaretToTop(); }},
         {.id = kCmdCaretToBottom, .keys = {Press(kNotes, Key::Down, Yes), After(Prefix::CtrlQ, 'X')},
-         .run = [](V& v) { v.CaretToBottom(); }},
+         .run = [](V& v) { v.window_.CaretToBottom(); }},
         {.id = kKeyPageDown, .keys = {Press(kNotes, Key::PageDown, No, Either), Press(kNotes, 'C', Yes)},
-         .run = [](V& v) { v.PageDown(); }},
+         .run = [](V& v) { v.window_.PageDown(); }},
         {.id = kKeyPageUp, .keys = {Press(kNotes, Key::PageUp, No, Either), Press(kNotes, 'R', Yes)},
-         .run = [](V& v) { v.PageUp(); }},
+         .run = [](V& v) { v.window_.PageUp(); }},
         {.id = kKeyRowDown, .keys = {Press(kNotes, Key::Down, No, Either), Press(kNotes, 'X', Yes)},
-         .run = [](V& v) { v.RowDown(); }},
+         .run = [](V& v) { v.window_.RowDown(); }},
         {.id = kKeyRowUp, .keys = {Press(kNotes, Key::Up, No, Either), Press(kNotes, 'E', Yes)},
-         .run = [](V& v) { v.RowUp(); }},
-        {.id = kKeyScrollForward, .keys = {Press(kNotes, 'W', Yes)}, .run = [](V& v) { v.ScrollForward(); }},
-        {.id = kKeyScrollBack, .keys = {Press(kNotes, 'Z', Yes)}, .run = [](V& v) { v.ScrollBack(); }},
+         .run = [](V& v) { v.window_.RowUp(); }},
+        {.id = kKeyScrollForward, .keys = {Press(kNotes, 'W', Yes)}, .run = [](V& v) { v.window_.ScrollForward(); }},
+        {.id = kKeyScrollBack, .keys = {Press(kNotes, 'Z', Yes)}, .run = [](V& v) { v.window_.ScrollBack(); }},
         {.id = kKeyHomeStop, .keys = {Press(kNotes, Key::Home, No, Either), After(Prefix::CtrlO, ']')},
          .run = [](V& v) { v.NextHomeStop(); }},
         {.id = kKeyDelete, .keys = {Press(kNotes, Key::Delete, No, Either)}, .run = [](V& v) { v.DeleteAtCaret(); }},
         {.id = kKeyEscape, .playbackKey = PlaybackAction::Stop,
          .run =
              [](V& v) {
-                 if (v.audio_->player().playing()) v.audio_->Stop(v.caret_);
+                 if (v.session_.audio().player().playing()) v.session_.audio().Stop(v.window_.caret());
              }},
         {.id = kKeyClearMarks, .keys = {After(Prefix::CtrlK, 'H')}, .run = [](V& v) { v.ClearMarks(); }},
         {.id = kKeyToggleFastEdit, .keys = {After(Prefix::CtrlO, 'F')}, .run = [](V& v) { v.fastEdit_ = !v.fastEdit_; }},
@@ -223,7 +223,7 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
         {.id = kKeyDigit1 + 7, .keys = digit('8'), .run = [](V& v) { v.AddToJobDictionary(8); }},
 
         // Commands of the program itself.
-        {.id = kCmdBufferDone, .withoutNoteFile = true, .run = [](V& v) { v.audio_->ProcessBufferDone(); }},
+        {.id = kCmdBufferDone, .withoutNoteFile = true, .run = [](V& v) { v.session_.audio().ProcessBufferDone(); }},
         {.id = kCmdCloseFailedOpen, .run = [](V& v) { v.CloseFailedOpen(); }},
     };
     return rows;

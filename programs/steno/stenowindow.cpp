@@ -103,7 +103,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
     resize(1000, 700);
 
     // The sound device's thread only posts; the buffer work runs here.
-    viewer_->audio().player().doneQueue().SetWakeup([this] {
+    viewer_->SetSoundWakeup([this] {
         QMetaObject::invokeMethod(this, [this] { Run(kCmdBufferDone); }, Qt::QueuedConnection);
     });
     qApp->installEventFilter(this);
@@ -112,7 +112,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
 
 StenoWindow::~StenoWindow() {
     qApp->removeEventFilter(this);
-    viewer_->audio().player().doneQueue().SetWakeup(nullptr);
+    viewer_->SetSoundWakeup(nullptr);
     viewer_.reset();
 }
 
@@ -256,7 +256,8 @@ void StenoWindow::StartProgram(const std::string& noteFile) {
         return;
     }
     QTimer::singleShot(0, this, [this, noteFile] {
-        viewer_->OpenNoteFile(noteFile);
+        // A file that does not open was told why; the window stays without a note file.
+        (void)viewer_->OpenNoteFile(noteFile);
         Sync();
     });
 }

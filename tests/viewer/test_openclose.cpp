@@ -139,8 +139,8 @@ TEST(Close, MergesThePersonalBatchWhenUpdatingIsOn) {
         ASSERT_TRUE(qv::BatchRecordIsTaken(r));
         ASSERT_TRUE(batch.Append(r));
     }
-    f.v().jobState().personalBatchAdded = true;
-    f.v().settings().SetI32(558, 1);
+    f.jobState().personalBatchAdded = true;
+    f.settings().SetI32(558, 1);
     f.v().Run(kCmdClose);
     EXPECT_TRUE(f.ui.Saw("Personal Dictionary Updated."));
     ASSERT_TRUE(f.Open());
@@ -152,8 +152,8 @@ TEST(Close, WithoutUpdatingThePersonalDictionaryStaysAsItWas) {
     f.WritePersonal();
     f.WriteNotes({St("STPH"), St("KAT"), St("-T")});
     ASSERT_TRUE(f.Open());
-    f.v().jobState().personalBatchAdded = true;
-    f.v().settings().SetI32(558, 0);
+    f.jobState().personalBatchAdded = true;
+    f.settings().SetI32(558, 0);
     std::string before = qvtest::ReadFile(f.dir / "RJONES.PER");
     f.v().Run(kCmdClose);
     EXPECT_FALSE(f.ui.Saw("Personal Dictionary Updated."));
@@ -167,7 +167,7 @@ TEST(Exit, AsksWithANoteFileOpenAndNoKeepsIt) {
     ASSERT_TRUE(f.Open());
     f.ui.answers.push_back(qv::Answer::No);
     f.Key('x', false, false);  // plain X is nothing
-    f.v().Key(KeyPress::Char('x', false, false, true));
+    EXPECT_TRUE(f.v().Key(KeyPress::Char('x', false, false, true)));
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].caption, "Quorvanta - Confirm Exit");
     EXPECT_EQ(f.ui.shown[0].text, "Are you sure you want to exit?");
@@ -264,7 +264,7 @@ TEST(DigitKeys, AddTheStrokesUpToTheCaretToTheJobDictionary) {
     EXPECT_TRUE(f.v().jobState().changed);
     // "2" at record 2 takes records 1 and 2; with Fast Edit and translation on, the
     // Home search runs at once (no untranslate is left: the message).
-    f.v().settings().SetI32(56, 1);
+    f.settings().SetI32(56, 1);
     f.Key('o', true);
     f.Key('f');
     ASSERT_TRUE(f.v().fastEdit());
