@@ -121,13 +121,13 @@ struct KeyBinding {
     Held shift = Held::No;
     Held alt = Held::No;
 
-    bool InScope(bool noteFileOpen) const {
+    [[nodiscard]] bool InScope(bool noteFileOpen) const {
         return scope == KeyScope::Always || (scope == KeyScope::NoteFile) == noteFileOpen;
     }
     // True when `press` (not after a prefix) gives the command.
-    bool Matches(const KeyPress& press) const;
+    [[nodiscard]] bool Matches(const KeyPress& press) const;
     // True when `press`, the key after `pending`, gives the command.
-    bool MatchesAfter(Prefix pending, const KeyPress& press) const;
+    [[nodiscard]] bool MatchesAfter(Prefix pending, const KeyPress& press) const;
 };
 
 // A key without a prefix, with how Ctrl, Shift and Alt must be held.
@@ -169,7 +169,7 @@ struct CommandRow {
     bool (*enabled)(const NotesViewer& viewer) = nullptr;
     bool (*checked)(const NotesViewer& viewer) = nullptr;
 
-    bool InMenus(MenuSet set) const { return (set == MenuSet::NoteFileOpen ? text : noFileText) != nullptr; }
+    [[nodiscard]] bool InMenus(MenuSet set) const { return (set == MenuSet::NoteFileOpen ? text : noFileText) != nullptr; }
     const char* MenuText(MenuSet set) const { return set == MenuSet::NoteFileOpen ? text : noFileText; }
 };
 

@@ -137,14 +137,14 @@ const std::vector<CommandRow>& NotesViewer::CommandRows() {
          .help = "Jump back in the sound while it plays",
          .run =
              [](V& v) {
-                 if (v.session_.audio().soundMenuEnabled()) v.session_.audio().Skip(-v.playback_.skipSeconds);
+                 if (v.session_.audio().soundMenuEnabled()) v.SkipSound(-v.playback_.skipSeconds);
              },
          .enabled = [](C& v) { return v.session_.audio().soundMenuEnabled(); }},
         {.id = kCmdSkipForward, .menu = "S&ound", .text = "Skip &Forward", .playbackKey = PlaybackAction::Forward,
          .menuShowsPlaybackKey = true, .help = "Jump forward in the sound while it plays",
          .run =
              [](V& v) {
-                 if (v.session_.audio().soundMenuEnabled()) v.session_.audio().Skip(v.playback_.skipSeconds);
+                 if (v.session_.audio().soundMenuEnabled()) v.SkipSound(v.playback_.skipSeconds);
              },
          .enabled = [](C& v) { return v.session_.audio().soundMenuEnabled(); }},
         {.id = kCmdSlower, .menu = "S&ound", .text = "S&lower", .playbackKey = PlaybackAction::Slower,

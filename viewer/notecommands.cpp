@@ -14,15 +14,17 @@ void NotesViewer::WriteMarkedCommand() {
     StrokeTimeImages times;
     times.timeStamps = session_.audio().times().time.image();
     times.avsync = session_.audio().times().avsync.image();
-    WriteMarkedNotes(session_.notes(), times, ui_,
-                     [this](const std::string& path) { return dialogs_.DuplicateNoteFile(path); });
+    // A section that is not written was told why (or the reporter chose not to go on).
+    (void)WriteMarkedNotes(session_.notes(), times, ui_,
+                           [this](const std::string& path) { return dialogs_.DuplicateNoteFile(path); });
 }
 
 void NotesViewer::AddAttorneysCommand() {
     AddAttorneysDialog dialog;
     dialog.Init(session_.jobState());
     if (!dialogs_.AddAttorneys(dialog)) return;
-    dialog.Ok(session_.jobState(), ui_);
+    // A job dictionary that cannot be made or written was told there, with its name.
+    (void)dialog.Ok(session_.jobState(), ui_);
 }
 
 std::string NotesViewer::NotesPdfPath(const std::string& pdfName) const {
@@ -73,7 +75,9 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
     }
     if (job.progress) dialogs_.BeginPrintProgress(session_.notes().CompanionPath(".NOT"));
     else dialogs_.Busy(true);
-    PrintNotes(*device, job, settings_, ui_);
+    // A print or PDF that fails was told by the device; one the reporter cancelled
+    // needs no message.
+    (void)PrintNotes(*device, job, settings_, ui_);
     if (job.progress) dialogs_.EndPrintProgress();
     else dialogs_.Busy(false);
     // The page columns may have been raised to their least value.

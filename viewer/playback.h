@@ -66,7 +66,7 @@ struct SyncOffsetModel {
     std::string milliseconds;
     // OK: false (after the message) when the text is not a whole number of
     // milliseconds within an hour either way.
-    bool Ok(int64_t& out, UserInterface& ui) const;
+    [[nodiscard]] bool Ok(int64_t& out, UserInterface& ui) const;
 };
 
 // "Playback Options": the skip and rewind seconds and the playback keys.
@@ -79,7 +79,7 @@ struct PlaybackOptionsModel {
     // OK: false (after the message, naming the value at fault) when a number is out
     // of range, a key cannot be read, two actions share a key, or a key is one the
     // window already uses (the function keys, Ctrl+K and the other prefixes...).
-    bool Ok(PlaybackSettings& settings, UserInterface& ui) const;
+    [[nodiscard]] bool Ok(PlaybackSettings& settings, UserInterface& ui) const;
 };
 
 }  // namespace qv::viewer

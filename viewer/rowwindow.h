@@ -90,7 +90,7 @@ public:
     int caret() const { return caret_; }
     int bottom() const;
     int rows() const { return layout_.rows; }
-    bool translation() const { return translation_; }
+    [[nodiscard]] bool translation() const { return translation_; }
 
     // A note file was opened (the window starts at its first record, showing the
     // translation or not) or closed.
@@ -137,7 +137,7 @@ private:
     void AfterMove();
     void Translate();
     RowView ComposeRow(int row) const;
-    bool IsWindowLong() const;
+    [[nodiscard]] bool IsWindowLong() const;
 
     NoteSession& session_;
     const StenoSettings& settings_;

@@ -45,7 +45,7 @@ public:
     [[nodiscard]] bool Close(bool updatePersonal);
     // The job database of an Open that did not finish is closed and removed.
     void CloseFailedOpen();
-    bool open() const { return open_; }
+    [[nodiscard]] bool open() const { return open_; }
 
     // What the viewer reads.
     const NoteFile& notes() const { return notes_; }
@@ -55,9 +55,9 @@ public:
     const BlockDictionary& personal() const { return personal_; }
     const SpecialOutlines& special() const { return special_; }
     const std::string& personalName() const { return personalName_; }
-    bool infoLoaded() const { return infoLoaded_; }
+    [[nodiscard]] bool infoLoaded() const { return infoLoaded_; }
     const InfoRecord& info() const { return info_; }
-    bool ignoreNumberBar() const { return translator_.ignoreNumberBar; }
+    [[nodiscard]] bool ignoreNumberBar() const { return translator_.ignoreNumberBar; }
     // The directory the information files are looked for in (the current one until a
     // Change Reporter Code or a missing information file names another).
     std::string& infoDirectory();

@@ -73,6 +73,11 @@ void NotesViewer::ChangeSpeed(int tenths) {
     SavePlayback();
 }
 
+void NotesViewer::SkipSound(int seconds) {
+    // Skipping while nothing plays does nothing, and there is nothing to tell.
+    (void)session_.audio().Skip(seconds);
+}
+
 std::string NotesViewer::StatusSpeed() const { return session_.open() ? SpeedStatusText(playback_.speedTenths) : std::string(); }
 
 void NotesViewer::SaveSettings() {
@@ -185,7 +190,9 @@ void NotesViewer::SyncOffset() {
     SyncOffsetModel model;
     model.milliseconds = std::to_string(session_.audio().syncOffsetMs());
     int64_t ms = 0;
-    if (dialogs_.SyncOffset(model, ms)) session_.audio().SetSyncOffset(ms);
+    // The dialog checked the range; an offset that cannot be stored for the job was told
+    // there, and the sound keeps the offset it had.
+    if (dialogs_.SyncOffset(model, ms)) (void)session_.audio().SetSyncOffset(ms);
 }
 
 void NotesViewer::PlaybackOptions() {
@@ -201,7 +208,10 @@ void NotesViewer::NoteFileInfoCommand() {
     dialogs_.ShowNoteFileInfo(GetNoteFileInfo(session_.notes(), session_.audio().hasTimeStamps(), session_.audio().hasAvsync()));
 }
 
-void NotesViewer::ExportRtfCreCommand() { ExportRtfCreNotes(session_.notes(), RtfCreOutputPath(session_.notes()), TodayLocal(), ui_); }
+void NotesViewer::ExportRtfCreCommand() {
+    // The export tells its outcome, made or not.
+    (void)ExportRtfCreNotes(session_.notes(), RtfCreOutputPath(session_.notes()), TodayLocal(), ui_);
+}
 
 void NotesViewer::ChangeReporterCodeCommand() {
     if (ChangeReporterCode(session_.notes(), session_.infoDirectory(), ui_)) {

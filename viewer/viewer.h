@@ -164,6 +164,7 @@ private:
     void ApplyPlayback();
     void SavePlayback();
     void ChangeSpeed(int tenths);
+    void SkipSound(int seconds);
     void ShowBreakTimes();
     void AddToJobDictionary(int digit);
     // The note file and export commands of notecommands.cpp.

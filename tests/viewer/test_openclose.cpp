@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "notes/batchfile.h"
 #include "notes/batchupdate.h"
 #include "viewerfixture.h"
@@ -282,6 +284,28 @@ TEST(DigitKeys, AddTheStrokesUpToTheCaretToTheJobDictionary) {
     f.v().Run(kCmdClose);
     ASSERT_TRUE(f.Open());
     EXPECT_EQ(f.v().Rows()[3].translation, "question");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Open, ABatchFileThatCannotBeOpenedIsToldAndTheNotesStillOpen) {
+    ViewerFixture f;
+    f.WritePersonal();
+    f.WriteNotes({St("STPH"), St("KAT"), St("-T")});
+    // Where the personal dictionary's batch file goes stands a directory.
+    ASSERT_EQ(mkdir((f.dir / "RJONES.BTH").c_str(), 0755), 0);
+    ASSERT_TRUE(f.Open());
+    ASSERT_FALSE(f.ui.shown.empty());
+    EXPECT_EQ(f.ui.shown.back().caption, "Quorvanta - Error");
+    EXPECT_EQ(f.ui.shown.back().text,
+              "Unable to open RJONES.BTH. Words added to the job dictionary cannot be kept for the personal "
+              "dictionary.");
+    EXPECT_EQ(f.ui.shown.back().icon, qv::Icon::Warning);
+    EXPECT_TRUE(f.v().noteFileOpen());
+    f.v().Run(kCmdClose);
+    EXPECT_FALSE(f.v().noteFileOpen());
 }
 
 }  // namespace
