@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/viewer/viewerfixture.h"
 #include "viewer/keys.h"
 #include "viewer/playback.h"
 
@@ -247,6 +248,59 @@ TEST(CommandTable, ToolBarAndFunctionKeysAreTheRowsThatHaveThem) {
         EXPECT_EQ(keys[static_cast<size_t>(n - 1)].command, byFunctionKey[n]->id) << "F" << n;
         EXPECT_STREQ(keys[static_cast<size_t>(n - 1)].label, byFunctionKey[n]->functionKey);
     }
+}
+
+// What a command run by the viewer showed or changed that the test can see.
+struct Seen {
+    size_t messages, fileDialogs, dialogs, helpPages;
+    bool quit, open;
+    static Seen Of(viewertest::ViewerFixture& f) {
+        return {f.ui.shown.size(), f.ui.fileRequests.size(), f.dialogs.shown.size(), f.dialogs.helpContexts.size(),
+                f.v().quitRequested(), f.v().noteFileOpen()};
+    }
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+TEST(CommandTable, WithoutANoteFileOnlyTheRowsThatSaySoRun) {
+    viewertest::ViewerFixture f;
+    f.Start();
+    int ran = 0;
+    for (const CommandRow& row : CommandTable()) {
+        const Seen before = Seen::Of(f);
+        f.v().Run(row.id);
+        const Seen after = Seen::Of(f);
+        if (!row.withoutNoteFile) {
+            EXPECT_EQ(after, before) << "command " << row.id << " ran without a note file";
+            continue;
+        }
+        // Every item of the menus without a note file does something there.
+        if (row.InMenus(MenuSet::NoNoteFile)) {
+            EXPECT_FALSE(after == before) << "the item " << row.noFileText << " did nothing";
+            ++ran;
+        }
+    }
+    EXPECT_GE(ran, 5);
+    for (const CommandRow& row : CommandTable())
+        EXPECT_EQ(f.v().Enabled(row.id), row.withoutNoteFile) << row.id;
+}
+
+TEST(CommandTable, EveryHelpRowOpensItsPage) {
+    viewertest::ViewerFixture f;
+    f.WritePersonal();
+    f.WriteLongNotes(40);
+    int pages = 0;
+    for (bool open : {false, true}) {
+        if (open) ASSERT_TRUE(f.Open());
+        else f.Start();
+        for (const CommandRow& row : CommandTable()) {
+            if (!row.helpContext || row.withoutNoteFile == open) continue;
+            f.v().Run(row.id);
+            ASSERT_FALSE(f.dialogs.helpContexts.empty()) << row.id;
+            EXPECT_EQ(f.dialogs.helpContexts.back(), row.helpContext) << row.id;
+            ++pages;
+        }
+    }
+    EXPECT_GE(pages, 2);
 }
 
 }  // namespace

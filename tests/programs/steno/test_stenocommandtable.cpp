@@ -37,7 +37,7 @@ QString RowText(const CommandRow& row, const NotesViewer& v) {
 
 // Every menu item of the window's menu bar is one row of the table, in table order,
 // under the row's menu and pop-up, with the row's text, enabled and checked as the row
-// says; and every row of the state's menus has its item.
+// says, showing the row's menu help; and every row of the state's menus has its item.
 void CheckMenus(steno::StenoWindow& window) {
     const NotesViewer& v = window.viewer();
     const MenuSet set = v.menuSet();
@@ -66,6 +66,11 @@ void CheckMenus(steno::StenoWindow& window) {
             EXPECT_EQ(a->isCheckable(), row->checked != nullptr) << a->text().toStdString();
             EXPECT_EQ(a->isChecked(), RowChecked(*row, v)) << a->text().toStdString();
             EXPECT_EQ(window.menuAction(id), a);
+            // Highlighted, the item shows the row's menu help in the status bar.
+            if (v.noteFileOpen()) {
+                emit a->hovered();
+                EXPECT_EQ(window.statusPart(0)->text().trimmed(), Q(row->help)) << a->text().toStdString();
+            }
         }
     };
     for (QAction* top : window.menuBar()->actions()) {
