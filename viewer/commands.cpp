@@ -56,7 +56,7 @@ const std::vector<ToolButton>& ToolBarButtons() {
         std::stable_sort(rows.begin(), rows.end(),
                          [](const CommandRow* a, const CommandRow* b) { return a->toolPlace < b->toolPlace; });
         std::vector<ToolButton> out;
-        for (const CommandRow* row : rows) out.push_back({row->toolImage, row->id});
+        for (const CommandRow* row : rows) out.push_back({row->toolImage, row->toolIcon, row->id});
         return out;
     }();
     return buttons;

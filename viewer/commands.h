@@ -153,8 +153,10 @@ struct CommandRow {
     std::vector<KeyBinding> keys;
     std::optional<PlaybackAction> playbackKey;
     bool menuShowsPlaybackKey = false;
-    // Its tool bar button: the image and the place from the left (1 first).
+    // Its tool bar button: the image, the desktop theme's icon drawn for it (a
+    // freedesktop icon name) and the place from the left (1 first).
     const char* toolImage = nullptr;
+    const char* toolIcon = nullptr;
     int toolPlace = 0;
     // The label on the function-key bar; the bar's place is the command's function key.
     const char* functionKey = nullptr;
@@ -193,9 +195,10 @@ const std::vector<Menu>& MenuBar(MenuSet set);
 const char* MenuSetName(MenuSet set);
 const char* AcceleratorSetName(MenuSet set);
 
-// One tool bar button: its image name and command.
+// One tool bar button: its image name, the theme's icon for it and its command.
 struct ToolButton {
     const char* image;
+    const char* icon;
     int command;
 };
 const std::vector<ToolButton>& ToolBarButtons();

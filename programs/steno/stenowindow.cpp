@@ -59,22 +59,6 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
 
 namespace {
 
-// Icons of the desktop's theme for the tool bar images.
-QIcon ToolIcon(const char* image) {
-    static const std::map<std::string, const char*> names = {
-        {"TBHELP", "help-browser"},          {"TBATTYS", "contact-new"},
-        {"TBPRINT", "document-print"},       {"TBPLAY", "media-playback-start"},
-        {"TBSTOP", "media-playback-stop"},   {"TBBEGFILE", "go-top"},
-        {"TBENDFILE", "go-bottom"},          {"TBMERGE", "list-add"},
-        {"TBFINDSTENO", "edit-find"},        {"TBREPEATFIND", "edit-redo"},
-        {"TBFINDENGLISH", "system-search"},  {"TBVIEWENGLISH", "format-justify-left"},
-        {"TBPREF", "preferences-system"},    {"TBABOUT", "help-about"},
-        {"TBEXIT", "application-exit"},
-    };
-    auto it = names.find(image);
-    return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
-}
-
 QString Q(const std::string& s) { return qv::FromCp1252(s); }
 
 }  // namespace
@@ -180,12 +164,8 @@ void StenoWindow::BuildToolBar() {
     toolBar_->setIconSize(QSize(32, 32));
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButton& b : ToolBarButtons()) {
-        if (std::string(b.image) == "TBSEP") {
-            toolBar_->addSeparator();
-            continue;
-        }
         QString tip = Q(CommandString(b.command));
-        QIcon icon = ToolIcon(b.image);
+        QIcon icon = b.icon ? QIcon::fromTheme(b.icon) : QIcon();
         QAction* a = icon.isNull() ? toolBar_->addAction(tip) : toolBar_->addAction(icon, tip);
         a->setToolTip(tip);
         a->setObjectName(b.image);

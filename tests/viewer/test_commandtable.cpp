@@ -222,6 +222,7 @@ TEST(CommandTable, ToolBarAndFunctionKeysAreTheRowsThatHaveThem) {
         if (row.toolImage) {
             tools.push_back(&row);
             EXPECT_NE(row.help, nullptr) << "a tool bar button without its tool tip: " << row.toolImage;
+            EXPECT_NE(row.toolIcon, nullptr) << "a tool bar button without its icon: " << row.toolImage;
         }
         if (!row.functionKey) continue;
         int fkeys = 0;
@@ -240,6 +241,7 @@ TEST(CommandTable, ToolBarAndFunctionKeysAreTheRowsThatHaveThem) {
         EXPECT_EQ(tools[i]->toolPlace, static_cast<int>(i) + 1) << tools[i]->toolImage;
         EXPECT_STREQ(buttons[i].image, tools[i]->toolImage);
         EXPECT_EQ(buttons[i].command, tools[i]->id);
+        EXPECT_STREQ(buttons[i].icon, tools[i]->toolIcon);
     }
     ASSERT_EQ(byFunctionKey.size(), 10u);
     const auto& keys = FunctionKeys();
