@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "notes/choosejobdict.h"
-#include "notes/jobdictdialog.h"
-#include "notes/notefile.h"
+#include "viewer/choosejobdict.h"
+#include "viewer/jobdictdialog.h"
+#include "strokes/notefile.h"
 #include "notesexport/notesprint.h"
-#include "render/printers.h"
+#include "printcore/printers.h"
 #include "viewer/playback.h"
 
 namespace qv {

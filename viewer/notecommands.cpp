@@ -3,9 +3,9 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
-#include "render/printers.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
+#include "printcore/printers.h"
 #include "viewer/viewer.h"
 
 namespace qv::viewer {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "notes/translate.h"
+#include "dictionaries/translate.h"
 #include "viewer/layout.h"
 
 namespace qv {

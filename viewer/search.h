@@ -11,9 +11,9 @@
 
 #include "audio/stroketimes.h"
 #include "audio/timetexts.h"
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
-#include "notes/translate.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
+#include "dictionaries/translate.h"
 
 namespace qv::viewer {
 

@@ -4,8 +4,8 @@
 #include "common/files.h"
 #include "common/settings.h"
 #include "common/ui.h"
-#include "notes/batchupdate.h"
-#include "notes/choosejobdict.h"
+#include "dictionaries/batchupdate.h"
+#include "viewer/choosejobdict.h"
 #include "viewer/dialogs.h"
 
 namespace qv::viewer {

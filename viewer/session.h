@@ -11,12 +11,12 @@
 
 #include "audio/jobaudio.h"
 #include "common/infofile.h"
-#include "notes/batchfile.h"
-#include "notes/dictionary.h"
-#include "notes/jobdb.h"
-#include "notes/jobdictstate.h"
-#include "notes/notefile.h"
-#include "notes/translate.h"
+#include "dictionaries/batchfile.h"
+#include "dictionaries/dictionary.h"
+#include "dictionaries/jobdb.h"
+#include "viewer/jobdictstate.h"
+#include "strokes/notefile.h"
+#include "dictionaries/translate.h"
 
 namespace qv {
 class UserInterface;

@@ -10,8 +10,8 @@
 #include "common/format.h"
 #include "common/suitesettings.h"
 #include "common/ui.h"
-#include "notes/addstrokes.h"
-#include "notes/batchupdate.h"
+#include "dictionaries/addstrokes.h"
+#include "dictionaries/batchupdate.h"
 #include "notesexport/rtfcre.h"
 
 namespace qv::viewer {

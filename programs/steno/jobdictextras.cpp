@@ -14,8 +14,8 @@
 
 #include "common/ui.h"
 #include "desktop/qtui.h"
-#include "notes/jobdictdialog.h"
-#include "render/utillib.h"
+#include "viewer/jobdictdialog.h"
+#include "printcore/utillib.h"
 
 namespace steno {
 

@@ -18,7 +18,7 @@
 #include "desktop/fontchooser.h"
 #include "desktop/qtui.h"
 #include "programs/steno/stenodialogs.h"
-#include "render/progress.h"
+#include "printcore/progress.h"
 #include "viewer/commands.h"
 
 namespace steno {

@@ -26,7 +26,7 @@
 #include "programs/steno/notespane.h"
 #include "desktop/help.h"
 #include "desktop/qtui.h"
-#include "notes/choosejobdict.h"
+#include "viewer/choosejobdict.h"
 #include "notesexport/notesprint.h"
 #include "viewer/commands.h"
 #include "viewer/viewer.h"

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "desktop/printabort.h"
-#include "notes/stenoentry.h"
+#include "viewer/stenoentry.h"
 #include "viewer/dialogs.h"
 
 namespace qv {

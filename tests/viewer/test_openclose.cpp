@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "notes/batchfile.h"
-#include "notes/batchupdate.h"
+#include "dictionaries/batchfile.h"
+#include "dictionaries/batchupdate.h"
 #include "viewerfixture.h"
 
 using namespace qv::viewer;

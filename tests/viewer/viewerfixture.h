@@ -13,7 +13,7 @@
 #include "audio/soundoutput.h"
 #include "common/infofile.h"
 #include "common/ui.h"
-#include "tests/notes/notesfixtures.h"
+#include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
 #include "tests/viewer/viewertestaccess.h"
 #include "viewer/viewer.h"
