@@ -14,9 +14,9 @@
 #include "dictionaries/batchfile.h"
 #include "dictionaries/dictionary.h"
 #include "dictionaries/jobdb.h"
-#include "viewer/jobdictstate.h"
-#include "strokes/notefile.h"
 #include "dictionaries/translate.h"
+#include "strokes/notefile.h"
+#include "viewer/jobdictstate.h"
 
 namespace qv {
 class UserInterface;

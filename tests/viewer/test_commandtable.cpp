@@ -35,7 +35,9 @@ std::vector<KeyPress> EveryPress() {
 // The presses a binding stands for: each modifier it takes either way both up and down.
 std::vector<KeyPress> PressesOf(const KeyBinding& b) {
     std::vector<KeyPress> out;
-    auto states = [](Held h) { return h == Held::Either ? std::vector<bool>{false, true} : std::vector<bool>{h == Held::Yes}; };
+    auto states = [](Held h) {
+        return h == Held::Either ? std::vector<bool>{false, true} : std::vector<bool>{h == Held::Yes};
+    };
     for (bool ctrl : states(b.ctrl))
         for (bool shift : states(b.shift))
             for (bool alt : states(b.alt))
@@ -178,7 +180,8 @@ TEST(CommandTable, MenusAreTheRowsInTableOrder) {
             for (const MenuItem& item : m.items) {
                 if (!item.submenu.empty()) {
                     EXPECT_EQ(item.command, 0);
-                    for (const MenuItem& sub : item.submenu) items.push_back({sub.command, sub.text, m.title, item.text});
+                    for (const MenuItem& sub : item.submenu)
+                        items.push_back({sub.command, sub.text, m.title, item.text});
                 } else if (item.command == 0) {
                     ++separators;
                 } else {
@@ -257,7 +260,7 @@ struct Seen {
     size_t messages, fileDialogs, dialogs, helpPages;
     bool quit, open;
     static Seen Of(viewertest::ViewerFixture& f) {
-        return {f.ui.shown.size(), f.ui.fileRequests.size(), f.dialogs.shown.size(), f.dialogs.helpContexts.size(),
+        return {f.ui.shown.size(),     f.ui.fileRequests.size(), f.dialogs.shown.size(), f.dialogs.helpContexts.size(),
                 f.v().quitRequested(), f.v().noteFileOpen()};
     }
     friend bool operator==(const Seen&, const Seen&) = default;
@@ -282,8 +285,7 @@ TEST(CommandTable, WithoutANoteFileOnlyTheRowsThatSaySoRun) {
         }
     }
     EXPECT_GE(ran, 5);
-    for (const CommandRow& row : CommandTable())
-        EXPECT_EQ(f.v().Enabled(row.id), row.withoutNoteFile) << row.id;
+    for (const CommandRow& row : CommandTable()) EXPECT_EQ(f.v().Enabled(row.id), row.withoutNoteFile) << row.id;
 }
 
 TEST(CommandTable, EveryHelpRowOpensItsPage) {
@@ -292,8 +294,10 @@ TEST(CommandTable, EveryHelpRowOpensItsPage) {
     f.WriteLongNotes(40);
     int pages = 0;
     for (bool open : {false, true}) {
-        if (open) ASSERT_TRUE(f.Open());
-        else f.Start();
+        if (open)
+            ASSERT_TRUE(f.Open());
+        else
+            f.Start();
         for (const CommandRow& row : CommandTable()) {
             if (!row.helpContext || row.withoutNoteFile == open) continue;
             f.v().Run(row.id);

@@ -44,7 +44,7 @@ void CheckMenus(steno::StenoWindow& window) {
     std::vector<int> seen;
     int separators = 0;
     std::function<void(QMenu*, const QString&, const QString&)> walk = [&](QMenu* menu, const QString& title,
-                                                                          const QString& submenu) {
+                                                                           const QString& submenu) {
         for (QAction* a : menu->actions()) {
             if (a->isSeparator()) {
                 ++separators;
@@ -140,7 +140,8 @@ int QtKeyOf(const KeyBinding& b) {
         return static_cast<unsigned char>(b.ch);
     }
     const int k = static_cast<int>(b.key);
-    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F10)) return Qt::Key_F1 + (k - static_cast<int>(Key::F1));
+    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F10))
+        return Qt::Key_F1 + (k - static_cast<int>(Key::F1));
     if (k >= static_cast<int>(Key::F11) && k <= static_cast<int>(Key::F24))
         return Qt::Key_F11 + (k - static_cast<int>(Key::F11));
     switch (b.key) {
