@@ -367,10 +367,7 @@ void DialogBinder::BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractB
                                 std::function<bool()> check) {
     QObject::connect(ok, &QAbstractButton::clicked, &dialog, [this, &dialog, check = std::move(check)] {
         Read();
-        if (check && !check()) {
-            Show();
-            return;
-        }
+        if (check && !check()) return;  // the widgets stay as the user left them
         // What the check made of the values stays; accept() reads nothing again.
         readOnAccept_ = false;
         dialog.accept();

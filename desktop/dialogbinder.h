@@ -145,9 +145,9 @@ public:
     // Every field back to its value when it was bound.
     void Revert();
     // OK and Cancel of a dialog read back on OK: the OK button (and `accept()`) reads
-    // every widget into the model and asks `check` (empty: always fine); a refusal keeps
-    // the dialog open and shows the model. Cancel, Escape and the frame's close put the
-    // fields back.
+    // every widget into the model and asks `check` (empty: always fine); a refusal (the
+    // check told the user why) keeps the dialog open. Cancel, Escape and the frame's close
+    // put the fields back.
     void BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractButton* cancel,
                       std::function<bool()> check = nullptr);
 

@@ -1,7 +1,6 @@
 #include "programs/tessalin/smalldialogs.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <utility>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -193,9 +192,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
         "Part of the Quorvanta suite for court reporters.").arg(QStringLiteral(QV_VERSION)));
     text->setTextFormat(Qt::RichText);
     layout->addWidget(text);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(box);
+    qv::ButtonRow row = qv::MakeButtonRow(this, {{QStringLiteral("OK"), QStringLiteral("ok"), qv::RowButton::Right, true}});
+    connect(row[0], &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(row.layout);
 }
 
 }  // namespace tessalin

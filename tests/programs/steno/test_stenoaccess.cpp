@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -161,7 +160,7 @@ TEST(StenoAccess, EveryCaretMoveMakesTheCaretRowTheFocusedSelectedItem) {
         {"Go to the end of the file", [&] {
              qvtest::WhenModal([](QWidget* w) {
                  w->findChild<QRadioButton*>("EndOfFile")->setChecked(true);
-                 w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                 w->findChild<QPushButton*>("OK")->click();
              });
              job.Key(Qt::Key_F8);
          }},
