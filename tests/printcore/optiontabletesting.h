@@ -113,7 +113,8 @@ void ExpectEveryRowParses(const qv::OptionTable<Line>& table, const Parse<Line>&
                 Line line;
                 std::string error;
                 EXPECT_FALSE(parse({s + "=1"}, line, error)) << s;
-                EXPECT_EQ(error, (table.style.quoteUnknown ? "unknown option '" + s + "=1'" : "unknown option " + s + "=1"));
+                const std::string word = s + "=1";
+                EXPECT_EQ(error, table.style.quoteUnknown ? "unknown option '" + word + "'" : "unknown option " + word);
             }
             effects.emplace_back(row->name, on);
             continue;
