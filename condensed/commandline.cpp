@@ -103,8 +103,6 @@ optional word index, to a printer or a PDF file.
     return t;
 }
 
-std::vector<std::string> TessalinOptionNames() { return OptionSpellings(TessalinOptionTable()); }
-
 bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error) {
     if (!ParseOptionTable(TessalinOptionTable(), words, out, error)) return false;
     // A PDF name turns PDF output on, whatever --no-pdf said.
