@@ -13,7 +13,7 @@
 #include "common/settings.h"
 #include "fullpage/commandline.h"
 #include "printcore/textexport.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "render/printdevice.h"
 #include "transcript/pages.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "render/fontconfighandles.h"
 #include "render/fonts.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "render/printdevice.h"
 
 namespace qv {

@@ -11,8 +11,8 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/json.h"
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -9,7 +9,7 @@
 #include "common/cp1252.h"
 #include "common/files.h"
 #include "common/json.h"
-#include "notes/spellcheck.h"
+#include "reference/spelllist.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "notes/dictionary.h"
+#include "dictionaries/dictionary.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/files.h"
-#include "notes/dictexchange.h"
+#include "dictionaries/dictexchange.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

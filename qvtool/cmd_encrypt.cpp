@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/files.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/json.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

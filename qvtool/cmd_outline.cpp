@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "notes/stenoentry.h"
+#include "viewer/stenoentry.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -12,7 +12,7 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/json.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

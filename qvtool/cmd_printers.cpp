@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "render/printers.h"
+#include "printcore/printers.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "common/json.h"
 #include "qvtool/tool.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 
 namespace qvtool {

@@ -15,13 +15,13 @@
 #include "common/infofile.h"
 #include "common/integers.h"
 #include "common/settings.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
 #include "printcore/recordedoutput.h"
 #include "qvtool/tool.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 
 namespace qvtool {

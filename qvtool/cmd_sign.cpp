@@ -18,7 +18,7 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/settings.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -7,7 +7,7 @@
 #include "audio/timetexts.h"
 #include "common/files.h"
 #include "common/json.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/integers.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
 #include "fullpage/printjob.h"
 #include "qvtool/tool.h"
 

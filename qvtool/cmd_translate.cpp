@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/json.h"
-#include "notes/translate.h"
+#include "dictionaries/translate.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {

@@ -13,8 +13,8 @@
 #include "fullpage/printoptions.h"
 #include "programs/velmar/preferencesdlg.h"
 #include "programs/velmar/printoptionsdlg.h"
-#include "render/printers.h"
-#include "render/utillib.h"
+#include "printcore/printers.h"
+#include "printcore/utillib.h"
 
 namespace qv {
 

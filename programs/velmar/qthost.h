@@ -13,7 +13,7 @@
 #include "desktop/printerprops.h"
 #include "desktop/qtui.h"
 #include "desktop/utility.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
 
 namespace qv {
 

@@ -17,9 +17,10 @@
 #include "common/ui.h"
 #include "fullpage/job.h"
 #include "fullpage/preferences.h"
+#include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
 #include "fullpage/printoptions.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "tests/support/testsupport.h"
 

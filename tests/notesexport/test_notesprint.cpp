@@ -9,7 +9,7 @@
 #include "common/json.h"
 #include "common/ui.h"
 #include "notesexport/notesprint.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "tests/notesexport/notes_fixture.h"
 #include "tests/support/testsupport.h"
