@@ -46,8 +46,7 @@ DefinitionDialog::DefinitionDialog(QWidget* parent, const std::string& word, std
     gloss->setWordWrap(true);
     gloss->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(gloss);
-    ButtonRow buttons = MakeButtonRow(this, {{QStringLiteral("&Replace"), QStringLiteral("Replace"), RowButton::Right, true},
-                                             {QStringLiteral("&Cancel"), QStringLiteral("Cancel")}});
+    ButtonRow buttons = MakeButtonRow(this, {{"&Replace", "Replace", RowButton::Right, true}, {"&Cancel", "Cancel"}});
     QPushButton* replace = buttons[0];
     connect(replace, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
