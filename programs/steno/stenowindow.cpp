@@ -72,7 +72,7 @@ QIcon ToolIcon(const char* image) {
         {"TBEXIT", "application-exit"},
     };
     auto it = names.find(image);
-    return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
+    return it == names.end() ? QIcon() : QIcon::fromTheme(QString::fromLatin1(it->second));
 }
 
 QString Q(const std::string& s) { return qv::FromCp1252(s); }
@@ -81,9 +81,10 @@ QString Q(const std::string& s) { return qv::FromCp1252(s); }
 
 StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* output) : ui_(this) {
     setObjectName("BASE");
-    setWindowTitle(kProgramTitle);
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
     setWindowIcon(qv::ProgramIcon(qv::Program::Steno));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (!output) {
         ownOutput_ = std::make_unique<qv::SdlSoundOutput>();
         output = ownOutput_.get();
@@ -155,7 +156,7 @@ void StenoWindow::BuildMenus() {
     };
     for (const Menu& m : MenuBar(set)) {
         QMenu* menu = menuBar()->addMenu(Q(m.title));
-        menu->setObjectName(QString(Q(m.title)).remove('&'));
+        menu->setObjectName(QString(Q(m.title)).remove(QLatin1Char('&')));
         if (m.title == "S&ound") soundMenu_ = menu;
         // The menu help goes when the menu closes.
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
@@ -172,7 +173,7 @@ void StenoWindow::BuildMenus() {
 }
 
 void StenoWindow::BuildToolBar() {
-    toolBar_ = addToolBar("Tool Bar");
+    toolBar_ = addToolBar(QStringLiteral("Tool Bar"));
     toolBar_->setObjectName("ToolBar");
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(32, 32));
@@ -208,7 +209,7 @@ void StenoWindow::BuildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         status_[i] = new QLabel(bar);
         status_[i]->setObjectName(names[i]);
-        status_[i]->setAccessibleDescription(QString(descriptions[i]));
+        status_[i]->setAccessibleDescription(QString::fromLatin1(descriptions[i]));
         status_[i]->setForegroundRole(QPalette::ButtonText);
         status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         status_[i]->setLineWidth(1);
@@ -221,7 +222,7 @@ void StenoWindow::BuildStatusBar() {
     }
     speedStatus_ = new QLabel(bar);
     speedStatus_->setObjectName("Speed");
-    speedStatus_->setAccessibleDescription("Playback speed");
+    speedStatus_->setAccessibleDescription(QStringLiteral("Playback speed"));
     speedStatus_->setForegroundRole(QPalette::ButtonText);
     speedStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     speedStatus_->setLineWidth(1);
@@ -295,8 +296,8 @@ void StenoWindow::Sync() {
         QAction* a = menuAction(PlaybackCommand(action));
         if (!a) continue;
         const std::string& key = v.playback().keys[static_cast<size_t>(action)];
-        QString text = a->text().section('\t', 0, 0);
-        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (!key.empty()) text += QLatin1Char('\t') + QString::fromStdString(key);
         if (a->text() != text) a->setText(text);
     }
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
