@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/cp1252.h"
+#include "common/text.h"
 #include "render/bitmap.h"
 #include "pdf/cairohandles.h"
 #include "render/fontconfighandles.h"
@@ -261,7 +262,6 @@ private:
 };
 
 std::string DestinationName(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' ||
@@ -270,8 +270,8 @@ std::string DestinationName(const std::string& text) {
             out += static_cast<char>(c);
         } else {
             out += '-';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0x0F];
         }
     }
     if (out.empty()) out.push_back('-');  // an empty text still needs a name; no other text gives "-"

@@ -139,7 +139,7 @@ TEST(StenoAccess, EveryCaretMoveMakesTheCaretRowTheFocusedSelectedItem) {
         {"Page Up", [&] { job.Key(Qt::Key_PageUp); }},
         {"Home stop", [&] {
              // A stroke written with the mark key is a flag stop: the caret stops before it.
-             job.v().notes().records[40].flags |= qv::kNoteMarked;
+             job.notes().records[40].flags |= qv::kNoteMarked;
              job.Key(Qt::Key_Home);
              EXPECT_EQ(job.v().caret(), 39);
          }},
@@ -241,11 +241,11 @@ TEST(StenoAccess, TheCaretRowIsFocusedOnlyWhileThePaneHasTheFocus) {
 TEST(StenoAccess, TheDisplayFontReachesEveryPartOfThePane) {
     OpenJob job;
     ASSERT_TRUE(job.v().FunctionKeysShown());
-    job.v().settings().setDisplayFontFace("DejaVu Sans Mono");
+    job.settings().setDisplayFontFace("DejaVu Sans Mono");
     job.window->Sync();
     EXPECT_EQ(QFontInfo(job.pane()->displayFont()).family(), "DejaVu Sans Mono");
     EXPECT_EQ(QFontInfo(job.pane()->functionKeyFont()).family(), "DejaVu Sans Mono");
-    job.v().settings().setDisplayFontFace("Liberation Mono");
+    job.settings().setDisplayFontFace("Liberation Mono");
     job.window->Sync();
     EXPECT_EQ(QFontInfo(job.pane()->displayFont()).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(job.pane()->functionKeyFont()).family(), "Liberation Mono");
