@@ -18,16 +18,16 @@ bool RunChooseJobDictDialog(QWidget* parent, qv::ChooseJobDictionaryDialog& mode
                             qv::JobDatabase& job, qv::UserInterface& ui) {
     QDialog d(parent);
     d.setObjectName("CHOOSEJOBDICT");
-    d.setWindowTitle("Choose Job Dictionary");
+    d.setWindowTitle(QStringLiteral("Choose Job Dictionary"));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     auto* form = new QFormLayout;
     auto* name = new QLineEdit(&d);
     name->setObjectName("JobDictionary");
-    name->setAccessibleName("Job dictionary");
+    name->setAccessibleName(QStringLiteral("Job dictionary"));
     name->setEnabled(false);
     binder.Shows(name, [&] { return model.shownName; });
-    form->addRow("Job Dictionary:", name);
+    form->addRow(QStringLiteral("Job Dictionary:"), name);
     layout->addLayout(form);
     qv::ButtonRow row = qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true},
                                                {"&Append", "Append"},
