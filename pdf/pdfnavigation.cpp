@@ -626,6 +626,21 @@ std::string SrgbIccProfile() {
         else out.resize(size);
     }
     cmsCloseProfile(profile);
+    // The profile's header carries the time it was made (bytes 24 to 35: year, month,
+    // day, hour, minute and second, each a big-endian 16-bit number); reproducible
+    // output is dated at SOURCE_DATE_EPOCH there too. A version 2 profile has no
+    // checksum over its header.
+    const std::optional<long long> epoch = SourceDateEpoch();
+    if (epoch && out.size() >= 128) {
+        const std::time_t t = static_cast<std::time_t>(*epoch);
+        std::tm tm{};
+        if (!gmtime_r(&t, &tm) || tm.tm_year + 1900 < 0 || tm.tm_year + 1900 > 0xFFFF) return out;
+        const int fields[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+        for (size_t k = 0; k < 6; ++k) {
+            out[24 + 2 * k] = static_cast<char>((fields[k] >> 8) & 0xFF);
+            out[25 + 2 * k] = static_cast<char>(fields[k] & 0xFF);
+        }
+    }
     return out;
 }
 

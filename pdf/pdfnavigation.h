@@ -156,8 +156,9 @@ std::string PageLabelTree(const std::vector<std::string>& labels);
 // ("YYYY-MM-DDTHH:mm:SS+HH:mm"); empty when it is not a date.
 std::string XmpDateFromPdfDate(const std::string& pdfDate);
 
-// The sRGB ICC profile of a filing copy's output intent (Little CMS, version 2.1).
-// Empty when it cannot be made.
+// The sRGB ICC profile of a filing copy's output intent (Little CMS, version 2.1),
+// dated in its header at SOURCE_DATE_EPOCH when that is set (see SourceDateEpoch),
+// else at the time it is made. Empty when it cannot be made.
 std::string SrgbIccProfile();
 
 // The file of part `part` (from 1) of a job split in several files: "NAME-2.PDF"

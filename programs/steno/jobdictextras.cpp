@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui.h"
+#include "desktop/buttonrow.h"
 #include "desktop/qtui.h"
 #include "viewer/jobdictdialog.h"
 #include "printcore/utillib.h"
@@ -28,15 +28,11 @@ SpellCheckWindow::SpellCheckWindow(QWidget* parent, const qv::SpellCheckDialog& 
     list->setAccessibleName("Words");
     for (const auto& item : model.items) list->addItem(qv::FromCp1252(item));
     layout->addWidget(list);
-    auto* box = new QDialogButtonBox(this);
-    QPushButton* ok = box->addButton("&OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OK");
-    ok->setDefault(true);
-    box->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("Cancel");
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    qv::ButtonRow row = qv::MakeButtonRow(this, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
+    connect(row[0], &QPushButton::clicked, this, &QDialog::accept);
+    connect(row[1], &QPushButton::clicked, this, &QDialog::reject);
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-    layout->addWidget(box);
+    layout->addLayout(row.layout);
     if (model.selected >= 0) list->setCurrentRow(model.selected);
     if (model.top >= 0 && model.top < list->count())
         list->scrollToItem(list->item(model.top), QAbstractItemView::PositionAtTop);

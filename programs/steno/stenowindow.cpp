@@ -59,22 +59,6 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
 
 namespace {
 
-// Icons of the desktop's theme for the tool bar images.
-QIcon ToolIcon(const char* image) {
-    static const std::map<std::string, const char*> names = {
-        {"TBHELP", "help-browser"},          {"TBATTYS", "contact-new"},
-        {"TBPRINT", "document-print"},       {"TBPLAY", "media-playback-start"},
-        {"TBSTOP", "media-playback-stop"},   {"TBBEGFILE", "go-top"},
-        {"TBENDFILE", "go-bottom"},          {"TBMERGE", "list-add"},
-        {"TBFINDSTENO", "edit-find"},        {"TBREPEATFIND", "edit-redo"},
-        {"TBFINDENGLISH", "system-search"},  {"TBVIEWENGLISH", "format-justify-left"},
-        {"TBPREF", "preferences-system"},    {"TBABOUT", "help-about"},
-        {"TBEXIT", "application-exit"},
-    };
-    auto it = names.find(image);
-    return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
-}
-
 QString Q(const std::string& s) { return qv::FromCp1252(s); }
 
 }  // namespace
@@ -103,7 +87,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
     resize(1000, 700);
 
     // The sound device's thread only posts; the buffer work runs here.
-    viewer_->audio().player().doneQueue().SetWakeup([this] {
+    viewer_->SetSoundWakeup([this] {
         QMetaObject::invokeMethod(this, [this] { Run(kCmdBufferDone); }, Qt::QueuedConnection);
     });
     qApp->installEventFilter(this);
@@ -112,7 +96,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
 
 StenoWindow::~StenoWindow() {
     qApp->removeEventFilter(this);
-    viewer_->audio().player().doneQueue().SetWakeup(nullptr);
+    viewer_->SetSoundWakeup(nullptr);
     viewer_.reset();
 }
 
@@ -164,9 +148,11 @@ void StenoWindow::BuildMenus() {
         });
         fill(menu, m.items);
     }
-    for (int cmd : {kCmdViewTranslation, kCmdViewTimeStamps, kCmdViewAvsync, kCmdViewToolBar, kCmdViewFunctionKeys,
-                    kCmdViewStrokeNumbers})
-        if (QAction* a = menuAction(cmd)) a->setCheckable(true);
+    // The check items are the rows of the command table that say when they are checked.
+    for (auto& [cmd, a] : menuActions_) {
+        const CommandRow* row = FindCommand(cmd);
+        a->setCheckable(row && row->checked);
+    }
     builtMenus_ = set;
     menusBuilt_ = true;
 }
@@ -178,12 +164,8 @@ void StenoWindow::BuildToolBar() {
     toolBar_->setIconSize(QSize(32, 32));
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButton& b : ToolBarButtons()) {
-        if (std::string(b.image) == "TBSEP") {
-            toolBar_->addSeparator();
-            continue;
-        }
         QString tip = Q(CommandString(b.command));
-        QIcon icon = ToolIcon(b.image);
+        QIcon icon = b.icon ? QIcon::fromTheme(b.icon) : QIcon();
         QAction* a = icon.isNull() ? toolBar_->addAction(tip) : toolBar_->addAction(icon, tip);
         a->setToolTip(tip);
         a->setObjectName(b.image);
@@ -254,7 +236,8 @@ void StenoWindow::StartProgram(const std::string& noteFile) {
         return;
     }
     QTimer::singleShot(0, this, [this, noteFile] {
-        viewer_->OpenNoteFile(noteFile);
+        // A file that does not open was told why; the window stays without a note file.
+        (void)viewer_->OpenNoteFile(noteFile);
         Sync();
     });
 }
@@ -287,18 +270,11 @@ void StenoWindow::Sync() {
     for (auto& [cmd, a] : menuActions_) {
         a->setEnabled(v.Enabled(cmd));
         if (a->isCheckable()) a->setChecked(v.Checked(cmd));
-    }
-    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
-    // The new playback commands show the key the reporter gave them.
-    for (PlaybackAction action :
-         {PlaybackAction::Back, PlaybackAction::Forward, PlaybackAction::Slower, PlaybackAction::Faster}) {
-        QAction* a = menuAction(PlaybackCommand(action));
-        if (!a) continue;
-        const std::string& key = v.playback().keys[static_cast<size_t>(action)];
-        QString text = a->text().section('\t', 0, 0);
-        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        // The playback commands show the key the reporter gave them.
+        const QString text = Q(v.MenuText(cmd));
         if (a->text() != text) a->setText(text);
     }
+    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
     toolBar_->setVisible(v.ToolBarShown());
     statusBar()->setVisible(open);

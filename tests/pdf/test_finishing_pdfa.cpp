@@ -316,6 +316,20 @@ TEST(FilingCopy, TheProfileIsAnRgbMonitorProfile) {
     EXPECT_EQ(static_cast<int>(icc[8]), 2);
 }
 
+// The profile's header dates it; with SOURCE_DATE_EPOCH set that is the epoch's time
+// (2023-11-14 22:13:20 UTC for 1700000000), so a filing copy repeats byte for byte.
+TEST(FilingCopy, TheProfileIsDatedAtTheReproducibleTime) {
+    qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", "1700000000");
+    const std::string icc = qv::SrgbIccProfile();
+    ASSERT_GE(icc.size(), 128u);
+    auto field = [&](size_t k) {
+        return static_cast<unsigned char>(icc[24 + 2 * k]) * 256 + static_cast<unsigned char>(icc[25 + 2 * k]);
+    };
+    const int expected[6] = {2023, 11, 14, 22, 13, 20};
+    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(field(k), expected[k]) << "date field " << k;
+    EXPECT_EQ(icc.substr(36, 4), "acsp") << "the rest of the header stays";
+}
+
 // The choice lives in the suite's own settings file, its other lines kept.
 TEST(FilingCopy, ChoiceIsKeptInTheSuiteSettings) {
     qvtest::TempDir dir;
