@@ -13,12 +13,11 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
-#include <tuple>
 
 #include "common/cp1252.h"
+#include "common/text.h"
 #include "render/bitmap.h"
 #include "pdf/cairohandles.h"
 #include "render/fontconfighandles.h"
@@ -195,92 +194,10 @@ private:
         PageTransform();
     }
 
-    // Glyph positions are whole device units, so a line's glyphs stand a little off the
-    // font's own advances (condensed lines nearly every other glyph), and cairo writes
-    // a position adjustment for every 3/1000 em the text drifts. A glyph is moved onto
-    // the advance of the glyph before it while that moves it at most
-    // kGlyphPositionTolerance from its place; when the drift grows past it the glyph
-    // gets one adjustment, to kCorrectedPosition on the other side of its place, so
-    // that the drift crosses the whole band before the next one.
-    //
-    // Where a viewer puts a glyph: where the line starts (cairo's Tm or Td, exactly
-    // where the glyph was given), then on the font's widths as the file gives them (in
-    // whole thousandths of an em) and the adjustments. Cairo itself counts on the
-    // font's exact advances, so the glyph handed to it is placed by its count: with no
-    // adjustment exactly where it expects the glyph, else that far off in whole
-    // thousandths of an em (it writes those as they are).
-    static constexpr double kGlyphPositionTolerance = 0.004;  // em
-    static constexpr double kCorrectedPosition = 0.003;       // em: the tolerance less rounding and a margin
-    // Farther than this off its advance (em) a glyph is a new piece of text on the line
-    // (after a gap) and goes to its place (to the nearest thousandth of an em).
-    static constexpr double kDriftAtMost = 0.05;
-    // Farther than this (em) cairo starts the glyph with a new text position.
-    static constexpr double kCairoNewPosition = 10;
-    struct TextPosition {
-        bool line = false;  // the text object and line go on
-        double y = 0;
-        double viewer = 0;  // where a viewer puts the next glyph on the widths (user space)
-        double cairo = 0;   // where cairo expects it on the exact advances
-        const DrawOp* op = nullptr;  // the glyph operation before (for its colour and size)
-    };
-
-    double Advance(cairo_font_face_t* face, double emWidth, double emHeight, unsigned long index) {
-        std::vector<double>& known = advances_[{face, emWidth, emHeight}];
-        if (index < known.size() && !std::isnan(known[index])) return known[index];
-        if (index >= known.size()) known.resize(std::max<size_t>(index + 1, 256), std::nan(""));
-        cairo_glyph_t glyph{index, 0, 0};
-        cairo_text_extents_t e;
-        cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr_), &glyph, 1, &e);
-        known[index] = e.x_advance;
-        return e.x_advance;
-    }
-
-    void PlaceOnAdvances(const DrawOp& op, std::vector<cairo_glyph_t>& glyphs) {
-        const double em = op.emWidth;
-        // After another operation, a colour or a size of its own cairo starts a new
-        // text object (Tm: exactly where the first glyph is given).
-        const DrawOp* before = position_.op;
-        if (!before || before->colour != op.colour || before->emWidth != op.emWidth ||
-            before->emHeight != op.emHeight)
-            position_.line = false;
-        position_.op = &op;
-        if (!(em > 0)) {
-            position_.line = false;
-            return;
-        }
-        for (cairo_glyph_t& g : glyphs) {
-            const double given = g.x;
-            double viewer = given;
-            if (!position_.line || g.y != position_.y ||
-                std::fabs(given - position_.cairo) / em > kCairoNewPosition - 1) {
-                position_.line = true;
-                position_.y = g.y;
-                position_.cairo = given;
-                position_.viewer = given;
-            } else {
-                const double off = (position_.viewer - given) / em;  // +: right of its place
-                int thousandths = 0;
-                if (std::fabs(off) > kGlyphPositionTolerance) {
-                    const double target = std::fabs(off) > kDriftAtMost
-                                              ? given
-                                              : given - std::copysign(kCorrectedPosition, off) * em;
-                    thousandths = static_cast<int>(std::lround((target - position_.viewer) / em * 1000.0));
-                }
-                viewer = position_.viewer + thousandths * em / 1000.0;
-                g.x = position_.cairo + thousandths * em / 1000.0;
-            }
-            const double advance = Advance(op.face, op.emWidth, op.emHeight, g.index);
-            position_.cairo = g.x + advance;
-            position_.viewer = viewer + std::round(advance / em * 1000.0) * em / 1000.0;
-        }
-    }
-
     void Paint(const std::vector<DrawOp>& ops) {
         PageTransform();
-        position_ = {};
         std::vector<cairo_glyph_t> glyphs;
         for (const DrawOp& op : ops) {
-            if (op.kind != DrawOp::Kind::Glyphs) position_ = {};  // cairo ends its text object
             cairo_save(cr_);
             SetColour(op.colour);
             switch (op.kind) {
@@ -292,7 +209,6 @@ private:
                     cairo_set_font_options(cr_, fontOptions_);
                     glyphs.clear();
                     for (const auto& g : op.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
-                    PlaceOnAdvances(op, glyphs);
                     cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
                     break;
                 }
@@ -343,12 +259,9 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::thread thread_;  // started once the document is ready
-    TextPosition position_;
-    std::map<std::tuple<cairo_font_face_t*, double, double>, std::vector<double>> advances_;  // by glyph index
 };
 
 std::string DestinationName(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' ||
@@ -357,8 +270,8 @@ std::string DestinationName(const std::string& text) {
             out += static_cast<char>(c);
         } else {
             out += '-';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0x0F];
         }
     }
     if (out.empty()) out.push_back('-');  // an empty text still needs a name; no other text gives "-"

@@ -346,47 +346,6 @@ std::vector<std::string> PageContents(const qvtest::TempDir& dir, const std::str
     return pages;
 }
 
-// A condensed line: whole-unit advances a little short of the font's own, as the
-// condensed pages place their characters. Each glyph stays within 4/1000 em of its
-// place, and the drift is corrected by few position adjustments (without the
-// correcting band the drawing library writes one about every second glyph).
-TEST(PdfDevice, CondensedGlyphsKeepTheirPlacesWithFewPositionAdjustments) {
-    qvtest::TempDir dir;
-    qv::ScriptedUserInterface ui;
-    auto d = Device(ui);
-    ASSERT_TRUE(d->StartDocument("job", dir / "condensed.pdf"));
-    ASSERT_TRUE(d->StartPage());
-    d->SelectFont(qv::CreatePointFont(*d, "Courier New", 100, 0));  // 10 points: an em is 10/72 inch
-    d->SetTransparentBackground();
-    // Letters parted by spaces (each letter a word of its own), every character 100
-    // units (the font's advance at its 10.02 points is 100.2: 1.2/1000 em short).
-    std::string line;
-    for (int i = 0; i < 40; ++i) line += std::string(1, static_cast<char>('A' + i % 26)) + " ";
-    std::vector<int> advances(line.size(), 100);
-    d->DrawTextAdvances(600, 1200, line, advances);
-    ASSERT_TRUE(d->EndPage());
-    ASSERT_TRUE(d->EndDocument());
-
-    auto words = Words(dir, dir / "condensed.pdf");
-    ASSERT_EQ(words.size(), 1u);
-    ASSERT_EQ(words[0].size(), 40u);
-    const double em = 10.0;  // points
-    double given = 600;      // device units of 1/1200 inch
-    for (size_t i = 0; i < 40; ++i) {
-        EXPECT_EQ(words[0][i].text, std::string(1, static_cast<char>('A' + i % 26)));
-        EXPECT_NEAR(words[0][i].xMin, given * 72.0 / 1200, 0.004 * em + 1e-4) << "letter " << i;
-        given += advances[2 * i] + advances[2 * i + 1];
-    }
-    const auto contents = PageContents(dir, dir / "condensed.pdf");
-    ASSERT_EQ(contents.size(), 1u);
-    // The adjustments are the numbers between the strings of the TJ array.
-    const std::regex adjustment(R"re(\)\s*-?\d+\s*\()re");
-    const auto count = std::distance(std::sregex_iterator(contents[0].begin(), contents[0].end(), adjustment),
-                                     std::sregex_iterator());
-    EXPECT_LE(count, static_cast<long>(line.size() / 3)) << contents[0];
-    EXPECT_GT(count, 0) << "the drift must be corrected now and then";
-}
-
 TEST(PdfDevice, OpaqueTextCellsHideWhatWasDrawnBeforeThemAndOnlyThat) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;

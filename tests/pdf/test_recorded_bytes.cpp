@@ -18,7 +18,7 @@
 #include "common/ui.h"
 #include "pdf/pdfdrawn.h"
 #include "pdf/pdfnavigation.h"
-#include "pdf/pdfsign.h"
+#include "pdf/signappearance.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -160,6 +160,10 @@ TEST(RecordedSignatureAppearance, TheContentStreamsAreAsRecorded) {
          "q 0 g\nBT /F1 17.82 Tf\n1 0 0 1 2 39.56 Tm (A. Reporter) Tj\n1 0 0 1 2 11.49 Tm (Sacramento) Tj\nET\nQ\n"},
         {36.05, 24.35, "", {}, 118, 80, "q 35.92 0 0 24.35 0.07 0 cm /Im1 Do Q\n"},
         {72.15, 36.1, "", {}, 300, 100, "q 72.15 0 0 24.05 0 6.03 cm /Im1 Do Q\n"},
+        // Offsets on a tie of the third decimal (4.125) and just below one (5.225 held
+        // as 5.22499...): printf's rounding, the even or the nearer neighbour.
+        {10, 18.25, "", {}, 1, 1, "q 10 0 0 10 0 4.12 cm /Im1 Do Q\n"},
+        {10, 20.45, "", {}, 1, 1, "q 10 0 0 10 0 5.22 cm /Im1 Do Q\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
