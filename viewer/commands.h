@@ -171,7 +171,9 @@ struct CommandRow {
     bool (*enabled)(const NotesViewer& viewer) = nullptr;
     bool (*checked)(const NotesViewer& viewer) = nullptr;
 
-    [[nodiscard]] bool InMenus(MenuSet set) const { return (set == MenuSet::NoteFileOpen ? text : noFileText) != nullptr; }
+    [[nodiscard]] bool InMenus(MenuSet set) const {
+        return (set == MenuSet::NoteFileOpen ? text : noFileText) != nullptr;
+    }
     const char* MenuText(MenuSet set) const { return set == MenuSet::NoteFileOpen ? text : noFileText; }
 };
 

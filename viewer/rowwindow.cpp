@@ -333,7 +333,8 @@ RowView RowWindow::ComposeRow(int row) const {
     }
     int above = caret_ - r;  // rows above the caret
     if (above >= 0 && above < 8) v.count = StringPrintf("%2d", above + 1);
-    if (settings_.showTimeStampColumn() && session_.audio().hasTimeStamps()) v.time = TimeStampText(session_.audio().times().time, r);
+    if (settings_.showTimeStampColumn() && session_.audio().hasTimeStamps())
+        v.time = TimeStampText(session_.audio().times().time, r);
     if (row < TranslationRows::kRows && translation_) {
         v.translation = rowTexts_.text[static_cast<size_t>(row)];
         if (rec.flags & kNoteFromJob) v.translationColour = kBlue;

@@ -106,7 +106,8 @@ void NotesViewer::NextBreak() {
         return;
     }
     if (window_.caret() >= session_.notes().LastStroke()) return;
-    int found = FindBreak(session_.notes(), window_.caret(), session_.special(), session_.audio().times().time, BreakSettingsFrom(edit_));
+    int found = FindBreak(session_.notes(), window_.caret(), session_.special(), session_.audio().times().time,
+                          BreakSettingsFrom(edit_));
     if (found < 0) {
         ui_.Tell(kEndOfNotesCaption, kNoMoreBreaksText, Icon::Information);
         return;

@@ -88,8 +88,8 @@ bool NoteSession::Load(const std::string& notePath) {
         special_.Collect(personal_);
     } else {
         Answer a = ui_.Ask("Quorvanta - PER Error ",
-                           " Unable to find the personal dictionary.\nIs this the correct reporter code? ", Buttons::YesNo,
-                           Answer::No, Icon::Question);
+                           " Unable to find the personal dictionary.\nIs this the correct reporter code? ",
+                           Buttons::YesNo, Answer::No, Icon::Question);
         if (a != Answer::Yes) {
             CloseFailedOpen();
             return false;

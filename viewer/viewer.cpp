@@ -78,7 +78,9 @@ void NotesViewer::SkipSound(int seconds) {
     (void)session_.audio().Skip(seconds);
 }
 
-std::string NotesViewer::StatusSpeed() const { return session_.open() ? SpeedStatusText(playback_.speedTenths) : std::string(); }
+std::string NotesViewer::StatusSpeed() const {
+    return session_.open() ? SpeedStatusText(playback_.speedTenths) : std::string();
+}
 
 void NotesViewer::SaveSettings() {
     if (settings_.Write(JoinPath(currentDirectory_, StenoSettings::kFileName)) == 0)
@@ -205,7 +207,8 @@ void NotesViewer::PlaybackOptions() {
 }
 
 void NotesViewer::NoteFileInfoCommand() {
-    dialogs_.ShowNoteFileInfo(GetNoteFileInfo(session_.notes(), session_.audio().hasTimeStamps(), session_.audio().hasAvsync()));
+    dialogs_.ShowNoteFileInfo(
+        GetNoteFileInfo(session_.notes(), session_.audio().hasTimeStamps(), session_.audio().hasAvsync()));
 }
 
 void NotesViewer::ExportRtfCreCommand() {
@@ -269,8 +272,8 @@ void NotesViewer::AddToJobDictionary(int digit) {
     dialog.Open(record, session_.loadedPersonal(), session_.jobDatabase(), session_.ignoreNumberBar(),
                 settings_.addToPersonalByDefault() != 0);
     if (!dialogs_.AddToJobDictionary(dialog)) return;
-    if (dialog.Ok(session_.jobDatabase(), session_.batch(), settings_.updatePersonalDictionary() != 0, session_.jobState(), ui_) ==
-        JobDictDialog::Outcome::Cancelled)
+    if (dialog.Ok(session_.jobDatabase(), session_.batch(), settings_.updatePersonalDictionary() != 0,
+                  session_.jobState(), ui_) == JobDictDialog::Outcome::Cancelled)
         return;
     window_.Invalidate();
     if (HomeSearchAfterAdding(window_.translation(), fastEdit_)) NextHomeStop();
@@ -281,7 +284,8 @@ void NotesViewer::ShowBreakTimes() {
         ui_.Tell("Quorvanta - No Time Stamps", "There are no time stamps for this note file.", Icon::Information);
         return;
     }
-    dialogs_.BreakTimes(BreaksReport(session_.notes(), session_.audio().times().time, session_.special(), BreakSettingsFrom(edit_)));
+    dialogs_.BreakTimes(
+        BreaksReport(session_.notes(), session_.audio().times().time, session_.special(), BreakSettingsFrom(edit_)));
 }
 
 // ---------------------------------------------------------------------------------
@@ -331,14 +335,18 @@ std::string NotesViewer::MenuHelp(int command) {
 // The window of records
 
 void NotesViewer::MarkBegin() {
-    session_.notes().markBegin = window_.caret();
-    if (session_.notes().markEnd < 0 || session_.notes().markEnd < window_.caret()) session_.notes().markEnd = window_.caret();
+    NoteFile& notes = session_.notes();
+    const int caret = window_.caret();
+    notes.markBegin = caret;
+    if (notes.markEnd < 0 || notes.markEnd < caret) notes.markEnd = caret;
     window_.StatusChanged();
 }
 
 void NotesViewer::MarkEnd() {
-    session_.notes().markEnd = window_.caret();
-    if (session_.notes().markBegin < 0 || session_.notes().markBegin > window_.caret()) session_.notes().markBegin = window_.caret();
+    NoteFile& notes = session_.notes();
+    const int caret = window_.caret();
+    notes.markEnd = caret;
+    if (notes.markBegin < 0 || notes.markBegin > caret) notes.markBegin = caret;
     window_.StatusChanged();
 }
 
@@ -349,8 +357,10 @@ void NotesViewer::ClearMarks() {
 }
 
 void NotesViewer::DeleteAtCaret() {
-    if (window_.caret() < window_.top() + window_.rows() && window_.caret() < session_.notes().LastStroke())
-        session_.notes().records[static_cast<size_t>(window_.caret())].flags |= kNoteDeleted;
+    NoteFile& notes = session_.notes();
+    const int caret = window_.caret();
+    if (caret < window_.top() + window_.rows() && caret < notes.LastStroke())
+        notes.records[static_cast<size_t>(caret)].flags |= kNoteDeleted;
 }
 
 void NotesViewer::Click(int x, int y) {
