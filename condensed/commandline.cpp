@@ -55,9 +55,11 @@ optional word index, to a printer or a PDF file.
              pagesPerSide,
              Choice<Line>("--order", "ORDER", {{"left-to-right", 'L'}, {"l", 'L'}, {"top-to-bottom", 'T'}, {"t", 'T'}},
                           true, &O::pageOrder, {"left-to-right or top-to-bottom"}),
-             Choice<Line>("--bind", "WHERE", {{"none", 'N'}, {"n", 'N'}, {"left", 'L'}, {"l", 'L'}, {"top", 'T'}, {"t", 'T'}},
-                          true, &O::bindAt, {"none, left or top"}),
-             Switch<Line>("--notes", "--no-notes", &O::withNotes, {"keep the lower fifth of every cell free for notes"}),
+             Choice<Line>("--bind", "WHERE",
+                          {{"none", 'N'}, {"n", 'N'}, {"left", 'L'}, {"l", 'L'}, {"top", 'T'}, {"t", 'T'}}, true,
+                          &O::bindAt, {"none, left or top"}),
+             Switch<Line>("--notes", "--no-notes", &O::withNotes,
+                          {"keep the lower fifth of every cell free for notes"}),
              Switch<Line>("--landscape", "--portrait", &O::landscape, {}),
              Switch<Line>("--legal", "--letter", &O::legalPaper, {"paper size"}),
              Choice<Line>("--index", "CHOICE",
@@ -65,7 +67,8 @@ optional word index, to a printer or a PDF file.
                           &O::wordIndex, {"with, without or only (word index)"}),
              Number<Line>("--begin-page", "N", 0, kMaxNumber, &O::beginPageNumber,
                           {"first index page number with --index only (0 = none)"}),
-             Text<Line>("--header", "TEXT", OptionArgument::Text, &O::header, {"side header text (at most 80 characters)"}),
+             Text<Line>("--header", "TEXT", OptionArgument::Text, &O::header,
+                        {"side header text (at most 80 characters)"}),
              Text<Line>("--footer", "TEXT", OptionArgument::Text, &O::footer, {"side footer text"}),
              Switch<Line>("--use-info-footer", "--no-info-footer", &O::useInfoFooter,
                           {"take the footer from the information file"}),
@@ -82,7 +85,8 @@ optional word index, to a printer or a PDF file.
              Text<Line>("--pages", "TEXT", OptionArgument::NonEmpty, &O::pages,
                         {"\"all\" or page numbers and ranges, e.g. 4,7,11-15"}),
              Number<Line>("--volume", "N", 0, kMaxNumber, &O::volume, {"print volume N only (0 = all volumes)"}),
-             Number<Line>("--copies", "N", 1, kMaxNumber, &O::copies, {"number of copies (PDF output always prints one)"}),
+             Number<Line>("--copies", "N", 1, kMaxNumber, &O::copies,
+                          {"number of copies (PDF output always prints one)"}),
              Text<Line>("--printer", "NAME", OptionArgument::NonEmpty, &O::printer,
                         {"printer name (\"Quorvanta PDF Printer\" writes a PDF)"}),
              Pdf<Line>({"export to PDF"}),
@@ -93,12 +97,11 @@ optional word index, to a printer or a PDF file.
                                    "file); kept for later jobs in quorvanta.cfg"}),
              Sign<Line>({"digitally sign the PDF (needs a .ES dot command)"}),
              FilingCopy<Line>(),
-             Text<Line>("--job-name", "NAME", OptionArgument::Text, &O::jobName, {"the job name printed on every side"}),
+             Text<Line>("--job-name", "NAME", OptionArgument::Text, &O::jobName,
+                        {"the job name printed on every side"}),
          }});
     return t;
 }
-
-std::vector<std::string> TessalinOptionNames() { return OptionSpellings(TessalinOptionTable()); }
 
 bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error) {
     if (!ParseOptionTable(TessalinOptionTable(), words, out, error)) return false;

@@ -50,9 +50,6 @@ struct TessalinCommandLine : PrintProgramCommandLine {
 // The options of tessalin's command line: the parser and `tessalin --help` are made from it.
 OptionTable<TessalinCommandLine> TessalinOptionTable();
 
-// Every option spelling the parser takes, read from the table (for the help test).
-std::vector<std::string> TessalinOptionNames();
-
 // The text of `tessalin --help`.
 std::string TessalinHelpText();
 

@@ -145,9 +145,9 @@ public:
     // Every field back to its value when it was bound.
     void Revert();
     // OK and Cancel of a dialog read back on OK: the OK button (and `accept()`) reads
-    // every widget into the model and asks `check` (empty: always fine); a refusal keeps
-    // the dialog open and shows the model. Cancel, Escape and the frame's close put the
-    // fields back.
+    // every widget into the model and asks `check` (empty: always fine); a refusal (the
+    // check told the user why) keeps the dialog open. Cancel, Escape and the frame's close
+    // put the fields back.
     void BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractButton* cancel,
                       std::function<bool()> check = nullptr);
 
@@ -157,6 +157,14 @@ private:
                        std::function<void(int)> set);
     // A user's change reached the model: the binding's own step, then the model is shown.
     void UserChanged(Binding& b);
+    // A user's action on a control by id: the model is told, then as UserChanged.
+    void UserAction(Binding& b, const std::function<void()>& tellModel);
+    // A control by id: its enabled and visible state, then its value.
+    Binding& Bound(int id, QWidget* widget, std::function<void(const DialogControl&)> showValue);
+    // A field's widget changed by the user.
+    void FieldChanged(Binding& b);
+    template <typename W, typename Signal, typename T>
+    Binding& Field(W* widget, Signal changed, T& value, std::function<void()> show, std::function<void()> read);
     DialogControl& ControlOf(int id);
 
     QWidget& window_;

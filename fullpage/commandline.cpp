@@ -122,8 +122,6 @@ bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommand
     return ParseOptionTable(VelmarOptionTable(), words, out, error);
 }
 
-std::vector<std::string> VelmarOptionNames() { return OptionSpellings(VelmarOptionTable()); }
-
 std::string VelmarHelpText() { return OptionHelpText(VelmarOptionTable()); }
 
 }  // namespace qv

@@ -50,7 +50,5 @@ OptionTable<VelmarCommandLine> VelmarOptionTable();
 
 // The text of `velmar --help`.
 std::string VelmarHelpText();
-// Every option spelling the parser takes, read from the table (for the help test).
-std::vector<std::string> VelmarOptionNames();
 
 }  // namespace qv

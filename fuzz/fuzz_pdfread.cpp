@@ -16,7 +16,7 @@
 #include "fuzz/fuzzpdf.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfnavigation.h"
-#include "pdf/pdfsign.h"
+#include "pdf/pdfsyntax.h"
 
 namespace {
 

@@ -15,23 +15,14 @@
 
 #include "common/files.h"
 #include "common/suitesettings.h"
-#include "common/text.h"
 #include "pdf/pdfcrypt.h"
-#include "pdf/pdfliteral.h"
+#include "pdf/pdfsyntax.h"
 
 namespace qv {
 
 namespace {
 
 constexpr const char* kPdfErrorCaption = "Quorvanta - PDF Error";
-
-std::string RandomOwnerPassword() {
-    unsigned char raw[16];
-    if (RAND_bytes(raw, sizeof raw) != 1) return {};
-    std::string out;
-    for (unsigned char c : raw) AppendHexByte(out, c, kLowerHexDigits);
-    return out;
-}
 
 // The outline items of one level: `parent`'s /First, then /Next. Guards against
 // loops a damaged file may hold.
@@ -90,12 +81,9 @@ bool MakeEncryptionSeed(QPDF& seed, std::string& buffer, const PdfSecurity& secu
         buffer += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
     size_t xref = buffer.size();
-    buffer += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f\r\n";
-    for (size_t off : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", off);
-        buffer += line;
-    }
+    buffer += "xref\n0 " + std::to_string(objects.size() + 1) + "\n";
+    AppendXrefRow(buffer, 0, 65535, false, XrefLineEnd::CrLf);
+    for (size_t off : offsets) AppendXrefRow(buffer, static_cast<int64_t>(off), 0, true, XrefLineEnd::CrLf);
     buffer += "trailer\n<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R/Encrypt 3 0 R/ID[" + PdfHexString(id) +
               PdfHexString(id) + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     seed.setSuppressWarnings(true);

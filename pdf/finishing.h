@@ -12,6 +12,7 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
+#include "pdf/pdfsign.h"
 
 namespace qv {
 
@@ -91,39 +92,7 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
 // ---------------------------------------------------------------------------------
 // The digital signature.
 
-// Where the signature goes: 1-based page number; rectangle in twips (1/1440 inch)
-// from the page's top-left corner.
-struct SignaturePlacement {
-    int page = 1;
-    int x = 0;
-    int y = 0;
-    int width = 4320;
-    int height = 480;
-};
-
-// Asks for the certificate's password (the GUI shows a password box, qvtool reads
-// standard input). nullopt when the user cancels.
-using PasswordPrompt = std::function<std::optional<std::string>()>;
-
-struct SignatureRequest {
-    std::string pdfPath;
-    std::string signerName;  // code page 1252
-    std::string text2;
-    std::string text3;
-    SignaturePlacement placement;
-    std::string picture;          // esign.bmp for the visible appearance; empty = texts
-    std::string certificatePath;  // PKCS#12 file
-    std::string openPassword;     // opens an encrypted PDF (the esign.atf password)
-    PasswordPrompt askCertificatePassword;
-    bool filingCopy = false;      // keep the file PDF/A-2b: every font of the appearance embedded
-};
-
-// Signs `pdfPath` with a detached PKCS#7 signature in a signature field on the
-// requested page and rectangle, as an incremental update (an encrypted file stays
-// encrypted; the earlier bytes are left exactly as they were). False on failure: the
-// user was told, and the file is unchanged. A cancelled password prompt returns false
-// without a message.
-[[nodiscard]] bool SignPdf(const SignatureRequest& request, UserInterface& ui);
+// The request and the operation, SignPdf, are declared in pdf/pdfsign.h.
 
 // The certificate setting kept beside esign.atf: a small text file "esign.cfg" in
 // the same directory, line "certificate=PATH". A relative PATH is taken from that

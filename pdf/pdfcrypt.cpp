@@ -1,5 +1,4 @@
 #include "pdf/pdfcrypt.h"
-#include "pdf/pdfliteral.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -8,7 +7,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
+
+#include "pdf/pdfsyntax.h"
 
 namespace qv {
 
@@ -33,6 +35,41 @@ std::string PdfObjectCrypt::Apply(PdfCryptMethod method, const std::string& plai
     std::string iv(16, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), 16) != 1) return {};
     return AesCbcEncrypt(objectKey, iv, plain);
+}
+
+namespace {
+
+// The cipher of a method qpdf reports; none for a method this writer does not know.
+std::optional<PdfCryptMethod> MethodOf(QPDF::encryption_method_e m) {
+    switch (m) {
+        case QPDF::e_none: return PdfCryptMethod::None;
+        case QPDF::e_rc4: return PdfCryptMethod::Rc4;
+        case QPDF::e_aes: return PdfCryptMethod::Aes128;
+        case QPDF::e_aesv3: return PdfCryptMethod::Aes256;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool PdfObjectCryptOf(QPDF& pdf, PdfObjectCrypt& crypt) {
+    int r = 0, p = 0, v = 0;
+    QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
+    if (!pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod)) {
+        crypt = PdfObjectCrypt();
+        return true;
+    }
+    const std::optional<PdfCryptMethod> strings = MethodOf(stringMethod);
+    const std::optional<PdfCryptMethod> streams = MethodOf(streamMethod);
+    if (!strings || !streams) return false;
+    crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, *strings, *streams);
+    return true;
+}
+
+std::string RandomOwnerPassword() {
+    unsigned char raw[16];
+    if (RAND_bytes(raw, sizeof raw) != 1) return {};
+    return HexDigitsOf(std::string(reinterpret_cast<const char*>(raw), sizeof raw));
 }
 
 std::string Rc4(const std::string& key, const std::string& data) {

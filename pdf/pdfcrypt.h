@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QPDF;
+
 namespace qv {
 
 enum class PdfCryptMethod { None, Rc4, Aes128, Aes256 };
@@ -32,6 +34,16 @@ private:
     PdfCryptMethod strings_ = PdfCryptMethod::None;
     PdfCryptMethod streams_ = PdfCryptMethod::None;
 };
+
+// The cipher for objects added to the file `pdf` (opened by qpdf with its password):
+// its key and the methods it encrypts strings and streams with. An unencrypted file
+// gives a cipher that changes nothing. False when the file is encrypted by a method
+// this writer does not know (`crypt` is left as it was).
+[[nodiscard]] bool PdfObjectCryptOf(QPDF& pdf, PdfObjectCrypt& crypt);
+
+// A private owner password for a file encrypted whole: 16 random bytes as 32
+// hexadecimal digits. Empty when no random numbers are available.
+std::string RandomOwnerPassword();
 
 // The encryption dictionary of the standard security handler's revision 4 with
 // AES-128 for strings and streams: permission value `p`, owner and user keys `o`, `u`.

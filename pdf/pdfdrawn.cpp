@@ -1,13 +1,10 @@
 #include "pdf/pdfdrawn.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "common/integers.h"
-#include "common/text.h"
-#include "pdf/pdfliteral.h"
-#include "pdf/pdfsign.h"
+#include "pdf/pdfsyntax.h"
 
 namespace qv {
 
@@ -214,65 +211,6 @@ bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& ou
     return WalkObject(s, at, end, out, visit, stop);
 }
 
-// The bytes of a literal string token "(...)": escapes resolved, a line end in the
-// text read as one line feed, an escaped line end dropped.
-std::string DecodeLiteral(std::string_view token) {
-    std::string out;
-    const size_t end = token.size() >= 2 ? token.size() - 1 : token.size();
-    for (size_t i = 1; i < end; ++i) {
-        char c = token[i];
-        if (c == '\r') {
-            if (i + 1 < end && token[i + 1] == '\n') ++i;
-            out.push_back('\n');
-            continue;
-        }
-        if (c != '\\' || i + 1 >= end) {
-            out.push_back(c);
-            continue;
-        }
-        c = token[++i];
-        switch (c) {
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
-            case '\r':
-                if (i + 1 < end && token[i + 1] == '\n') ++i;
-                break;
-            case '\n': break;
-            default:
-                if (c >= '0' && c <= '7') {
-                    int value = c - '0';
-                    for (int k = 0; k < 2 && i + 1 < end && token[i + 1] >= '0' && token[i + 1] <= '7'; ++k)
-                        value = value * 8 + (token[++i] - '0');
-                    out.push_back(static_cast<char>(value & 0xFF));
-                } else {
-                    out.push_back(c);  // \( \) \\ and any other character stand for themselves
-                }
-        }
-    }
-    return out;
-}
-
-// The bytes of a hexadecimal string token "<...>" (a missing last digit is 0).
-std::string DecodeHex(std::string_view token) {
-    std::string out;
-    int high = -1;
-    for (char c : token) {
-        const int d = HexDigitValue(c);
-        if (d < 0) continue;
-        if (high < 0) {
-            high = d;
-        } else {
-            out.push_back(static_cast<char>(high * 16 + d));
-            high = -1;
-        }
-    }
-    if (high >= 0) out.push_back(static_cast<char>(high * 16));
-    return out;
-}
-
 // An object's text with its strings encrypted; notes where its stream's length is.
 struct Encrypting {
     const PdfObjectCrypt& crypt;
@@ -301,7 +239,7 @@ struct Encrypting {
             out.append(token);
             return true;
         }
-        std::string sealed = crypt.String(hex ? DecodeHex(token) : DecodeLiteral(token), num, 0);
+        std::string sealed = crypt.String(hex ? DecodePdfHexString(token) : DecodePdfLiteral(token), num, 0);
         if (sealed.empty() && crypt.encryptsStrings()) return false;
         out += PdfHexString(sealed);
         return true;
@@ -544,12 +482,10 @@ std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std:
     // The table and trailer.
     const size_t xref = out.size();
     out += "xref\n0 " + std::to_string(size) + "\n";
-    char row[40];
     for (long long n = 0; n < size; ++n) {
         const int64_t at = offsets[static_cast<size_t>(n)];
-        if (at < 0) std::snprintf(row, sizeof row, "0000000000 65535 f \n");
-        else std::snprintf(row, sizeof row, "%010lld 00000 n \n", static_cast<long long>(at));
-        out += row;
+        if (at < 0) AppendXrefRow(out, 0, 65535, false, XrefLineEnd::SpaceLf);
+        else AppendXrefRow(out, at, 0, true, XrefLineEnd::SpaceLf);
     }
     out += "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(p0.catalog) + " 0 R\n";
     if (p0.info > 0) out += "   /Info " + std::to_string(p0.info) + " 0 R\n";

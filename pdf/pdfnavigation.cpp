@@ -27,7 +27,6 @@
 #include <lcms2.h>
 #include <openssl/rand.h>
 #include <unistd.h>
-#include <libdeflate.h>
 
 #include "common/cp1252.h"
 #include "common/files.h"
@@ -36,8 +35,7 @@
 #include "pdf/cairodevice.h"
 #include "pdf/pdfcrypt.h"
 #include "pdf/pdfdrawn.h"
-#include "pdf/pdfliteral.h"
-#include "pdf/pdfsign.h"
+#include "pdf/pdfsyntax.h"
 
 namespace qv {
 
@@ -108,70 +106,7 @@ constexpr size_t kDrawnPerStream = 500;
 // Names per leaf (and kids per node) of the destination name tree.
 constexpr size_t kNamesPerNode = 128;
 
-// An integer appended to `out`.
-void AppendInt(std::string& out, long long v) {
-    char buf[24];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, end);
-}
-
-// A coordinate to two decimals without trailing zeros, appended to `out` (written for
-// every link, so without printf's general formatting).
-void AppendNumber(std::string& out, double v) {
-    long long hundredths = std::llround(v * 100);
-    if (hundredths < 0) {
-        out += '-';
-        hundredths = -hundredths;
-    }
-    AppendInt(out, hundredths / 100);
-    int fraction = static_cast<int>(hundredths % 100);
-    if (fraction != 0) {
-        out += '.';
-        out += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
-    }
-}
-
-std::string Number(double v) {
-    std::string out;
-    AppendNumber(out, v);
-    return out;
-}
-
 std::string Ref(int num, int gen = 0) { return std::to_string(num) + " " + std::to_string(gen) + " R"; }
-
-// libdeflate's level 5: on the navigation objects (many and alike) it takes about a
-// sixth less than the fastest level; level 6 saves another 0.3 % for a tenth more of
-// the whole job's time, the levels above it 2 % for twice the time.
-constexpr int kObjectStreamCompression = 5;
-
-// Compresses `data` into the zlib format (FlateDecode) with `compressor`.
-std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
-    if (!compressor) throw std::runtime_error("the object streams could not be compressed");
-    std::string out(libdeflate_zlib_compress_bound(compressor, data.size()), '\0');
-    const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
-    if (size == 0) throw std::runtime_error("the object streams could not be compressed");
-    out.resize(size);
-    return out;
-}
-
-// A compressor of its own for each thread that compresses.
-struct Compressor {
-    Compressor() : handle(libdeflate_alloc_compressor(kObjectStreamCompression)) {}
-    ~Compressor() { libdeflate_free_compressor(handle); }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
-    libdeflate_compressor* handle;
-};
-
-PdfCryptMethod MethodOf(QPDF::encryption_method_e m) {
-    switch (m) {
-        case QPDF::e_rc4: return PdfCryptMethod::Rc4;
-        case QPDF::e_aes: return PdfCryptMethod::Aes128;
-        case QPDF::e_aesv3: return PdfCryptMethod::Aes256;
-        default: return PdfCryptMethod::None;
-    }
-}
 
 // One cross-reference entry: type 0 (free: next free object, generation), 1 (offset,
 // generation) or 2 (object stream, index); `num` 0 with type 0 is unused unless it is
@@ -304,16 +239,16 @@ public:
             if (i == 0 || !present[i - 1]) {
                 size_t run = 1;
                 while (i + run < count && present[i + run]) ++run;
-                AppendInt(index, static_cast<long long>(i));
+                AppendPdfInteger(index, static_cast<long long>(i));
                 index += ' ';
-                AppendInt(index, static_cast<long long>(run));
+                AppendPdfInteger(index, static_cast<long long>(run));
                 index += ' ';
             }
         }
         fields = {};
         if (!index.empty()) index.pop_back();
-        Compressor compressor;
-        std::string data = Deflate(compressor.handle, rows);
+        PdfDeflater deflater;
+        std::string data = deflater.Deflate(rows);
         const int64_t xrefAt = offset_;
         Write(std::to_string(xrefNum) + " 0 obj\n<</Type/XRef/Size " + std::to_string(next_) + "/Index[" + index +
               "]/W[1 4 2]" + trailerEntries + "/Filter/FlateDecode/DecodeParms<</Predictor 12/Columns 7>>/Length " +
@@ -345,7 +280,7 @@ private:
     static constexpr size_t kStreamsWaiting = 2;
 
     void Run() {
-        Compressor compressor;
+        PdfDeflater deflater;
         for (;;) {
             Stream s;
             {
@@ -357,7 +292,7 @@ private:
             }
             changed_.notify_all();
             if (s.format) Format(s);
-            std::string stored = Store(compressor.handle, s);
+            std::string stored = Store(deflater, s);
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [&] { return written_ == s.sequence; });
             WriteStream(s, stored);
@@ -378,10 +313,10 @@ private:
     }
 
     // The stream's data as stored: compressed and, in an encrypted file, encrypted.
-    std::string Store(libdeflate_compressor* compressor, const Stream& s) const {
+    std::string Store(PdfDeflater& deflater, const Stream& s) const {
         std::string stored;
         try {
-            stored = Deflate(compressor, s.text);
+            stored = deflater.Deflate(s.text);
             if (crypt_.encryptsStreams()) stored = crypt_.Stream(stored, s.num, 0);
         } catch (const std::exception&) {
             stored.clear();
@@ -415,9 +350,9 @@ private:
         std::string& text = s.text;
         text.reserve(b.body.size() + b.numbers.size() * 16);
         for (size_t i = 0; i < b.numbers.size(); ++i) {
-            AppendInt(text, b.numbers[i]);
+            AppendPdfInteger(text, b.numbers[i]);
             text += ' ';
-            AppendInt(text, static_cast<long long>(b.offsets[i]));
+            AppendPdfInteger(text, static_cast<long long>(b.offsets[i]));
             text += ' ';
             objectEntries_.push_back({b.numbers[i], 2, s.num, static_cast<int>(i)});
         }
@@ -451,9 +386,9 @@ private:
         std::string& text = s.text;
         text.reserve(body.size() + s.count * 16);
         for (size_t i = 0; i < s.count; ++i) {
-            AppendInt(text, s.firstObject + static_cast<long long>(i));
+            AppendPdfInteger(text, s.firstObject + static_cast<long long>(i));
             text += ' ';
-            AppendInt(text, static_cast<long long>(offsets[i]));
+            AppendPdfInteger(text, static_cast<long long>(offsets[i]));
             text += ' ';
         }
         text.back() = '\n';
@@ -565,7 +500,7 @@ std::string PageLabelTree(const std::vector<std::string>& labels) {
             ++next;
             continue;
         }
-        AppendInt(nums, static_cast<long long>(page));
+        AppendPdfInteger(nums, static_cast<long long>(page));
         nums += "<<";
         if (numbered) {
             nums += "/S/";
@@ -573,7 +508,7 @@ std::string PageLabelTree(const std::vector<std::string>& labels) {
             if (!p.empty()) nums += "/P" + PdfLiteral(PdfTextString(p));
             if (n != 1) {
                 nums += "/St ";
-                AppendInt(nums, n);
+                AppendPdfInteger(nums, n);
             }
             prefix = p;
             style = st;
@@ -769,7 +704,7 @@ int WriteNameTree(ObjectWriter& w, const PdfNavigation& nav, const std::vector<s
         for (size_t k = at; k < end; ++k) {
             const PdfNavigation::Destination& d = nav.destinations[order[k]];
             body += PdfLiteral(d.name) + "[" + pageRefs[static_cast<size_t>(d.page)] + "/XYZ 0 " +
-                    Number(nav.pageHeight - d.top) + " null]";
+                    PdfNumber(nav.pageHeight - d.top) + " null]";
         }
         body += "]>>";
         w.Put(single ? kPages : kOther, num, body);  // a root in a small stream, as the catalog
@@ -905,10 +840,10 @@ std::string ContentId(const std::string& drawn, const PdfNavigation& nav) {
     };
     EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
     EVP_DigestUpdate(ctx, drawn.data(), drawn.size());
-    for (const auto& d : nav.destinations) add(d.name + ' ' + std::to_string(d.page) + ' ' + Number(d.top));
+    for (const auto& d : nav.destinations) add(d.name + ' ' + std::to_string(d.page) + ' ' + PdfNumber(d.top));
     for (const auto& l : nav.links)
-        add(l.target + ' ' + std::to_string(l.page) + ' ' + Number(l.left) + ' ' + Number(l.top) + ' ' +
-            Number(l.width) + ' ' + Number(l.height) + (l.uri ? " uri" : "") + (l.file.empty() ? "" : " in " + l.file));
+        add(l.target + ' ' + std::to_string(l.page) + ' ' + PdfNumber(l.left) + ' ' + PdfNumber(l.top) + ' ' +
+            PdfNumber(l.width) + ' ' + PdfNumber(l.height) + (l.uri ? " uri" : "") + (l.file.empty() ? "" : " in " + l.file));
     for (const auto& o : nav.outline) add(std::to_string(o.parent) + ' ' + o.title + ' ' + o.destination);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -934,8 +869,8 @@ struct WholeEncryption {
 WholeEncryption EncryptionFor(const PdfSecurity& security) {
     WholeEncryption e;
     e.id = RandomBytes(16);
-    std::string owner = PdfHexString(RandomBytes(16));
-    owner = owner.substr(1, owner.size() - 2);
+    const std::string owner = RandomOwnerPassword();
+    if (owner.empty()) throw std::runtime_error("no random numbers are available");
     const int p = security.permissions();
     std::string o, u;
     QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, p, true, e.id, o, u);
@@ -1009,12 +944,10 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile(shown.c_str(), base.data(), base.size(), security.openPassword.c_str());
         PdfObjectCrypt crypt;
-        int r = 0, p = 0, v = 0;
-        QPDF::encryption_method_e streamMethod, stringMethod, fileMethod;
         if (whole && security.encrypt)
             crypt = encryption.crypt;
-        else if (pdf.isEncrypted(r, p, v, streamMethod, stringMethod, fileMethod))
-            crypt = PdfObjectCrypt(pdf.getEncryptionKey(), v, r, MethodOf(stringMethod), MethodOf(streamMethod));
+        else if (!PdfObjectCryptOf(pdf, crypt))
+            throw std::runtime_error("its encryption is of a kind that cannot be written");
         int64_t previousXref = 0;
         if (!whole && !FindStartXref(base, previousXref)) throw std::runtime_error("no cross-reference section");
 
@@ -1072,8 +1005,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
             const std::string xmp = XmpPacket(titleUtf8, Cp1252ToUtf8(author), creatorTool, producer, xmpDate, xmpDate);
             const std::string profile = SrgbIccProfile();
             if (profile.empty()) throw std::runtime_error("the colour profile of the output intent could not be made");
-            Compressor compressor;
-            const std::string packedProfile = Deflate(compressor.handle, profile);
+            const std::string packedProfile = PdfDeflate(profile);
             metadataNum = nextFree++;
             profileNum = nextFree++;
             extraObjects += std::to_string(metadataNum) + " 0 obj\n<</Type/Metadata/Subtype/XML/Length " +
@@ -1161,13 +1093,13 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 // Printed with the page, as archival files require of annotations.
                 if (filingCopy) body += "/F 4";
                 body += "/Rect[";
-                AppendInt(body, left);
+                AppendPdfInteger(body, left);
                 body += ' ';
-                AppendInt(body, lower);
+                AppendPdfInteger(body, lower);
                 body += ' ';
-                AppendInt(body, right);
+                AppendPdfInteger(body, right);
                 body += ' ';
-                AppendInt(body, upper);
+                AppendPdfInteger(body, upper);
                 body += "]/Border[0 0 0]";
                 // A filing copy goes only to places in itself and in the other parts of
                 // its job: a link to a web address keeps its rectangle and goes nowhere.
@@ -1188,7 +1120,7 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 size_t end = at;
                 std::string annots;
                 for (; end < linkCount && nav.links.page(linkAt(end)) == page; ++end) {
-                    AppendInt(annots, firstAnnot + static_cast<int>(end));
+                    AppendPdfInteger(annots, firstAnnot + static_cast<int>(end));
                     annots += " 0 R ";
                 }
                 if (page >= 0 && page < static_cast<int>(pages.size())) {

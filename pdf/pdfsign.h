@@ -1,30 +1,58 @@
-// Pieces of the digital signature that tests and qvtool reach directly. The
-// operation itself, SignPdf, is declared in render/finishing.h.
+// The digital signature of a finished PDF file: what is asked for (the signer's texts,
+// where the visible signature goes, the certificate) and SignPdf, which signs. Its
+// parts: the certificate and key (signcredentials.h), the visible picture or texts
+// (signappearance.h), the incremental update that holds the signature
+// (signupdate.h); pdfsign.cpp makes the signature over the file and writes it.
 #pragma once
 
-#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "common/ui.h"
 
 namespace qv {
 
-// A text string for a PDF dictionary from code page 1252: unchanged when it is
-// plain ASCII, otherwise UTF-16BE with its byte-order mark.
-std::string PdfTextString(const std::string& cp1252);
+// Where the signature goes: 1-based page number; rectangle in twips (1/1440 inch)
+// from the page's top-left corner.
+struct SignaturePlacement {
+    int page = 1;
+    int x = 0;
+    int y = 0;
+    int width = 4320;
+    int height = 480;
+};
 
-// Width of a 1252 text in the standard Helvetica face, in thousandths of the size.
-int HelveticaWidth(const std::string& cp1252);
+// Asks for the certificate's password (the GUI shows a password box, qvtool reads
+// standard input). nullopt when the user cancels.
+using PasswordPrompt = std::function<std::optional<std::string>()>;
 
-// The visible signature: a form content stream for a box of `width` x `height`
-// points. With `pictureWidth` > 0 the picture /Im1 scaled into the box keeping its
-// shape; otherwise the name and the detail lines (1252) in Helvetica (resource /F1):
-// in a wide box the name large on the left and the details on the right, else all
-// stacked. Empty lines take no room.
-std::string SignatureAppearance(double width, double height, const std::string& name,
-                                const std::vector<std::string>& details, int pictureWidth, int pictureHeight);
+struct SignatureRequest {
+    std::string pdfPath;
+    std::string signerName;  // code page 1252
+    std::string text2;
+    std::string text3;
+    SignaturePlacement placement;
+    std::string picture;          // esign.bmp for the visible appearance; empty = texts
+    std::string certificatePath;  // PKCS#12 file
+    std::string openPassword;     // opens an encrypted PDF (the esign.atf password)
+    PasswordPrompt askCertificatePassword;
+    bool filingCopy = false;  // keep the file PDF/A-2b: every font of the appearance embedded
+};
 
-// The offset just after the last "startxref" keyword's number, and that number:
-// the position of the file's last cross-reference section. False when missing.
-[[nodiscard]] bool FindStartXref(const std::string& pdf, int64_t& xrefOffset);
+// Signs `pdfPath` with a detached PKCS#7 signature in a signature field on the
+// requested page and rectangle, as an incremental update (an encrypted file stays
+// encrypted; the earlier bytes are left exactly as they were). False on failure: the
+// user was told, and the file is unchanged. A cancelled password prompt returns false
+// without a message.
+[[nodiscard]] bool SignPdf(const SignatureRequest& request, UserInterface& ui);
+
+// The caption of every message signing gives.
+inline constexpr const char* kSignatureErrorCaption = "Quorvanta - Digital Signature Error";
+
+// Tells the user of a failure no file or certificate explains, numbered by where it
+// happened: 1 the cryptographic library, 2 a file encrypted by a method of an unknown
+// kind, 3 the trial signature that sizes the room, 4 the byte ranges, 5 the signature.
+void TellUnexpectedSigningFailure(UserInterface& ui, int where);
 
 }  // namespace qv

@@ -73,16 +73,25 @@ OptionRow<Line> Switch(std::string on, std::string off, std::optional<bool> Opti
     return r;
 }
 
-// An option whose value is a text (OptionArgument::Text or NonEmpty).
-template <class Line, class Options>
-OptionRow<Line> Text(std::string name, std::string placeholder, OptionArgument argument,
-                     std::optional<std::string> Options::*field, Help help, std::string refusal = {}) {
+// An option that takes a value of the kind `argument`; its maker sets the check and apply.
+template <class Line>
+OptionRow<Line> Valued(std::string name, std::string placeholder, OptionArgument argument, Help help,
+                       std::string refusal) {
     OptionRow<Line> r;
     r.name = std::move(name);
     r.placeholder = std::move(placeholder);
     r.argument = argument;
     r.help = std::move(help);
     r.refusal = std::move(refusal);
+    return r;
+}
+
+// An option whose value is a text (OptionArgument::Text or NonEmpty).
+template <class Line, class Options>
+OptionRow<Line> Text(std::string name, std::string placeholder, OptionArgument argument,
+                     std::optional<std::string> Options::*field, Help help, std::string refusal = {}) {
+    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), argument, std::move(help),
+                                     std::move(refusal));
     r.apply = [field](Line& line, const OptionValue& v) { line.options.*field = v.text; };
     return r;
 }
@@ -91,14 +100,10 @@ OptionRow<Line> Text(std::string name, std::string placeholder, OptionArgument a
 template <class Line, class Options>
 OptionRow<Line> Number(std::string name, std::string placeholder, int64_t low, int64_t high,
                        std::optional<int> Options::*field, Help help, std::string refusal = {}) {
-    OptionRow<Line> r;
-    r.name = std::move(name);
-    r.placeholder = std::move(placeholder);
-    r.argument = OptionArgument::Integer;
+    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), OptionArgument::Integer,
+                                     std::move(help), std::move(refusal));
     r.low = low;
     r.high = high;
-    r.help = std::move(help);
-    r.refusal = std::move(refusal);
     r.apply = [field](Line& line, const OptionValue& v) { line.options.*field = static_cast<int>(v.number); };
     return r;
 }
@@ -107,14 +112,10 @@ OptionRow<Line> Number(std::string name, std::string placeholder, int64_t low, i
 template <class Line, class Options, class Value>
 OptionRow<Line> Choice(std::string name, std::string placeholder, std::vector<OptionChoice> choices, bool foldCase,
                        std::optional<Value> Options::*field, Help help, std::string refusal = {}) {
-    OptionRow<Line> r;
-    r.name = std::move(name);
-    r.placeholder = std::move(placeholder);
-    r.argument = OptionArgument::Choice;
+    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), OptionArgument::Choice,
+                                     std::move(help), std::move(refusal));
     r.choices = std::move(choices);
     r.foldCase = foldCase;
-    r.help = std::move(help);
-    r.refusal = std::move(refusal);
     r.apply = [field](Line& line, const OptionValue& v) { line.options.*field = static_cast<Value>(v.number); };
     return r;
 }
@@ -145,12 +146,8 @@ OptionRow<Line> Version(Help help) {
 
 template <class Line>
 OptionRow<Line> Record(Help help) {
-    OptionRow<Line> r;
-    r.name = "--record";
-    r.placeholder = "FILE";
-    r.argument = OptionArgument::NonEmpty;
-    r.help = std::move(help);
-    r.refusal = "--record needs a file name";
+    OptionRow<Line> r = Valued<Line>("--record", "FILE", OptionArgument::NonEmpty, std::move(help),
+                                     "--record needs a file name");
     r.apply = [](Line& line, const OptionValue& v) { static_cast<PrintProgramCommandLine&>(line).recordFile = v.text; };
     return r;
 }

@@ -65,8 +65,8 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return UsageError("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
+        return UsageError(*ctx.command);
     qv::CalendarDate date = qv::TodayLocal();
     if (a.Has("date") && !ParseDate(a.Get("date"), date)) return UsageError("rtfcre: --date takes YYYY-MM-DD");
     char mode = '0';
@@ -83,10 +83,8 @@ int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
 
 int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return UsageError(
-            "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
-            "[--footer TEXT] [--record FILE] [--inf FILE] [--replace]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
+        return UsageError(*ctx.command);
     char mode = '0';
     qv::InfoRecord info;
     qv::InitInfoRecord(info);

@@ -111,11 +111,7 @@ TEST(TessalinCommandLine, EveryOptionOfTheTableParses) {
 
 // The words tessalin has always refused with, and what a few options make of their values.
 TEST(TessalinCommandLine, RefusalsAndValuesAsBefore) {
-    struct Refusal {
-        std::vector<std::string> words;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    optiontest::ExpectRefusals<qv::TessalinCommandLine>(qv::ParseTessalinCommandLine, {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--batch=1"}, "unknown option --batch=1"},
         {{"--notes=1"}, "unknown option --notes=1"},
@@ -128,13 +124,7 @@ TEST(TessalinCommandLine, RefusalsAndValuesAsBefore) {
         {{"--split-mb", "100001"}, "bad value for --split-mb: 100001"},
         {{"--record"}, "option --record needs a value"},
         {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
-    };
-    for (const Refusal& r : refusals) {
-        qv::TessalinCommandLine cl;
-        std::string error;
-        EXPECT_FALSE(qv::ParseTessalinCommandLine(r.words, cl, error)) << r.words[0];
-        EXPECT_EQ(error, r.error);
-    }
+    });
     qv::TessalinCommandLine cl;
     std::string error;
     ASSERT_TRUE(qv::ParseTessalinCommandLine({"--order", "T", "--bind=Left", "--index", "WITHOUT", "--pages-per-side",

@@ -506,11 +506,7 @@ TEST(CommandLine, EveryOptionOfTheTableParses) {
 
 // The words velmar has always refused with, and what a few options make of their values.
 TEST(CommandLine, RefusalsAndValuesAsBefore) {
-    struct Refusal {
-        std::vector<std::string> words;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    optiontest::ExpectRefusals<qv::VelmarCommandLine>(qv::ParseVelmarCommandLine, {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--batch=1"}, "unknown option '--batch=1'"},
         {{"--pdf=1"}, "unknown option '--pdf=1'"},
@@ -524,13 +520,7 @@ TEST(CommandLine, RefusalsAndValuesAsBefore) {
         {{"--record="}, "--record needs a file name"},
         {{"--pages"}, "option --pages needs a value"},
         {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
-    };
-    for (const Refusal& r : refusals) {
-        qv::VelmarCommandLine cl;
-        std::string error;
-        EXPECT_FALSE(qv::ParseVelmarCommandLine(r.words, cl, error)) << r.words[0];
-        EXPECT_EQ(error, r.error);
-    }
+    });
     qv::VelmarCommandLine cl;
     std::string error;
     ASSERT_TRUE(qv::ParseVelmarCommandLine({"--ascii-style=litigation-support", "--time-stamps", "left", "--pages=",

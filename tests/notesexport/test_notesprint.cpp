@@ -10,6 +10,7 @@
 #include "common/ui.h"
 #include "notesexport/notesprint.h"
 #include "pdf/pdfdevice.h"
+#include "render/fonts.h"
 #include "render/recording.h"
 #include "tests/notesexport/notes_fixture.h"
 #include "tests/support/testsupport.h"

@@ -15,6 +15,8 @@
 #include "render/bitmap.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfsign.h"
+#include "pdf/pdfsyntax.h"
+#include "pdf/signappearance.h"
 #include "tests/support/finishing_support.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/provided.h"

@@ -84,6 +84,22 @@ Line ParsedAlone(const Parse<Line>& parse, const std::vector<std::string>& words
     return line;
 }
 
+// Words a program refuses, and the message it has always refused them with.
+struct Refusal {
+    std::vector<std::string> words;
+    const char* error;
+};
+
+template <class Line>
+void ExpectRefusals(const Parse<Line>& parse, const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) {
+        Line line;
+        std::string error;
+        EXPECT_FALSE(parse(r.words, line, error)) << r.words[0];
+        EXPECT_EQ(error, r.error);
+    }
+}
+
 // Each row is taken with each of its spellings and valid values, in both value forms, and
 // does something no other row does; a bad value, a missing one and "=VALUE" after an option
 // that takes none are refused with the table's words.
@@ -113,7 +129,8 @@ void ExpectEveryRowParses(const qv::OptionTable<Line>& table, const Parse<Line>&
                 Line line;
                 std::string error;
                 EXPECT_FALSE(parse({s + "=1"}, line, error)) << s;
-                EXPECT_EQ(error, (table.style.quoteUnknown ? "unknown option '" + s + "=1'" : "unknown option " + s + "=1"));
+                const std::string word = s + "=1";
+                EXPECT_EQ(error, table.style.quoteUnknown ? "unknown option '" + word + "'" : "unknown option " + word);
             }
             effects.emplace_back(row->name, on);
             continue;
