@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -123,9 +124,12 @@ struct PdfNavigation {
     };
 
     double pageHeight = 792;  // points
-    std::vector<Destination> destinations;
+    // In blocks (a deque) rather than one array: a job with a bookmark per line has tens
+    // of thousands, and an array growing to hold them would copy them and keep up to
+    // twice their room.
+    std::deque<Destination> destinations;
     LinkList links;
-    std::vector<OutlineItem> outline;
+    std::deque<OutlineItem> outline;
     // Each page's label by 0-based page (code page 1252); a page without one (empty or
     // beyond the list) is labelled by its place in the file, 1, 2, ...
     std::vector<std::string> pageLabels;
