@@ -318,22 +318,25 @@ public:
         const int xrefNum = Reserve();
         // Every entry by object number: the known objects, the object streams, the
         // objects inside them (a later one of the same number wins), the stream itself;
-        // each as its row of 1 + 4 + 2 bytes.
+        // each as its row of 1 + 4 + 2 bytes after the byte that names the row's PNG
+        // predictor, made in place (half a million objects take 4 MB of rows).
         constexpr int kRow = 7;
+        constexpr size_t kStride = kRow + 1;
         const auto count = static_cast<size_t>(next_);
-        std::string fields(count * kRow, '\0');
+        std::string rows(count * kStride, '\0');
         std::vector<bool> present(count, false);
         auto place = [&](int num, int type, int64_t field2, int field3) {
             if (num < 0 || num >= next_) return;
-            char* row = fields.data() + static_cast<size_t>(num) * kRow;
-            const unsigned char bytes[kRow] = {static_cast<unsigned char>(type),
-                                               static_cast<unsigned char>((field2 >> 24) & 0xFF),
-                                               static_cast<unsigned char>((field2 >> 16) & 0xFF),
-                                               static_cast<unsigned char>((field2 >> 8) & 0xFF),
-                                               static_cast<unsigned char>(field2 & 0xFF),
-                                               static_cast<unsigned char>((field3 >> 8) & 0xFF),
-                                               static_cast<unsigned char>(field3 & 0xFF)};
-            std::copy(bytes, bytes + kRow, row);
+            char* row = rows.data() + static_cast<size_t>(num) * kStride;
+            const unsigned char bytes[kStride] = {2,
+                                                  static_cast<unsigned char>(type),
+                                                  static_cast<unsigned char>((field2 >> 24) & 0xFF),
+                                                  static_cast<unsigned char>((field2 >> 16) & 0xFF),
+                                                  static_cast<unsigned char>((field2 >> 8) & 0xFF),
+                                                  static_cast<unsigned char>(field2 & 0xFF),
+                                                  static_cast<unsigned char>((field3 >> 8) & 0xFF),
+                                                  static_cast<unsigned char>(field3 & 0xFF)};
+            std::copy(bytes, bytes + kStride, row);
             present[static_cast<size_t>(num)] = true;
         };
         auto placeEntry = [&](const XrefEntry& e) { place(e.num, e.type, e.field2, e.field3); };
@@ -344,17 +347,22 @@ public:
         for (const Formatted& r : formatted_)
             for (int k = 0; k < r.count; ++k) place(r.firstObject + k, 2, r.stream, k);
         place(xrefNum, 1, offset_, 0);
-        // The rows with the PNG "up" predictor, for compression.
-        std::string rows;
-        rows.reserve(count * (kRow + 1));
+        // The rows present moved together, each less the one before it (the PNG "up"
+        // predictor, for compression), and the ranges of numbers they cover.
+        size_t kept = 0;
         unsigned char previous[kRow] = {};
         std::string index;
         for (size_t i = 0; i < count; ++i) {
             if (!present[i]) continue;
-            const auto* row = reinterpret_cast<const unsigned char*>(fields.data() + i * kRow);
-            rows.push_back('\2');
-            for (int k = 0; k < kRow; ++k) rows.push_back(static_cast<char>(row[k] - previous[k]));
-            std::copy(row, row + kRow, previous);
+            unsigned char* row = reinterpret_cast<unsigned char*>(rows.data() + i * kStride);
+            unsigned char* to = reinterpret_cast<unsigned char*>(rows.data() + kept * kStride);
+            to[0] = 2;
+            for (int k = 0; k < kRow; ++k) {
+                const unsigned char value = row[k + 1];
+                to[k + 1] = static_cast<unsigned char>(value - previous[k]);
+                previous[k] = value;
+            }
+            ++kept;
             if (i == 0 || !present[i - 1]) {
                 size_t run = 1;
                 while (i + run < count && present[i + run]) ++run;
@@ -364,7 +372,7 @@ public:
                 index += ' ';
             }
         }
-        fields = {};
+        rows.resize(kept * kStride);
         if (!index.empty()) index.pop_back();
         Compressor compressor;
         std::string data = Deflate(compressor.handle, rows);
