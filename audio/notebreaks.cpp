@@ -1,7 +1,7 @@
 #include "audio/notebreaks.h"
 
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
 
 namespace qv {
 

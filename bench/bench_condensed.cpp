@@ -13,8 +13,8 @@
 #include "common/integers.h"
 #include "common/ui.h"
 #include "condensed/printjob.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
 #include "transcript/pages.h"
 #include "transcript/reader.h"
 

@@ -13,9 +13,9 @@
 
 #include "common/files.h"
 #include "common/ui.h"
-#include "notes/batchfile.h"
-#include "notes/batchupdate.h"
-#include "notes/dictexchange.h"
+#include "dictionaries/batchfile.h"
+#include "dictionaries/batchupdate.h"
+#include "dictionaries/dictexchange.h"
 #include "tests/support/plover.h"
 
 namespace {

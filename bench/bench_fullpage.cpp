@@ -12,7 +12,8 @@
 #include "common/infofile.h"
 #include "common/integers.h"
 #include "common/ui.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
+#include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
 #include "benchtext.h"
 

@@ -46,7 +46,7 @@
 #include "common/infofile.h"
 #include "common/integers.h"
 #include "common/settings.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "benchtext.h"
 
 #ifndef QV_BINARY_DIR

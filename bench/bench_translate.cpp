@@ -13,7 +13,7 @@
 
 #include "common/files.h"
 #include "common/ui.h"
-#include "notes/translate.h"
+#include "dictionaries/translate.h"
 
 namespace {
 

@@ -193,9 +193,7 @@ BENCHMARK(BM_OpenWithFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Peer_TranslateWholeFile(benchmark::State& state) {
     Job& job = Shared();
     auto v = job.Open();
-    qv::Translator tr;
-    tr.personal = &v->personal();
-    tr.job = &v->jobDatabase();
+    qv::Translator tr = v->SearchTranslator();
     qv::TranslationUnit unit;
     for (auto _ : state) {
         int p = 0;
@@ -234,9 +232,7 @@ BENCHMARK(BM_Peer_RowDownFullRepaint)->Unit(benchmark::kMillisecond)->Iterations
 void FindEnglish(benchmark::State& state, bool translateAll) {
     Job& job = Shared();
     auto v = job.Open();
-    qv::Translator tr;
-    tr.personal = &v->personal();
-    tr.job = &v->jobDatabase();
+    qv::Translator tr = v->SearchTranslator();
     int found = -1;
     for (auto _ : state) {
         qv::viewer::EnglishSearch search(v->notes(), tr, kNeedle, false, true);

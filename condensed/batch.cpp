@@ -1,7 +1,7 @@
 #include "condensed/batch.h"
 
 #include "common/suitesettings.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 
 namespace qv {
 

@@ -7,46 +7,38 @@
 #include <vector>
 
 #include "printcore/editorcommandline.h"
+#include "printcore/optiontable.h"
+#include "printcore/printprogramoptions.h"
 
 namespace qv {
 
 // Values that replace the print options dialog's initial state in --batch; each is
-// left unset when its option was not given.
-struct TessalinBatchOptions {
-    std::optional<int> pagesPerSide;    // 2, 4, 6, 8
-    std::optional<char> pageOrder;      // 'L', 'T'
-    std::optional<char> bindAt;         // 'N', 'L', 'T'
+// left unset when its option was not given. The options both programs take are in
+// PrintProgramOptions.
+struct TessalinBatchOptions : PrintProgramOptions {
+    std::optional<int> pagesPerSide;  // 2, 4, 6, 8
+    std::optional<char> pageOrder;    // 'L', 'T'
+    std::optional<char> bindAt;       // 'N', 'L', 'T'
     std::optional<bool> withNotes;
     std::optional<bool> landscape;
-    std::optional<bool> legalPaper;
-    std::optional<char> wordIndex;      // 'Y', 'N', 'O'
+    std::optional<char> wordIndex;  // 'Y', 'N', 'O'
     std::optional<int> beginPageNumber;
     std::optional<std::string> header;
     std::optional<std::string> footer;
     std::optional<bool> useInfoFooter;
     std::optional<bool> removeHeaderText;
     std::optional<bool> timeStamps;
-    std::optional<bool> upperCase;
-    std::optional<bool> printRedacted;
     std::optional<bool> formatQuotes;
     std::optional<bool> fontAutoSize;
-    std::optional<bool> roughDraft;
-    std::optional<bool> duplex;
-    std::optional<bool> dontPrintReverse;
-    std::optional<std::string> pages;   // "all" or the page text ("4,7,11-15")
-    std::optional<int> volume;          // 0 = all volumes
-    std::optional<int> copies;
-    std::optional<int> splitMegabytes;  // "Split at N MB" (0: never), stored for later jobs
-    std::optional<std::string> printer;
-    std::optional<std::string> pdfName; // turns PDF output on
-    std::optional<bool> pdf;
-    std::optional<bool> digitallySign;
-    std::optional<bool> filingCopy;  // --filing-copy / --no-filing-copy
     std::optional<std::string> jobName;
+
+    bool operator==(const TessalinBatchOptions&) const = default;
 };
 
 struct TessalinCommandLine : PrintProgramCommandLine {
     TessalinBatchOptions options;
+
+    bool operator==(const TessalinCommandLine&) const = default;
 };
 
 // Parses the words after the program name: the editing program's words as
@@ -55,8 +47,8 @@ struct TessalinCommandLine : PrintProgramCommandLine {
 // or a stray word.
 bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error);
 
-// Every "--" option name the parser takes, from the parser's own tables.
-std::vector<std::string> TessalinOptionNames();
+// The options of tessalin's command line: the parser and `tessalin --help` are made from it.
+OptionTable<TessalinCommandLine> TessalinOptionTable();
 
 // The text of `tessalin --help`.
 std::string TessalinHelpText();

@@ -9,7 +9,7 @@
 #include "common/ui.h"
 #include "condensed/prnfile.h"
 #include "render/printdevice.h"
-#include "render/printers.h"
+#include "printcore/printers.h"
 #include "transcript/pages.h"
 #include "transcript/reader.h"
 

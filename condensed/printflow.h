@@ -13,8 +13,8 @@
 #include "condensed/commandline.h"
 #include "condensed/printjob.h"
 #include "condensed/printoptions.h"
-#include "condensed/tessalinsettings.h"
-#include "render/finishing.h"
+#include "condensed/printsettings.h"
+#include "pdf/finishing.h"
 
 namespace qv {
 

@@ -12,10 +12,10 @@
 
 #include "common/infofile.h"
 #include "condensed/composer.h"
-#include "condensed/tessalinsettings.h"
+#include "condensed/printsettings.h"
 #include "printcore/dialogcontrol.h"
-#include "render/finishing.h"
-#include "render/printers.h"
+#include "pdf/finishing.h"
+#include "printcore/printers.h"
 #include "transcript/pages.h"
 
 namespace qv {

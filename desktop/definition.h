@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string>
 
-#include "notes/wordnet.h"
+#include "reference/wordnet.h"
 
 class QListWidget;
 class QLabel;

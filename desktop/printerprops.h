@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/printers.h"
+#include "printcore/printers.h"
 
 class QComboBox;
 

@@ -16,7 +16,7 @@
 #include "desktop/definition.h"
 #include "desktop/qtui.h"
 #include "printcore/jobphases.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 
 namespace qv {
 

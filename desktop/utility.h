@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/settings.h"
-#include "render/utillib.h"
+#include "printcore/utillib.h"
 
 class QCheckBox;
 class QLabel;

@@ -19,7 +19,7 @@
 #include "printcore/units.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "wordindex/wordindex.h"
 

@@ -10,10 +10,11 @@
 #include "common/outputfile.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
+#include "fullpage/printflow.h"
 #include "fullpage/pagelog.h"
 #include "fullpage/printoptions.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
@@ -27,11 +28,7 @@ namespace qv {
 
 namespace {
 
-constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 constexpr const char* kErrorCaption = "Quorvanta - Error";
-// The transcript reader's own message when a transcript cannot be opened.
-constexpr const char* kTranscriptErrorCaption = " Error ";
-constexpr const char* kTranscriptNotFound = " File not found ";
 
 // Records a confidential line in its volume's ranges.
 void NoteConfidentialLine(JobState& job, int volume, int32_t page, int32_t line) {
@@ -137,7 +134,7 @@ struct FullPageRun {
     bool wordIndexWanted = false;
     std::unique_ptr<WordIndex> index;
     AitFile ait;
-    PrintProgress progress;
+    VelmarPrintProgress progress;
     int copies = 1;  // passes: with confidential text printed separately, two a copy
     bool started = false;
     bool stopped = false;  // the user or the device stopped printing
@@ -506,22 +503,6 @@ int RunChosenJob(VelmarProgram& program, JobState& job, PrintRun& run, bool word
     return FinishJob(fp) ? 1 : 0;
 }
 
-// The reporter's information file of a transcript, or the defaults without one.
-void LoadReporterInfoOf(UserInterface& ui, JobState& job) {
-    std::string code;
-    if (!ReadReporterCode(job.transcriptPath, code)) {
-        ui.Tell(kVelmarCaption, job.jobName, Icon::Error);
-        DefaultInfoWithoutFile(job.info);
-    } else {
-        job.infoName = code;
-        if (!LoadReporterInfo(job.transcriptPath, code, job.info, ui)) {
-            ui.Tell(kVelmarCaption, "No Information File", Icon::Error);
-            job.infoName.clear();
-            DefaultInfoWithoutFile(job.info);
-        }
-    }
-}
-
 }  // namespace
 
 int PrintJob(VelmarProgram& program, JobState& job) {
@@ -573,79 +554,6 @@ bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& reque
     const bool ok = RunChosenJob(program, job, run, false) == 1 && !program.jobFailed;
     program.jobFailed = jobFailedBefore || !ok;
     return ok;
-}
-
-AfterPrint PrintCommand(VelmarProgram& program) {
-    UserInterface& ui = program.ui;
-    program.settings.Read();
-    const VelmarCommandLine& cl = program.commandLine;
-
-    std::vector<std::string> names;
-    bool multiple = false;
-    if (cl.hasJob) {
-        names.push_back(cl.job);
-    } else {
-        std::string job, code;
-        FindCurrentJob("", job, code);
-        // The current job's transcript is chosen already, so Enter alone prints it.
-        // Several files may be chosen together; they print in the order chosen.
-        names = ui.ChooseOpenFiles(" Job to Print ", "Work Files (*.wrk)|*.wrk|*|*",
-                                   PreselectedJobFile("", job, {".wrk", ".trn"}));
-        if (names.empty()) return AfterPrint::Idle;
-        multiple = names.size() > 1;
-    }
-
-    bool previousPdf = false;
-    for (size_t i = 0; i < names.size(); ++i) {
-        JobState job;
-        // The reporter's files are found without regard to case.
-        job.transcriptPath = ResolveFileName(names[i]);
-        job.jobName = JobNameOf(names[i]);
-        job.fromCommandLine = cl.hasJob;
-        job.multipleSelection = multiple;
-        job.fileIndex = static_cast<int>(i);
-        job.previousExportedPdf = previousPdf;
-
-        // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
-
-        // A transcript that cannot be opened is told as not found, before its reporter
-        // code is looked for (a missing file has none).
-        if (!TranscriptFileOpens(job.transcriptPath)) {
-            ui.Tell(kTranscriptErrorCaption, kTranscriptNotFound, Icon::Error);
-            ui.NameFile(job.transcriptPath);
-            program.jobFailed = true;
-            return AfterPrint::Quit;
-        }
-
-        // The reporter's information file.
-        LoadReporterInfoOf(ui, job);
-
-        program.settings.setPdfName(cl.hasJob || multiple ? job.jobName : std::string());
-        if (PrintJob(program, job) != 1) {
-            program.jobFailed = true;
-            return AfterPrint::Quit;
-        }
-        previousPdf = job.previousExportedPdf;
-    }
-
-    if (cl.hasJob) return AfterPrint::Quit;
-    if (program.settings.askPrintAnother()) {
-        Answer a = ui.Ask("Success", "File successfully printed.\nAny more files to print?", Buttons::YesNo,
-                          Answer::No, Icon::Question);
-        if (a == Answer::Yes) return AfterPrint::PrintAgain;
-    }
-    return AfterPrint::Quit;
-}
-
-int RunVelmar(VelmarProgram& program) {
-    program.settings.Read();
-    program.edit.Read(EditSettings::kFileName);
-    if (program.commandLine.noPost) return 0;
-    for (;;) {
-        AfterPrint next = PrintCommand(program);
-        if (next != AfterPrint::PrintAgain) break;
-    }
-    return program.jobFailed ? 1 : 0;
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
-// The full-page print job driver: the print command that picks transcripts and the
-// reporter's information file, and PrintJob, which runs one transcript from the
-// pre-pass through the print options, the passes and the end of the job.
+// The full-page print job driver: PrintJob, which runs one transcript from the
+// pre-pass through the print options, the passes and the end of the job (the print
+// command that picks the transcripts is in printflow.h).
 #pragma once
 
 #include <string>
@@ -14,6 +14,9 @@
 namespace qv {
 
 class UserInterface;
+
+// The caption of velmar's own messages.
+inline constexpr const char* kVelmarCaption = "Quorvanta - VELMAR";
 
 // Program-wide state of VELMAR.
 struct VelmarProgram {
@@ -59,17 +62,5 @@ struct TextExportRequest {
 };
 // True when every export asked for was written (failures were told).
 bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& request);
-
-// What the print command leaves the program to do.
-enum class AfterPrint { Quit, Idle, PrintAgain };
-
-// The print command: the transcript from "job=" or the file dialog, the legacy
-// hand-over, the reporter's information file, then PrintJob for each transcript.
-AfterPrint PrintCommand(VelmarProgram& program);
-
-// Program start without windows: reads print.atf and edit.atf and, unless "nopost",
-// runs the print command (again while the user asks for more files). Returns the exit
-// code: 0, or 1 when a job did not print.
-int RunVelmar(VelmarProgram& program);
 
 }  // namespace qv

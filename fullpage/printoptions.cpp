@@ -10,7 +10,7 @@
 #include "common/ui.h"
 #include "fullpage/composer.h"
 #include "fullpage/preferences.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "printcore/pdfoutput.h"
 #include "transcript/timestamps.h"
 

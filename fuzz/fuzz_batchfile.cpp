@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/batchfile.h"
+#include "dictionaries/batchfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =

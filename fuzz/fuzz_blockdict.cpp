@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/dictexchange.h"
-#include "notes/dictionary.h"
+#include "dictionaries/dictexchange.h"
+#include "dictionaries/dictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzzing.h"
 #include "fuzz/fuzzpdf.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

@@ -26,9 +26,9 @@
 #include "condensed/printflow.h"
 #include "fuzz/fuzzing.h"
 #include "fuzz/fuzzprintjob.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
-#include "render/printers.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
+#include "printcore/printers.h"
 #include "render/recording.h"
 #include "transcript/reader.h"
 

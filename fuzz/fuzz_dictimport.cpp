@@ -10,7 +10,7 @@
 
 #include "common/json.h"
 #include "fuzz/fuzzing.h"
-#include "notes/dictexchange.h"
+#include "dictionaries/dictexchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

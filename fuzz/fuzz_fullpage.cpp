@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "common/ui.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
 #include "fullpage/commandline.h"
+#include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
 #include "fuzz/fuzzing.h"
 #include "fuzz/fuzzprintjob.h"
 #include "render/fonts.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "transcript/reader.h"
 

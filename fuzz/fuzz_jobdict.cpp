@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/dictionary.h"
-#include "notes/jobdb.h"
+#include "dictionaries/dictionary.h"
+#include "dictionaries/jobdb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::WriteScratchFile("CASE.JOB", std::string_view(reinterpret_cast<const char*>(data), size));

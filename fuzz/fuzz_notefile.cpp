@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

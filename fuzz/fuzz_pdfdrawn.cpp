@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/fuzzing.h"
-#include "render/pdfcrypt.h"
-#include "render/pdfdrawn.h"
+#include "pdf/pdfcrypt.h"
+#include "pdf/pdfdrawn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

@@ -14,9 +14,9 @@
 
 #include "fuzz/fuzzing.h"
 #include "fuzz/fuzzpdf.h"
-#include "render/finishing.h"
-#include "render/pdfnavigation.h"
-#include "render/pdfsign.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfnavigation.h"
+#include "pdf/pdfsyntax.h"
 
 namespace {
 

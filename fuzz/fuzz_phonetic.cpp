@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/stenoentry.h"
+#include "strokes/phonetic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzzing.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

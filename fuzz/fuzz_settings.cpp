@@ -8,7 +8,7 @@
 
 #include "audio/timetexts.h"
 #include "common/settings.h"
-#include "condensed/tessalinsettings.h"
+#include "condensed/printsettings.h"
 #include "fullpage/printsettings.h"
 #include "fuzz/fuzzing.h"
 

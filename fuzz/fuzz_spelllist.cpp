@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/spellcheck.h"
+#include "reference/spelllist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

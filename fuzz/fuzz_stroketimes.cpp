@@ -11,8 +11,8 @@
 #include "audio/stroketimes.h"
 #include "audio/timetexts.h"
 #include "fuzz/fuzzing.h"
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzzing.h"
-#include "notes/wordnet.h"
+#include "reference/wordnet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kSuffixes[] = {"noun", "verb", "adj", "adv"};

@@ -1,18 +1,14 @@
 #include "notesexport/notesprint.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
-#include "render/finishing.h"
-#include "render/fontconfighandles.h"
+#include "pdf/finishing.h"
 #include "render/fonts.h"
 
 namespace qv {
@@ -47,27 +43,6 @@ void FontChooserModel::Open(const std::vector<std::string>& fixedPitchFaces, con
 }
 
 std::string FontChooserModel::Confirm(const std::string& text) { return text.substr(0, 31); }
-
-std::vector<std::string> FixedPitchFaces() {
-    std::set<std::string> names;
-    FcConfigHandle config(FcInitLoadConfigAndFonts());
-    if (!config) return {};
-    FcPatternHandle pattern(FcPatternCreate());
-    FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
-    FcObjectSetHandle objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
-    FcFontSetHandle set(FcFontList(config.get(), pattern.get(), objects.get()));
-    if (set) {
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8* family = nullptr;
-            int spacing = 0;
-            if (FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing) != FcResultMatch) continue;
-            if (spacing != FC_MONO && spacing != FC_CHARCELL) continue;
-            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
-                names.insert(reinterpret_cast<const char*>(family));
-        }
-    }
-    return {names.begin(), names.end()};
-}
 
 void NotesPrintDialogModel::Open(StenoSettings& settings, const std::string& jobName, bool pdfCommand,
                                  const std::vector<std::string>& printerNames, const std::string& defaultPrinter) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "render/printdevice.h"
 
 namespace qv {
@@ -31,8 +31,7 @@ struct FontChooserModel {
     static std::string Confirm(const std::string& text);
 };
 
-// The installed fixed-pitch faces (fontconfig), sorted, without duplicates.
-std::vector<std::string> FixedPitchFaces();
+// The faces it offers are FixedPitchFaces (render/fonts.h).
 
 // The help context of the "Print/PDF Options" dialog's Help button.
 inline constexpr uint32_t kNotesPrintHelpContext = 0xFFFF0413;

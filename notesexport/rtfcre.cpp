@@ -4,7 +4,7 @@
 
 #include "common/files.h"
 #include "common/ui.h"
-#include "notes/notation.h"
+#include "strokes/notation.h"
 
 namespace qv {
 

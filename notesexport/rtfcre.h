@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/outputfile.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 
 namespace qv {
 

@@ -25,6 +25,8 @@ struct EditorWords {
     // The job was given as a bare file argument (a file manager's "open with"): the
     // program works in that file's directory.
     bool jobFromFile = false;
+
+    bool operator==(const EditorWords&) const = default;
 };
 
 // A print program's command line: the editing program's words and the switches both
@@ -35,6 +37,8 @@ struct PrintProgramCommandLine : EditorWords {
     std::string recordFile;  // --record FILE: draw on the recording device
     bool help = false;       // --help
     bool version = false;    // --version
+
+    bool operator==(const PrintProgramCommandLine&) const = default;
 };
 
 struct EditorCommandLine : EditorWords {

@@ -8,8 +8,8 @@
 #include "common/suitesettings.h"
 #include "common/infofile.h"
 #include "common/ui.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
 #include "render/printdevice.h"
 #include "wordindex/wordindex.h"
 

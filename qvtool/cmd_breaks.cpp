@@ -11,8 +11,8 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/json.h"
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -31,13 +31,12 @@ bool ParseMinutes(const std::string& text, int32_t& out) {
 }  // namespace
 
 int CmdBreaks(Context& ctx, const std::vector<std::string>& words) {
-    const char* usage = "usage: qvtool breaks FILE.NOT [--per FILE] [--set-break MINUTES] [--inf FILE]";
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError(usage);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     qv::BreakSettings settings;
     if (a.Has("set-break")) {
         settings.setBreak = true;
-        if (!ParseMinutes(a.Get("set-break"), settings.minutes)) return UsageError(usage);
+        if (!ParseMinutes(a.Get("set-break"), settings.minutes)) return UsageError(*ctx.command);
     }
     char mode = '0';
     if (!NoteLoadModeFromArgs(ctx, a, mode)) return 1;

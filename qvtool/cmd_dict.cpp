@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "notes/dictionary.h"
+#include "dictionaries/dictionary.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -21,8 +21,8 @@ std::string StrokeList(const qv::DictEntryView& v) {
 
 int CmdDict(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"ignore-number-bar"}) || a.positional.size() != 1)
-        return UsageError("usage: qvtool dict FILE [--lookup HEX[/HEX...]] [--ignore-number-bar]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
+        return UsageError(*ctx.command);
     qv::BlockDictionary dict;
     dict.fileName = a.positional[0];
     if (!qv::LoadBlockDictionary(dict, ctx.ui)) return Refuse("cannot load dictionary " + dict.fileName);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/files.h"
-#include "notes/dictexchange.h"
+#include "dictionaries/dictexchange.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -16,10 +16,8 @@ namespace qvtool {
 namespace {
 
 int Run(Context& ctx, const std::vector<std::string>& words, bool import) {
-    const char* usage = import ? "usage: qvtool dict-import IN.(rtf|json) OUT.(PER|JOB) [--replace]"
-                               : "usage: qvtool dict-export IN OUT.(rtf|json) [--replace]";
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 2) return UsageError(usage);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 2) return UsageError(*ctx.command);
     const std::string& in = a.positional[0];
     const std::string& out = a.positional[1];
     if (qv::FileExists(qv::ResolveFileName(out)) && !a.Has("replace"))

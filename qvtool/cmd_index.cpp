@@ -17,18 +17,10 @@
 
 namespace qvtool {
 
-namespace {
-
-const char kUsage[] =
-    "usage: qvtool index TRANSCRIPT [--inf FILE] [--common FILE] [--style condensed|fullpage] [--print-redacted]";
-
-}  // namespace
-
 int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"print-redacted"}) || a.positional.size() != 1) return UsageError(kUsage);
-    for (const auto& [name, value] : a.options)
-        if (name != "inf" && name != "common" && name != "style") return UsageError(kUsage);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.OnlyOptionsOf(*ctx.command))
+        return UsageError(*ctx.command);
 
     std::string styleName = a.Get("style", "condensed");
     qv::ListingOptions options;

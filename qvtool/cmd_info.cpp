@@ -32,7 +32,7 @@ std::string FontsJson(const qv::InfoRecord& r) {
 
 int CmdInfo(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError("usage: qvtool info FILE");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     std::string path = a.positional[0];
     // OpenInfoFile adds ".INF" itself; accept the file name with or without it.
     std::string base = path;

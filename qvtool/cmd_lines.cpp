@@ -46,9 +46,8 @@ bool ParseHexByte(const std::string& text, uint8_t& out) {
 }  // namespace
 
 int CmdLines(Context& ctx, const std::vector<std::string>& words) {
-    const char* usage = "usage: qvtool lines FILE [--options HEX] [--options2 HEX] [--inf FILE]";
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError(usage);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     qv::InfoRecord info;
     std::string error;
     if (!LoadToolInfoRecord(ctx, a, info, error)) return Refuse(error);

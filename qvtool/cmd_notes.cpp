@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/json.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -35,7 +35,7 @@ bool NoteLoadModeFromArgs(Context& ctx, const Args& args, char& mode, qv::InfoRe
 
 int CmdNotes(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError("usage: qvtool notes FILE.NOT [--inf FILE]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     char mode = '0';
     if (a.Has("inf")) {
         qv::InfoRecord info;

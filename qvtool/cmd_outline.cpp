@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "common/json.h"
-#include "notes/stenoentry.h"
+#include "viewer/stenoentry.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
 
-int CmdOutline(Context&, const std::vector<std::string>& words) {
+int CmdOutline(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError("usage: qvtool outline TYPED");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     qv::PhoneticTable table = qv::PhoneticTable::Load();
     qv::StenoOutline outline;
     qv::StenoEntryModel model(outline, table);

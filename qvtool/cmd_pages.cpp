@@ -10,14 +10,13 @@
 
 namespace qvtool {
 
-int CmdPages(Context&, const std::vector<std::string>& words) {
-    const char* usage = "usage: qvtool pages TEXT [--program velmar|tessalin] | qvtool pages --all";
+int CmdPages(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"all"})) return UsageError(usage);
+    if (!a.Parse(words, *ctx.command)) return UsageError(*ctx.command);
     bool all = a.switches.count("all") > 0;
-    if (all ? !a.positional.empty() : a.positional.size() != 1) return UsageError(usage);
+    if (all ? !a.positional.empty() : a.positional.size() != 1) return UsageError(*ctx.command);
     std::string program = a.Get("program", "velmar");
-    if (program != "velmar" && program != "tessalin") return UsageError(usage);
+    if (program != "velmar" && program != "tessalin") return UsageError(*ctx.command);
 
     qv::ScriptedUserInterface ui;
     qv::PageSelection s;

@@ -12,7 +12,7 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/json.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -31,13 +31,12 @@ bool ParseCount(const std::string& text, int64_t& out) {
 }  // namespace
 
 int CmdPlay(Context& ctx, const std::vector<std::string>& words) {
-    const char* usage = "usage: qvtool play FILE.NOT --stroke N [--snippet] [--seconds S]";
     Args a;
-    if (!a.Parse(words, {"snippet"}) || a.positional.size() != 1 || !a.Has("stroke")) return UsageError(usage);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.Has("stroke")) return UsageError(*ctx.command);
     int64_t stroke = 0;
     int64_t seconds = -1;
-    if (!ParseCount(a.Get("stroke"), stroke)) return UsageError(usage);
-    if (a.Has("seconds") && !ParseCount(a.Get("seconds"), seconds)) return UsageError(usage);
+    if (!ParseCount(a.Get("stroke"), stroke)) return UsageError(*ctx.command);
+    if (a.Has("seconds") && !ParseCount(a.Get("seconds"), seconds)) return UsageError(*ctx.command);
     const bool snippet = a.switches.count("snippet") > 0;
 
     const std::string& path = a.positional[0];

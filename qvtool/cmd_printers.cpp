@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "common/json.h"
-#include "render/printers.h"
+#include "printcore/printers.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
 
 int CmdPrinters(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || !a.positional.empty() || !a.options.empty()) return UsageError("usage: qvtool printers");
+    if (!a.Parse(words, *ctx.command) || !a.positional.empty() || !a.options.empty()) return UsageError(*ctx.command);
     std::string def;
     std::optional<std::string> defaultName;
     if (qv::GetDefaultPrinterName(def)) defaultName = def;

@@ -8,15 +8,15 @@
 #include "common/files.h"
 #include "common/json.h"
 #include "qvtool/tool.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 
 namespace qvtool {
 
 int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 2)
-        return UsageError("usage: qvtool render OPS.jsonl OUT.pdf [--replace]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 2)
+        return UsageError(*ctx.command);
     const std::string input = qv::ResolveFileName(a.positional[0]);
     const std::string output = a.positional[1];
     std::string recording;

@@ -15,13 +15,13 @@
 #include "common/infofile.h"
 #include "common/integers.h"
 #include "common/settings.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
 #include "printcore/recordedoutput.h"
 #include "qvtool/tool.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 
 namespace qvtool {
@@ -48,8 +48,8 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return UsageError("usage: qvtool rtfcre FILE.NOT [--date YYYY-MM-DD] [--out FILE] [--inf FILE] [--replace]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
+        return UsageError(*ctx.command);
     qv::CalendarDate date = qv::TodayLocal();
     if (a.Has("date") && !ParseDate(a.Get("date"), date)) return UsageError("rtfcre: --date takes YYYY-MM-DD");
     char mode = '0';
@@ -66,10 +66,8 @@ int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
 
 int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1)
-        return UsageError(
-            "usage: qvtool notesprint FILE.NOT [--pdf NAME] [--columns N] [--marked BEGIN-END] [--header TEXT] "
-            "[--footer TEXT] [--record FILE] [--inf FILE] [--replace]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
+        return UsageError(*ctx.command);
     char mode = '0';
     qv::InfoRecord info;
     qv::InitInfoRecord(info);

@@ -15,11 +15,10 @@
 
 namespace qvtool {
 
-int CmdSample(Context&, const std::vector<std::string>& words) {
+int CmdSample(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"replace"}) || a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: qvtool sample DIRECTORY [--replace]\n");
-        return 2;  // a usage error, as qvtool --help says
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) {
+        return UsageError(*ctx.command);
     }
     const std::string& dir = a.positional[0];
     if (!a.Has("replace")) {

@@ -18,7 +18,7 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/settings.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
@@ -72,10 +72,9 @@ std::optional<std::string> ReadPassword() {
 }  // namespace
 
 int CmdSign(Context& ctx, const std::vector<std::string>& words) {
-    const char* usage = "usage: qvtool sign PDF --p12 FILE --page N --rect X,Y,W,H [--esign FILE] [--bmp FILE]";
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1 || !a.Has("p12") || !a.Has("page") || !a.Has("rect"))
-        return UsageError(usage);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.Has("p12") || !a.Has("page") || !a.Has("rect"))
+        return UsageError(*ctx.command);
     qv::SignatureRequest r;
     if (!ParseInt(a.Get("page"), r.placement.page) || r.placement.page < 1) return UsageError("bad page number: " + a.Get("page"));
     if (!ParseRect(a.Get("rect"), r.placement)) return UsageError("bad rectangle (X,Y,W,H in twips): " + a.Get("rect"));

@@ -7,14 +7,14 @@
 #include "audio/timetexts.h"
 #include "common/files.h"
 #include "common/json.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
 
 int CmdTimes(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError("usage: qvtool times FILE.NOT");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     const std::string& path = a.positional[0];
     qv::NoteFile notes;
     if (!qv::LoadNoteFile(notes, qv::DirectoryOf(path), qv::StemOf(path), '0', ctx.ui)) return 1;

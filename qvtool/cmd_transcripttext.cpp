@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/integers.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
 #include "fullpage/printjob.h"
 #include "qvtool/tool.h"
 
@@ -22,21 +22,14 @@ namespace qvtool {
 
 namespace {
 
-const char kAsciiUsage[] =
-    "usage: qvtool ascii TRANSCRIPT [--style page-image|litigation-support] [--out FILE] [--form-feeds] "
-    "[--pages LIST] [--volume N] [--no-print-redacted] [--no-confidential] [--replace]";
-const char kRtfUsage[] =
-    "usage: qvtool rtf TRANSCRIPT [--out FILE] [--pages LIST] [--volume N] [--no-print-redacted] "
-    "[--no-confidential] [--replace]";
+// The words of the command line: false for one its usage does not name. These two
+// commands have always told a usage error with exit code 1.
+bool ParseExportWords(const ToolCommand& command, const std::vector<std::string>& words, Args& a) {
+    return a.Parse(words, command) && a.positional.size() == 1 && a.OnlyOptionsOf(command);
+}
 
 // The request both commands share; false (after the refusal) on a bad word.
-bool CommonRequest(const Args& a, const std::set<std::string>& allowed, qv::TextExportRequest& request,
-                   const char* usage, int& refusal) {
-    for (const auto& [name, value] : a.options)
-        if (!allowed.count(name)) {
-            refusal = Refuse(usage);
-            return false;
-        }
+bool CommonRequest(const Args& a, qv::TextExportRequest& request, int& refusal) {
     request.transcriptPath = a.positional[0];
     if (!qv::FileExists(qv::ResolveFileName(request.transcriptPath))) {
         refusal = Refuse("cannot open transcript " + request.transcriptPath);
@@ -70,11 +63,10 @@ int RunExport(Context& ctx, const qv::TextExportRequest& request, bool replace) 
 
 int CmdAscii(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"form-feeds", "no-print-redacted", "no-confidential", "replace"}) || a.positional.size() != 1)
-        return Refuse(kAsciiUsage);
+    if (!ParseExportWords(*ctx.command, words, a)) return Refuse(ctx.command->UsageMessage());
     qv::TextExportRequest request;
     int refusal = 0;
-    if (!CommonRequest(a, {"style", "out", "pages", "volume"}, request, kAsciiUsage, refusal)) return refusal;
+    if (!CommonRequest(a, request, refusal)) return refusal;
     request.exportAscii = true;
     if (!qv::ParseAsciiStyle(a.Get("style", "page-image"), request.ascii.style))
         return Refuse("unknown style '" + a.Get("style") + "' (page-image or litigation-support)");
@@ -85,11 +77,10 @@ int CmdAscii(Context& ctx, const std::vector<std::string>& words) {
 
 int CmdRtf(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {"no-print-redacted", "no-confidential", "replace"}) || a.positional.size() != 1)
-        return Refuse(kRtfUsage);
+    if (!ParseExportWords(*ctx.command, words, a)) return Refuse(ctx.command->UsageMessage());
     qv::TextExportRequest request;
     int refusal = 0;
-    if (!CommonRequest(a, {"out", "pages", "volume"}, request, kRtfUsage, refusal)) return refusal;
+    if (!CommonRequest(a, request, refusal)) return refusal;
     request.exportRtf = true;
     request.rtfPath = a.Get("out");
     return RunExport(ctx, request, a.Has("replace"));

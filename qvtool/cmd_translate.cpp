@@ -6,15 +6,15 @@
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/json.h"
-#include "notes/translate.h"
+#include "dictionaries/translate.h"
 #include "qvtool/tool.h"
 
 namespace qvtool {
 
 int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1 || !a.Has("per"))
-        return UsageError("usage: qvtool translate FILE.NOT --per FILE [--job FILE] [--inf FILE]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.Has("per"))
+        return UsageError(*ctx.command);
     char mode = '0';
     bool ignoreNumberBar = false;
     if (a.Has("inf")) {

@@ -15,7 +15,7 @@ bool LoadToolInfoRecord(Context& ctx, const Args& a, qv::InfoRecord& info, std::
 
 int CmdVolumes(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, {}) || a.positional.size() != 1) return UsageError("usage: qvtool volumes FILE [--inf FILE]");
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     qv::InfoRecord info;
     std::string error;
     if (!LoadToolInfoRecord(ctx, a, info, error)) return Refuse(error);

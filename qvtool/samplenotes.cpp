@@ -13,8 +13,8 @@
 #include "qvtool/samplejob.h"
 
 #include "common/files.h"
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
 
 namespace {
 

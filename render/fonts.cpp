@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "common/cp1252.h"
 #include "common/files.h"
@@ -359,6 +360,28 @@ std::shared_ptr<const Font> FontLibrary::Fallback(int dpiX, int dpiY) {
     m.fixedPitch = true;
     return font;
 }
+
+std::vector<std::string> FontLibrary::FixedPitchFamilies() const {
+    if (!config_) return {};
+    std::set<std::string> names;
+    FcPatternHandle pattern(FcPatternCreate());
+    FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
+    FcObjectSetHandle objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
+    FcFontSetHandle set(FcFontList(config_, pattern.get(), objects.get()));
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            int spacing = 0;
+            if (FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing) != FcResultMatch) continue;
+            if (spacing != FC_MONO && spacing != FC_CHARCELL) continue;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+                names.insert(reinterpret_cast<const char*>(family));
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> FixedPitchFaces() { return FontLibrary().FixedPitchFamilies(); }
 
 FontTable::FontTable(std::shared_ptr<FontLibrary> library, int dpiX, int dpiY)
     : library_(library ? std::move(library) : std::make_shared<FontLibrary>()), dpiX_(dpiX), dpiY_(dpiY) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "render/printdevice.h"
 
@@ -97,6 +98,11 @@ public:
     // 12-point fixed-pitch face, so layouts still come out.
     static std::shared_ptr<const Font> Fallback(int dpiX, int dpiY);
 
+    // The families of the installed fixed-pitch fonts (fontconfig's monospaced and
+    // character-cell spacings), sorted, each once. Empty when fontconfig could not
+    // be set up.
+    std::vector<std::string> FixedPitchFamilies() const;
+
 private:
     struct FaceData;  // one loaded font file with its unscaled measures
     const FaceData* Load(const ResolvedFace& face);
@@ -111,6 +117,10 @@ private:
     // costly. The configuration never changes, so neither does the answer.
     std::map<std::tuple<std::string, int, bool, bool>, std::pair<bool, ResolvedFace>> resolved_;
 };
+
+// The installed fixed-pitch faces the font choosers offer: FixedPitchFamilies of a
+// library of their own.
+std::vector<std::string> FixedPitchFaces();
 
 // The fonts a device has made, by id, with the selection. The default font (Courier
 // New, 12 point) is in use while id 0 is selected.

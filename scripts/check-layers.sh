@@ -2,37 +2,52 @@
 # Fails when a folder includes a folder of a higher layer. Layers, lowest first:
 #
 #   1 common
-#   2 transcript
-#   3 render, wordindex, notes, audio
-#   4 printcore
-#   5 fullpage, condensed, notesexport
-#   6 viewer
-#   7 desktop
-#   8 programs, qvtool
+#   2 platform, reference, transcript
+#   3 render, wordindex, strokes, dictionaries, audio
+#   4 pdf
+#   5 printcore
+#   6 fullpage, condensed, notesexport
+#   7 viewer
+#   8 desktop
+#   9 programs, qvtool
 #
 # A folder may include its own headers and those of any lower layer. Folders of one
-# layer include each other only where listed in SAME_LAYER below (the player's breaks
-# report reads the note file and the personal dictionary's special outlines). Qt is
-# included only by desktop and programs. Folders outside the layers (samples, bench,
-# fuzz, tests) sit on top of everything and are not checked.
+# layer include each other only where listed in SAME_LAYER below (dictionaries are
+# made of strokes; the player's breaks report reads the note file and the personal
+# dictionary's special outlines). Qt is included only by desktop and programs. Folders
+# outside the layers (samples, bench, fuzz, tests) sit on top of everything and are not
+# checked; a folder of sources that is in no layer fails the check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A LAYER=(
   [common]=1
-  [transcript]=2
-  [render]=3 [wordindex]=3 [notes]=3 [audio]=3
-  [printcore]=4
-  [fullpage]=5 [condensed]=5 [notesexport]=5
-  [viewer]=6
-  [desktop]=7
-  [programs]=8 [qvtool]=8
+  [platform]=2 [reference]=2 [transcript]=2
+  [render]=3 [wordindex]=3 [strokes]=3 [dictionaries]=3 [audio]=3
+  [pdf]=4
+  [printcore]=5
+  [fullpage]=6 [condensed]=6 [notesexport]=6
+  [viewer]=7
+  [desktop]=8
+  [programs]=9 [qvtool]=9
 )
 # "from:to" pairs allowed within one layer.
-SAME_LAYER=" audio:notes "
+SAME_LAYER=" dictionaries:strokes audio:strokes audio:dictionaries "
 QT_FOLDERS=" desktop programs "
 
 failures=0
+# Every top-level folder with C++ sources is in a layer or named as outside them.
+OUTSIDE=" samples bench fuzz tests cmake dist docs scripts share build-test build-fuzz "
+for d in */; do
+  d=${d%/}
+  [ -n "${LAYER[$d]:-}" ] && continue
+  [[ "$OUTSIDE" == *" $d "* ]] && continue
+  [[ "$d" == build* ]] && continue
+  if find "$d" -name '*.cpp' -o -name '*.h' | grep -q .; then
+    echo "$d: a folder of sources in no layer (add it to LAYER in scripts/check-layers.sh and to ARCHITECTURE.md)" >&2
+    failures=$((failures + 1))
+  fi
+done
 for from in "${!LAYER[@]}"; do
   [ -d "$from" ] || continue
   while IFS= read -r hit; do

@@ -14,7 +14,7 @@ set -euo pipefail
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvanta/plover}
 target="$cache/main.json"
 # The package's Python modules too: its RTF/CRE reader loads the suite's exports in the
-# dictionary exchange check (tests/notes/plover_rtf_check.py).
+# dictionary exchange check (tests/dictionaries/plover_rtf_check.py).
 modules="$cache/python"
 if [ -s "$target" ] && [ -f "$modules/plover/dictionary/rtfcre_dict.py" ] && ls -d "$modules"/plover-*-info >/dev/null 2>&1; then
   exit 0

@@ -29,6 +29,8 @@ PACKAGES=(
   # The fuzz build (scripts/fuzz.sh): clang and its libFuzzer runtime, which clang only
   # recommends (and --no-install-recommends skips).
   clang libclang-rt-14-dev
+  # The layout and static checks (scripts/check-format.sh, scripts/check-tidy.sh).
+  clang-format-14 clang-tidy-14
   # Installation checks: manual pages from --help, desktop entries, file types, packages.
   help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   # File types and default applications as a desktop sees them (xdg-mime, gio).

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that includes respect the layers, builds
-# everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test,
+# Installs what is missing, checks that includes respect the layers and (once the tree
+# has been formatted) the layout, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test,
 # checks the installed layout and package, then builds the fuzz targets with clang
 # and runs each one deterministically over its seeds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-layers.sh
+# The layout check holds once the whole tree has been laid out by .clang-format in one
+# commit, which leaves the marker file .clang-format-applied.
+if [ -e .clang-format-applied ]; then
+  scripts/check-format.sh
+else
+  echo "test.sh: layout check skipped: the tree has not yet been formatted (.clang-format-applied is missing)"
+fi
 BUILD=${QV_TEST_BUILD_DIR:-build-test}
 # The benchmarks are built (not run) so that they keep up with the interfaces they use.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_BUILD_TESTS=ON \

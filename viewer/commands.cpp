@@ -1,62 +1,47 @@
 #include "viewer/commands.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 
 namespace qv::viewer {
 
+const CommandRow* FindCommand(int command) {
+    static const std::unordered_map<int, const CommandRow*> rows = [] {
+        std::unordered_map<int, const CommandRow*> out;
+        for (const CommandRow& row : CommandTable()) out.emplace(row.id, &row);
+        return out;
+    }();
+    auto it = rows.find(command);
+    return it == rows.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// The menus of one set: the rows placed there, in table order, each menu where its
+// first item comes, a pop-up where its first item comes.
+std::vector<Menu> MakeMenuBar(MenuSet set) {
+    std::vector<Menu> menus;
+    for (const CommandRow& row : CommandTable()) {
+        if (!row.InMenus(set)) continue;
+        auto menu = std::find_if(menus.begin(), menus.end(), [&](const Menu& m) { return m.title == row.menu; });
+        if (menu == menus.end()) menu = menus.insert(menus.end(), Menu{row.menu, {}});
+        std::vector<MenuItem>* items = &menu->items;
+        if (row.submenu) {
+            if (items->empty() || items->back().command != 0 || items->back().text != row.submenu)
+                items->push_back(MenuItem{0, row.submenu, {}});
+            items = &items->back().submenu;
+        }
+        if (row.separatorBefore) items->push_back(MenuItem{0, "", {}});
+        items->push_back(MenuItem{row.id, row.MenuText(set), {}});
+    }
+    return menus;
+}
+
+}  // namespace
+
 const std::vector<Menu>& MenuBar(MenuSet set) {
-    static const std::vector<Menu> noFile = {
-        {"&File", {{kCmdOpen, "&Open", {}}, {kCmdExit, "E&xit", {}}}},
-        {"&Edit", {{kCmdFonts, "&Fonts", {}}}},
-        {"&Help", {{kCmdHelpIndex, "&Help", {}}, {kCmdAbout, "&About", {}}}},
-    };
-    static const std::vector<Menu> open = {
-        {"&File",
-         {{kCmdOpen, "&Open", {}},
-          {kCmdClose, "&Close", {}},
-          {kCmdMerge, "&Merge\tCtrl+KR", {}},
-          {kCmdPrint, "&Print\tCtrl+KP", {}},
-          {0,
-           "Export to",
-           {{kCmdExportPdf, "PDF", {}},
-            {kCmdExportRtfCre, "RTF/CRE", {}},
-            {kCmdExportStentura, "Stentura/SmartWriter", {}},
-            {kCmdExportDiamante, "Diamante Date/Time", {}}}},
-          {kCmdExit, "E&xit\tAlt+X", {}}}},
-        {"&Edit", {{kCmdPreferences, "&Preferences", {}}, {kCmdChangeReporterCode, "&Change Reporter Code\tCtrl+OR", {}},
-                    {kCmdPlaybackOptions, "Play&back Options...", {}}}},
-        {"&View",
-         {{kCmdViewTranslation, "View &Translation", {}},
-          {kCmdViewTimeStamps, "View Time &Stamps", {}},
-          {kCmdViewAvsync, "View &AVSync Time", {}},
-          {kCmdNoteFileInfo, "View &Note File Info", {}},
-          {kCmdViewToolBar, "View Tool &Bar", {}},
-          {kCmdViewFunctionKeys, "View &Function Keys", {}},
-          {kCmdBreakTimes, "View Break/Proceedings Time", {}},
-          {kCmdViewStrokeNumbers, "View Stroke Numbers", {}}}},
-        {"&Search",
-         {{kCmdFindStenoMenu, "Find &Steno\tCtrl+QF", {}},
-          {kCmdFindEnglish, "Find &English\tCtrl+F", {}},
-          {kCmdRepeatFind, "&Repeat Find\tCtrl+L", {}},
-          {kCmdNextJobBreak, "&Job Break\tCtrl+J", {}}}},
-        {"&Go to",
-         {{kCmdBeginningOfFile, "&Beginning of File\tCtrl+Home", {}},
-          {kCmdEndOfFile, "&End of File\tCtrl+End", {}},
-          {kCmdFoldNumber, "&Fold Number", {}},
-          {kCmdNextBreak, "Brea&k", {}}}},
-        {"S&ound",
-         {{kCmdPlay, "&Play Continuously\tCtl+Shf+P", {}},
-          {kCmdPlaySnippet, "Play &Snippet\tCtrl+KM", {}},
-          {kCmdStopPlay, "&Stop Play", {}},
-          {0, "", {}},
-          {kCmdSkipBack, "Skip &Back", {}},
-          {kCmdSkipForward, "Skip &Forward", {}},
-          {kCmdSlower, "S&lower", {}},
-          {kCmdFaster, "F&aster", {}},
-          {kCmdPlaybackSpeed, "Playback Spee&d...", {}},
-          {kCmdSyncOffset, "Sync &Offset...", {}}}},
-        {"&Help", {{kCmdHelp, "&Help\tF1", {}}, {kCmdAbout, "&About", {}}}},
-    };
+    static const std::vector<Menu> noFile = MakeMenuBar(MenuSet::NoNoteFile);
+    static const std::vector<Menu> open = MakeMenuBar(MenuSet::NoteFileOpen);
     return set == MenuSet::NoNoteFile ? noFile : open;
 }
 
@@ -64,75 +49,40 @@ const char* MenuSetName(MenuSet set) { return set == MenuSet::NoNoteFile ? "STEN
 const char* AcceleratorSetName(MenuSet set) { return set == MenuSet::NoNoteFile ? "STENOACCEL" : "STENOACCEL2"; }
 
 const std::vector<ToolButton>& ToolBarButtons() {
-    static const std::vector<ToolButton> buttons = {
-        {"TBHELP", kCmdHelp},           {"TBATTYS", kCmdAddAttorneys},      {"TBPRINT", kCmdPrint},
-        {"TBPLAY", kCmdPlay},           {"TBSTOP", kCmdStopPlay},           {"TBBEGFILE", kCmdBeginningOfFile},
-        {"TBENDFILE", kCmdEndOfFile},   {"TBMERGE", kCmdMerge},             {"TBFINDSTENO", kCmdFindSteno},
-        {"TBREPEATFIND", kCmdRepeatStenoFind}, {"TBFINDENGLISH", kCmdFindEnglish}, {"TBVIEWENGLISH", kCmdViewTranslation},
-        {"TBPREF", kCmdPreferences},    {"TBABOUT", kCmdAbout},             {"TBEXIT", kCmdExit},
-    };
+    static const std::vector<ToolButton> buttons = [] {
+        std::vector<const CommandRow*> rows;
+        for (const CommandRow& row : CommandTable())
+            if (row.toolImage) rows.push_back(&row);
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const CommandRow* a, const CommandRow* b) { return a->toolPlace < b->toolPlace; });
+        std::vector<ToolButton> out;
+        for (const CommandRow* row : rows) out.push_back({row->toolImage, row->toolIcon, row->id});
+        return out;
+    }();
     return buttons;
 }
 
 const std::vector<FunctionKey>& FunctionKeys() {
-    static const std::vector<FunctionKey> keys = {
-        {"Help", kCmdHelp},           {"Add Attys", kCmdAddAttorneys}, {"Mark Beg", kCmdMarkBegin},
-        {"Mark End", kCmdMarkEnd},    {"Write Marked", kCmdWriteMarked}, {"Merge", kCmdMergeKey},
-        {"Search", kCmdFindSteno},    {"Go to ...", kCmdGoTo},         {"View English", kCmdViewTranslation},
-        {"Exit", kCmdExit},
-    };
+    // The bar's keys F1 to F10 as the note file's accelerators give them.
+    static const std::vector<FunctionKey> keys = [] {
+        std::vector<FunctionKey> out;
+        for (int n = 0; n < 10; ++n) {
+            const KeyPress f = KeyPress::Of(static_cast<Key>(static_cast<int>(Key::F1) + n));
+            for (const CommandRow& row : CommandTable()) {
+                if (!row.functionKey) continue;
+                if (std::any_of(row.keys.begin(), row.keys.end(),
+                                [&](const KeyBinding& b) { return b.InScope(true) && b.Matches(f); }))
+                    out.push_back({row.functionKey, row.id});
+            }
+        }
+        return out;
+    }();
     return keys;
 }
 
 std::string CommandString(int command) {
-    static const std::map<int, const char*> table = {
-        {kCmdExit, "Exit the View Notes program"},
-        {kCmdHelpIndex, "Help for the View Notes program"},
-        {kCmdAbout, "About the View Notes program"},
-        {kCmdOpen, "Open a note file"},
-        {kCmdClose, "Close the note file"},
-        {kCmdEndOfFile, "Go to the end of the note file"},
-        {kCmdBeginningOfFile, "Go to the beginning of the note file"},
-        {kCmdAddAttorneys, "Add attorney and witness names to the job dictionary"},
-        {kCmdHelp, "Help for the View Notes program"},
-        {kCmdFindStenoMenu, "Find a steno outline"},
-        {kCmdRepeatFind, "Repeat the last find"},
-        {kCmdPrint, "Print the notes"},
-        {kCmdViewTranslation, "Show or hide the English translation"},
-        {kCmdFoldNumber, "Go to a fold number"},
-        {kCmdMerge, "Merge a note file to the end of this note file"},
-        {kCmdFindEnglish, "Find English words in the translation"},
-        {kCmdFonts, "Choose the display font"},
-        {kCmdViewTimeStamps, "Show or hide the time stamp column"},
-        {kCmdViewAvsync, "Show or hide the AVSync time column"},
-        {kCmdPlay, "Play the sound continuously from the caret"},
-        {kCmdPlaySnippet, "Play a snippet of sound around the caret"},
-        {kCmdStopPlay, "Stop playing the sound"},
-        {kCmdSkipBack, "Jump back in the sound while it plays"},
-        {kCmdSkipForward, "Jump forward in the sound while it plays"},
-        {kCmdSlower, "Play the sound more slowly (down to 0.5x)"},
-        {kCmdFaster, "Play the sound faster (up to 2.0x)"},
-        {kCmdPlaybackSpeed, "Choose the playback speed"},
-        {kCmdSyncOffset, "Move the sound against the stroke times for this job"},
-        {kCmdPlaybackOptions, "Skip and rewind seconds and the playback keys"},
-        {kCmdPreferences, "Set the preferences"},
-        {kCmdExportPdf, "Write the notes to a PDF file"},
-        {kCmdNoteFileInfo, "Show information about the note file"},
-        {kCmdViewToolBar, "Show or hide the tool bar"},
-        {kCmdViewFunctionKeys, "Show or hide the function keys"},
-        {kCmdExportRtfCre, "Export the notes as RTF/CRE"},
-        {kCmdChangeReporterCode, "Change the reporter code of the note file"},
-        {kCmdExportStentura, "Export for Stentura/SmartWriter"},
-        {kCmdExportDiamante, "Export Diamante date and time"},
-        {kCmdBreakTimes, "Show the breaks and proceedings time"},
-        {kCmdNextBreak, "Go to the next break"},
-        {kCmdViewStrokeNumbers, "Show stroke numbers instead of fold numbers"},
-        {kCmdNextJobBreak, "Go to the next job break"},
-        {kCmdFindSteno, "Find a steno outline"},
-        {kCmdRepeatStenoFind, "Repeat the steno find"},
-    };
-    auto it = table.find(command);
-    return it == table.end() ? std::string() : std::string(it->second);
+    const CommandRow* row = FindCommand(command);
+    return row && row->help ? std::string(row->help) : std::string();
 }
 
 }  // namespace qv::viewer

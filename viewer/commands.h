@@ -1,12 +1,22 @@
-// The notes viewer's command numbers and the tables built on them: the two menu sets,
-// the two accelerator tables, the tool bar, the function-key bar and the string table
-// that gives menu help and tool tips.
+// The notes viewer's commands: their numbers and the one table that describes each
+// command (menu item, keys, tool bar button, function key, menu help, help page, what it
+// does, when it is enabled and checked). The menus, the key map, the tool bar, the
+// function-key bar, the menu help and the dispatcher are all made from that table.
+//
+// A new command is one row of the table in viewer/commandtable.cpp
+// (`NotesViewer::CommandRows`), and its number in `Command` below.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "viewer/keypress.h"
+
 namespace qv::viewer {
+
+class NotesViewer;
 
 // Commands of the menus, accelerators, tool bar and function keys.
 enum Command : int {
@@ -91,6 +101,89 @@ inline constexpr unsigned kHelpContextIndex = 1;
 inline constexpr unsigned kHelpContextMain = 3000;
 inline constexpr unsigned kHelpContextPreferences = 0xFFFF040F;
 
+enum class MenuSet { NoNoteFile, NoteFileOpen };  // STENOMENU / STENOMENU2
+
+// How a modifier must be held for a key to give its command.
+enum class Held : uint8_t { No, Yes, Either };
+
+// Where a key gives its command: in both accelerator sets, only without a note file
+// (STENOACCEL), or only with one (STENOACCEL2 and the notes window's key table).
+enum class KeyScope : uint8_t { Always, NoNoteFile, NoteFile };
+
+// One key of a command. A key after a prefix is a character, taken as the letter
+// itself or its control character.
+struct KeyBinding {
+    KeyScope scope = KeyScope::NoteFile;
+    Prefix prefix = Prefix::None;
+    Key key = Key::None;
+    char ch = 0;  // for Key::Character, upper-cased
+    Held ctrl = Held::No;
+    Held shift = Held::No;
+    Held alt = Held::No;
+
+    [[nodiscard]] bool InScope(bool noteFileOpen) const {
+        return scope == KeyScope::Always || (scope == KeyScope::NoteFile) == noteFileOpen;
+    }
+    // True when `press` (not after a prefix) gives the command.
+    [[nodiscard]] bool Matches(const KeyPress& press) const;
+    // True when `press`, the key after `pending`, gives the command.
+    [[nodiscard]] bool MatchesAfter(Prefix pending, const KeyPress& press) const;
+};
+
+// A key without a prefix, with how Ctrl, Shift and Alt must be held.
+KeyBinding Press(KeyScope scope, Key key, Held ctrl = Held::No, Held shift = Held::No, Held alt = Held::No);
+KeyBinding Press(KeyScope scope, char ch, Held ctrl = Held::No, Held shift = Held::No, Held alt = Held::No);
+// The letter (or `]`) after a prefix, in the note file's key table.
+KeyBinding After(Prefix prefix, char ch);
+
+// One command.
+struct CommandRow {
+    int id = 0;
+    // Its menu item: the menu's title, an optional pop-up inside it ("Export to"), a
+    // separator before the item, and the item's text ("&" and "\t" as the menu shows
+    // them) in the note file's menus and in the menus without a note file (null: no
+    // item there). Items appear in the order of the table.
+    const char* menu = nullptr;
+    const char* submenu = nullptr;
+    bool separatorBefore = false;
+    const char* text = nullptr;
+    const char* noFileText = nullptr;
+    // Its fixed keys; and the playback key of the reporter's choosing it answers to,
+    // whose text the menu item shows after a tab when `menuShowsPlaybackKey`.
+    std::vector<KeyBinding> keys;
+    std::optional<PlaybackAction> playbackKey;
+    bool menuShowsPlaybackKey = false;
+    // Its tool bar button: the image, the desktop theme's icon drawn for it (a
+    // freedesktop icon name) and the place from the left (1 first).
+    const char* toolImage = nullptr;
+    const char* toolIcon = nullptr;
+    int toolPlace = 0;
+    // The label on the function-key bar; the bar's place is the command's function key.
+    const char* functionKey = nullptr;
+    // The string table entry: menu help and tool tip.
+    const char* help = nullptr;
+    // The help page the command opens (its `run` is then empty).
+    uint32_t helpContext = 0;
+    // It runs (and is enabled) without a note file too.
+    bool withoutNoteFile = false;
+    void (*run)(NotesViewer& viewer) = nullptr;
+    // With a note file open: enabled (empty: always) and checked (empty: not a check item).
+    bool (*enabled)(const NotesViewer& viewer) = nullptr;
+    bool (*checked)(const NotesViewer& viewer) = nullptr;
+
+    [[nodiscard]] bool InMenus(MenuSet set) const {
+        return (set == MenuSet::NoteFileOpen ? text : noFileText) != nullptr;
+    }
+    const char* MenuText(MenuSet set) const { return set == MenuSet::NoteFileOpen ? text : noFileText; }
+};
+
+// Every command, in the order of the menus.
+const std::vector<CommandRow>& CommandTable();
+// The row of a command number, or null.
+const CommandRow* FindCommand(int command);
+
+// The menu bars, the tool bar, the function keys and the string table as made from the
+// table.
 struct MenuItem {
     int command = 0;          // 0: a separator
     std::string text;         // with "&" and "\t" as the menu shows them
@@ -100,14 +193,14 @@ struct Menu {
     std::string title;
     std::vector<MenuItem> items;
 };
-enum class MenuSet { NoNoteFile, NoteFileOpen };  // STENOMENU / STENOMENU2
 const std::vector<Menu>& MenuBar(MenuSet set);
 const char* MenuSetName(MenuSet set);
 const char* AcceleratorSetName(MenuSet set);
 
-// One tool bar button: its image name and command.
+// One tool bar button: its image name, the theme's icon for it and its command.
 struct ToolButton {
     const char* image;
+    const char* icon;
     int command;
 };
 const std::vector<ToolButton>& ToolBarButtons();

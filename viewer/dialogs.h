@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "notes/choosejobdict.h"
-#include "notes/jobdictdialog.h"
-#include "notes/notefile.h"
+#include "viewer/choosejobdict.h"
+#include "viewer/jobdictdialog.h"
+#include "strokes/notefile.h"
 #include "notesexport/notesprint.h"
-#include "render/printers.h"
+#include "printcore/printers.h"
 #include "viewer/playback.h"
 
 namespace qv {
@@ -28,7 +28,7 @@ inline constexpr const char* kErrorCaption = "Quorvanta - Error";
 
 // Reads a fold number typed by the user; false (after the message) when it is not a
 // number from 1 to the fold count.
-bool CheckFoldNumber(const std::string& text, int foldCount, int& fold, UserInterface& ui);
+[[nodiscard]] bool CheckFoldNumber(const std::string& text, int foldCount, int& fold, UserInterface& ui);
 
 // "Options" (STENOOPTIONS): the preferences.
 struct PreferencesModel {
@@ -44,10 +44,10 @@ struct PreferencesModel {
     bool stopAtJobBreaks = false;       // 1038
 
     void Init(const StenoSettings& steno, const EditSettings& edit);
-    bool MinutesEnabled() const { return setBreak; }
+    [[nodiscard]] bool MinutesEnabled() const { return setBreak; }
     // OK: stores every value; true when "Set Break" or its minutes changed, so that
     // EDIT.ATF must be written.
-    bool Store(StenoSettings& steno, EditSettings& edit) const;
+    [[nodiscard]] bool Store(StenoSettings& steno, EditSettings& edit) const;
 };
 
 // "Go to . . ." (GOTODLG).
@@ -91,22 +91,22 @@ public:
     virtual ~ViewerDialogs() = default;
     // "Choose Job Dictionary": runs the dialog model (Init done by the caller); true on
     // OK (after the model's Ok), false on Cancel.
-    virtual bool ChooseJobDictionary(ChooseJobDictionaryDialog& dialog, JobDictionaryState& state,
+    [[nodiscard]] virtual bool ChooseJobDictionary(ChooseJobDictionaryDialog& dialog, JobDictionaryState& state,
                                      JobDatabase& job) = 0;
     // "Add to Job Dictionary" for the strokes the digit keys took: true on OK (the
     // model then holds the text and the check box).
-    virtual bool AddToJobDictionary(JobDictDialog& model) = 0;
+    [[nodiscard]] virtual bool AddToJobDictionary(JobDictDialog& model) = 0;
     // "Options": true on OK (the model then holds the values).
-    virtual bool Preferences(PreferencesModel& model) = 0;
+    [[nodiscard]] virtual bool Preferences(PreferencesModel& model) = 0;
     // The font chooser for the display font; true when a face was chosen.
-    virtual bool ChooseDisplayFont(std::string& face) = 0;
+    [[nodiscard]] virtual bool ChooseDisplayFont(std::string& face) = 0;
     virtual void ShowNoteFileInfo(const NoteFileInfo& info) = 0;
     // "Go to . . .": the command chosen (the model validated it), or nothing on Cancel.
     virtual std::optional<int> GoTo(GoToModel& model, int foldCount, int& fold) = 0;
     // "Enter Fold Number": the valid fold, or nothing on Cancel.
     virtual std::optional<int> FoldNumber(int foldCount) = 0;
     // "Find English": true on OK.
-    virtual bool FindEnglish(FindEnglishModel& model) = 0;
+    [[nodiscard]] virtual bool FindEnglish(FindEnglishModel& model) = 0;
     // Shows the modeless "Find Steno Outline" window editing `outline`; its OK calls
     // NotesViewer::FindStenoOk, its Cancel NotesViewer::FindStenoCancel.
     virtual void ShowFindSteno(StenoOutline& outline) = 0;
@@ -115,27 +115,27 @@ public:
     // "Duplicate Note File": Write Marked names a note file that exists (`path`).
     virtual DuplicateNoteChoice DuplicateNoteFile(const std::string& path) = 0;
     // "Add Attorneys": true on OK (the model then holds the names).
-    virtual bool AddAttorneys(AddAttorneysDialog& model) = 0;
+    [[nodiscard]] virtual bool AddAttorneys(AddAttorneysDialog& model) = 0;
     // "Print/PDF Options" (opened by the caller): true on OK, the model then holding
     // the controls. Its Font button stores the chosen face in `settings` at once
     // (NotesPrintDialogModel::FontChosen with `settingsFile`).
-    virtual bool NotesPrintOptions(NotesPrintDialogModel& model, StenoSettings& settings,
+    [[nodiscard]] virtual bool NotesPrintOptions(NotesPrintDialogModel& model, StenoSettings& settings,
                                    const std::string& settingsFile) = 0;
     // The Break/Proceedings Time report.
     virtual void BreakTimes(const std::vector<std::string>& lines) = 0;
     // "Playback Speed", "Sync Offset" and "Playback Options": true on OK (the model
     // then holds the values; Sync Offset and Playback Options checked them with the
     // model's Ok). A window without them changes nothing.
-    virtual bool PlaybackSpeed(PlaybackSpeedModel& model) {
+    [[nodiscard]] virtual bool PlaybackSpeed(PlaybackSpeedModel& model) {
         (void)model;
         return false;
     }
-    virtual bool SyncOffset(SyncOffsetModel& model, int64_t& offsetMs) {
+    [[nodiscard]] virtual bool SyncOffset(SyncOffsetModel& model, int64_t& offsetMs) {
         (void)model;
         (void)offsetMs;
         return false;
     }
-    virtual bool PlaybackOptions(PlaybackOptionsModel& model, PlaybackSettings& settings) {
+    [[nodiscard]] virtual bool PlaybackOptions(PlaybackOptionsModel& model, PlaybackSettings& settings) {
         (void)model;
         (void)settings;
         return false;
@@ -150,7 +150,7 @@ public:
     // document starts, told the page being made while the job runs (false once the
     // user cancelled: the job stops there), closed when the job ends either way.
     virtual void BeginPrintProgress(const std::string& notePath) { (void)notePath; }
-    virtual bool PrintingPage(int page) {
+    [[nodiscard]] virtual bool PrintingPage(int page) {
         (void)page;
         return true;
     }

@@ -1,6 +1,7 @@
-// The notes viewer's keyboard: the accelerator tables and the key table of the notes
-// window, with the prefix keys Ctrl+K, Ctrl+O, Ctrl+P and Ctrl+Q. A prefix waits for
-// one more key, taken as a letter or its control character; any other key cancels it.
+// The notes viewer's keyboard: the keys of the command table (viewer/commands.h) in the
+// accelerator set of the state, the reporter's playback keys, and the prefix keys
+// Ctrl+K, Ctrl+O, Ctrl+P and Ctrl+Q. A prefix waits for one more key, taken as a letter
+// or its control character; any other key cancels it.
 #pragma once
 
 #include <array>
@@ -9,37 +10,6 @@
 #include "viewer/commands.h"
 
 namespace qv::viewer {
-
-enum class Key {
-    None,
-    Character,  // a printable character in `ch` (letters upper-cased)
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    Home, End, PageUp, PageDown, Up, Down, Left, Right, Delete, Escape, Enter, Tab, Backspace,
-    Modifier,   // Shift, Ctrl or Alt alone: never ends a prefix
-    Other,
-    // Keys foot pedals and extended keyboards send.
-    F11, F12, F13, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, F24,
-};
-
-struct KeyPress {
-    Key key = Key::None;
-    char ch = 0;  // for Key::Character: 'A'..'Z', '0'..'9', ']' ...
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-
-    static KeyPress Char(char c, bool ctrl = false, bool shift = false, bool alt = false);
-    static KeyPress Of(Key k, bool ctrl = false, bool shift = false, bool alt = false) {
-        KeyPress p;
-        p.key = k;
-        p.ctrl = ctrl;
-        p.shift = shift;
-        p.alt = alt;
-        return p;
-    }
-};
-
-enum class Prefix { None, CtrlK, CtrlO, CtrlP, CtrlQ };
 
 // The keyboard state of the main window: which accelerator set is active and the
 // pending prefix.
@@ -61,8 +31,6 @@ public:
     std::optional<int> Press(const KeyPress& key, bool* consumed = nullptr);
 
 private:
-    std::optional<int> Accelerator(const KeyPress& key) const;
-    std::optional<int> AfterPrefix(Prefix prefix, const KeyPress& key) const;
     bool noteFileOpen_ = false;
     Prefix prefix_ = Prefix::None;
     std::array<std::optional<KeyPress>, 6> playbackKeys_ = {

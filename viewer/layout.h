@@ -57,7 +57,7 @@ struct Layout {
     // The function key (0 to 9) under a point of the bar, or -1.
     int FunctionKeyAt(int x, int y) const;
     // True when x lies in the stroke column and y within the rows.
-    bool InStrokeColumn(int x, int y) const;
+    [[nodiscard]] bool InStrokeColumn(int x, int y) const;
 };
 
 Layout ComputeLayout(const LayoutInput& in);

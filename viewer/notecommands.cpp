@@ -3,32 +3,34 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "printcore/pdfoutput.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
-#include "render/printers.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
+#include "printcore/printers.h"
 #include "viewer/viewer.h"
 
 namespace qv::viewer {
 
 void NotesViewer::WriteMarkedCommand() {
     StrokeTimeImages times;
-    times.timeStamps = audio_->times().time.image();
-    times.avsync = audio_->times().avsync.image();
-    WriteMarkedNotes(notes_, times, ui_,
-                     [this](const std::string& path) { return dialogs_.DuplicateNoteFile(path); });
+    times.timeStamps = session_.audio().times().time.image();
+    times.avsync = session_.audio().times().avsync.image();
+    // A section that is not written was told why (or the reporter chose not to go on).
+    (void)WriteMarkedNotes(session_.notes(), times, ui_,
+                           [this](const std::string& path) { return dialogs_.DuplicateNoteFile(path); });
 }
 
 void NotesViewer::AddAttorneysCommand() {
     AddAttorneysDialog dialog;
-    dialog.Init(jobState_);
+    dialog.Init(session_.jobState());
     if (!dialogs_.AddAttorneys(dialog)) return;
-    dialog.Ok(jobState_, ui_);
+    // A job dictionary that cannot be made or written was told there, with its name.
+    (void)dialog.Ok(session_.jobState(), ui_);
 }
 
 std::string NotesViewer::NotesPdfPath(const std::string& pdfName) const {
     // A relative PDF name is placed beside the note file, as the other exports are.
     std::string name = pdfName + ".PDF";
-    return name.front() == '/' ? name : JoinPath(notes_.directory, name);
+    return name.front() == '/' ? name : JoinPath(session_.notes().directory, name);
 }
 
 void NotesViewer::PrintNotesCommand(bool toPdf) {
@@ -38,7 +40,7 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
     if (printers.selected >= 0 && static_cast<size_t>(printers.selected) < printers.names.size())
         defaultPrinter = printers.names[static_cast<size_t>(printers.selected)];
     NotesPrintDialogModel dialog;
-    dialog.Open(settings_, notes_.jobName, toPdf, printers.names, defaultPrinter);
+    dialog.Open(settings_, session_.notes().jobName, toPdf, printers.names, defaultPrinter);
     // A PDF that cannot be written where it is to go is told, and the dialog comes
     // back with the choices as the user left them.
     for (;;) {
@@ -49,10 +51,10 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
     const std::string printer = dialog.Confirm(settings_, settingsFile);
 
     NotesPrintJob job;
-    job.notes = &notes_;
-    job.jobName = notes_.jobName;
-    job.reporterCode = notes_.reporterCode;
-    job.rulePenWidth = infoLoaded_ ? info_.framePenWidth() : 2;
+    job.notes = &session_.notes();
+    job.jobName = session_.notes().jobName;
+    job.reporterCode = session_.notes().reporterCode;
+    job.rulePenWidth = session_.infoLoaded() ? session_.info().framePenWidth() : 2;
     job.toPdf = settings_.exportToPdf() != 0;
 
     std::unique_ptr<PrintDevice> device;
@@ -71,9 +73,11 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
         // On a printer the job shows its progress and can be cancelled.
         job.progress = [this](int page) { return dialogs_.PrintingPage(page); };
     }
-    if (job.progress) dialogs_.BeginPrintProgress(notes_.CompanionPath(".NOT"));
+    if (job.progress) dialogs_.BeginPrintProgress(session_.notes().CompanionPath(".NOT"));
     else dialogs_.Busy(true);
-    PrintNotes(*device, job, settings_, ui_);
+    // A print or PDF that fails was told by the device; one the reporter cancelled
+    // needs no message.
+    (void)PrintNotes(*device, job, settings_, ui_);
     if (job.progress) dialogs_.EndPrintProgress();
     else dialogs_.Busy(false);
     // The page columns may have been raised to their least value.

@@ -43,18 +43,6 @@ std::optional<long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-int PlaybackCommand(PlaybackAction action) {
-    switch (action) {
-        case PlaybackAction::Play: return kCmdPlay;
-        case PlaybackAction::Stop: return kCmdStopPlay;
-        case PlaybackAction::Back: return kCmdSkipBack;
-        case PlaybackAction::Forward: return kCmdSkipForward;
-        case PlaybackAction::Slower: return kCmdSlower;
-        case PlaybackAction::Faster: return kCmdFaster;
-    }
-    return 0;
-}
-
 const char* PlaybackActionName(PlaybackAction action) {
     static const char* names[] = {"Play", "Stop", "Skip back", "Skip forward", "Slower", "Faster"};
     return names[static_cast<size_t>(action)];

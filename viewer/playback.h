@@ -18,14 +18,9 @@ class UserInterface;
 
 namespace qv::viewer {
 
-// The playback commands that have a key of the reporter's choosing, in the order the
-// options page lists them.
-enum class PlaybackAction { Play, Stop, Back, Forward, Slower, Faster };
-inline constexpr size_t kPlaybackActionCount = 6;
+// The playback actions (viewer/keypress.h) with the reporter's key texts.
 using PlaybackKeyTexts = std::array<std::string, kPlaybackActionCount>;
 
-// The command a playback key gives.
-int PlaybackCommand(PlaybackAction action);
 // The action's name on the options page ("Play", "Stop", "Skip back"...).
 const char* PlaybackActionName(PlaybackAction action);
 // The settings key of an action's key ("audio.key.play"...).
@@ -71,7 +66,7 @@ struct SyncOffsetModel {
     std::string milliseconds;
     // OK: false (after the message) when the text is not a whole number of
     // milliseconds within an hour either way.
-    bool Ok(int64_t& out, UserInterface& ui) const;
+    [[nodiscard]] bool Ok(int64_t& out, UserInterface& ui) const;
 };
 
 // "Playback Options": the skip and rewind seconds and the playback keys.
@@ -84,7 +79,7 @@ struct PlaybackOptionsModel {
     // OK: false (after the message, naming the value at fault) when a number is out
     // of range, a key cannot be read, two actions share a key, or a key is one the
     // window already uses (the function keys, Ctrl+K and the other prefixes...).
-    bool Ok(PlaybackSettings& settings, UserInterface& ui) const;
+    [[nodiscard]] bool Ok(PlaybackSettings& settings, UserInterface& ui) const;
 };
 
 }  // namespace qv::viewer

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/text.h"
-#include "notes/jobdb.h"
+#include "dictionaries/jobdb.h"
 
 namespace qv::viewer {
 

@@ -11,9 +11,9 @@
 
 #include "audio/stroketimes.h"
 #include "audio/timetexts.h"
-#include "notes/dictionary.h"
-#include "notes/notefile.h"
-#include "notes/translate.h"
+#include "dictionaries/dictionary.h"
+#include "strokes/notefile.h"
+#include "dictionaries/translate.h"
 
 namespace qv::viewer {
 
@@ -62,7 +62,7 @@ int FindBreak(const NoteFile& notes, int caret, const SpecialOutlines& special, 
 // unless `matchCase` (the pattern already is). With `wholeWords` a match must start
 // the text or follow a blank, "(" or a double quote, and be followed by the end, a
 // blank or control character, or punctuation.
-bool EnglishMatches(std::string_view rowText, std::string_view pattern, bool matchCase, bool wholeWords);
+[[nodiscard]] bool EnglishMatches(std::string_view rowText, std::string_view pattern, bool matchCase, bool wholeWords);
 
 // Find English over the translation as the notes pane shows it: the strokes after the
 // caret translated in longest matches, each translated unit's row text tested in
@@ -93,10 +93,10 @@ private:
         std::string row;
     };
     const Unit& UnitAt(int p);
-    bool RowMatches(const Unit& u) const;
+    [[nodiscard]] bool RowMatches(const Unit& u) const;
     void CollectCandidates();
-    bool IsCandidate(int r) const;
-    bool IsForcedBoundary(int b, int known) ;
+    [[nodiscard]] bool IsCandidate(int r) const;
+    [[nodiscard]] bool IsForcedBoundary(int b, int known);
 
     const NoteFile& notes_;
     Translator& translator_;
@@ -114,7 +114,7 @@ struct HomeStopKinds {
     bool flags = false;
     bool untranslates = false;
     bool jobBreaks = false;
-    bool Any() const { return flags || untranslates || jobBreaks; }
+    [[nodiscard]] bool Any() const { return flags || untranslates || jobBreaks; }
 };
 std::optional<int> FindHomeStop(const NoteFile& notes, Translator& translator, const SpecialOutlines& special,
                                 int caret, const HomeStopKinds& kinds);

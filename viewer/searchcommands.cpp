@@ -9,7 +9,7 @@
 namespace qv::viewer {
 
 void NotesViewer::FindEnglishCommand() {
-    if (!translation_) return;
+    if (!window_.translation()) return;
     FindEnglishModel model;
     model.pattern = search_.english;
     model.matchCase = search_.matchCase;
@@ -25,26 +25,22 @@ void NotesViewer::FindEnglishCommand() {
 }
 
 void NotesViewer::RunFindEnglish() {
-    if (caret_ > notes_.LastStroke()) return;
+    if (window_.caret() > session_.notes().LastStroke()) return;
     dialogs_.Busy(true);
-    Translator searcher;
-    searcher.personal = translator_.personal;
-    searcher.job = translator_.job;
-    searcher.ignoreNumberBar = translator_.ignoreNumberBar;
-    searcher.enabled = true;
-    EnglishSearch search(notes_, searcher, search_.english, search_.matchCase, search_.wholeWords);
-    int found = search.Find(caret_);
+    Translator searcher = session_.SearchTranslator();
+    EnglishSearch search(session_.notes(), searcher, search_.english, search_.matchCase, search_.wholeWords);
+    int found = search.Find(window_.caret());
     dialogs_.Busy(false);
     if (found < 0) {
         ui_.Tell(kEndOfNotesCaption, kNoMoreWordsText, Icon::Information);
         return;
     }
-    ShowRecord(found);
+    window_.ShowRecord(found);
 }
 
 void NotesViewer::RepeatFind() {
     if (search_.lastWasEnglish) {
-        if (translation_) RunFindEnglish();
+        if (window_.translation()) RunFindEnglish();
     } else if (search_.outline.count > 0) {
         RepeatStenoFind();
     } else {
@@ -86,36 +82,37 @@ void NotesViewer::RepeatStenoFind() {
         BeginFindSteno();
         return;
     }
-    int found = FindOutline(notes_, caret_, search_.outline);
+    int found = FindOutline(session_.notes(), window_.caret(), search_.outline);
     if (found < 0) {
         ui_.Tell(kEndOfNotesCaption, kNoMoreStrokesText, Icon::Information);
         return;
     }
-    ShowRecord(found);
+    window_.ShowRecord(found);
 }
 
 void NotesViewer::NextJobBreak() {
-    if (caret_ >= notes_.LastStroke()) return;
-    int found = FindJobBreak(notes_, caret_, special_);
+    if (window_.caret() >= session_.notes().LastStroke()) return;
+    int found = FindJobBreak(session_.notes(), window_.caret(), session_.special());
     if (found < 0) {
         ui_.Tell(kEndOfNotesCaption, kNoMoreJobBreaksText, Icon::Information);
         return;
     }
-    ShowRecord(found);
+    window_.ShowRecord(found);
 }
 
 void NotesViewer::NextBreak() {
-    if (!audio_->hasTimeStamps() && special_.breaks.empty()) {
+    if (!session_.audio().hasTimeStamps() && session_.special().breaks.empty()) {
         ui_.Tell(kNoBreakInfoCaption, kNoBreakInfoText, Icon::Error);
         return;
     }
-    if (caret_ >= notes_.LastStroke()) return;
-    int found = FindBreak(notes_, caret_, special_, audio_->times().time, BreakSettingsFrom(edit_));
+    if (window_.caret() >= session_.notes().LastStroke()) return;
+    int found = FindBreak(session_.notes(), window_.caret(), session_.special(), session_.audio().times().time,
+                          BreakSettingsFrom(edit_));
     if (found < 0) {
         ui_.Tell(kEndOfNotesCaption, kNoMoreBreaksText, Icon::Information);
         return;
     }
-    ShowRecord(found);
+    window_.ShowRecord(found);
 }
 
 void NotesViewer::NextHomeStop() {
@@ -128,18 +125,14 @@ void NotesViewer::NextHomeStop() {
         return;
     }
     dialogs_.Busy(true);
-    Translator searcher;
-    searcher.personal = translator_.personal;
-    searcher.job = translator_.job;
-    searcher.ignoreNumberBar = translator_.ignoreNumberBar;
-    searcher.enabled = true;
-    auto stop = FindHomeStop(notes_, searcher, special_, caret_, kinds);
+    Translator searcher = session_.SearchTranslator();
+    auto stop = FindHomeStop(session_.notes(), searcher, session_.special(), window_.caret(), kinds);
     dialogs_.Busy(false);
     if (!stop) {
         ui_.Tell(kEndOfNotesCaption, kNoMoreHomeStopsText, Icon::Information);
         return;
     }
-    ShowRecord(*stop);
+    window_.ShowRecord(*stop);
 }
 
 }  // namespace qv::viewer

@@ -8,53 +8,20 @@
 #include "audio/timetexts.h"
 #include "common/files.h"
 #include "common/format.h"
+#include "common/suitesettings.h"
 #include "common/ui.h"
-#include "notes/addstrokes.h"
-#include "notes/batchupdate.h"
+#include "dictionaries/addstrokes.h"
+#include "dictionaries/batchupdate.h"
 #include "notesexport/rtfcre.h"
 
 namespace qv::viewer {
 
-std::string RowView::AccessibleText() const {
-    if (record < 0) return std::string();
-    std::vector<std::string> parts;
-    std::string n = number;
-    n.erase(0, n.find_first_not_of(' '));
-    // A 6-character number is a stroke number, a shorter one a fold number.
-    if (!n.empty()) parts.push_back((number.size() == 6 ? "Stroke " : "Fold ") + n);
-    // The stroke in the steno letters a reporter reads ("STKPW", "KWR-", "-T"): the
-    // untranslate form without its brackets (which passes over column 0, where the
-    // translation mark stands).
-    std::string steno = BracketedForm(ParseColumns(stroke), false);
-    if (steno.size() >= 2 && steno.front() == '[' && steno.back() == ']') steno = steno.substr(1, steno.size() - 2);
-    if (!steno.empty()) parts.push_back(steno);
-    if (!stroke.empty() && stroke[0] == 'D') parts.push_back("deleted");
-    if (!stroke.empty() && stroke[0] == 'J') parts.push_back("job dictionary");
-    if (!translation.empty()) parts.push_back(translation);
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
-    return out;
-}
-
-std::string RowView::AccessiblePosition() const {
-    if (record < 0) return std::string();
-    return StringPrintf("Fold %d, stroke %d", NoteFile::FoldOf(record), record + 1);
-}
-
 NotesViewer::NotesViewer(UserInterface& ui, ViewerDialogs& dialogs, SoundOutput& output, std::string currentDirectory)
     : ui_(ui), dialogs_(dialogs), currentDirectory_(std::move(currentDirectory)),
-      audio_(std::make_unique<JobAudio>(ui, output)) {
-    layout_ = ComputeLayout(layoutInput_);
-}
+      session_(ui, dialogs, output, currentDirectory_), window_(session_, settings_) {}
 
-NotesViewer::~NotesViewer() {
-    if (open_) {
-        // Leaving without Close (the program is being torn down): free what is held,
-        // and remove the temporary job database.
-        audio_->Close();
-        batch_.Close();
-        jobDb_.Close(ui_);
-    }
+void NotesViewer::SetSoundWakeup(std::function<void()> wakeup) {
+    session_.audio().player().doneQueue().SetWakeup(std::move(wakeup));
 }
 
 void NotesViewer::Start() {
@@ -76,8 +43,8 @@ void NotesViewer::Start() {
 }
 
 void NotesViewer::ApplyPlayback() {
-    audio_->SetSpeedTenths(playback_.speedTenths);
-    audio_->SetRewindSeconds(playback_.rewindSeconds);
+    session_.audio().SetSpeedTenths(playback_.speedTenths);
+    session_.audio().SetRewindSeconds(playback_.rewindSeconds);
     keys_.SetPlaybackKeys(playback_.Keys());
 }
 
@@ -101,12 +68,19 @@ void NotesViewer::ChangeSpeed(int tenths) {
     tenths = std::clamp(tenths, kMinSpeedTenths, kMaxSpeedTenths);
     if (tenths == playback_.speedTenths) return;
     playback_.speedTenths = tenths;
-    audio_->SetSpeedTenths(tenths);
-    statusChanged_ = true;
+    session_.audio().SetSpeedTenths(tenths);
+    window_.StatusChanged();
     SavePlayback();
 }
 
-std::string NotesViewer::StatusSpeed() const { return open_ ? SpeedStatusText(playback_.speedTenths) : std::string(); }
+void NotesViewer::SkipSound(int seconds) {
+    // Skipping while nothing plays does nothing, and there is nothing to tell.
+    (void)session_.audio().Skip(seconds);
+}
+
+std::string NotesViewer::StatusSpeed() const {
+    return session_.open() ? SpeedStatusText(playback_.speedTenths) : std::string();
+}
 
 void NotesViewer::SaveSettings() {
     if (settings_.Write(JoinPath(currentDirectory_, StenoSettings::kFileName)) == 0)
@@ -117,7 +91,7 @@ void NotesViewer::SaveSettings() {
 // Open and Close
 
 void NotesViewer::Open() {
-    if (open_) Close();
+    if (session_.open()) Close();
     std::string lastJob, lastCode;
     FindCurrentJob(currentDirectory_, lastJob, lastCode);
     // The last job pre-fills the name: its note file when it is there, so Enter alone
@@ -125,144 +99,31 @@ void NotesViewer::Open() {
     std::string initial = PreselectedJobFile(currentDirectory_, lastJob, {".not"});
     std::string path = ui_.ChooseOpenFile("Open Note File", "Note Files (*.not)|*.not", initial);
     if (path.empty()) return;
-    LoadJob(path);
+    // A job that does not open was told why (or the reporter chose not to go on); the
+    // window stays without a note file.
+    (void)LoadJob(path);
 }
 
 bool NotesViewer::LoadJob(const std::string& notePath) {
-    std::string name = FileNameOf(notePath);
-    std::string jobName = name.substr(0, name.find('.'));
-    std::string directory = DirectoryOf(notePath);
-    if (directory.empty()) directory = currentDirectory_;
-
     settings_.setPdfFileName("");
-    jobState_ = JobDictionaryState();
-    jobState_.directory = directory;
-    jobState_.jobName = jobName;
-    jobDb_.Create(jobState_.JobPath(), ui_);
-
-    ChooseJobDictionaryDialog choose;
-    choose.Init(jobState_, ui_);
-    if (!dialogs_.ChooseJobDictionary(choose, jobState_, jobDb_)) {
-        jobDb_.Close(ui_);
-        return false;
-    }
-
-    // The reporter's information file, named by the code in the note file's header.
-    std::string code = ReadReporterCode(directory, jobName);
-    std::string notePathResolved = JoinPath(directory, jobName + ".NOT");
-    infoLoaded_ = LoadReporterInfo(notePathResolved, code, info_, ui_);
-    if (!infoLoaded_) {
-        if (infoDirectory_.empty()) infoDirectory_ = currentDirectory_;
-        switch (AskAboutMissingInfoFile(directory, jobName, code, infoDirectory_, ui_)) {
-            case MissingInfoOutcome::ContinueWithout:
-                InitInfoRecord(info_);
-                break;
-            case MissingInfoOutcome::CodeChanged:
-                infoLoaded_ = OpenInfoFile("", JoinPath(infoDirectory_, code), info_, ui_) ||
-                              LoadReporterInfo(notePathResolved, code, info_, ui_);
-                if (!infoLoaded_) InitInfoRecord(info_);
-                break;
-            case MissingInfoOutcome::CloseJob:
-                CloseFailedOpen();
-                return false;
-        }
-    }
-    StoreCurrentJob(currentDirectory_, jobName, code);
-
-    // The personal dictionary: the name the information file gives, else the code.
-    personalName_ = infoLoaded_ ? info_.personalDictionaryName() : std::string();
-    if (personalName_.empty()) personalName_ = code;
-    // The reporter's files live in the current directory; a job opened from another
-    // directory may keep its own copy beside the notes.
-    personalBase_ = JoinPath(currentDirectory_, personalName_);
-    if (!FileExists(ResolveFileName(personalBase_ + ".PER")) &&
-        FileExists(ResolveFileName(JoinPath(directory, personalName_) + ".PER")))
-        personalBase_ = JoinPath(directory, personalName_);
-    personal_.fileName = ResolveFileName(personalBase_ + ".PER");
-    LoadBlockDictionary(personal_, ui_);
-
-    special_.Reset();
-    if (personal_.loaded) {
-        special_.Collect(personal_);
-    } else {
-        Answer a = ui_.Ask("Quorvanta - PER Error ",
-                           " Unable to find the personal dictionary.\nIs this the correct reporter code? ", Buttons::YesNo,
-                           Answer::No, Icon::Question);
-        if (a != Answer::Yes) {
-            CloseFailedOpen();
-            return false;
-        }
-    }
-
-    char mode = infoLoaded_ ? info_.correctionMode() : '0';
-    if (!LoadNoteFile(notes_, directory, jobName, mode, ui_)) {
-        UnloadBlockDictionary(personal_);
-        CloseFailedOpen();
-        return false;
-    }
-    notes_.reporterCode = code;
-
-    // Time stamps, AVSync times and the recording.
-    audio_->Load(jobState_.JobPath());
-    batch_.Open(ResolveFileName(personalBase_ + ".BTH"));
+    if (!session_.Load(notePath)) return false;
 
     keys_.SetNoteFileOpen(true);
-    translation_ = settings_.showTranslation() != 0;
-    if (!audio_->hasTimeStamps()) settings_.setShowTimeStampColumn(0);
-    if (!audio_->hasAvsync()) settings_.setShowAvsyncColumn(0);
-
-    translator_.personal = &personal_;
-    translator_.job = &jobDb_;
-    translator_.ignoreNumberBar = infoLoaded_ && info_.ignoreNumberBar() == 'Y';
-    translator_.enabled = translation_;
-
-    top_ = 0;
-    caret_ = 0;
-    notes_.markBegin = notes_.markEnd = -1;
-    open_ = true;
+    const bool translation = settings_.showTranslation() != 0;
+    if (!session_.audio().hasTimeStamps()) settings_.setShowTimeStampColumn(0);
+    if (!session_.audio().hasAvsync()) settings_.setShowAvsyncColumn(0);
+    session_.translator().enabled = translation;
     search_.ClearEnglish();
-
-    if (jobState_.HasDictionary() && !jobState_.appended) LoadChosenJobDictionary(jobState_, jobDb_, ui_);
-    rowTexts_.Clear();
-    fullRepaint_ = true;
-    statusChanged_ = true;
+    window_.Opened(translation);
     return true;
 }
 
-void NotesViewer::CloseFailedOpen() { jobDb_.Close(ui_); }
-
 void NotesViewer::Close() {
-    if (!open_) return;
-    if (audio_->player().playing()) audio_->Stop();
-    if (jobState_.changed) {
-        dialogs_.Busy(true);
-        jobDb_.SaveToJobDictionaryFile(jobState_.JobPath(), jobState_.header, ui_);
-        dialogs_.Busy(false);
-    }
-    jobDb_.Close(ui_);
-    bool personalUpdated = false;
-    if (settings_.updatePersonalDictionary() && jobState_.personalBatchAdded) {
-        dialogs_.Busy(true);
-        MergeCounts counts;
-        batch_.Close();
-        RunPersonalBatchUpdate(personalBase_, counts, ui_);
-        dialogs_.Busy(false);
-        personalUpdated = counts.read >= 1;
-    }
+    if (!session_.open()) return;
+    const bool personalUpdated = session_.Close(settings_.updatePersonalDictionary() != 0);
     keys_.SetNoteFileOpen(false);
-    batch_.Close();
-    notes_.Free();
-    audio_->Close();
-    UnloadBlockDictionary(personal_);
-    special_.Reset();
-    translator_.personal = nullptr;
-    translator_.job = nullptr;
-    rowTexts_.Clear();
-    painted_.clear();
-    open_ = false;
+    window_.Closed();
     findStenoShown_ = false;
-    fullRepaint_ = true;
-    statusChanged_ = true;
     // The window shows the closed state at once: behind the closing message, and
     // behind the dialogs of an Open that closed the file first.
     dialogs_.StateChanged();
@@ -270,7 +131,7 @@ void NotesViewer::Close() {
 }
 
 bool NotesViewer::RequestClose() {
-    if (!open_) {
+    if (!session_.open()) {
         quit_ = true;
         return true;
     }
@@ -293,170 +154,92 @@ bool NotesViewer::Key(const KeyPress& key) {
 }
 
 void NotesViewer::Run(int command) {
-    // Without a note file only the first menu's commands run.
-    if (!open_) {
-        switch (command) {
-            case kCmdExit: RequestClose(); return;
-            case kCmdHelpIndex: dialogs_.Help(kHelpContextIndex); return;
-            case kCmdAbout: dialogs_.About(); return;
-            case kCmdOpen: Open(); return;
-            case kCmdFonts: Fonts(); return;
-            case kCmdBufferDone: audio_->ProcessBufferDone(); return;
-            default: return;
-        }
+    const CommandRow* row = FindCommand(command);
+    // Without a note file only the commands of the first menus run.
+    if (!row || (!session_.open() && !row->withoutNoteFile)) return;
+    if (row->run) row->run(*this);
+    else if (row->helpContext) dialogs_.Help(row->helpContext);
+}
+
+void NotesViewer::ExitCommand() {
+    // Answered No, the program goes on as it was; there is nothing to tell.
+    (void)RequestClose();
+}
+
+void NotesViewer::GoToCommand() {
+    GoToModel model;
+    int fold = search_.fold;
+    if (auto chosen = dialogs_.GoTo(model, session_.notes().FoldCount(), fold)) {
+        if (*chosen == kCmdMoveToFold) search_.fold = fold;
+        Run(*chosen);
     }
-    if (command >= kKeyDigit1 && command <= kKeyDigit8) {
-        AddToJobDictionary(command - kKeyDigit1 + 1);
-        return;
+}
+
+void NotesViewer::FoldNumberCommand() {
+    if (auto fold = dialogs_.FoldNumber(session_.notes().FoldCount())) {
+        search_.fold = *fold;
+        window_.MoveToFold(*fold);
     }
-    switch (command) {
-        case kCmdExit: RequestClose(); break;
-        case kCmdHelpIndex: dialogs_.Help(kHelpContextIndex); break;
-        case kCmdAbout: dialogs_.About(); break;
-        case kCmdOpen: Open(); break;
-        case kCmdClose: Close(); break;
-        case kCmdCloseFailedOpen: CloseFailedOpen(); break;
-        case kCmdBufferDone: audio_->ProcessBufferDone(); break;
-        case kCmdEndOfFile: EndOfFile(); break;
-        case kCmdBeginningOfFile: BeginningOfFile(); break;
-        case kCmdMarkBegin: MarkBegin(); break;
-        case kCmdMarkEnd: MarkEnd(); break;
-        case kCmdCaretToTop:
-            caret_ = top_;
-            AfterMove();
-            break;
-        case kCmdCaretToBottom:
-            caret_ = bottom();
-            AfterMove();
-            break;
-        case kCmdHelp: dialogs_.Help(kHelpContextMain); break;
-        case kCmdGoTo: {
-            GoToModel model;
-            int fold = search_.fold;
-            if (auto chosen = dialogs_.GoTo(model, notes_.FoldCount(), fold)) {
-                if (*chosen == kCmdMoveToFold) search_.fold = fold;
-                Run(*chosen);
-            }
-            break;
-        }
-        case kCmdNextJobBreak: NextJobBreak(); break;
-        case kCmdMoveToFold: MoveToFold(search_.fold); break;
-        case kCmdFoldNumber:
-            if (auto fold = dialogs_.FoldNumber(notes_.FoldCount())) {
-                search_.fold = *fold;
-                MoveToFold(*fold);
-            }
-            break;
-        case kCmdFindStenoMenu:
-        case kCmdFindSteno: BeginFindSteno(); break;
-        case kCmdRepeatFind: RepeatFind(); break;
-        case kCmdRepeatStenoFind: RepeatStenoFind(); break;
-        case kCmdViewTranslation: ToggleTranslation(); break;
-        case kCmdFindEnglish: FindEnglishCommand(); break;
-        case kCmdFonts: Fonts(); break;
-        case kCmdViewTimeStamps:
-            if (audio_->hasTimeStamps()) ToggleSetting(&StenoSettings::showTimeStampColumn, &StenoSettings::setShowTimeStampColumn);
-            break;
-        case kCmdViewAvsync:
-            if (audio_->hasAvsync()) ToggleSetting(&StenoSettings::showAvsyncColumn, &StenoSettings::setShowAvsyncColumn);
-            break;
-        case kCmdViewToolBar: ToggleSetting(&StenoSettings::toolBarHidden, &StenoSettings::setToolBarHidden); break;
-        case kCmdViewFunctionKeys: ToggleSetting(&StenoSettings::functionKeysHidden, &StenoSettings::setFunctionKeysHidden); break;
-        case kCmdViewStrokeNumbers: ToggleSetting(&StenoSettings::showStrokeNumbers, &StenoSettings::setShowStrokeNumbers); break;
-        case kCmdPlay:
-            if (audio_->soundMenuEnabled()) audio_->PlayContinuously(caret_);
-            break;
-        case kCmdPlaySnippet:
-            if (audio_->soundMenuEnabled()) audio_->PlaySnippet(caret_);
-            break;
-        case kCmdStopPlay: audio_->Stop(caret_); break;
-        case kCmdSkipBack:
-            if (audio_->soundMenuEnabled()) audio_->Skip(-playback_.skipSeconds);
-            break;
-        case kCmdSkipForward:
-            if (audio_->soundMenuEnabled()) audio_->Skip(playback_.skipSeconds);
-            break;
-        case kCmdSlower: ChangeSpeed(playback_.speedTenths - 1); break;
-        case kCmdFaster: ChangeSpeed(playback_.speedTenths + 1); break;
-        case kCmdPlaybackSpeed: {
-            PlaybackSpeedModel model;
-            model.tenths = playback_.speedTenths;
-            if (dialogs_.PlaybackSpeed(model)) ChangeSpeed(model.tenths);
-            break;
-        }
-        case kCmdSyncOffset: {
-            SyncOffsetModel model;
-            model.milliseconds = std::to_string(audio_->syncOffsetMs());
-            int64_t ms = 0;
-            if (dialogs_.SyncOffset(model, ms)) audio_->SetSyncOffset(ms);
-            break;
-        }
-        case kCmdPlaybackOptions: {
-            PlaybackOptionsModel model;
-            model.Init(playback_);
-            if (dialogs_.PlaybackOptions(model, playback_)) {
-                ApplyPlayback();
-                SavePlayback();
-            }
-            break;
-        }
-        case kCmdPreferences: Preferences(); break;
-        case kCmdNoteFileInfo:
-            dialogs_.ShowNoteFileInfo(GetNoteFileInfo(notes_, audio_->hasTimeStamps(), audio_->hasAvsync()));
-            break;
-        case kCmdExportRtfCre:
-            ExportRtfCreNotes(notes_, RtfCreOutputPath(notes_), TodayLocal(), ui_);
-            break;
-        case kCmdExportStentura:
-        case kCmdExportDiamante: ExportNotYetAvailable(ui_); break;
-        case kCmdChangeReporterCode:
-            if (infoDirectory_.empty()) infoDirectory_ = currentDirectory_;
-            if (ChangeReporterCode(notes_, infoDirectory_, ui_)) {
-                statusChanged_ = true;
-                fullRepaint_ = true;
-            }
-            break;
-        case kCmdMerge:
-        case kCmdMergeKey:
-            if (MergeNoteFile(notes_, ui_)) {
-                Clamp();
-                fullRepaint_ = true;
-                statusChanged_ = true;
-            }
-            break;
-        case kCmdBreakTimes: ShowBreakTimes(); break;
-        case kCmdWriteMarked: WriteMarkedCommand(); break;
-        case kCmdAddAttorneys: AddAttorneysCommand(); break;
-        case kCmdPrint: PrintNotesCommand(false); break;
-        case kCmdExportPdf: PrintNotesCommand(true); break;
-        case kCmdNextBreak: NextBreak(); break;
-        case kKeyPageDown: PageDown(); break;
-        case kKeyPageUp: PageUp(); break;
-        case kKeyRowDown: RowDown(); break;
-        case kKeyRowUp: RowUp(); break;
-        case kKeyScrollForward: ScrollForward(); break;
-        case kKeyScrollBack: ScrollBack(); break;
-        case kKeyHomeStop: NextHomeStop(); break;
-        case kKeyDelete: DeleteAtCaret(); break;
-        case kKeyEscape:
-            if (audio_->player().playing()) audio_->Stop(caret_);
-            break;
-        case kKeyClearMarks: ClearMarks(); break;
-        case kKeyToggleFastEdit: fastEdit_ = !fastEdit_; break;
-        default: break;  // commands carried by other parts of the program
+}
+
+void NotesViewer::PlaybackSpeed() {
+    PlaybackSpeedModel model;
+    model.tenths = playback_.speedTenths;
+    if (dialogs_.PlaybackSpeed(model)) ChangeSpeed(model.tenths);
+}
+
+void NotesViewer::SyncOffset() {
+    SyncOffsetModel model;
+    model.milliseconds = std::to_string(session_.audio().syncOffsetMs());
+    int64_t ms = 0;
+    // The dialog checked the range; an offset that cannot be stored for the job was told
+    // there, and the sound keeps the offset it had.
+    if (dialogs_.SyncOffset(model, ms)) (void)session_.audio().SetSyncOffset(ms);
+}
+
+void NotesViewer::PlaybackOptions() {
+    PlaybackOptionsModel model;
+    model.Init(playback_);
+    if (dialogs_.PlaybackOptions(model, playback_)) {
+        ApplyPlayback();
+        SavePlayback();
+    }
+}
+
+void NotesViewer::NoteFileInfoCommand() {
+    dialogs_.ShowNoteFileInfo(
+        GetNoteFileInfo(session_.notes(), session_.audio().hasTimeStamps(), session_.audio().hasAvsync()));
+}
+
+void NotesViewer::ExportRtfCreCommand() {
+    // The export tells its outcome, made or not.
+    (void)ExportRtfCreNotes(session_.notes(), RtfCreOutputPath(session_.notes()), TodayLocal(), ui_);
+}
+
+void NotesViewer::ChangeReporterCodeCommand() {
+    if (ChangeReporterCode(session_.notes(), session_.infoDirectory(), ui_)) {
+        window_.StatusChanged();
+        window_.Invalidate();
+    }
+}
+
+void NotesViewer::MergeCommand() {
+    if (MergeNoteFile(session_.notes(), ui_)) {
+        window_.Clamp();
+        window_.Invalidate();
+        window_.StatusChanged();
     }
 }
 
 void NotesViewer::ToggleTranslation() {
-    translation_ = !translation_;
-    translator_.enabled = translation_;
-    if (!translation_) rowTexts_.Clear();
-    fullRepaint_ = true;
+    const bool on = !window_.translation();
+    session_.translator().enabled = on;
+    window_.SetTranslation(on);
 }
 
 void NotesViewer::ToggleSetting(int32_t (StenoSettings::*get)() const, void (StenoSettings::*set)(int32_t)) {
     (settings_.*set)((settings_.*get)() ? 0 : 1);
-    fullRepaint_ = true;
+    window_.Invalidate();
     SaveSettings();
 }
 
@@ -479,99 +262,68 @@ void NotesViewer::Fonts() {
     if (!dialogs_.ChooseDisplayFont(face)) return;
     settings_.setDisplayFontFace(face.substr(0, 31));
     SaveSettings();
-    fullRepaint_ = true;
+    window_.Invalidate();
 }
 
 void NotesViewer::AddToJobDictionary(int digit) {
     JobRecord record;
-    if (!TakeStrokesForJobDictionary(notes_, caret_, digit, record)) return;
+    if (!TakeStrokesForJobDictionary(session_.notes(), window_.caret(), digit, record)) return;
     JobDictDialog dialog;
-    dialog.Open(record, personal_.loaded ? &personal_ : nullptr, jobDb_, translator_.ignoreNumberBar,
+    dialog.Open(record, session_.loadedPersonal(), session_.jobDatabase(), session_.ignoreNumberBar(),
                 settings_.addToPersonalByDefault() != 0);
     if (!dialogs_.AddToJobDictionary(dialog)) return;
-    if (dialog.Ok(jobDb_, batch_, settings_.updatePersonalDictionary() != 0, jobState_, ui_) ==
-        JobDictDialog::Outcome::Cancelled)
+    if (dialog.Ok(session_.jobDatabase(), session_.batch(), settings_.updatePersonalDictionary() != 0,
+                  session_.jobState(), ui_) == JobDictDialog::Outcome::Cancelled)
         return;
-    fullRepaint_ = true;
-    if (HomeSearchAfterAdding(translation_, fastEdit_)) NextHomeStop();
+    window_.Invalidate();
+    if (HomeSearchAfterAdding(window_.translation(), fastEdit_)) NextHomeStop();
 }
 
 void NotesViewer::ShowBreakTimes() {
-    if (!audio_->hasTimeStamps()) {
+    if (!session_.audio().hasTimeStamps()) {
         ui_.Tell("Quorvanta - No Time Stamps", "There are no time stamps for this note file.", Icon::Information);
         return;
     }
-    dialogs_.BreakTimes(BreaksReport(notes_, audio_->times().time, special_, BreakSettingsFrom(edit_)));
+    dialogs_.BreakTimes(
+        BreaksReport(session_.notes(), session_.audio().times().time, session_.special(), BreakSettingsFrom(edit_)));
 }
 
 // ---------------------------------------------------------------------------------
 // State shown by the window
 
-bool NotesViewer::SoundMenuEnabled() const { return open_ && audio_->soundMenuEnabled(); }
+bool NotesViewer::SoundMenuEnabled() const { return session_.open() && session_.audio().soundMenuEnabled(); }
 
 bool NotesViewer::Enabled(int command) const {
-    if (!open_) {
-        switch (command) {
-            case kCmdOpen:
-            case kCmdExit:
-            case kCmdFonts:
-            case kCmdHelpIndex:
-            case kCmdAbout: return true;
-            default: return false;
-        }
-    }
-    switch (command) {
-        case kCmdFindEnglish: return translation_;
-        case kCmdStopPlay: return audio_->stopButtonEnabled();
-        case kCmdPlay: return audio_->playButtonEnabled();
-        case kCmdPlaySnippet:
-        case kCmdSkipBack:
-        case kCmdSkipForward:
-        case kCmdSyncOffset: return audio_->soundMenuEnabled();
-        case kCmdViewTimeStamps:
-        case kCmdBreakTimes: return audio_->hasTimeStamps();
-        case kCmdViewAvsync: return audio_->hasAvsync();
-        default: return true;
-    }
+    const CommandRow* row = FindCommand(command);
+    if (!row) return false;
+    if (!session_.open()) return row->withoutNoteFile;
+    return !row->enabled || row->enabled(*this);
 }
 
 bool NotesViewer::Checked(int command) const {
-    if (!open_) return false;
-    switch (command) {
-        case kCmdViewTranslation: return translation_;
-        case kCmdViewTimeStamps: return settings_.showTimeStampColumn() != 0;
-        case kCmdViewAvsync: return settings_.showAvsyncColumn() != 0;
-        case kCmdViewToolBar: return settings_.toolBarHidden() == 0;
-        case kCmdViewFunctionKeys: return settings_.functionKeysHidden() == 0;
-        case kCmdViewStrokeNumbers: return settings_.showStrokeNumbers() != 0;
-        default: return false;
+    const CommandRow* row = FindCommand(command);
+    return session_.open() && row && row->checked && row->checked(*this);
+}
+
+std::string NotesViewer::MenuText(int command) const {
+    const CommandRow* row = FindCommand(command);
+    const char* text = row ? row->MenuText(menuSet()) : nullptr;
+    if (!text) return std::string();
+    std::string out = text;
+    // The playback commands of the reporter's keys show the key chosen.
+    if (row->menuShowsPlaybackKey && row->playbackKey) {
+        const std::string& key = playback_.keys[static_cast<size_t>(*row->playbackKey)];
+        if (!key.empty()) out += "\t" + key;
     }
+    return out;
 }
 
 std::string NotesViewer::Title() const {
-    if (!open_) return kProgramTitle;
-    return "  View Notes - " + notes_.jobName;
+    if (!session_.open()) return kProgramTitle;
+    return "  View Notes - " + session_.notes().jobName;
 }
 
-std::string NotesViewer::StatusReporter() const { return "  RC=" + notes_.reporterCode; }
-
-std::string NotesViewer::StatusPosition() const {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "  Fold: %d of %d       Stroke: %d of %d", NoteFile::FoldOf(caret_),
-                  notes_.FoldCount(), caret_ + 1, notes_.StrokeCount());
-    return buf;
-}
-
-std::string NotesViewer::StatusMarks() const {
-    // An unset mark keeps its place in the status text as blanks.
-    auto part = [](const char* label, int mark) {
-        std::string s = StringPrintf("%s%d-%.2d", label, NoteFile::FoldOf(std::max(mark, 0)),
-                                     NoteFile::PositionInFold(std::max(mark, 0)));
-        if (mark < 0) s.assign(s.size(), ' ');
-        return s;
-    };
-    return part(" Beg Fold: ", notes_.markBegin) + part("       End Fold: ", notes_.markEnd);
-}
+std::string NotesViewer::StatusReporter() const { return "  RC=" + session_.notes().reporterCode; }
 
 std::string NotesViewer::MenuHelp(int command) {
     std::string s = CommandString(command);
@@ -579,316 +331,46 @@ std::string NotesViewer::MenuHelp(int command) {
     return s;
 }
 
-HeaderView NotesViewer::Header() const {
-    HeaderView h;
-    h.legendNumbers = std::string(kLegendNumbers);
-    h.legendKeys = std::string(kLegendKeys);
-    bool strokeNumbers = settings_.showStrokeNumbers() != 0;
-    h.number = strokeNumbers ? "Stroke" : " Fold";
-    h.numberColour = strokeNumbers ? kGreen : kRed;
-    h.numberUnder = "  Nbr";
-    if (settings_.showTimeStampColumn()) {
-        h.time1 = "  Time  ";
-        h.time2 = " Stamps ";
-    }
-    if (translation_) h.translation = "Translation";
-    if (settings_.showAvsyncColumn()) {
-        h.avsync1 = "  AVSync";
-        h.avsync2 = "   Time ";
-    }
-    return h;
-}
-
 // ---------------------------------------------------------------------------------
 // The window of records
 
-void NotesViewer::SetLayout(const LayoutInput& in) {
-    LayoutInput adjusted = in;
-    adjusted.functionKeys = in.functionKeys;
-    bool changed = !(adjusted.width == layoutInput_.width && adjusted.height == layoutInput_.height &&
-                     adjusted.charWidth == layoutInput_.charWidth && adjusted.lineHeight == layoutInput_.lineHeight &&
-                     adjusted.toolBarHeight == layoutInput_.toolBarHeight &&
-                     adjusted.functionKeys == layoutInput_.functionKeys);
-    layoutInput_ = adjusted;
-    layout_ = ComputeLayout(adjusted);
-    if (changed) {
-        fullRepaint_ = true;
-        statusChanged_ = true;
-        if (open_) {
-            // The caret stays on its stroke: a window that became shorter scrolls so
-            // that the caret is its bottom row, one that grew is clamped at the end.
-            Clamp();
-            if (caret_ > top_ + layout_.rows) {
-                top_ = caret_ - layout_.rows;
-                Clamp();
-            }
-            caret_ = std::clamp(caret_, top_, bottom());
-        }
-    }
-}
-
-int NotesViewer::bottom() const {
-    if (!open_ || notes_.records.empty()) return 0;
-    return std::min(top_ + layout_.rows, notes_.LastStroke());
-}
-
-void NotesViewer::Clamp() {
-    int last = notes_.LastStroke();
-    if (last < 0) {
-        top_ = caret_ = 0;
-        return;
-    }
-    if (last <= layout_.rows) {
-        top_ = 0;
-    } else {
-        top_ = std::clamp(top_, 0, last - layout_.rows);
-    }
-    caret_ = std::clamp(caret_, 0, last);
-}
-
-void NotesViewer::AfterMove() {
-    caret_ = std::clamp(caret_, top_, bottom());
-    statusChanged_ = true;
-}
-
-void NotesViewer::ShowRecord(int r) {
-    if (r > top_ + layout_.rows) {
-        top_ = r - layout_.rows;
-        Clamp();
-        caret_ = bottom();
-    } else {
-        if (r < top_) {
-            top_ = r;
-            Clamp();
-        }
-        caret_ = r;
-    }
-    AfterMove();
-}
-
-void NotesViewer::RowDown() {
-    int last = notes_.LastStroke();
-    if (caret_ < top_ + layout_.rows && caret_ < last) {
-        ++caret_;
-    } else if (bottom() < last) {
-        ++top_;
-        ++caret_;
-    }
-    AfterMove();
-}
-
-void NotesViewer::RowUp() {
-    if (caret_ > top_) {
-        --caret_;
-    } else if (top_ > 0) {
-        --top_;
-        --caret_;
-    }
-    AfterMove();
-}
-
-void NotesViewer::PageDown() {
-    if (notes_.StrokeCount() <= layout_.rows) return;
-    int row = caret_ - top_;
-    top_ += layout_.rows;
-    Clamp();
-    caret_ = std::min(top_ + row, notes_.LastStroke());
-    AfterMove();
-}
-
-void NotesViewer::PageUp() {
-    if (notes_.StrokeCount() <= layout_.rows) return;
-    int row = caret_ - top_;
-    top_ -= layout_.rows;
-    Clamp();
-    caret_ = std::min(top_ + row, notes_.LastStroke());
-    AfterMove();
-}
-
-void NotesViewer::ScrollForward() {
-    if (bottom() < notes_.LastStroke()) {
-        ++top_;
-        ++caret_;
-    }
-    AfterMove();
-}
-
-void NotesViewer::ScrollBack() {
-    if (top_ > 0) {
-        --top_;
-        --caret_;
-    }
-    AfterMove();
-}
-
-void NotesViewer::BeginningOfFile() {
-    if (!IsWindowLong()) return;
-    top_ = caret_ = 0;
-    AfterMove();
-}
-
-void NotesViewer::EndOfFile() {
-    if (!IsWindowLong()) return;
-    top_ = notes_.LastStroke() - layout_.rows;
-    Clamp();
-    caret_ = notes_.LastStroke();
-    AfterMove();
-}
-
-void NotesViewer::MoveToFold(int fold) {
-    if (fold < 1 || fold > notes_.FoldCount() || !IsWindowLong()) return;
-    int first = (fold - 1) * kFoldSize;
-    top_ = first;
-    Clamp();
-    caret_ = first;
-    AfterMove();
-}
-
 void NotesViewer::MarkBegin() {
-    notes_.markBegin = caret_;
-    if (notes_.markEnd < 0 || notes_.markEnd < caret_) notes_.markEnd = caret_;
-    statusChanged_ = true;
+    NoteFile& notes = session_.notes();
+    const int caret = window_.caret();
+    notes.markBegin = caret;
+    if (notes.markEnd < 0 || notes.markEnd < caret) notes.markEnd = caret;
+    window_.StatusChanged();
 }
 
 void NotesViewer::MarkEnd() {
-    notes_.markEnd = caret_;
-    if (notes_.markBegin < 0 || notes_.markBegin > caret_) notes_.markBegin = caret_;
-    statusChanged_ = true;
+    NoteFile& notes = session_.notes();
+    const int caret = window_.caret();
+    notes.markEnd = caret;
+    if (notes.markBegin < 0 || notes.markBegin > caret) notes.markBegin = caret;
+    window_.StatusChanged();
 }
 
 void NotesViewer::ClearMarks() {
-    notes_.markBegin = notes_.markEnd = -1;
-    statusChanged_ = true;
-    fullRepaint_ = true;
+    session_.notes().markBegin = session_.notes().markEnd = -1;
+    window_.StatusChanged();
+    window_.Invalidate();
 }
 
 void NotesViewer::DeleteAtCaret() {
-    if (caret_ < top_ + layout_.rows && caret_ < notes_.LastStroke())
-        notes_.records[static_cast<size_t>(caret_)].flags |= kNoteDeleted;
+    NoteFile& notes = session_.notes();
+    const int caret = window_.caret();
+    if (caret < window_.top() + window_.rows() && caret < notes.LastStroke())
+        notes.records[static_cast<size_t>(caret)].flags |= kNoteDeleted;
 }
 
 void NotesViewer::Click(int x, int y) {
-    if (!open_) return;
-    int key = layout_.FunctionKeyAt(x, y);
+    if (!session_.open()) return;
+    int key = window_.layout().FunctionKeyAt(x, y);
     if (key >= 0 && FunctionKeysShown()) {
         Run(FunctionKeys()[static_cast<size_t>(key)].command);
         return;
     }
-    if (layout_.InStrokeColumn(x, y)) {
-        int row = layout_.RowAt(y);
-        if (row >= 0 && top_ + row <= notes_.LastStroke()) {
-            caret_ = top_ + row;
-            AfterMove();
-        }
-    }
-}
-
-void NotesViewer::Wheel(int steps) {
-    if (!open_) return;
-    for (; steps > 0; --steps) RowUp();
-    for (; steps < 0; ++steps) RowDown();
-}
-
-void NotesViewer::Translate() {
-    if (!open_) return;
-    if (!translation_) {
-        rowTexts_.Clear();
-        return;
-    }
-    // The bottom rows' outlines may reach past the window: look up to seven strokes
-    // further so that the last row shows what the whole outline means.
-    int last = bottom();
-    for (int strokes = 0; last < notes_.LastStroke() && strokes < StenoOutline::kMaxStrokes - 1;) {
-        ++last;
-        const NoteRecord& rec = notes_.records[static_cast<size_t>(last)];
-        if (!rec.IsDeleted() && !rec.IsStenoMark()) ++strokes;
-    }
-    translator_.TranslateRange(notes_, top_, last, top_, rowTexts_);
-}
-
-RowView NotesViewer::ComposeRow(int row) const {
-    RowView v;
-    int r = top_ + row;
-    bool inNotes = open_ && r <= notes_.LastStroke() && r >= 0;
-    bool strokeNumbers = settings_.showStrokeNumbers() != 0;
-    if (!inNotes) {
-        v.stroke = std::string(kStrokeColumns, ' ');
-        return v;
-    }
-    v.record = r;
-    const NoteRecord& rec = notes_.records[static_cast<size_t>(r)];
-    if (strokeNumbers) {
-        v.number = StringPrintf("%6d", r + 1);
-        v.numberColour = kGreen;
-    } else {
-        v.number = r % kFoldSize == 0 ? StringPrintf("%5d", NoteFile::FoldOf(r)) : std::string(5, ' ');
-        v.numberColour = kRed;
-    }
-    v.stroke = RenderStroke(rec.stroke);
-    if (translation_) {
-        if (rec.IsDeleted()) v.stroke[0] = 'D';
-        else if (rec.flags & kNoteFromJob) v.stroke[0] = 'J';
-        else if (rec.flags & kNoteTranslated) v.stroke[0] = '>';
-    }
-    v.strokeColour = rec.IsDeleted() ? kRed : kBlack;
-    bool marked = notes_.markBegin >= 0 && notes_.markEnd >= 0 && notes_.markBegin <= r && r <= notes_.markEnd;
-    if (marked) v.strokeBackground = kYellow;
-    if (r == caret_) {
-        v.caret = true;
-        v.strokeBackground = kBlue;
-        v.strokeColour = (notes_.markBegin == r && notes_.markEnd == r) ? kYellow : kWhite;
-    }
-    int above = caret_ - r;  // rows above the caret
-    if (above >= 0 && above < 8) v.count = StringPrintf("%2d", above + 1);
-    if (settings_.showTimeStampColumn() && audio_->hasTimeStamps()) v.time = TimeStampText(audio_->times().time, r);
-    if (row < TranslationRows::kRows && translation_) {
-        v.translation = rowTexts_.text[static_cast<size_t>(row)];
-        if (rec.flags & kNoteFromJob) v.translationColour = kBlue;
-        else if ((rec.flags & kNoteMarked) || (!v.translation.empty() && v.translation[0] == '['))
-            v.translationColour = kRed;
-        else v.translationColour = kBlack;
-    }
-    if (settings_.showAvsyncColumn() && audio_->hasAvsync())
-        v.avsync = AvsyncText(audio_->times().avsync, r, audio_->soundRate());
-    return v;
-}
-
-std::vector<RowView> NotesViewer::Rows() {
-    std::vector<RowView> out;
-    if (!open_) return out;
-    Translate();
-    for (int row = 0; row <= layout_.rows; ++row) out.push_back(ComposeRow(row));
-    return out;
-}
-
-PaneUpdate NotesViewer::TakeUpdate() {
-    PaneUpdate u;
-    std::vector<RowView> now = Rows();
-    u.status = statusChanged_;
-    statusChanged_ = false;
-    int shift = top_ - paintedTop_;
-    if (fullRepaint_ || painted_.size() != now.size() || std::abs(shift) >= static_cast<int>(now.size())) {
-        u.full = true;
-    } else {
-        u.scroll = shift;
-        for (size_t row = 0; row < now.size(); ++row) {
-            int old = static_cast<int>(row) + shift;
-            const RowView* before =
-                old >= 0 && old < static_cast<int>(painted_.size()) ? &painted_[static_cast<size_t>(old)] : nullptr;
-            if (before && *before == now[row]) continue;
-            bool countOnly = false;
-            if (before) {
-                RowView a = *before, b = now[row];
-                a.count = b.count;
-                countOnly = a == b;
-            }
-            u.rows.push_back({static_cast<int>(row), countOnly});
-        }
-    }
-    fullRepaint_ = false;
-    painted_ = std::move(now);
-    paintedTop_ = top_;
-    return u;
+    window_.Click(x, y);
 }
 
 }  // namespace qv::viewer

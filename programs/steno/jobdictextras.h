@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "notes/lookuptemplates.h"
-#include "notes/spellcheck.h"
+#include "viewer/lookuptemplates.h"
+#include "viewer/spellcheck.h"
 
 class QLineEdit;
 class QListWidget;

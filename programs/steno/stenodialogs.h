@@ -1,16 +1,16 @@
-// The windows of the notes viewer's dialogs: Choose Job Dictionary, Options, the
-// display font, Note File Info, Go to, Enter Fold Number, Find English, the Find Steno
-// window with the steno entry control, About and the break report. Each fills the
-// viewer's dialog model; the rules live in the model.
+// The notes viewer's dialogs as the viewer asks for them: each opens its window (one
+// file per dialog, named after it) over the viewer's dialog model; the rules live in
+// the model.
 #pragma once
 
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "desktop/printabort.h"
-#include "notes/stenoentry.h"
+#include "programs/steno/findstenowindow.h"
 #include "viewer/dialogs.h"
 
 namespace qv {
@@ -21,40 +21,6 @@ class NotesViewer;
 }  // namespace qv
 
 namespace steno {
-
-// The steno entry control ("EditSteno"): one row of 24 columns per stroke of the
-// outline, in Courier New, the caret after the caret column.
-class StenoEntry : public QWidget {
-public:
-    StenoEntry(qv::StenoOutline& outline, const qv::PhoneticTable& table, QWidget* parent = nullptr);
-    qv::StenoEntryModel& model() { return model_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    qv::StenoEntryModel model_;
-    QFont font_;
-};
-
-// The "Find Steno Outline" window (modeless).
-class FindStenoWindow : public QDialog {
-public:
-    FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTable& table, QWidget* parent,
-                    std::function<bool()> onOk, std::function<void()> onCancel);
-    StenoEntry* entry() const { return entry_; }
-
-protected:
-    void reject() override;
-    void accept() override;
-
-private:
-    StenoEntry* entry_;
-    std::function<bool()> onOk_;
-    std::function<void()> onCancel_;
-};
 
 class QtViewerDialogs : public qv::viewer::ViewerDialogs {
 public:
@@ -84,12 +50,10 @@ public:
     void StateChanged() override {
         if (changed_) changed_();
     }
-    // In notedialogs.cpp.
     qv::DuplicateNoteChoice DuplicateNoteFile(const std::string& path) override;
     bool AddAttorneys(qv::AddAttorneysDialog& model) override;
     bool NotesPrintOptions(qv::NotesPrintDialogModel& model, qv::StenoSettings& settings,
                            const std::string& settingsFile) override;
-    // In playbackdialogs.cpp.
     bool PlaybackSpeed(qv::viewer::PlaybackSpeedModel& model) override;
     bool SyncOffset(qv::viewer::SyncOffsetModel& model, int64_t& offsetMs) override;
     bool PlaybackOptions(qv::viewer::PlaybackOptionsModel& model, qv::viewer::PlaybackSettings& settings) override;

@@ -59,31 +59,16 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
 
 namespace {
 
-// Icons of the desktop's theme for the tool bar images.
-QIcon ToolIcon(const char* image) {
-    static const std::map<std::string, const char*> names = {
-        {"TBHELP", "help-browser"},          {"TBATTYS", "contact-new"},
-        {"TBPRINT", "document-print"},       {"TBPLAY", "media-playback-start"},
-        {"TBSTOP", "media-playback-stop"},   {"TBBEGFILE", "go-top"},
-        {"TBENDFILE", "go-bottom"},          {"TBMERGE", "list-add"},
-        {"TBFINDSTENO", "edit-find"},        {"TBREPEATFIND", "edit-redo"},
-        {"TBFINDENGLISH", "system-search"},  {"TBVIEWENGLISH", "format-justify-left"},
-        {"TBPREF", "preferences-system"},    {"TBABOUT", "help-about"},
-        {"TBEXIT", "application-exit"},
-    };
-    auto it = names.find(image);
-    return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
-}
-
 QString Q(const std::string& s) { return qv::FromCp1252(s); }
 
 }  // namespace
 
 StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* output) : ui_(this) {
     setObjectName("BASE");
-    setWindowTitle(kProgramTitle);
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
     setWindowIcon(qv::ProgramIcon(qv::Program::Steno));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (!output) {
         ownOutput_ = std::make_unique<qv::SdlSoundOutput>();
         output = ownOutput_.get();
@@ -103,7 +88,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
     resize(1000, 700);
 
     // The sound device's thread only posts; the buffer work runs here.
-    viewer_->audio().player().doneQueue().SetWakeup([this] {
+    viewer_->SetSoundWakeup([this] {
         QMetaObject::invokeMethod(this, [this] { Run(kCmdBufferDone); }, Qt::QueuedConnection);
     });
     qApp->installEventFilter(this);
@@ -112,7 +97,7 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
 
 StenoWindow::~StenoWindow() {
     qApp->removeEventFilter(this);
-    viewer_->audio().player().doneQueue().SetWakeup(nullptr);
+    viewer_->SetSoundWakeup(nullptr);
     viewer_.reset();
 }
 
@@ -155,7 +140,7 @@ void StenoWindow::BuildMenus() {
     };
     for (const Menu& m : MenuBar(set)) {
         QMenu* menu = menuBar()->addMenu(Q(m.title));
-        menu->setObjectName(QString(Q(m.title)).remove('&'));
+        menu->setObjectName(QString(Q(m.title)).remove(QLatin1Char('&')));
         if (m.title == "S&ound") soundMenu_ = menu;
         // The menu help goes when the menu closes.
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
@@ -164,26 +149,24 @@ void StenoWindow::BuildMenus() {
         });
         fill(menu, m.items);
     }
-    for (int cmd : {kCmdViewTranslation, kCmdViewTimeStamps, kCmdViewAvsync, kCmdViewToolBar, kCmdViewFunctionKeys,
-                    kCmdViewStrokeNumbers})
-        if (QAction* a = menuAction(cmd)) a->setCheckable(true);
+    // The check items are the rows of the command table that say when they are checked.
+    for (auto& [cmd, a] : menuActions_) {
+        const CommandRow* row = FindCommand(cmd);
+        a->setCheckable(row && row->checked);
+    }
     builtMenus_ = set;
     menusBuilt_ = true;
 }
 
 void StenoWindow::BuildToolBar() {
-    toolBar_ = addToolBar("Tool Bar");
+    toolBar_ = addToolBar(QStringLiteral("Tool Bar"));
     toolBar_->setObjectName("ToolBar");
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(32, 32));
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButton& b : ToolBarButtons()) {
-        if (std::string(b.image) == "TBSEP") {
-            toolBar_->addSeparator();
-            continue;
-        }
         QString tip = Q(CommandString(b.command));
-        QIcon icon = ToolIcon(b.image);
+        QIcon icon = b.icon ? QIcon::fromTheme(QString::fromLatin1(b.icon)) : QIcon();
         QAction* a = icon.isNull() ? toolBar_->addAction(tip) : toolBar_->addAction(icon, tip);
         a->setToolTip(tip);
         a->setObjectName(b.image);
@@ -208,7 +191,7 @@ void StenoWindow::BuildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         status_[i] = new QLabel(bar);
         status_[i]->setObjectName(names[i]);
-        status_[i]->setAccessibleDescription(QString(descriptions[i]));
+        status_[i]->setAccessibleDescription(QString::fromLatin1(descriptions[i]));
         status_[i]->setForegroundRole(QPalette::ButtonText);
         status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         status_[i]->setLineWidth(1);
@@ -221,7 +204,7 @@ void StenoWindow::BuildStatusBar() {
     }
     speedStatus_ = new QLabel(bar);
     speedStatus_->setObjectName("Speed");
-    speedStatus_->setAccessibleDescription("Playback speed");
+    speedStatus_->setAccessibleDescription(QStringLiteral("Playback speed"));
     speedStatus_->setForegroundRole(QPalette::ButtonText);
     speedStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     speedStatus_->setLineWidth(1);
@@ -254,7 +237,8 @@ void StenoWindow::StartProgram(const std::string& noteFile) {
         return;
     }
     QTimer::singleShot(0, this, [this, noteFile] {
-        viewer_->OpenNoteFile(noteFile);
+        // A file that does not open was told why; the window stays without a note file.
+        (void)viewer_->OpenNoteFile(noteFile);
         Sync();
     });
 }
@@ -287,18 +271,11 @@ void StenoWindow::Sync() {
     for (auto& [cmd, a] : menuActions_) {
         a->setEnabled(v.Enabled(cmd));
         if (a->isCheckable()) a->setChecked(v.Checked(cmd));
-    }
-    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
-    // The new playback commands show the key the reporter gave them.
-    for (PlaybackAction action :
-         {PlaybackAction::Back, PlaybackAction::Forward, PlaybackAction::Slower, PlaybackAction::Faster}) {
-        QAction* a = menuAction(PlaybackCommand(action));
-        if (!a) continue;
-        const std::string& key = v.playback().keys[static_cast<size_t>(action)];
-        QString text = a->text().section('\t', 0, 0);
-        if (!key.empty()) text += "\t" + QString::fromStdString(key);
+        // The playback commands show the key the reporter gave them.
+        const QString text = Q(v.MenuText(cmd));
         if (a->text() != text) a->setText(text);
     }
+    if (soundMenu_) soundMenu_->menuAction()->setEnabled(v.SoundMenuEnabled());
     for (auto& [cmd, a] : toolActions_) a->setEnabled(v.Enabled(cmd));
     toolBar_->setVisible(v.ToolBarShown());
     statusBar()->setVisible(open);

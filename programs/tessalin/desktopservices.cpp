@@ -4,7 +4,7 @@
 #include "desktop/launch.h"
 #include "desktop/qtui.h"
 #include "desktop/utility.h"
-#include "render/utillib.h"
+#include "printcore/utillib.h"
 
 namespace tessalin {
 

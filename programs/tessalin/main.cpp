@@ -21,8 +21,8 @@
 #include "printcore/recordedoutput.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
-#include "render/pdfdevice.h"
-#include "render/printers.h"
+#include "pdf/pdfdevice.h"
+#include "printcore/printers.h"
 
 namespace {
 

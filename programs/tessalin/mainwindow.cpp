@@ -14,7 +14,7 @@
 #include "common/settings.h"
 #include "common/ui.h"
 #include "condensed/commonwords.h"
-#include "condensed/setupdialogs.h"
+#include "condensed/preferences.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/printoptionswindow.h"
 #include "desktop/help.h"

@@ -24,54 +24,47 @@ namespace tessalin {
 
 using D = qv::TessalinPrintOptionsDialog;
 
-PrintOptionsWindow::PrintOptionsWindow(const Binding& binding, QWidget* parent) : QDialog(parent), b_(binding) {
-    setWindowTitle(D::kCaption);
+PrintOptionsWindow::PrintOptionsWindow(const Binding& binding, QWidget* parent)
+    : QDialog(parent), b_(binding), binder_(*this) {
+    setWindowTitle(QString::fromLatin1(D::kCaption));
+    qv::DialogBinder::ControlEvents events;
+    events.clicked = [this](int id) { Command(id); };
+    events.typed = [this](int id, const std::string& text) { b_.model->Type(id, text); };
+    events.chosen = [this](int id, int row) { b_.model->Select(id, row); };
+    binder_.UseControls([this](int id) -> qv::DialogControl& { return b_.model->Control(id); }, &b_.model->focus,
+                        std::move(events));
     Build();
     SyncFromModel();
 }
 
-QWidget* PrintOptionsWindow::Widget(int id) const {
-    auto it = widgets_.find(id);
-    return it == widgets_.end() ? nullptr : it->second;
-}
+QWidget* PrintOptionsWindow::Widget(int id) const { return binder_.Widget(id); }
 
 void PrintOptionsWindow::Build() {
     auto check = [&](int id, const char* text) {
         auto* w = new QCheckBox(QString::fromUtf8(text));
-        widgets_[id] = w;
-        connect(w, &QAbstractButton::clicked, this, [this, id] { Command(id); });
+        binder_.Check(id, w);
         return w;
     };
     auto radio = [&](int id, const char* text, QButtonGroup* group) {
         auto* w = new QRadioButton(QString::fromUtf8(text));
         group->addButton(w);
-        widgets_[id] = w;
-        connect(w, &QAbstractButton::clicked, this, [this, id] { Command(id); });
+        binder_.Check(id, w);
         return w;
     };
     auto button = [&](int id, const char* text) {
         auto* w = new QPushButton(QString::fromUtf8(text));
         w->setAutoDefault(false);
-        widgets_[id] = w;
-        connect(w, &QAbstractButton::clicked, this, [this, id] { Command(id); });
+        binder_.Button(id, w);
         return w;
     };
     auto edit = [&](int id) {
         auto* w = new QLineEdit;
-        widgets_[id] = w;
-        connect(w, &QLineEdit::textEdited, this, [this, id](const QString& t) {
-            b_.model->Type(id, qv::ToCp1252(t));
-            SyncFromModel();
-        });
+        binder_.Edit(id, w);
         return w;
     };
     auto list = [&](int id) {
         auto* w = new QComboBox;
-        widgets_[id] = w;
-        connect(w, &QComboBox::activated, this, [this, id](int row) {
-            b_.model->Select(id, row);
-            SyncFromModel();
-        });
+        binder_.Combo(id, w);
         return w;
     };
     auto label = [](const char* text, QWidget* buddy = nullptr) {
@@ -90,7 +83,7 @@ void PrintOptionsWindow::Build() {
     pg->addWidget(button(D::kProperties, "Properties"), 0, 3);
     pg->addWidget(label("Where:"), 1, 0);
     auto* where = new QLabel;
-    widgets_[D::kWhere] = where;
+    binder_.Value(D::kWhere, where);
     pg->addWidget(where, 1, 1, 1, 2);
     pg->addWidget(button(D::kPrinters, "Printers"), 1, 3);
     pg->addWidget(check(D::kPrintToFile, "Print to File"), 2, 1);
@@ -156,11 +149,11 @@ void PrintOptionsWindow::Build() {
     tg->addWidget(check(D::kTimeStamps, "Print Time &Stamps"), 1, 0);
     auto* adjRow = new QHBoxLayout;
     auto* adjLabel = new QLabel(tr("Adj:"));
-    widgets_[D::kAdjLabel] = adjLabel;
+    binder_.State(D::kAdjLabel, adjLabel);
     auto* adjustment = new QLineEdit;
     adjustment->setReadOnly(true);
     adjustment->setMaximumWidth(60);
-    widgets_[D::kAdjustment] = adjustment;
+    binder_.Edit(D::kAdjustment, adjustment);
     adjRow->addWidget(adjLabel);
     adjRow->addWidget(adjustment);
     adjRow->addStretch();
@@ -190,11 +183,11 @@ void PrintOptionsWindow::Build() {
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(tr("&OK"));
     ok->setDefault(true);
-    widgets_[D::kOk] = ok;
+    binder_.Known(D::kOk, ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new QPushButton(tr("&Cancel"));
     cancel->setAutoDefault(false);
-    widgets_[D::kCancel] = cancel;
+    binder_.Known(D::kCancel, cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(button(D::kPreferences, "Preferences"));
     buttons->addStretch();
@@ -215,45 +208,10 @@ void PrintOptionsWindow::Build() {
     top->addLayout(grid);
     top->addLayout(buttons);
 
-    for (auto& [id, w] : widgets_) w->setObjectName(QStringLiteral("c%1").arg(id));
+    for (auto& [id, w] : binder_.WidgetsById()) w->setObjectName(QStringLiteral("c%1").arg(id));
 }
 
-void PrintOptionsWindow::SyncFromModel() {
-    D& m = *b_.model;
-    for (auto& [id, w] : widgets_) {
-        if (id == D::kOk || id == D::kCancel) continue;
-        const qv::DialogControl& c = m.Control(id);
-        const QSignalBlocker block(w);
-        w->setEnabled(c.enabled);
-        w->setVisible(c.visible);
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
-            button->setChecked(c.checked);
-        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            line->setMaxLength(c.maxTyped ? static_cast<int>(c.maxTyped) : 32767);
-            QString text = qv::FromCp1252(c.text);
-            if (line->text() != text) line->setText(text);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            QStringList items;
-            for (const auto& item : c.items) items << qv::FromCp1252(item);
-            QStringList shown;
-            for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
-            if (items != shown) {
-                combo->clear();
-                combo->addItems(items);
-            }
-            combo->setCurrentIndex(c.selected);
-        } else if (auto* text = qobject_cast<QLabel*>(w); text && id == D::kWhere) {
-            text->setText(qv::FromCp1252(c.text));
-        }
-    }
-    if (m.focus != 0) {
-        if (QWidget* w = Widget(m.focus)) {
-            w->setFocus(Qt::OtherFocusReason);
-            if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
-        }
-        m.focus = 0;
-    }
-}
+void PrintOptionsWindow::SyncFromModel() { binder_.Show(); }
 
 void PrintOptionsWindow::Command(int id) {
     D& m = *b_.model;
@@ -286,7 +244,6 @@ void PrintOptionsWindow::Command(int id) {
             m.Click(id);
             break;
     }
-    SyncFromModel();
 }
 
 void PrintOptionsWindow::RunPreferences() {

@@ -9,7 +9,8 @@
 
 #include "condensed/composer.h"
 #include "condensed/printoptions.h"
-#include "render/finishing.h"
+#include "desktop/dialogbinder.h"
+#include "pdf/finishing.h"
 
 class QWidget;
 
@@ -56,7 +57,7 @@ private:
 
     Binding b_;
     qv::CondensedOptions options_;
-    std::map<int, QWidget*> widgets_;
+    qv::DialogBinder binder_;
 };
 
 }  // namespace tessalin

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "condensed/printoptions.h"
-#include "condensed/setupdialogs.h"
-#include "condensed/tessalinsettings.h"
-#include "render/printers.h"
+#include "condensed/preferences.h"
+#include "condensed/printsettings.h"
+#include "printcore/printers.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "programs/tessalin/smalldialogs.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
+#include <utility>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
+#include "desktop/buttonrow.h"
+#include "desktop/dialogbinder.h"
 #include "desktop/help.h"
 #include "printcore/legacyprinter.h"
 #include "desktop/qtui.h"
@@ -23,83 +25,63 @@ namespace {
 
 constexpr const char* kHelpFile = "tessalin.chm";
 
-QDialogButtonBox* OkCancelHelp(QDialog* dialog, QPushButton** help) {
-    auto* box = new QDialogButtonBox;
-    box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    *help = new QPushButton(QStringLiteral("&Help"));
-    (*help)->setAutoDefault(false);
-    box->addButton(*help, QDialogButtonBox::HelpRole);
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return box;
+// OK (the default button), Cancel and Help on the right.
+QHBoxLayout* OkCancelHelp(QDialog* dialog, QPushButton** help) {
+    qv::ButtonRow row = qv::MakeButtonRow(dialog, {{"&OK", "ok", qv::RowButton::Right, true},
+                                                   {"&Cancel", "cancel"},
+                                                   {"&Help", "help", qv::RowButton::Right, false, false}});
+    QObject::connect(row[0], &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(row[1], &QPushButton::clicked, dialog, &QDialog::reject);
+    *help = row[2];
+    return row.layout;
 }
 
 }  // namespace
 
 // PREFERENCES.
 
-PreferencesWindow::PreferencesWindow(qv::TessalinPreferencesDialog& model, QWidget* parent) : QDialog(parent), m_(model) {
+PreferencesWindow::PreferencesWindow(qv::TessalinPreferencesDialog& model, QWidget* parent)
+    : QDialog(parent), m_(model), binder_(*this) {
     using P = qv::TessalinPreferencesDialog;
     setWindowTitle(QStringLiteral("Tessalin Preferences"));
+    binder_.UseFocus(&m_.focus, false);  // the caret stays at the end of the suffix
     auto* layout = new QVBoxLayout(this);
-    auto check = [&](int id, const char* text, bool P::*field) {
+    auto check = [&](int id, const char* text, bool& field) {
         auto* w = new QCheckBox(QString::fromUtf8(text));
-        widgets_[id] = w;
-        connect(w, &QCheckBox::clicked, this, [this, field](bool on) { m_.*field = on; });
+        binder_.Check(w, field).Id(id);
         return w;
     };
-    layout->addWidget(check(P::kDefaultToPdf, "Default to 'Export to PDF'", &P::defaultToPdf));
-    layout->addWidget(check(P::kDontAskToView, "Don't Ask to View PDF", &P::dontAskToViewPdf));
-    layout->addWidget(check(P::kAskPrintAnother, "Ask to Print Another File", &P::askPrintAnother));
+    layout->addWidget(check(P::kDefaultToPdf, "Default to 'Export to PDF'", m_.defaultToPdf));
+    layout->addWidget(check(P::kDontAskToView, "Don't Ask to View PDF", m_.dontAskToViewPdf));
+    layout->addWidget(check(P::kAskPrintAnother, "Ask to Print Another File", m_.askPrintAnother));
     auto* suffixRow = new QHBoxLayout;
+    // "Add Suffix to Job Name:" enables the suffix box and moves the focus there.
     auto* addSuffix = new QCheckBox(QStringLiteral("Add Suffix to Job Name:"));
-    widgets_[P::kAddSuffix] = addSuffix;
-    connect(addSuffix, &QCheckBox::clicked, this, [this](bool on) {
-        m_.SetAddSuffix(on);
-        Sync();
-    });
+    binder_.Check(addSuffix, m_.addSuffix).Id(P::kAddSuffix).OnUser([this] { m_.SetAddSuffix(m_.addSuffix); });
     auto* suffix = new QLineEdit;
     suffix->setMaxLength(static_cast<int>(P::kSuffixMaxTyped));
-    widgets_[P::kSuffix] = suffix;
-    connect(suffix, &QLineEdit::textEdited, this, [this](const QString& t) { m_.SetSuffix(qv::ToCp1252(t)); });
+    binder_.Edit(suffix, m_.suffix).Id(P::kSuffix).EnabledWhen([this] { return m_.suffixEnabled; }).OnUser([this] {
+        m_.SetSuffix(m_.suffix);
+    });
     suffixRow->addWidget(addSuffix);
     suffixRow->addWidget(suffix);
     layout->addLayout(suffixRow);
     auto* append = new QCheckBox(QStringLiteral("Ask to Append to Existing PDF File"));
     append->setVisible(false);
-    widgets_[P::kAskAppend] = append;
+    binder_.Known(P::kAskAppend, append);
     layout->addWidget(append);
     QPushButton* help = nullptr;
-    layout->addWidget(OkCancelHelp(this, &help));
-    widgets_[P::kHelp] = help;
+    layout->addLayout(OkCancelHelp(this, &help));
+    binder_.Known(P::kHelp, help);
     connect(help, &QPushButton::clicked, this, [this] {
         qv::QtUserInterface ui(this);
         qv::OpenHelp(ui, kHelpFile, qv::TessalinPreferencesDialog::kHelpContext);
     });
-    for (auto& [id, w] : widgets_) w->setObjectName(QStringLiteral("c%1").arg(id));
-    Sync();
+    for (auto& [id, w] : binder_.WidgetsById()) w->setObjectName(QStringLiteral("c%1").arg(id));
+    binder_.Show();
 }
 
-QWidget* PreferencesWindow::Widget(int id) const {
-    auto it = widgets_.find(id);
-    return it == widgets_.end() ? nullptr : it->second;
-}
-
-void PreferencesWindow::Sync() {
-    using P = qv::TessalinPreferencesDialog;
-    static_cast<QCheckBox*>(widgets_[P::kDefaultToPdf])->setChecked(m_.defaultToPdf);
-    static_cast<QCheckBox*>(widgets_[P::kDontAskToView])->setChecked(m_.dontAskToViewPdf);
-    static_cast<QCheckBox*>(widgets_[P::kAskPrintAnother])->setChecked(m_.askPrintAnother);
-    static_cast<QCheckBox*>(widgets_[P::kAddSuffix])->setChecked(m_.addSuffix);
-    auto* suffix = static_cast<QLineEdit*>(widgets_[P::kSuffix]);
-    if (suffix->text() != qv::FromCp1252(m_.suffix)) suffix->setText(qv::FromCp1252(m_.suffix));
-    suffix->setEnabled(m_.suffixEnabled);
-    if (m_.focus != 0) {
-        if (QWidget* w = Widget(m_.focus)) w->setFocus(Qt::OtherFocusReason);
-        m_.focus = 0;
-    }
-}
+QWidget* PreferencesWindow::Widget(int id) const { return binder_.Widget(id); }
 
 void PreferencesWindow::accept() {
     m_.Ok();
@@ -109,7 +91,7 @@ void PreferencesWindow::accept() {
 // PRINTSETUP.
 
 PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices* services, QWidget* parent)
-    : QDialog(parent), m_(model), services_(services) {
+    : QDialog(parent), m_(model), services_(services), binder_(*this) {
     using S = qv::PrintSetupDialog;
     setWindowTitle(QStringLiteral("Print Setup"));
     auto* layout = new QVBoxLayout(this);
@@ -119,22 +101,23 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     fg->addWidget(new QLabel(QStringLiteral("Face")), 0, 1);
     fg->addWidget(new QLabel(QStringLiteral("Size")), 0, 2);
     fg->addWidget(new QLabel(QStringLiteral("Style")), 0, 3);
-    auto shown = [&](int row, const char* name, int face, int size, int style) {
+    // The fonts are shown only.
+    auto shown = [&](int row, const char* name, S::ShownFont& font, int face, int size, int style) {
         fg->addWidget(new QLabel(QString::fromUtf8(name)), row, 0);
         int col = 1;
-        for (int id : {face, size, style}) {
+        for (auto [id, text] : {std::pair{face, &font.face}, std::pair{size, &font.size}, std::pair{style, &font.style}}) {
             auto* w = new QLineEdit;
             w->setEnabled(false);
-            widgets_[id] = w;
+            binder_.Shows(w, [text] { return *text; }).Id(id);
             fg->addWidget(w, row, col++);
         }
     };
-    shown(1, "Header:", S::kHeaderFace, S::kHeaderSize, S::kHeaderStyle);
-    shown(2, "Text:", S::kTextFace, S::kTextSize, S::kTextStyle);
-    shown(3, "Footer:", S::kFooterFace, S::kFooterSize, S::kFooterStyle);
+    shown(1, "Header:", m_.header, S::kHeaderFace, S::kHeaderSize, S::kHeaderStyle);
+    shown(2, "Text:", m_.text, S::kTextFace, S::kTextSize, S::kTextStyle);
+    shown(3, "Footer:", m_.footer, S::kFooterFace, S::kFooterSize, S::kFooterStyle);
     auto* change = new QPushButton(QStringLiteral("Change"));
     change->setAutoDefault(false);
-    widgets_[S::kChange] = change;
+    binder_.Known(S::kChange, change);
     fg->addWidget(change, 1, 4);
     connect(change, &QPushButton::clicked, this, [this] {
         if (!services_) return;
@@ -142,24 +125,27 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
             services_->ChooseFont(this, m_.HeaderFontForDialog(), m_.showFixedFontsOnly, 0, 0);
         if (f) {
             m_.ChangeHeaderFont(*f);
-            Sync();
+            binder_.Show();
         }
     });
     layout->addWidget(fonts);
 
     auto* form = new QFormLayout;
-    auto line = [&](int id, int maxLength) {
+    auto line = [&](int id, int maxLength, std::string& field) {
         auto* w = new QLineEdit;
         w->setMaxLength(maxLength);
-        widgets_[id] = w;
+        binder_.Edit(w, field).Id(id);
         return w;
     };
-    QLineEdit* textDark = line(S::kTextDarkness, 1);
+    QLineEdit* textDark = line(S::kTextDarkness, 1, m_.textDarkness);
     textDark->setEnabled(false);
-    QLineEdit* boxDark = line(S::kBoxDarkness, 1);
+    QLineEdit* boxDark = line(S::kBoxDarkness, 1, m_.boxDarkness);
     boxDark->setEnabled(false);
-    QLineEdit* vertical = line(S::kVerticalAdjust, 2);
-    connect(vertical, &QLineEdit::textEdited, this, [this](const QString& t) { m_.SetVerticalAdjust(qv::ToCp1252(t)); });
+    QLineEdit* vertical = new QLineEdit;
+    vertical->setMaxLength(2);
+    binder_.Edit(vertical, m_.verticalAdjust).Id(S::kVerticalAdjust).OnUser([this] {
+        m_.SetVerticalAdjust(m_.verticalAdjust);
+    });
     form->addRow(QStringLiteral("Print Darkness of Text:"), textDark);
     form->addRow(QStringLiteral("Print Darkness of Boxes and Lines:"), boxDark);
     form->addRow(QStringLiteral("Vertical Adjustment:"), vertical);
@@ -167,47 +153,26 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     auto* legacy = new QCheckBox(QStringLiteral("&Legacy Printer"));
     legacy->setEnabled(S::kLegacyPrinterEnabled);
     legacy->setToolTip(QString::fromLatin1(qv::kLegacyPrinterUnavailable));
-    widgets_[S::kLegacyPrinter] = legacy;
+    // Shown unticked; OK keeps the stored byte.
+    binder_.Custom(legacy, [legacy] { legacy->setChecked(false); }, nullptr).Id(S::kLegacyPrinter);
     layout->addWidget(legacy);
     auto* fixed = new QCheckBox(QStringLiteral("Show Fixed Fonts Only"));
     fixed->setEnabled(false);
-    widgets_[S::kShowFixedFontsOnly] = fixed;
+    binder_.Check(fixed, m_.showFixedFontsOnly).Id(S::kShowFixedFontsOnly);
     layout->addWidget(fixed);
 
     QPushButton* help = nullptr;
-    layout->addWidget(OkCancelHelp(this, &help));
-    widgets_[S::kHelp] = help;
+    layout->addLayout(OkCancelHelp(this, &help));
+    binder_.Known(S::kHelp, help);
     connect(help, &QPushButton::clicked, this, [this] {
         qv::QtUserInterface ui(this);
         qv::OpenHelp(ui, kHelpFile, qv::PrintSetupDialog::kHelpContext);
     });
-    for (auto& [id, w] : widgets_) w->setObjectName(QStringLiteral("c%1").arg(id));
-    Sync();
+    for (auto& [id, w] : binder_.WidgetsById()) w->setObjectName(QStringLiteral("c%1").arg(id));
+    binder_.Show();
 }
 
-QWidget* PrintSetupWindow::Widget(int id) const {
-    auto it = widgets_.find(id);
-    return it == widgets_.end() ? nullptr : it->second;
-}
-
-void PrintSetupWindow::Sync() {
-    using S = qv::PrintSetupDialog;
-    auto set = [&](int id, const std::string& text) { static_cast<QLineEdit*>(widgets_[id])->setText(qv::FromCp1252(text)); };
-    set(S::kHeaderFace, m_.header.face);
-    set(S::kHeaderSize, m_.header.size);
-    set(S::kHeaderStyle, m_.header.style);
-    set(S::kTextFace, m_.text.face);
-    set(S::kTextSize, m_.text.size);
-    set(S::kTextStyle, m_.text.style);
-    set(S::kFooterFace, m_.footer.face);
-    set(S::kFooterSize, m_.footer.size);
-    set(S::kFooterStyle, m_.footer.style);
-    set(S::kTextDarkness, m_.textDarkness);
-    set(S::kBoxDarkness, m_.boxDarkness);
-    set(S::kVerticalAdjust, m_.verticalAdjust);
-    static_cast<QCheckBox*>(widgets_[S::kLegacyPrinter])->setChecked(false);
-    static_cast<QCheckBox*>(widgets_[S::kShowFixedFontsOnly])->setChecked(m_.showFixedFontsOnly);
-}
+QWidget* PrintSetupWindow::Widget(int id) const { return binder_.Widget(id); }
 
 void PrintSetupWindow::accept() {
     m_.Ok();
@@ -226,9 +191,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
         "Part of the Quorvanta suite for court reporters.").arg(QStringLiteral(QV_VERSION)));
     text->setTextFormat(Qt::RichText);
     layout->addWidget(text);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(box);
+    qv::ButtonRow row = qv::MakeButtonRow(this, {{"OK", "ok", qv::RowButton::Right, true}});
+    connect(row[0], &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(row.layout);
 }
 
 }  // namespace tessalin

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QDialog>
-#include <map>
 
-#include "condensed/setupdialogs.h"
+#include "condensed/preferences.h"
+#include "desktop/dialogbinder.h"
 
 namespace tessalin {
 
@@ -21,9 +21,8 @@ public:
     void accept() override;
 
 private:
-    void Sync();
     qv::TessalinPreferencesDialog& m_;
-    std::map<int, QWidget*> widgets_;
+    qv::DialogBinder binder_;
 };
 
 class PrintSetupWindow : public QDialog {
@@ -36,10 +35,9 @@ public:
     void accept() override;
 
 private:
-    void Sync();
     qv::PrintSetupDialog& m_;
     DesktopServices* services_;
-    std::map<int, QWidget*> widgets_;
+    qv::DialogBinder binder_;
 };
 
 // "About Tessalin".

@@ -13,8 +13,9 @@
 #include "common/version.h"
 #include "desktop/identity.h"
 #include "desktop/startup.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
 #include "fullpage/commandline.h"
+#include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
 #include "programs/velmar/mainwindow.h"
 

@@ -7,6 +7,7 @@
 
 #include "desktop/qtui.h"
 #include "fullpage/commandline.h"
+#include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
 #include "programs/velmar/qthost.h"
 

@@ -19,7 +19,8 @@ W* Named(W* w, const char* name) {
 }
 }  // namespace
 
-PreferencesDlg::PreferencesDlg(QWidget* parent, VelmarPreferencesDialog& model) : QDialog(parent), binding_(*this, model) {
+PreferencesDlg::PreferencesDlg(QWidget* parent, VelmarPreferencesDialog& model)
+    : QDialog(parent), binding_(*this), commands_(*this, model, binding_) {
     setObjectName(QStringLiteral("PREFERENCES"));
     setWindowTitle(QStringLiteral("Print Preferences"));
     auto* layout = new QVBoxLayout(this);
@@ -40,18 +41,18 @@ PreferencesDlg::PreferencesDlg(QWidget* parent, VelmarPreferencesDialog& model) 
     layout->addWidget(append);
     auto [help, ok, cancel] = AddHelpOkCancelRow(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
-    binding_.BindCheck(P::kDefaultToPdf, defaultPdf);
-    binding_.BindCheck(P::kDontAskViewPdf, dontAsk);
-    binding_.BindCheck(P::kAskPrintAnother, another);
-    binding_.BindCheck(P::kAddSuffix, addSuffix);
-    binding_.BindEdit(P::kSuffix, suffix);
-    binding_.BindCheck(P::kAskAppendPdf, append);
-    binding_.BindButton(P::kHelp, help);
-    binding_.BindButton(P::kOk, ok);
-    binding_.BindButton(P::kCancel, cancel);
-    binding_.Push();
+    binding_.Check(P::kDefaultToPdf, defaultPdf, true);
+    binding_.Check(P::kDontAskViewPdf, dontAsk, true);
+    binding_.Check(P::kAskPrintAnother, another, true);
+    binding_.Check(P::kAddSuffix, addSuffix, true);
+    binding_.Edit(P::kSuffix, suffix);
+    binding_.Check(P::kAskAppendPdf, append, true);
+    binding_.Button(P::kHelp, help);
+    binding_.Button(P::kOk, ok);
+    binding_.Button(P::kCancel, cancel);
+    binding_.Show();
 }
 
-void PreferencesDlg::reject() { binding_.Run(P::kCancel); }
+void PreferencesDlg::reject() { commands_.Run(P::kCancel); }
 
 }  // namespace qv

@@ -4,7 +4,8 @@
 #include <QDialog>
 
 #include "fullpage/preferences.h"
-#include "programs/velmar/modelbinding.h"
+#include "desktop/dialogbinder.h"
+#include "programs/velmar/dialogcommands.h"
 
 namespace qv {
 
@@ -18,7 +19,8 @@ protected:
     void reject() override;
 
 private:
-    ModelBinding binding_;
+    DialogBinder binding_;
+    DialogCommands commands_;
 };
 
 }  // namespace qv

@@ -27,7 +27,8 @@ W* Named(W* w, const char* name) {
 }  // namespace
 
 PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, VelmarPrintOptionsDialog& model)
-    : QDialog(parent), model_(model), binding_(*this, model) {
+    : QDialog(parent), model_(model), binding_(*this),
+      commands_(*this, model, binding_, D::kSelectionChange, {D::kAsciiStyle}, {D::kPageText}) {
     setObjectName(QStringLiteral("PrintOptionsDlg"));
     setWindowTitle(QStringLiteral("Print Options"));
     auto* layout = new QVBoxLayout(this);
@@ -156,51 +157,51 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, VelmarPrintOptionsDialog& mode
 
     auto [help, ok, cancel] = AddHelpOkCancelRow(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
 
-    ModelBinding& b = binding_;
-    b.BindCombo(D::kPrinter, printer, D::kSelectionChange);
-    b.BindButton(D::kProperties, properties);
-    b.BindStatic(D::kWhere, where);
-    b.BindButton(D::kPrintersFolder, printers);
-    b.BindCheck(D::kPrintToFile, printToFile);
-    b.BindCheck(D::kExportPdf, exportPdf);
-    b.BindEdit(D::kPdfName, pdfName);
-    b.BindCheck(D::kSign, sign);
-    b.BindButton(D::kPdfOptions, pdfOptions);
-    b.BindButton(D::kPreferences, preferences);
-    b.BindCheck(D::kExportRtf, exportRtf);
-    b.BindEdit(D::kRtfName, rtfName);
-    b.BindCheck(D::kExportAscii, exportAscii);
-    b.BindCombo(D::kAsciiStyle, asciiStyle, 0);  // a choice only: no command follows
-    b.BindCheck(D::kAll, all);
-    b.BindCheck(D::kPages, pages);
-    b.BindEdit(D::kPageText, pageText, true);
-    b.BindCombo(D::kVolume, volume, D::kSelectionChange);
-    b.BindEdit(D::kCopies, copies);
-    b.BindStatic(D::kStampsGroup, stamps, false);
-    b.BindCheck(D::kStampsNone, none);
-    b.BindCheck(D::kStampsLeft, left);
-    b.BindCheck(D::kStampsRight, right);
-    b.BindStatic(D::kAdjustLabel, adjLabel, false);
-    b.BindStatic(D::kAdjustValue, adjValue);
-    b.BindCheck(D::kRoughDraft, rough);
-    b.BindCheck(D::kDuplex, duplex);
-    b.BindCheck(D::kDontPrintReverse, reverse);
-    b.BindCheck(D::kPrintRedacted, redacted);
-    b.BindCheck(D::kConfidential, confidential);
-    b.BindCheck(D::kUpperCase, upper);
-    b.BindCheck(D::kLegal, legal);
-    b.BindCheck(D::kWordIndexPdf, indexPdf);
-    b.BindCheck(D::kWordIndexPrint, indexPrint);
-    b.BindCheck(D::kQuoteFormat, quote);
-    b.BindCheck(D::kFontAutoSize, autoSize);
-    b.BindButton(D::kFonts, fonts);
-    b.BindCheck(D::kShowAllFonts, showAll);
-    b.BindButton(D::kHelp, help);
-    b.BindButton(D::kOk, ok);
-    b.BindButton(D::kCancel, cancel);
-    b.Push();
+    DialogBinder& b = binding_;
+    b.Combo(D::kPrinter, printer);
+    b.Button(D::kProperties, properties);
+    b.Caption(D::kWhere, where);
+    b.Button(D::kPrintersFolder, printers);
+    b.Check(D::kPrintToFile, printToFile, true);
+    b.Check(D::kExportPdf, exportPdf, true);
+    b.Edit(D::kPdfName, pdfName);
+    b.Check(D::kSign, sign, true);
+    b.Button(D::kPdfOptions, pdfOptions);
+    b.Button(D::kPreferences, preferences);
+    b.Check(D::kExportRtf, exportRtf, true);
+    b.Edit(D::kRtfName, rtfName);
+    b.Check(D::kExportAscii, exportAscii, true);
+    b.Combo(D::kAsciiStyle, asciiStyle);  // a choice only: no command follows
+    b.Check(D::kAll, all, true);
+    b.Check(D::kPages, pages, true);
+    b.Edit(D::kPageText, pageText);  // typing chooses "&Pages"
+    b.Combo(D::kVolume, volume);
+    b.Edit(D::kCopies, copies);
+    b.State(D::kStampsGroup, stamps);
+    b.Check(D::kStampsNone, none, true);
+    b.Check(D::kStampsLeft, left, true);
+    b.Check(D::kStampsRight, right, true);
+    b.State(D::kAdjustLabel, adjLabel);
+    b.Caption(D::kAdjustValue, adjValue);
+    b.Check(D::kRoughDraft, rough, true);
+    b.Check(D::kDuplex, duplex, true);
+    b.Check(D::kDontPrintReverse, reverse, true);
+    b.Check(D::kPrintRedacted, redacted, true);
+    b.Check(D::kConfidential, confidential, true);
+    b.Check(D::kUpperCase, upper, true);
+    b.Check(D::kLegal, legal, true);
+    b.Check(D::kWordIndexPdf, indexPdf, true);
+    b.Check(D::kWordIndexPrint, indexPrint, true);
+    b.Check(D::kQuoteFormat, quote, true);
+    b.Check(D::kFontAutoSize, autoSize, true);
+    b.Button(D::kFonts, fonts);
+    b.Check(D::kShowAllFonts, showAll, true);
+    b.Button(D::kHelp, help);
+    b.Button(D::kOk, ok);
+    b.Button(D::kCancel, cancel);
+    b.Show();
 }
 
-void PrintOptionsDlg::reject() { binding_.Run(D::kCancel); }
+void PrintOptionsDlg::reject() { commands_.Run(D::kCancel); }
 
 }  // namespace qv

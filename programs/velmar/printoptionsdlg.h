@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "fullpage/printoptions.h"
-#include "programs/velmar/modelbinding.h"
+#include "desktop/dialogbinder.h"
+#include "programs/velmar/dialogcommands.h"
 
 namespace qv {
 
@@ -17,14 +18,15 @@ public:
 
     // The widget of a control (VelmarPrintOptionsDialog's ids).
     QWidget* Widget(int id) const { return binding_.Widget(id); }
-    ModelBinding& Binding() { return binding_; }
+    DialogBinder& Binding() { return binding_; }
 
 protected:
     void reject() override;  // Escape and the frame's close are Cancel
 
 private:
     VelmarPrintOptionsDialog& model_;
-    ModelBinding binding_;
+    DialogBinder binding_;
+    DialogCommands commands_;
 };
 
 }  // namespace qv

@@ -13,8 +13,8 @@
 #include "fullpage/printoptions.h"
 #include "programs/velmar/preferencesdlg.h"
 #include "programs/velmar/printoptionsdlg.h"
-#include "render/printers.h"
-#include "render/utillib.h"
+#include "printcore/printers.h"
+#include "printcore/utillib.h"
 
 namespace qv {
 
@@ -89,7 +89,7 @@ std::unique_ptr<PrintDevice> QtVelmarHost::CreateOutput(const OutputRequest& req
     return device;
 }
 
-void QtVelmarHost::ShowProgress(const PrintProgress& progress) {
+void QtVelmarHost::ShowProgress(const VelmarPrintProgress& progress) {
     if (!progressShown_) {
         progressShown_ = true;
         progress_.Begin(mainWindow_, QString::fromLatin1(kProgressCaption), FromPath(progress.transcript));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "common/json.h"
-#include "notes/dictionary.h"
+#include "dictionaries/dictionary.h"
 #include "tests/audio/audiofixtures.h"
 #include "tests/support/testsupport.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/infofile.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "tests/condensed/condensed_testing.h"
-#include "tests/render/finishing_support.h"
+#include "tests/support/finishing_support.h"
 #include "tests/support/testsupport.h"
 
 namespace ctest {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "condensed/commandline.h"
+#include "tests/printcore/optiontabletesting.h"
 
 namespace {
 
@@ -70,12 +71,14 @@ TEST(TessalinCommandLine, RefusesUnknownOptionsAndBadValues) {
     }
 }
 
-// Every option the parser takes (read from its own tables) is named in the help text
-// as a whole word, and the parser takes every option named there.
+// The help text is made from the option table: each row is named at the start of a line
+// with its help lines, every option a help line names is a row's, and every spelling the
+// parser takes but "-h" is named in the help as a whole word.
 TEST(TessalinCommandLine, HelpNamesEveryDialogOption) {
+    const qv::OptionTable<qv::TessalinCommandLine> table = qv::TessalinOptionTable();
     const std::string help = qv::TessalinHelpText();
-    const std::vector<std::string> names = qv::TessalinOptionNames();
-    ASSERT_GT(names.size(), 40u);
+    ASSERT_GT(table.Rows().size(), 30u);
+    optiontest::ExpectHelpNamesEveryRow(table, help);
     auto named = [&](const std::string& name) {
         for (size_t at = help.find(name); at != std::string::npos; at = help.find(name, at + 1)) {
             const char before = at == 0 ? ' ' : help[at - 1];
@@ -86,32 +89,61 @@ TEST(TessalinCommandLine, HelpNamesEveryDialogOption) {
         }
         return false;
     };
-    for (const std::string& name : names) EXPECT_TRUE(named(name)) << name << " is not in the help text";
-    // The other way: every option a help line starts with ("  --notes, --no-notes  ...")
-    // is taken.
-    size_t listed = 0;
-    for (size_t start = 0; start < help.size();) {
-        size_t end = help.find('\n', start);
-        if (end == std::string::npos) end = help.size();
-        std::string line = help.substr(start, end - start);
-        start = end + 1;
-        if (line.rfind("  --", 0) != 0) continue;
-        // The option column ends at the first run of two blanks after the names.
-        line = line.substr(2, line.find("  ", 2) == std::string::npos ? std::string::npos : line.find("  ", 2) - 2);
-        for (size_t at = 0; at < line.size();) {
-            size_t comma = line.find(", ", at);
-            std::string part = line.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-            std::string word = part.substr(0, part.find(' '));
-            EXPECT_NE(std::find(names.begin(), names.end(), word), names.end()) << word << " is named but not taken";
-            ++listed;
-            at = comma == std::string::npos ? line.size() : comma + 2;
+    for (const qv::OptionRow<qv::TessalinCommandLine>* row : table.Rows()) {
+        if (row->editorWord) continue;
+        EXPECT_TRUE(named(row->name)) << row->name << " is not in the help text";
+        if (!row->off.empty()) {
+            EXPECT_TRUE(named(row->off)) << row->off << " is not in the help text";
         }
     }
-    EXPECT_EQ(listed, names.size()) << "each option has one help line entry";
     // The editing program's words the help names are taken too.
     qv::TessalinCommandLine cl;
     std::string error;
     EXPECT_TRUE(qv::ParseTessalinCommandLine({"job=SMITH.WRK", "/PDF", "nopost"}, cl, error)) << error;
+    EXPECT_TRUE(qv::ParseTessalinCommandLine({"SMITH.WRK"}, cl, error)) << error;
+}
+
+// Each row of the table is taken with its spellings and values and refuses bad values
+// with "bad value for NAME: VALUE".
+TEST(TessalinCommandLine, EveryOptionOfTheTableParses) {
+    optiontest::ExpectEveryRowParses<qv::TessalinCommandLine>(qv::TessalinOptionTable(), qv::ParseTessalinCommandLine);
+}
+
+// The words tessalin has always refused with, and what a few options make of their values.
+TEST(TessalinCommandLine, RefusalsAndValuesAsBefore) {
+    optiontest::ExpectRefusals<qv::TessalinCommandLine>(qv::ParseTessalinCommandLine, {
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--batch=1"}, "unknown option --batch=1"},
+        {{"--notes=1"}, "unknown option --notes=1"},
+        {{"-x"}, "unknown option -x"},
+        {{"--copies", "0"}, "bad value for --copies: 0"},
+        {{"--pages-per-side=5"}, "bad value for --pages-per-side: 5"},
+        {{"--bind=middle"}, "bad value for --bind: middle"},
+        {{"--record="}, "bad value for --record: "},
+        {{"--printer", ""}, "bad value for --printer: "},
+        {{"--split-mb", "100001"}, "bad value for --split-mb: 100001"},
+        {{"--record"}, "option --record needs a value"},
+        {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
+    });
+    qv::TessalinCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(qv::ParseTessalinCommandLine({"--order", "T", "--bind=Left", "--index", "WITHOUT", "--pages-per-side",
+                                              "+6", "--split-mb", "100000", "--copies", "40000", "--letter",
+                                              "--keep-header-text", "-h"},
+                                             cl, error))
+        << error;
+    EXPECT_EQ(*cl.options.pageOrder, 'T');
+    EXPECT_EQ(*cl.options.bindAt, 'L');
+    EXPECT_EQ(*cl.options.wordIndex, 'N');
+    EXPECT_EQ(*cl.options.pagesPerSide, 6);
+    EXPECT_EQ(*cl.options.splitMegabytes, 100000);
+    EXPECT_EQ(*cl.options.copies, 40000);
+    EXPECT_FALSE(*cl.options.legalPaper);
+    EXPECT_FALSE(*cl.options.removeHeaderText);
+    EXPECT_TRUE(cl.help);
+    // A PDF name turns PDF output on, even after --no-pdf.
+    ASSERT_TRUE(qv::ParseTessalinCommandLine({"--pdf-name=out", "--no-pdf"}, cl, error)) << error;
+    EXPECT_TRUE(*cl.options.pdf);
 }
 
 // The PDF Options' "PDF for filing (PDF/A)" in --batch.

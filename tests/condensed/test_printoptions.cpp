@@ -7,7 +7,7 @@
 #include "condensed/batch.h"
 #include "condensed/printflow.h"
 #include "condensed/printoptions.h"
-#include "render/pdfdevice.h"
+#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "tests/condensed/condensed_testing.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "condensed/tessalinsettings.h"
+#include "condensed/printsettings.h"
 #include "tests/support/testsupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/infofile.h"
 #include "common/ui.h"
-#include "condensed/setupdialogs.h"
+#include "condensed/preferences.h"
 #include "tests/support/testsupport.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "desktop/printerprops.h"
 #include "desktop/utility.h"
 #include "printcore/jobphases.h"
-#include "render/finishing.h"
+#include "pdf/finishing.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "notes/choosejobdict.h"
-#include "notes/jobdictdialog.h"
+#include "viewer/choosejobdict.h"
+#include "viewer/jobdictdialog.h"
 #include "notesexport/notesprint.h"
 #include "tests/support/testsupport.h"
 #include "viewer/commands.h"

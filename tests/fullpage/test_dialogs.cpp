@@ -6,6 +6,8 @@
 
 #include "fptest.h"
 #include "fullpage/commandline.h"
+#include "printcore/jobphases.h"
+#include "tests/printcore/optiontabletesting.h"
 
 namespace {
 
@@ -460,12 +462,14 @@ TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
     }
 }
 
-// Every option the parser takes (read from its own tables) is named in the help text
-// as a whole word, and every option a help line names is taken.
+// The help text is made from the option table: each row is named at the start of a line
+// with its help lines, every option a help line names is a row's, and every spelling the
+// parser takes but "-h" is named in the help as a whole word.
 TEST(CommandLine, HelpNamesEveryOption) {
+    const qv::OptionTable<qv::VelmarCommandLine> table = qv::VelmarOptionTable();
     const std::string help = qv::VelmarHelpText();
-    const std::vector<std::string> names = qv::VelmarOptionNames();
-    ASSERT_GT(names.size(), 40u);
+    ASSERT_GT(table.Rows().size(), 30u);
+    optiontest::ExpectHelpNamesEveryRow(table, help);
     auto named = [&](const std::string& name) {
         for (size_t at = help.find(name); at != std::string::npos; at = help.find(name, at + 1)) {
             const char before = at == 0 ? ' ' : help[at - 1];
@@ -474,28 +478,72 @@ TEST(CommandLine, HelpNamesEveryOption) {
         }
         return false;
     };
-    for (const std::string& name : names) EXPECT_TRUE(named(name)) << name << " is not in the help text";
-    size_t listed = 0;
-    for (const std::string& line : qvtest::Lines(help)) {
-        if (line.rfind("  --", 0) != 0) continue;
-        // The option column ends at the first run of two blanks after the names.
-        const size_t end = line.find("  ", 2);
-        const std::string column = line.substr(2, end == std::string::npos ? std::string::npos : end - 2);
-        for (size_t at = 0; at < column.size();) {
-            size_t slash = column.find(" / ", at);
-            const std::string part = column.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-            const std::string word = part.substr(0, part.find(' '));
-            EXPECT_NE(std::find(names.begin(), names.end(), word), names.end()) << word << " is named but not taken";
-            ++listed;
-            at = slash == std::string::npos ? column.size() : slash + 3;
+    for (const qv::OptionRow<qv::VelmarCommandLine>* row : table.Rows()) {
+        if (row->editorWord) continue;
+        EXPECT_TRUE(named(row->name)) << row->name << " is not in the help text";
+        if (!row->off.empty()) {
+            EXPECT_TRUE(named(row->off)) << row->off << " is not in the help text";
         }
     }
-    EXPECT_EQ(listed, names.size()) << "each option has one help line entry";
     // The editing program's words the help names are taken too.
     for (const char* word : {"job=", "/PDF", "nopost"}) EXPECT_NE(help.find(word), std::string::npos) << word;
     qv::VelmarCommandLine cl;
     std::string error;
     EXPECT_TRUE(qv::ParseVelmarCommandLine({"job=SMITH.WRK", "/PDF", "nopost"}, cl, error)) << error;
+    EXPECT_TRUE(qv::ParseVelmarCommandLine({"SMITH.WRK"}, cl, error)) << error;
+}
+
+// Each row of the table is taken with its spellings and values and refuses bad values
+// with the row's own sentence.
+TEST(CommandLine, EveryOptionOfTheTableParses) {
+    const qv::OptionTable<qv::VelmarCommandLine> table = qv::VelmarOptionTable();
+    for (const qv::OptionRow<qv::VelmarCommandLine>* row : table.Rows())
+        if (!optiontest::InvalidArguments(*row).empty()) {
+            EXPECT_NE(row->refusal, "") << row->name << " tells nothing";
+        }
+    optiontest::ExpectEveryRowParses<qv::VelmarCommandLine>(table, qv::ParseVelmarCommandLine);
+}
+
+// The words velmar has always refused with, and what a few options make of their values.
+TEST(CommandLine, RefusalsAndValuesAsBefore) {
+    optiontest::ExpectRefusals<qv::VelmarCommandLine>(qv::ParseVelmarCommandLine, {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--batch=1"}, "unknown option '--batch=1'"},
+        {{"--pdf=1"}, "unknown option '--pdf=1'"},
+        {{"-x=y"}, "unknown option '-x=y'"},
+        {{"--copies", "0"}, "--copies takes a number from 1"},
+        {{"--copies=32768"}, "--copies takes a number from 1"},
+        {{"--volume", "x"}, "--volume takes a volume number (0 for all volumes)"},
+        {{"--split-mb", "100001"}, "--split-mb takes a size in megabytes (0 for one file whatever its size)"},
+        {{"--time-stamps", "Left"}, "--time-stamps takes none, left or right"},
+        {{"--ascii-style", "page"}, "--ascii-style takes page-image or litigation-support"},
+        {{"--record="}, "--record needs a file name"},
+        {{"--pages"}, "option --pages needs a value"},
+        {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
+    });
+    qv::VelmarCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(qv::ParseVelmarCommandLine({"--ascii-style=litigation-support", "--time-stamps", "left", "--pages=",
+                                            "--printer", "", "-h", "--print-reverse"},
+                                           cl, error))
+        << error;
+    EXPECT_EQ(*cl.options.asciiStyle, qv::AsciiStyle::LitigationSupport);
+    EXPECT_EQ(*cl.options.timeStamps, qv::TimeStampSide::Left);
+    EXPECT_EQ(*cl.options.pages, "");
+    EXPECT_EQ(*cl.options.printer, "");
+    EXPECT_FALSE(*cl.options.dontPrintReverse);
+    EXPECT_TRUE(cl.help);
+}
+
+// "Split at N MB" takes what the PDF Options' box takes, up to kMaxPdfSplitMegabytes,
+// not only counts that fit 15 bits.
+TEST(CommandLine, SplitSizeUpToTheLargestTheOptionsTake) {
+    for (int mb : {0, 32767, 32768, 50000, qv::kMaxPdfSplitMegabytes}) {
+        qv::VelmarCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(qv::ParseVelmarCommandLine({"--split-mb", std::to_string(mb)}, cl, error)) << mb << ": " << error;
+        EXPECT_EQ(*cl.options.splitMegabytes, mb);
+    }
 }
 
 }  // namespace

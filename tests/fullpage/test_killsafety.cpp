@@ -9,7 +9,7 @@
 
 #include "common/ui.h"
 #include "fptest.h"
-#include "fullpage/batchhost.h"
+#include "fullpage/batch.h"
 #include "fullpage/pagelog.h"
 #include "fullpage/printjob.h"
 #include "tests/support/killharness.h"

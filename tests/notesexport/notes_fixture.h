@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 
 namespace qvtest {
 

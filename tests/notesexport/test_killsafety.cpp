@@ -5,12 +5,12 @@
 #include <string>
 
 #include "common/ui.h"
-#include "notes/notefile.h"
+#include "strokes/notefile.h"
 #include "common/settings.h"
 #include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
-#include "render/finishing.h"
-#include "render/pdfdevice.h"
+#include "pdf/finishing.h"
+#include "pdf/pdfdevice.h"
 #include "tests/support/killharness.h"
 #include "tests/support/testsupport.h"
 

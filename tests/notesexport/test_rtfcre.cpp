@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/ui.h"
-#include "notes/notation.h"
+#include "strokes/notation.h"
 #include "notesexport/rtfcre.h"
 #include "tests/notesexport/notes_fixture.h"
 #include "tests/support/testsupport.h"

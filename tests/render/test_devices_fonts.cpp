@@ -2,6 +2,7 @@
 // point-size and fitted fonts built on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <regex>
 #include <set>
@@ -83,6 +84,24 @@ TEST(Fonts, EveryFaceTheAliasesMarkFixedPitchResolvesToAFixedPitchFont) {
         EXPECT_TRUE(font->Metrics().fixedPitch) << face << " resolved to " << font->Face().family;
         EXPECT_EQ(font->Advance('i'), font->Advance('W')) << face;
     }
+}
+
+// The fixed-pitch families the font choosers offer: installed, sorted, each once, each
+// realised as itself and fixed-pitch; no proportional family among them.
+TEST(Fonts, TheFixedPitchFamiliesAreInstalledFixedPitchFaces) {
+    const std::vector<std::string> families = Library()->FixedPitchFamilies();
+    ASSERT_FALSE(families.empty());
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end()) << "a family twice";
+    EXPECT_NE(std::find(families.begin(), families.end(), "Liberation Mono"), families.end());
+    EXPECT_EQ(std::find(families.begin(), families.end(), "Liberation Sans"), families.end());
+    for (const auto& family : families) {
+        auto font = Library()->Realise(Request(family, -100), 600, 600);
+        ASSERT_TRUE(font) << family;
+        EXPECT_EQ(font->Face().family, family);
+        EXPECT_TRUE(font->Metrics().fixedPitch) << family;
+    }
+    EXPECT_EQ(qv::FixedPitchFaces(), families) << "the choosers' list is the library's";
 }
 
 TEST(Fonts, AFixedPitchRequestNeverGetsAProportionalFont) {

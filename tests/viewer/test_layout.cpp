@@ -109,8 +109,8 @@ TEST(Commands, TablesMatchTheShell) {
 }  // namespace
 
 #include "common/settings.h"
-#include "notes/choosejobdict.h"
-#include "notes/jobdictdialog.h"
+#include "viewer/choosejobdict.h"
+#include "viewer/jobdictdialog.h"
 #include "notesexport/notesprint.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
-#include "notes/dictionary.h"
+#include "dictionaries/dictionary.h"
 #include "viewerfixture.h"
 
 namespace {

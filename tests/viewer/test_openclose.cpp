@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "notes/batchfile.h"
-#include "notes/batchupdate.h"
+#include <sys/stat.h>
+
+#include "dictionaries/batchfile.h"
+#include "dictionaries/batchupdate.h"
 #include "viewerfixture.h"
 
 using namespace qv::viewer;
@@ -139,8 +141,8 @@ TEST(Close, MergesThePersonalBatchWhenUpdatingIsOn) {
         ASSERT_TRUE(qv::BatchRecordIsTaken(r));
         ASSERT_TRUE(batch.Append(r));
     }
-    f.v().jobState().personalBatchAdded = true;
-    f.v().settings().SetI32(558, 1);
+    f.jobState().personalBatchAdded = true;
+    f.settings().SetI32(558, 1);
     f.v().Run(kCmdClose);
     EXPECT_TRUE(f.ui.Saw("Personal Dictionary Updated."));
     ASSERT_TRUE(f.Open());
@@ -152,8 +154,8 @@ TEST(Close, WithoutUpdatingThePersonalDictionaryStaysAsItWas) {
     f.WritePersonal();
     f.WriteNotes({St("STPH"), St("KAT"), St("-T")});
     ASSERT_TRUE(f.Open());
-    f.v().jobState().personalBatchAdded = true;
-    f.v().settings().SetI32(558, 0);
+    f.jobState().personalBatchAdded = true;
+    f.settings().SetI32(558, 0);
     std::string before = qvtest::ReadFile(f.dir / "RJONES.PER");
     f.v().Run(kCmdClose);
     EXPECT_FALSE(f.ui.Saw("Personal Dictionary Updated."));
@@ -167,7 +169,7 @@ TEST(Exit, AsksWithANoteFileOpenAndNoKeepsIt) {
     ASSERT_TRUE(f.Open());
     f.ui.answers.push_back(qv::Answer::No);
     f.Key('x', false, false);  // plain X is nothing
-    f.v().Key(KeyPress::Char('x', false, false, true));
+    EXPECT_TRUE(f.v().Key(KeyPress::Char('x', false, false, true)));
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].caption, "Quorvanta - Confirm Exit");
     EXPECT_EQ(f.ui.shown[0].text, "Are you sure you want to exit?");
@@ -264,7 +266,7 @@ TEST(DigitKeys, AddTheStrokesUpToTheCaretToTheJobDictionary) {
     EXPECT_TRUE(f.v().jobState().changed);
     // "2" at record 2 takes records 1 and 2; with Fast Edit and translation on, the
     // Home search runs at once (no untranslate is left: the message).
-    f.v().settings().SetI32(56, 1);
+    f.settings().SetI32(56, 1);
     f.Key('o', true);
     f.Key('f');
     ASSERT_TRUE(f.v().fastEdit());
@@ -282,6 +284,28 @@ TEST(DigitKeys, AddTheStrokesUpToTheCaretToTheJobDictionary) {
     f.v().Run(kCmdClose);
     ASSERT_TRUE(f.Open());
     EXPECT_EQ(f.v().Rows()[3].translation, "question");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Open, ABatchFileThatCannotBeOpenedIsToldAndTheNotesStillOpen) {
+    ViewerFixture f;
+    f.WritePersonal();
+    f.WriteNotes({St("STPH"), St("KAT"), St("-T")});
+    // Where the personal dictionary's batch file goes stands a directory.
+    ASSERT_EQ(mkdir((f.dir / "RJONES.BTH").c_str(), 0755), 0);
+    ASSERT_TRUE(f.Open());
+    ASSERT_FALSE(f.ui.shown.empty());
+    EXPECT_EQ(f.ui.shown.back().caption, "Quorvanta - Error");
+    EXPECT_EQ(f.ui.shown.back().text,
+              "Unable to open RJONES.BTH. Words added to the job dictionary cannot be kept for the personal "
+              "dictionary.");
+    EXPECT_EQ(f.ui.shown.back().icon, qv::Icon::Warning);
+    EXPECT_TRUE(f.v().noteFileOpen());
+    f.v().Run(kCmdClose);
+    EXPECT_FALSE(f.v().noteFileOpen());
 }
 
 }  // namespace

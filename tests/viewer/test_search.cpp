@@ -48,9 +48,9 @@ void Steno(ViewerFixture& f, std::initializer_list<const char*> strokes) {
 }
 
 void Home(ViewerFixture& f, int flags, int untranslates, int jobBreaks) {
-    f.v().settings().SetI32(52, flags);
-    f.v().settings().SetI32(56, untranslates);
-    f.v().settings().SetI32(60, jobBreaks);
+    f.settings().SetI32(52, flags);
+    f.settings().SetI32(56, untranslates);
+    f.settings().SetI32(60, jobBreaks);
     f.Key(Key::Home);
 }
 
@@ -129,8 +129,8 @@ TEST(Search, RepeatFindFollowsTheLastFind) {
     // OK with nothing typed, or with a stroke missing, keeps the window.
     EXPECT_FALSE(f.v().FindStenoOk());
     EXPECT_EQ(f.ui.shown.back().text, kNoStenoText);
-    f.v().search().outline.count = 2;
-    f.v().search().outline.strokes[0] = St("KAT");
+    f.search().outline.count = 2;
+    f.search().outline.strokes[0] = St("KAT");
     EXPECT_FALSE(f.v().FindStenoOk());
     EXPECT_EQ(f.ui.shown.back().text, kStrokeMissingText);
     EXPECT_TRUE(f.v().findStenoShown());
@@ -144,7 +144,7 @@ TEST(Search, DeletedRecordBetweenStrokesBreaksTheOutline) {
     f.WritePersonal();
     f.WriteNotes({St("TKOG"), St("KAT"), St("STPH"), St("-L"), St("KAT"), St("-L"), St("TKOG")});
     ASSERT_TRUE(f.Open());
-    f.v().notes().records[2].flags |= qv::kNoteDeleted;
+    f.notes().records[2].flags |= qv::kNoteDeleted;
     EXPECT_EQ(FindOutline(f.v().notes(), 0, Outline({"KAT", "-L"})), 4);
     // Translation passes over the deleted record: record 1 reads "cattle".
     EXPECT_EQ(f.v().Rows()[1].translation, "cattle");

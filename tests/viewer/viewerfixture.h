@@ -13,8 +13,9 @@
 #include "audio/soundoutput.h"
 #include "common/infofile.h"
 #include "common/ui.h"
-#include "tests/notes/notesfixtures.h"
+#include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
+#include "tests/viewer/viewertestaccess.h"
 #include "viewer/viewer.h"
 
 namespace viewertest {
@@ -39,7 +40,9 @@ public:
                              qv::JobDatabase& job) override {
         shown.push_back("CHOOSEJOBDICT");
         if (!chooseJobDictOk) return false;
-        if (!appendFiles.empty()) dialog.Append(appendFiles, state, job, *ui);
+        if (!appendFiles.empty()) {
+            EXPECT_TRUE(dialog.Append(appendFiles, state, job, *ui));
+        }
         dialog.Ok(state, *ui);
         return true;
     }
@@ -198,11 +201,18 @@ struct ViewerFixture {
         viewer->SetLayout(in);
     }
     qv::viewer::NotesViewer& v() { return *viewer; }
-    void Key(char c, bool ctrl = false, bool shift = false) {
-        viewer->Key(qv::viewer::KeyPress::Char(c, ctrl, shift));
+    // What the test arranges behind the viewer's back.
+    using Access = qv::viewer::NotesViewer::TestAccess;
+    qv::StenoSettings& settings() { return Access::settings(*viewer); }
+    qv::NoteFile& notes() { return Access::notes(*viewer); }
+    qv::JobDictionaryState& jobState() { return Access::jobState(*viewer); }
+    qv::viewer::SearchState& search() { return Access::search(*viewer); }
+    // A key press; true when the viewer used it.
+    bool Key(char c, bool ctrl = false, bool shift = false) {
+        return viewer->Key(qv::viewer::KeyPress::Char(c, ctrl, shift));
     }
-    void Key(qv::viewer::Key k, bool ctrl = false, bool shift = false) {
-        viewer->Key(qv::viewer::KeyPress::Of(k, ctrl, shift));
+    bool Key(qv::viewer::Key k, bool ctrl = false, bool shift = false) {
+        return viewer->Key(qv::viewer::KeyPress::Of(k, ctrl, shift));
     }
 };
 

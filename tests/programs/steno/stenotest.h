@@ -18,6 +18,7 @@
 #include "audio/soundoutput.h"
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
+#include "tests/viewer/viewertestaccess.h"
 #include "tests/support/testsupport.h"
 
 namespace stenotest {
@@ -61,6 +62,12 @@ struct SampleJob {
     }
     qv::viewer::NotesViewer& v() { return window->viewer(); }
     QWidget* pane() { return window->pane(); }
+    // What the test arranges behind the viewer's back.
+    using Access = qv::viewer::NotesViewer::TestAccess;
+    qv::StenoSettings& settings() { return Access::settings(v()); }
+    qv::NoteFile& notes() { return Access::notes(v()); }
+    qv::JobDictionaryState& jobState() { return Access::jobState(v()); }
+    qv::JobDatabase& jobDatabase() { return Access::jobDatabase(v()); }
 
     // Answers the Open Note File dialog with SMITH.NOT, then Choose Job Dictionary with
     // OK; `atFile` and `atChoose` see the window as each dialog shows.

@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -140,7 +139,7 @@ TEST(StenoAccess, EveryCaretMoveMakesTheCaretRowTheFocusedSelectedItem) {
         {"Page Up", [&] { job.Key(Qt::Key_PageUp); }},
         {"Home stop", [&] {
              // A stroke written with the mark key is a flag stop: the caret stops before it.
-             job.v().notes().records[40].flags |= qv::kNoteMarked;
+             job.notes().records[40].flags |= qv::kNoteMarked;
              job.Key(Qt::Key_Home);
              EXPECT_EQ(job.v().caret(), 39);
          }},
@@ -161,7 +160,7 @@ TEST(StenoAccess, EveryCaretMoveMakesTheCaretRowTheFocusedSelectedItem) {
         {"Go to the end of the file", [&] {
              qvtest::WhenModal([](QWidget* w) {
                  w->findChild<QRadioButton*>("EndOfFile")->setChecked(true);
-                 w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                 w->findChild<QPushButton*>("OK")->click();
              });
              job.Key(Qt::Key_F8);
          }},
@@ -242,11 +241,11 @@ TEST(StenoAccess, TheCaretRowIsFocusedOnlyWhileThePaneHasTheFocus) {
 TEST(StenoAccess, TheDisplayFontReachesEveryPartOfThePane) {
     OpenJob job;
     ASSERT_TRUE(job.v().FunctionKeysShown());
-    job.v().settings().setDisplayFontFace("DejaVu Sans Mono");
+    job.settings().setDisplayFontFace("DejaVu Sans Mono");
     job.window->Sync();
     EXPECT_EQ(QFontInfo(job.pane()->displayFont()).family(), "DejaVu Sans Mono");
     EXPECT_EQ(QFontInfo(job.pane()->functionKeyFont()).family(), "DejaVu Sans Mono");
-    job.v().settings().setDisplayFontFace("Liberation Mono");
+    job.settings().setDisplayFontFace("Liberation Mono");
     job.window->Sync();
     EXPECT_EQ(QFontInfo(job.pane()->displayFont()).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(job.pane()->functionKeyFont()).family(), "Liberation Mono");

@@ -25,13 +25,14 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/json.h"
-#include "notes/dictionary.h"
-#include "notes/spellcheck.h"
+#include "dictionaries/dictionary.h"
+#include "viewer/spellcheck.h"
 #include "programs/steno/stenowindow.h"
 #include "render/recording.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/provided.h"
+#include "tests/viewer/viewertestaccess.h"
 
 using namespace qv::viewer;
 
@@ -63,6 +64,7 @@ struct SampleJob {
         EXPECT_TRUE(v().noteFileOpen());
     }
     NotesViewer& v() { return window->viewer(); }
+    qv::JobDatabase& jobDatabase() { return NotesViewer::TestAccess::jobDatabase(v()); }
     void CaretTo(int record) {
         window->Run(kCmdBeginningOfFile);
         for (int i = 0; i < record; ++i) QTest::keyClick(window->pane(), Qt::Key_Down);
@@ -164,7 +166,7 @@ TEST(JobDictWindow, OkStoresAndRemoveDeletes) {
     outline.count = 2;
     outline.strokes[0] = job.v().notes().records[64].stroke;
     outline.strokes[1] = job.v().notes().records[65].stroke;
-    ASSERT_TRUE(job.v().jobDatabase().Find(outline, found));
+    ASSERT_TRUE(job.jobDatabase().Find(outline, found));
     EXPECT_EQ(found.text(), "2015");
     EXPECT_EQ(qv::FileSize(qv::ResolveFileName(job.dir / "RJONES.BTH")),
               (batchBefore < 0 ? 128 : batchBefore) + 128);
@@ -176,13 +178,13 @@ TEST(JobDictWindow, OkStoresAndRemoveDeletes) {
     acme.count = 2;
     acme.strokes[0] = job.v().notes().records[36].stroke;
     acme.strokes[1] = job.v().notes().records[37].stroke;
-    ASSERT_TRUE(job.v().jobDatabase().Find(acme, found));
+    ASSERT_TRUE(job.jobDatabase().Find(acme, found));
     job.AddStrokes(37, 2, [&](QDialog* d) {
         d->findChild<QLineEdit*>("Translation")->setText("REMOVE");
         d->findChild<QCheckBox*>("AddToPersonal")->setChecked(false);
         d->findChild<QPushButton*>("OK")->click();
     });
-    EXPECT_FALSE(job.v().jobDatabase().Find(acme, found));
+    EXPECT_FALSE(job.jobDatabase().Find(acme, found));
     EXPECT_TRUE(job.v().jobState().changed);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/audio/audiofixtures.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
+#include "tests/viewer/viewertestaccess.h"
 
 using namespace qv::viewer;
 
@@ -58,7 +59,7 @@ struct PlaybackWindow : ::testing::Test {
     void PlayBuffers(int n) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(sound.PlayOne());
-            for (int t = 0; t < 100 && v().audio().player().doneQueue().Size() > 0; ++t) QTest::qWait(10);
+            for (int t = 0; t < 100 && NotesViewer::TestAccess::audio(v()).player().doneQueue().Size() > 0; ++t) QTest::qWait(10);
             QApplication::processEvents();
         }
     }

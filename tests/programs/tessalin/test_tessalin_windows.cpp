@@ -37,7 +37,7 @@
 #include "programs/tessalin/printoptionswindow.h"
 #include "programs/tessalin/services.h"
 #include "programs/tessalin/smalldialogs.h"
-#include "render/printers.h"
+#include "printcore/printers.h"
 #include "tests/support/qttest.h"
 #include "printcore/legacyprinter.h"
 #include "tests/support/testsupport.h"
