@@ -157,6 +157,14 @@ private:
                        std::function<void(int)> set);
     // A user's change reached the model: the binding's own step, then the model is shown.
     void UserChanged(Binding& b);
+    // A user's action on a control by id: the model is told, then as UserChanged.
+    void UserAction(Binding& b, const std::function<void()>& tellModel);
+    // A control by id: its enabled and visible state, then its value.
+    Binding& Bound(int id, QWidget* widget, std::function<void(const DialogControl&)> showValue);
+    // A field's widget changed by the user.
+    void FieldChanged(Binding& b);
+    template <typename W, typename Signal, typename T>
+    Binding& Field(W* widget, Signal changed, T& value, std::function<void()> show, std::function<void()> read);
     DialogControl& ControlOf(int id);
 
     QWidget& window_;

@@ -30,7 +30,7 @@ public:
     bool ChooseFont(InfoFont&, bool) override { return false; }
     void Help(uint32_t) override {}
     std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) override;
-    void ShowProgress(const PrintProgress&) override {}
+    void ShowProgress(const VelmarPrintProgress&) override {}
     void CloseProgress() override {}
     bool AbortRequested() override { return false; }
     std::optional<std::string> AskCertificatePassword() override;

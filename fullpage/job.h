@@ -100,8 +100,9 @@ struct OutputRequest {
     int extraWidth = 0;  // PDF: device units the sheet is widened by (right time stamps)
 };
 
-// The print-progress dialog "PrintAbortDlg" as the job fills it.
-struct PrintProgress {
+// The print-progress dialog "PrintAbortDlg" as a velmar job fills it (a type of its own
+// name: printcore's PrintProgress is the shared progress model).
+struct VelmarPrintProgress {
     std::string transcript;  // the transcript being printed
     std::string copy;        // "%3d of %3d"
     std::string page;        // "%5ld"
@@ -139,7 +140,7 @@ public:
     virtual std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) = 0;
     // The progress dialog: shown, updated, closed; AbortRequested is polled while
     // pages are made (a window layer pumps its messages there).
-    virtual void ShowProgress(const PrintProgress& progress) = 0;
+    virtual void ShowProgress(const VelmarPrintProgress& progress) = 0;
     virtual void CloseProgress() = 0;
     virtual bool AbortRequested() = 0;
     // The signing certificate's password (nullopt: the user cancelled).

@@ -107,7 +107,7 @@ public:
         m.physicalWidth += r.extraWidth;
         return std::make_unique<CapturedRecording>(m, fonts_, &recording);
     }
-    void ShowProgress(const qv::PrintProgress& p) override { progress.push_back(p); }
+    void ShowProgress(const qv::VelmarPrintProgress& p) override { progress.push_back(p); }
     void CloseProgress() override {}
     bool AbortRequested() override { return false; }
     std::optional<std::string> AskCertificatePassword() override { return std::nullopt; }
@@ -117,7 +117,7 @@ public:
     std::optional<qv::InfoFont> chosenFont;
     bool chooserFixedOnly = false;
     std::vector<uint32_t> helpContexts;
-    std::vector<qv::PrintProgress> progress;
+    std::vector<qv::VelmarPrintProgress> progress;
     std::shared_ptr<qv::FontLibrary> fonts() { return fonts_; }
 
 private:
