@@ -28,6 +28,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QSpinBox;
 class QWidget;
 
@@ -168,6 +169,9 @@ private:
     DialogControl& ControlOf(int id);
 
     QWidget& window_;
+    // The receiver of the widgets' signals: gone with the binder, so a signal a widget
+    // sends after the binder (a window's member or local) has gone reaches nothing.
+    std::unique_ptr<QObject> context_;
     std::vector<std::unique_ptr<Binding>> bindings_;
     std::map<int, Binding*> byId_;
     std::function<DialogControl&(int)> control_;
