@@ -8,8 +8,9 @@
 //   programs' dialogs): the control's checked state, text, rows, enabled and visible state
 //   and the model's focus are shown; the user's click, typing or choice goes to the
 //   model's handler (`UseControls`), after which the whole model is shown again;
-// - a model of plain fields (the notes viewer's dialogs): a check box, radio group, edit,
-//   spin box or combo box shows a `bool`, enum, `std::string` (code page 1252) or `int`;
+// - a model of plain fields (the notes viewer's dialogs, tessalin's smaller ones): a check
+//   box, radio group, edit, spin box or combo box shows a `bool`, enum, `std::string`
+//   (code page 1252) or `int`;
 //   the user's change is written to the field at once (so that rules of the model that
 //   depend on it, `EnabledWhen`, follow), Cancel puts the fields back as they were bound.
 #pragma once
