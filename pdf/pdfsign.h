@@ -37,7 +37,7 @@ struct SignatureRequest {
     std::string certificatePath;  // PKCS#12 file
     std::string openPassword;     // opens an encrypted PDF (the esign.atf password)
     PasswordPrompt askCertificatePassword;
-    bool filingCopy = false;      // keep the file PDF/A-2b: every font of the appearance embedded
+    bool filingCopy = false;  // keep the file PDF/A-2b: every font of the appearance embedded
 };
 
 // Signs `pdfPath` with a detached PKCS#7 signature in a signature field on the

@@ -81,9 +81,7 @@ std::string HexDigitsOf(const std::string& bytes, HexCase letters) {
     return out;
 }
 
-std::string PdfHexString(const std::string& bytes, HexCase letters) {
-    return "<" + HexDigitsOf(bytes, letters) + ">";
-}
+std::string PdfHexString(const std::string& bytes, HexCase letters) { return "<" + HexDigitsOf(bytes, letters) + ">"; }
 
 std::string DecodePdfHexString(std::string_view token) {
     std::string out;
@@ -103,8 +101,9 @@ std::string DecodePdfHexString(std::string_view token) {
 }
 
 std::string PdfTextString(const std::string& cp1252) {
-    bool plain = std::all_of(cp1252.begin(), cp1252.end(),
-                             [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127; });
+    bool plain = std::all_of(cp1252.begin(), cp1252.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127;
+    });
     if (plain) return cp1252;
     std::string out = "\xFE\xFF";
     for (unsigned char c : cp1252) {

@@ -37,7 +37,7 @@ private:
 struct SigningCredentials {
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
-    STACK_OF(X509)* chain = nullptr;
+    STACK_OF(X509) * chain = nullptr;
     SigningCredentials() = default;
     SigningCredentials(const SigningCredentials&) = delete;
     SigningCredentials& operator=(const SigningCredentials&) = delete;

@@ -37,9 +37,9 @@ struct Signing {
     const SignatureRequest& request;
     UserInterface& ui;
     const std::string path;
-    std::string file;           // the PDF as read
-    int64_t previousXref = 0;   // its last cross-reference section
-    bool xrefTable = false;     // that section is a table ("xref"), not a stream
+    std::string file;          // the PDF as read
+    int64_t previousXref = 0;  // its last cross-reference section
+    bool xrefTable = false;    // that section is a table ("xref"), not a stream
     SignaturePicture picture;
     bool withPicture = false;
     std::time_t now = 0;

@@ -21,7 +21,11 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 
 if [ "${1:-}" = --fix ]; then
-  printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" "$FORMAT" -i --style=file
+  # Twice: a few layouts (a trailing comment inside a braced list) settle only on the
+  # second pass, and the check wants the settled one.
+  for pass in 1 2; do
+    printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" "$FORMAT" -i --style=file
+  done
   echo "check-format: reformatted ${#files[@]} files"
   exit 0
 fi

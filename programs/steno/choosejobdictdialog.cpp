@@ -42,7 +42,8 @@ bool RunChooseJobDictDialog(QWidget* parent, qv::ChooseJobDictionaryDialog& mode
         std::vector<std::string> files = qv::ChooseJobDictionariesToAppend(ui);
         if (files.empty()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        model.Append(files, state, job, ui);
+        // Files were chosen, so Append has work; what a file holds wrong is told there.
+        (void)model.Append(files, state, job, ui);
         QApplication::restoreOverrideCursor();
         binder.Show();
     });

@@ -110,7 +110,8 @@ TranslationTools AddTranslationTools(QDialog& dialog, QVBoxLayout* layout, QLine
         QAction* a = view->addAction(QString::fromLatin1(l.item));
         a->setData(l.command);
         QObject::connect(a, &QAction::triggered, [target, &settings, &ui, l] {
-            if (target) qv::RunLookup(settings, l.kind, qv::ToCp1252(target->text()), ui);
+            // A look-up that cannot be opened was told why; one without a template does nothing.
+            if (target) (void)qv::RunLookup(settings, l.kind, qv::ToCp1252(target->text()), ui);
         });
     }
     // The menu works only while the translation edit has the focus.

@@ -50,9 +50,10 @@ std::string HandMadeDrawn(const std::vector<std::string>& marks, const std::stri
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     objects.push_back("<< /Producer (hand made) /CreationDate (" + creationDate + ") >>");
     for (int p = 0; p < pages; ++p) {
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Resources << /Font << /F1 3 0 R >> "
-                          ">> /Contents " +
-                          std::to_string(6 + 2 * p) + " 0 R >>");
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Resources << /Font << /F1 3 0 R >> "
+            ">> /Contents " +
+            std::to_string(6 + 2 * p) + " 0 R >>");
         const std::string content = "BT /F1 12 Tf 72 700 Td (" + marks[static_cast<size_t>(p)] + ") Tj ET\n";
         objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
@@ -80,7 +81,9 @@ std::string HandMadeDrawn(const std::vector<std::string>& marks, const std::stri
 // and one to another file.
 qv::PdfNavigation HandMadeNavigation() {
     qv::PdfNavigation nav;
-    nav.destinations = {{"Smith:1", 0, 72.06f}, {"Smith:2", 1, 100.5f}, {"index-caf\xE9", 2, 333.333f},
+    nav.destinations = {{"Smith:1", 0, 72.06f},
+                        {"Smith:2", 1, 100.5f},
+                        {"index-caf\xE9", 2, 333.333f},
                         {"end", 2, 791.94f}};
     nav.links = {{0, 72, 100.02f, 60.5f, 12.06f, "Smith:2", false},
                  {1, 36.3f, 200.7f, 80, 11.94f, "end", false},
@@ -152,11 +155,21 @@ TEST(RecordedSignatureAppearance, TheContentStreamsAreAsRecorded) {
         const char* expected;
     };
     const Case cases[] = {
-        {216, 24, "Pat Reporter", {"Digitally signed by Pat Reporter", "CSR No. 1234", "Date: 2024.01.02"}, 0, 0,
+        {216,
+         24,
+         "Pat Reporter",
+         {"Digitally signed by Pat Reporter", "CSR No. 1234", "Date: 2024.01.02"},
+         0,
+         0,
          "q 0 g\nBT /F1 15.12 Tf\n1 0 0 1 1.2 8.14 Tm (Pat Reporter) Tj\nET\n"
          "BT /F1 6.26 Tf\n1 0 0 1 98.52 17.6 Tm (Digitally signed by Pat Reporter) Tj\n"
          "1 0 0 1 98.52 10.4 Tm (CSR No. 1234) Tj\n1 0 0 1 98.52 3.2 Tm (Date: 2024.01.02) Tj\nET\nQ\n"},
-        {100.05, 60.15, "A. Reporter", {"", "Sacramento"}, 0, 0,
+        {100.05,
+         60.15,
+         "A. Reporter",
+         {"", "Sacramento"},
+         0,
+         0,
          "q 0 g\nBT /F1 17.82 Tf\n1 0 0 1 2 39.56 Tm (A. Reporter) Tj\n1 0 0 1 2 11.49 Tm (Sacramento) Tj\nET\nQ\n"},
         {36.05, 24.35, "", {}, 118, 80, "q 35.92 0 0 24.35 0.07 0 cm /Im1 Do Q\n"},
         {72.15, 36.1, "", {}, 300, 100, "q 72.15 0 0 24.05 0 6.03 cm /Im1 Do Q\n"},
@@ -215,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "89d28d8a8dc17c17ac249224e410ed4f67e5e558cbc7bcfbdfb52b3370c0950b"},
         JobCase{"TessalinEightTopToBottom",
                 "programs/tessalin/tessalin",
-                {"--batch", "job=SMITH.WRK", "--pdf-name", "eight", "--pages-per-side", "8", "--order",
-                 "top-to-bottom", "--index", "with"},
+                {"--batch", "job=SMITH.WRK", "--pdf-name", "eight", "--pages-per-side", "8", "--order", "top-to-bottom",
+                 "--index", "with"},
                 "eight.PDF",
                 "8ff30a002996b07ec0c46d212e717d52a5af8e2a3396ae7541989bb85e6622b8"},
         JobCase{"TessalinFilingCopy",
