@@ -241,7 +241,7 @@ DialogBinder::Binding& DialogBinder::ComboData(QComboBox* combo, int& value) {
 }
 
 DialogBinder::Binding& DialogBinder::RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons,
-                                               std::function<int()> get, std::function<void(int)> set) {
+                                               const std::function<int()>& get, const std::function<void(int)>& set) {
     std::vector<QWidget*> widgets;
     for (const auto& row : buttons) widgets.push_back(row.first);
     Binding& b = Add(widgets, 0);

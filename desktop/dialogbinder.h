@@ -155,8 +155,8 @@ public:
 
 private:
     Binding& Add(std::vector<QWidget*> widgets, int id);
-    Binding& RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons, std::function<int()> get,
-                       std::function<void(int)> set);
+    Binding& RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons, const std::function<int()>& get,
+                       const std::function<void(int)>& set);
     // A user's change reached the model: the binding's own step, then the model is shown.
     void UserChanged(Binding& b);
     // A user's action on a control by id: the model is told, then as UserChanged.
