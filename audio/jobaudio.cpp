@@ -36,8 +36,7 @@ void JobAudio::Load(const std::string& job) {
         recordingName_ = FileNameOf(compressed);
         // Strokes are placed by their time stamps; AVSync positions are bytes of a WAV
         // file's data and mean nothing in another encoding.
-        if (!times_.time.present()) sound = false;
-        else if (!player_.OpenCompressed(compressed, times_)) sound = false;
+        if (!times_.time.present() || !player_.OpenCompressed(compressed, times_)) sound = false;
         tellPlacement_ = times_.avsync.present();
         unplaced_ = !times_.time.present() && times_.avsync.present();
     } else if (!Readable(wav)) {
@@ -91,7 +90,9 @@ void JobAudio::PlayContinuously(int32_t stroke) {
     if (rewindSeconds_ > 0 && player_.isOpen() && player_.hasSound() && !player_.playing() && stopCaret_ >= 0 &&
         stroke == stopCaret_ && player_.stopFrame() >= 0) {
         stopCaret_ = -1;
-        player_.PlayFromFrame(player_.stopFrame() - rewindSeconds_ * player_.rate());
+        // The device is open (checked above): a stream that does not start leaves the
+        // player stopped, as Play does.
+        (void)player_.PlayFromFrame(player_.stopFrame() - rewindSeconds_ * player_.rate());
         return;
     }
     player_.Play(stroke, false);

@@ -124,15 +124,15 @@ public:
     virtual std::string DefaultPrinter() = 0;
     virtual std::string PrinterPort(const std::string& name) = 0;
     // The driver's properties dialog; may change the page-setting requests.
-    virtual bool PrinterProperties(const std::string& name, unsigned& requests) = 0;
+    [[nodiscard]] virtual bool PrinterProperties(const std::string& name, unsigned& requests) = 0;
     virtual void OpenPrintersFolder() = 0;
     // "PDF Options": lets the user edit the signature and security settings (esign.atf).
     virtual void PdfOptions() = 0;
     // The confirm-once question before the font chooser; true to go on. It may set
     // the answered flag in the settings and save them.
-    virtual bool ConfirmFontChange(PrintSettings& settings, const std::string& caption, const std::string& text) = 0;
+    [[nodiscard]] virtual bool ConfirmFontChange(PrintSettings& settings, const std::string& caption, const std::string& text) = 0;
     // The font chooser, initialised from `font` (sizes 6 to 24 points); false on Cancel.
-    virtual bool ChooseFont(InfoFont& font, bool fixedPitchOnly) = 0;
+    [[nodiscard]] virtual bool ChooseFont(InfoFont& font, bool fixedPitchOnly) = 0;
     virtual void Help(uint32_t context) = 0;
 
     // Makes the output device; null when it cannot be made (the user has been told:
@@ -142,7 +142,7 @@ public:
     // pages are made (a window layer pumps its messages there).
     virtual void ShowProgress(const VelmarPrintProgress& progress) = 0;
     virtual void CloseProgress() = 0;
-    virtual bool AbortRequested() = 0;
+    [[nodiscard]] virtual bool AbortRequested() = 0;
     // The signing certificate's password (nullopt: the user cancelled).
     virtual std::optional<std::string> AskCertificatePassword() = 0;
 };

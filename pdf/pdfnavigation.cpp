@@ -31,6 +31,7 @@
 #include "common/cp1252.h"
 #include "common/files.h"
 #include "common/integers.h"
+#include "common/text.h"
 #include "pdf/cairodevice.h"
 #include "pdf/pdfcrypt.h"
 #include "pdf/pdfdrawn.h"
@@ -524,11 +525,11 @@ bool SplitLabel(const std::string& label, std::string& prefix, char& style, long
             static const char* const kNames = "ivxlcdm";
             static const int kWorth[] = {1, 5, 10, 50, 100, 500, 1000};
             for (size_t i = 0; i < tail.size(); ++i) {
-                const char lower = static_cast<char>(upper ? tail[i] - 'A' + 'a' : tail[i]);
+                const char lower = AsciiLower(tail[i]);
                 const int worth = kWorth[std::strchr(kNames, lower) - kNames];
                 int nextWorth = 0;
                 if (i + 1 < tail.size()) {
-                    const char nl = static_cast<char>(upper ? tail[i + 1] - 'A' + 'a' : tail[i + 1]);
+                    const char nl = AsciiLower(tail[i + 1]);
                     nextWorth = kWorth[std::strchr(kNames, nl) - kNames];
                 }
                 value += worth < nextWorth ? -worth : worth;

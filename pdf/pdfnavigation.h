@@ -71,7 +71,7 @@ struct PdfNavigation {
         }
         void push_back(const Link& l);
         size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
+        [[nodiscard]] bool empty() const { return size_ == 0; }
         void clear();
         Link operator[](size_t i) const;
         // The page of link i, without making the Link.
@@ -138,7 +138,7 @@ struct PdfNavigation {
     // A filing copy's author (code page 1252; empty: the program's name).
     std::string author;
 
-    bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }
+    [[nodiscard]] bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }
     void clear() {
         destinations.clear();
         links.clear();
@@ -161,7 +161,7 @@ struct PdfNavigation {
 // docs/pdfa.md): never encrypted (`security` is not applied), with its XMP metadata
 // and an sRGB output intent, its link annotations printable, no link to a web address
 // (the text stays, without the link) and no image asking to be interpolated.
-bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
+[[nodiscard]] bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
                       const std::string& path, UserInterface& ui, const std::string& shownName = {},
                       bool filingCopy = false);
 

@@ -45,7 +45,7 @@ struct SignatureRequest {
 // encrypted; the earlier bytes are left exactly as they were). False on failure: the
 // user was told, and the file is unchanged. A cancelled password prompt returns false
 // without a message.
-bool SignPdf(const SignatureRequest& request, UserInterface& ui);
+[[nodiscard]] bool SignPdf(const SignatureRequest& request, UserInterface& ui);
 
 // The caption of every message signing gives.
 inline constexpr const char* kSignatureErrorCaption = "Quorvanta - Digital Signature Error";

@@ -70,14 +70,10 @@ std::string DecodePdfLiteral(std::string_view token) {
 }
 
 std::string HexDigitsOf(const std::string& bytes, HexCase letters) {
-    static const char kLowerHexDigits[] = "0123456789abcdef";
     const char* digits = letters == HexCase::Upper ? kHexDigits : kLowerHexDigits;
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
+    for (unsigned char c : bytes) AppendHexByte(out, c, digits);
     return out;
 }
 

@@ -24,7 +24,7 @@ public:
     ~SigningCryptoScope();
     SigningCryptoScope(const SigningCryptoScope&) = delete;
     SigningCryptoScope& operator=(const SigningCryptoScope&) = delete;
-    bool ok() const { return ctx_ && default_; }
+    [[nodiscard]] bool ok() const { return ctx_ && default_; }
 
 private:
     OSSL_LIB_CTX* ctx_ = nullptr;

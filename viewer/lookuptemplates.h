@@ -15,10 +15,6 @@ namespace qv {
 
 enum class LookupKind { General, Medical, Drug };
 
-inline constexpr size_t kLookupTemplateSize = 260;
-inline constexpr size_t kGeneralLookupOffset = 1811;
-inline constexpr size_t kMedicalLookupOffset = 2071;
-inline constexpr size_t kDrugLookupOffset = 2331;
 inline constexpr const char* kLookupPlaceholder = "xyzxyzxyz";
 
 // The template of a kind as edit.atf holds it.

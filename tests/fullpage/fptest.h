@@ -304,7 +304,7 @@ inline std::string TranscriptBytes(const std::vector<std::string>& lines, bool p
 inline qv::InfoRecord TestInfo() {
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
-    info.bytes[383] = '8';  // a current file: loading does not upgrade it
+    info.setVersion("V8");  // a current file: loading does not upgrade it
     info.setHeaderText(1, "");
     return info;
 }

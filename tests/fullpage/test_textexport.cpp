@@ -238,6 +238,7 @@ TEST(ExportJob, TextAndRtfBesideThePdfWithRedactionAndConfidentialTextAsPrinted)
     for (bool printRedacted : {false, true}) {
         ExportJob job;
         job.host.options.printRedacted = printRedacted;
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
         job.Print({"The address is \x0B" "14 Alder Court\x0B.", ".CO ON", "secret line", ".CO OFF", "public line"});
         const std::string txt = qvtest::ReadFile(job.dir / "job.TXT");
         const std::string rtf = qvtest::ReadFile(job.dir / "job.RTF");
@@ -305,8 +306,8 @@ TEST(ExportJob, QuestionsBoldAndColouredInTheRtfAndTheSamePageSelection) {
     ExportJob job;
     job.info.setFpBoldQuestionLines('Y');
     job.info.setFpQuestionColour(0x0000FF);  // red
-    job.info.SetCh(3826 + 1, 'N');           // bold questions in every output
-    job.info.SetCh(3826 + 2, 'N');           // coloured questions in every output
+    job.info.setFullPageStyleLetter(1, 'N');           // bold questions in every output
+    job.info.setFullPageStyleLetter(2, 'N');           // coloured questions in every output
     job.host.options.pages = "2-3";
     job.Print({"page one words", ".PA", "    Q.   Where were you?", "    A.   At home.", ".PA", "page three words",
                ".PA", "page four words"});
