@@ -36,8 +36,7 @@ void JobAudio::Load(const std::string& job) {
         recordingName_ = FileNameOf(compressed);
         // Strokes are placed by their time stamps; AVSync positions are bytes of a WAV
         // file's data and mean nothing in another encoding.
-        if (!times_.time.present()) sound = false;
-        else if (!player_.OpenCompressed(compressed, times_)) sound = false;
+        if (!times_.time.present() || !player_.OpenCompressed(compressed, times_)) sound = false;
         tellPlacement_ = times_.avsync.present();
         unplaced_ = !times_.time.present() && times_.avsync.present();
     } else if (!Readable(wav)) {

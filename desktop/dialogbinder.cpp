@@ -61,7 +61,7 @@ DialogBinder::Binding& DialogBinder::Binding::Id(int id) {
     return *this;
 }
 
-DialogBinder::DialogBinder(QWidget& window) : window_(window) {}
+DialogBinder::DialogBinder(QWidget& window) : window_(window), context_(std::make_unique<QObject>()) {}
 
 DialogBinder::~DialogBinder() = default;
 
@@ -119,7 +119,7 @@ DialogBinder::Binding& DialogBinder::Check(int id, QAbstractButton* button, bool
         if (captionFollows && !c.text.empty()) button->setText(FromCp1252(c.text));
     });
     b.read_ = [this, id, button] { ControlOf(id).checked = button->isChecked(); };
-    QObject::connect(button, &QAbstractButton::clicked, &window_, [this, id, &b] {
+    QObject::connect(button, &QAbstractButton::clicked, context_.get(), [this, id, &b] {
         UserAction(b, [this, id] {
             if (events_.clicked) events_.clicked(id);
         });
@@ -129,7 +129,7 @@ DialogBinder::Binding& DialogBinder::Check(int id, QAbstractButton* button, bool
 
 DialogBinder::Binding& DialogBinder::Button(int id, QAbstractButton* button) {
     Binding& b = State(id, button);
-    QObject::connect(button, &QAbstractButton::clicked, &window_, [this, id, &b] {
+    QObject::connect(button, &QAbstractButton::clicked, context_.get(), [this, id, &b] {
         UserAction(b, [this, id] {
             if (events_.clicked) events_.clicked(id);
         });
@@ -143,7 +143,7 @@ DialogBinder::Binding& DialogBinder::Edit(int id, QLineEdit* edit) {
         SetText(edit, FromCp1252(c.text));
     });
     b.read_ = [this, id, edit] { ControlOf(id).text = ToCp1252(edit->text()); };
-    QObject::connect(edit, &QLineEdit::textEdited, &window_, [this, id, &b](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textEdited, context_.get(), [this, id, &b](const QString& text) {
         UserAction(b, [this, id, &text] {
             if (events_.typed) events_.typed(id, ToCp1252(text));
         });
@@ -154,7 +154,7 @@ DialogBinder::Binding& DialogBinder::Edit(int id, QLineEdit* edit) {
 DialogBinder::Binding& DialogBinder::Spin(int id, QSpinBox* spin) {
     Binding& b = Bound(id, spin, [spin](const DialogControl& c) { spin->setValue(LeadingInteger<int>(c.text)); });
     b.read_ = [this, id, spin] { ControlOf(id).text = std::to_string(spin->value()); };
-    QObject::connect(spin, &QSpinBox::valueChanged, &window_, [this, id, &b](int value) {
+    QObject::connect(spin, &QSpinBox::valueChanged, context_.get(), [this, id, &b](int value) {
         UserAction(b, [this, id, value] {
             if (events_.typed) events_.typed(id, std::to_string(value));
         });
@@ -168,7 +168,7 @@ DialogBinder::Binding& DialogBinder::Combo(int id, QComboBox* combo) {
         combo->setCurrentIndex(c.selected);
     });
     b.read_ = [this, id, combo] { ControlOf(id).selected = combo->currentIndex(); };
-    QObject::connect(combo, &QComboBox::activated, &window_, [this, id, &b](int row) {
+    QObject::connect(combo, &QComboBox::activated, context_.get(), [this, id, &b](int row) {
         UserAction(b, [this, id, row] {
             if (events_.chosen) events_.chosen(id, row);
         });
@@ -204,7 +204,7 @@ DialogBinder::Binding& DialogBinder::Field(W* widget, Signal changed, T& value, 
     b.show_ = std::move(show);
     b.read_ = std::move(read);
     b.revert_ = [&value, saved = value] { value = saved; };
-    QObject::connect(widget, changed, &window_, [this, &b] { FieldChanged(b); });
+    QObject::connect(widget, changed, context_.get(), [this, &b] { FieldChanged(b); });
     return b;
 }
 
@@ -241,7 +241,7 @@ DialogBinder::Binding& DialogBinder::ComboData(QComboBox* combo, int& value) {
 }
 
 DialogBinder::Binding& DialogBinder::RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons,
-                                               std::function<int()> get, std::function<void(int)> set) {
+                                               const std::function<int()>& get, const std::function<void(int)>& set) {
     std::vector<QWidget*> widgets;
     for (const auto& row : buttons) widgets.push_back(row.first);
     Binding& b = Add(widgets, 0);
@@ -260,7 +260,7 @@ DialogBinder::Binding& DialogBinder::RadioRows(const std::vector<std::pair<QAbst
     b.revert_ = [set, saved = get()] { set(saved); };
     for (const auto& row : buttons) {
         QAbstractButton* button = row.first;
-        QObject::connect(button, &QAbstractButton::toggled, &window_, [this, &b](bool on) {
+        QObject::connect(button, &QAbstractButton::toggled, context_.get(), [this, &b](bool on) {
             if (on) FieldChanged(b);  // not the button that lost the choice: the chosen one tells
         });
     }
@@ -329,7 +329,7 @@ void DialogBinder::Revert() {
 
 void DialogBinder::BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractButton* cancel,
                                 std::function<bool()> check) {
-    QObject::connect(ok, &QAbstractButton::clicked, &dialog, [this, &dialog, check = std::move(check)] {
+    QObject::connect(ok, &QAbstractButton::clicked, context_.get(), [this, &dialog, check = std::move(check)] {
         Read();
         if (check && !check()) return;  // the widgets stay as the user left them
         // What the check made of the values stays; accept() reads nothing again.
@@ -338,10 +338,10 @@ void DialogBinder::BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractB
         readOnAccept_ = true;
     });
     if (cancel) QObject::connect(cancel, &QAbstractButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(&dialog, &QDialog::accepted, &dialog, [this] {
+    QObject::connect(&dialog, &QDialog::accepted, context_.get(), [this] {
         if (readOnAccept_) Read();
     });
-    QObject::connect(&dialog, &QDialog::rejected, &dialog, [this] { Revert(); });
+    QObject::connect(&dialog, &QDialog::rejected, context_.get(), [this] { Revert(); });
 }
 
 }  // namespace qv

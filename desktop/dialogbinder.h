@@ -8,8 +8,9 @@
 //   programs' dialogs): the control's checked state, text, rows, enabled and visible state
 //   and the model's focus are shown; the user's click, typing or choice goes to the
 //   model's handler (`UseControls`), after which the whole model is shown again;
-// - a model of plain fields (the notes viewer's dialogs): a check box, radio group, edit,
-//   spin box or combo box shows a `bool`, enum, `std::string` (code page 1252) or `int`;
+// - a model of plain fields (the notes viewer's dialogs, tessalin's smaller ones): a check
+//   box, radio group, edit, spin box or combo box shows a `bool`, enum, `std::string`
+//   (code page 1252) or `int`;
 //   the user's change is written to the field at once (so that rules of the model that
 //   depend on it, `EnabledWhen`, follow), Cancel puts the fields back as they were bound.
 #pragma once
@@ -28,6 +29,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QSpinBox;
 class QWidget;
 
@@ -153,8 +155,8 @@ public:
 
 private:
     Binding& Add(std::vector<QWidget*> widgets, int id);
-    Binding& RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons, std::function<int()> get,
-                       std::function<void(int)> set);
+    Binding& RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons, const std::function<int()>& get,
+                       const std::function<void(int)>& set);
     // A user's change reached the model: the binding's own step, then the model is shown.
     void UserChanged(Binding& b);
     // A user's action on a control by id: the model is told, then as UserChanged.
@@ -168,6 +170,9 @@ private:
     DialogControl& ControlOf(int id);
 
     QWidget& window_;
+    // The receiver of the widgets' signals: gone with the binder, so a signal a widget
+    // sends after the binder (a window's member or local) has gone reaches nothing.
+    std::unique_ptr<QObject> context_;
     std::vector<std::unique_ptr<Binding>> bindings_;
     std::map<int, Binding*> byId_;
     std::function<DialogControl&(int)> control_;

@@ -239,7 +239,7 @@ private:
     void CloseUnit(const std::string& word) {
         std::string inner = capture_;
         capture_.clear();
-        auto trimmed = [](std::string t) {
+        auto trimmed = [](const std::string& t) {
             size_t a = t.find_first_not_of(' ');
             if (a == std::string::npos) return std::string();
             return t.substr(a, t.find_last_not_of(' ') - a + 1);

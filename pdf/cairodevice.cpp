@@ -776,7 +776,7 @@ bool CairoDevice::SetHyperlink(const std::string& target) {
         l.target = Cp1252ToUtf8(target);
         l.uri = true;
     }
-    nav_.links.push_back(std::move(l));
+    nav_.links.push_back(l);  // stored compacted: a copy
     return true;
 }
 

@@ -40,7 +40,7 @@ std::vector<QPDFObjectHandle> Children(QPDFObjectHandle parent, std::set<QPDFObj
 // Sets /Count of every item under `parent` and returns how many items under it
 // are visible when `parent` is open. An item with children keeps the open or
 // closed state it was written with (a positive count is open).
-int FixOutlineLevel(QPDFObjectHandle parent, std::set<QPDFObjGen>& seen, int depth) {
+int FixOutlineLevel(const QPDFObjectHandle& parent, std::set<QPDFObjGen>& seen, int depth) {
     if (depth > 64) return 0;
     int visible = 0;
     for (auto& item : Children(parent, seen)) {

@@ -209,7 +209,7 @@ private:
 
     // The field and its widget in one dictionary, at the requested rectangle: twips
     // from the page's top-left corner become points from its bottom-left.
-    void AddWidget(QPDFObjectHandle page) {
+    void AddWidget(const QPDFObjectHandle& page) {
         const SignaturePlacement& placement = s_.request.placement;
         double llx = 0, ury = 792;
         QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox();

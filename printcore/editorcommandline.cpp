@@ -38,7 +38,7 @@ bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionT
             out.noPost = true;
             continue;
         }
-        if (w.rfind("-", 0) == 0) {
+        if (w.rfind('-', 0) == 0) {
             out.options.push_back(w);
             if (w.find('=') == std::string::npos && takesValue && takesValue(w) && i + 1 < words.size())
                 out.options.push_back(words[++i]);

@@ -1,6 +1,7 @@
 // The PDF file both print programs write for a PDF name (given without extension).
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "common/ui.h"
@@ -13,8 +14,8 @@ inline constexpr const char* kPdfOutputExtension = ".PDF";
 // device's physical offsets (0 on the PDF device) the page keeps this margin instead:
 // a quarter inch, in points. Printers keep their own offsets.
 inline constexpr double kPdfMarginPoints = 18.0;
-// The margin in device units at `dpi` pixels an inch, rounded.
-inline constexpr int PdfMarginDeviceUnits(int dpi) { return static_cast<int>(kPdfMarginPoints * dpi / 72.0 + 0.5); }
+// The margin in device units at `dpi` pixels an inch, rounded (halves away from zero).
+inline int PdfMarginDeviceUnits(int dpi) { return static_cast<int>(std::lround(kPdfMarginPoints * dpi / 72.0)); }
 
 // PDF name + ".PDF"; an existing file of that name in any case (an earlier
 // "name.pdf") is found and replaced instead of a second file being written beside it.

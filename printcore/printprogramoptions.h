@@ -41,6 +41,11 @@ namespace optionrows {
 
 using Help = std::vector<std::string>;
 
+// The row makers take their texts by value and move them into the row; clang-tidy 14
+// does not see a move into a member of a dependent type (OptionRow<Line>) and takes
+// each for a needless copy.
+// NOLINTBEGIN(performance-unnecessary-value-param)
+
 // A line of the help about one of the editing program's words ("job=TRANSCRIPT"),
 // which SplitEditorCommandLine takes before the table's parser runs.
 template <class Line>
@@ -197,6 +202,8 @@ OptionRow<Line> FilingCopy() {
                          "file, never encrypted (stored in quorvanta.cfg in the",
                          "data directory, as the PDF Options' OK does)"});
 }
+
+// NOLINTEND(performance-unnecessary-value-param)
 
 }  // namespace optionrows
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that includes respect the layers and (once the tree
-# has been formatted) the layout, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test,
-# checks the installed layout and package, then builds the fuzz targets with clang
-# and runs each one deterministically over its seeds (scripts/fuzz.sh).
+# Installs what is missing, checks that includes respect the layers, (once the tree has
+# been formatted) the layout and clang-tidy's checks, builds everything with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, checks the
+# installed layout and package, then builds the fuzz targets with clang and runs each
+# one deterministically over its seeds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,6 +15,8 @@ if [ -e .clang-format-applied ]; then
 else
   echo "test.sh: layout check skipped: the tree has not yet been formatted (.clang-format-applied is missing)"
 fi
+# clang-tidy's checks (.clang-tidy) over every source the build compiles.
+scripts/check-tidy.sh
 BUILD=${QV_TEST_BUILD_DIR:-build-test}
 # The benchmarks are built (not run) so that they keep up with the interfaces they use.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_BUILD_TESTS=ON \

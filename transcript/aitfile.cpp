@@ -93,14 +93,11 @@ void AitBookmarks::Apply(size_t i) {
         std::string title = text;
         if (i + 1 < file_.entries.size() && file_.entries[i + 1].Code1() == 'D') title += file_.entries[i + 1].Text();
         setBookmark_(exhibitsRoot_, Titled(title));
-    } else if (c0 == 'I' && c1 == 'W') {
+    } else if (c0 == 'I' && (c1 == 'W' || c1 == 'I')) {
         level_ = sectioned;
         setBookmark_(indexRoot_, Titled(text));
     } else if (c0 == 'I' && (c1 == 'E' || c1 == 'A')) {
         if (level_ == sectioned) ++level_;
-        setBookmark_(indexRoot_, Titled(text));
-    } else if (c0 == 'I' && c1 == 'I') {
-        level_ = sectioned;
         setBookmark_(indexRoot_, Titled(text));
     }
 }

@@ -128,7 +128,7 @@ TessalinWindow::TessalinWindow(qv::TessalinProgram& program, qv::UserInterface& 
 TessalinWindow::~TessalinWindow() = default;
 
 void TessalinWindow::BuildMenus() {
-    auto add = [&](QMenu* menu, int command, const char* text, QList<QKeySequence> keys = {}) {
+    auto add = [&](QMenu* menu, int command, const char* text, const QList<QKeySequence>& keys = {}) {
         QAction* a = menu->addAction(QString::fromUtf8(text));
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -226,8 +226,7 @@ void TessalinWindow::Run(int command) {
         }
         case kCmdCloseReader:
             // The flow closes its transcript reader before the print options dialog
-            // opens, so no reader is left open between commands.
-            break;
+            // opens, so no reader is left open between commands: nothing to do.
         default:
             break;
     }

@@ -108,7 +108,7 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
         for (auto [id, text] : {std::pair{face, &font.face}, std::pair{size, &font.size}, std::pair{style, &font.style}}) {
             auto* w = new QLineEdit;
             w->setEnabled(false);
-            binder_.Shows(w, [text] { return *text; }).Id(id);
+            binder_.Shows(w, [field = text] { return *field; }).Id(id);
             fg->addWidget(w, row, col++);
         }
     };

@@ -5,7 +5,7 @@
 namespace qv {
 
 DialogCommands::DialogCommands(QDialog& dialog, DialogModel& model, DialogBinder& binder, int selectionChange,
-                               std::vector<int> choiceOnly, std::vector<int> commandOnEdit)
+                               const std::vector<int>& choiceOnly, const std::vector<int>& commandOnEdit)
     : dialog_(dialog), model_(model), binder_(binder) {
     auto in = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     DialogBinder::ControlEvents events;

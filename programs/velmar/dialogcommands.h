@@ -18,7 +18,7 @@ public:
     // `selectionChange` unless the id is one of `choiceOnly`; an edit of `commandOnEdit`
     // runs its command on every change the user makes (the others only keep the text).
     DialogCommands(QDialog& dialog, DialogModel& model, DialogBinder& binder, int selectionChange = 0,
-                   std::vector<int> choiceOnly = {}, std::vector<int> commandOnEdit = {});
+                   const std::vector<int>& choiceOnly = {}, const std::vector<int>& commandOnEdit = {});
 
     // Runs a command as if its control had been used; true when the dialog closed (else
     // the model is shown again).

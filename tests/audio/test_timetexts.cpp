@@ -76,7 +76,7 @@ struct Notes {
 const uint8_t kBreakStrokes[] = {0x12, 0x00, 0x10, 0x02, 0x04, 0x00};  // two strokes
 
 std::vector<std::string> Report(const Notes& n, const qv::StrokeTimeFile& t, bool setBreak, int minutes,
-                                std::vector<qv::BreakOutline> outlines = {}) {
+                                const std::vector<qv::BreakOutline>& outlines = {}) {
     qv::BreakSettings s;
     s.setBreak = setBreak;
     s.minutes = minutes;

@@ -99,7 +99,7 @@ protected:
         esignBytes_ = qvtest::ReadFile(job_ + "/esign.atf");
     }
 
-    int Run(const std::string& program, std::vector<std::string> args, std::string& err) {
+    int Run(const std::string& program, const std::vector<std::string>& args, std::string& err) {
         std::string out;
         qvtest::ScopedEnv home("QVHOME", (dir_ / "data").c_str());
         return qvtest::RunProgram(program, args, out, err, "", job_);

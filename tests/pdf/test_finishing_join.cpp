@@ -47,6 +47,7 @@ const std::string kB2 = "0 0 m 300 300 l S\n% page B2";
 std::string PartA() {
     return HandMade({"<< /Type /Pages\n   /Kids [ 3 0 R ]\n   /Count 1\n>>",
                      "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
+                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one object written on two lines
                      "<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ 0 0 612 792 ]\n   /Contents 4 0 R\n"
                      "   /Resources << >>\n>>",
                      Stream(kA1, 5), std::to_string(kA1.size()), "<< /Title (Part A) >>"},
@@ -57,6 +58,7 @@ std::string PartA() {
 std::string PartB() {
     return HandMade({"<< /Type /Pages\n   /Kids [ 3 0 R 7 0 R ]\n   /Count 2\n>>",
                      "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
+                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one object written on two lines
                      "<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ 0 0 612 792 ]\n   /Contents 4 0 R\n"
                      "   /Resources 8 0 R\n>>",
                      Stream(kB1, 5), std::to_string(kB1.size()), "<< /Title (Part B) >>",

@@ -59,7 +59,7 @@ const std::string& Certificate() {
 
 qvtest::RewriteCase SignCase() {
     qvtest::RewriteCase c;
-    const std::string p12 = Certificate();
+    const std::string& p12 = Certificate();
     c.setUp = [pdf = PdfBytes(2, false)](const std::string& dir) { qvtest::WriteFile(dir + "/SIGNED.PDF", pdf); };
     c.run = [p12](const std::string& dir, qv::ScriptedUserInterface& ui) {
         qv::SignatureRequest r;

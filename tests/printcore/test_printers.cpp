@@ -48,11 +48,10 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 1);
         socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
         thread_ = std::thread([this] { Serve(); });
     }
     ~Listener() {
@@ -61,7 +60,7 @@ public:
         ::close(fd_);
         thread_.join();
     }
-    int port() const { return port_; }
+    int port() const { return port_; }  // 0 when no port could be had
     // Waits until a connection was closed by the sender; its bytes.
     bool WaitForData(std::string& out, std::chrono::milliseconds limit) {
         auto end = std::chrono::steady_clock::now() + limit;
@@ -160,6 +159,8 @@ class PrivateCups : public ::testing::Test {
 protected:
     void SetUp() override {
         QV_REQUIRE_PROVIDED(::access("/usr/sbin/cupsd", X_OK) == 0, "cupsd");
+        ASSERT_NE(first.port(), 0) << "no listening socket on 127.0.0.1";
+        ASSERT_NE(second.port(), 0) << "no listening socket on 127.0.0.1";
         for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
             std::filesystem::create_directories(at / sub);
         socket = at / "cups.sock";

@@ -66,7 +66,7 @@ TEST(QvtoolSample, AReportersOwnFilesAreKeptWithoutReplace) {
 
 TEST(QvtoolSample, UsageErrors) {
     qvtest::TempDir dir;
-    for (std::vector<std::string> args : {std::vector<std::string>{"sample"},
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"sample"},
                                           std::vector<std::string>{"sample", "a", "b"}}) {
         std::string out, err;
         EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", args, out, err, "", dir.path()), 2);

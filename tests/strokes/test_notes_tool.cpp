@@ -53,7 +53,7 @@ TEST(NotesTool, Notes) {
     header[127] = '3';
     std::string image = header;
     for (const auto& s : {St("A"), St("*"), St("PW")}) image += notestest::Raw(s.bytes[0], s.bytes[1], s.bytes[2]);
-    dir.Write("SMITH.NOT", image + "\x1A\x1A\x1A\x00");
+    dir.Write("SMITH.NOT", image + notestest::Raw(0x1A, 0x1A, 0x1A));  // a filler record ends the steno
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
     info.setCorrectionMode('1');

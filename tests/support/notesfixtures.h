@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionaries/dictionary.h"
@@ -90,7 +91,7 @@ inline std::string DictImage(std::vector<qv::DictEntry> entries, std::string hea
         b.outline.Key(kb);
         return std::memcmp(ka, kb, 24) > 0;
     });
-    std::string out = header;
+    std::string out = std::move(header);
     qv::BlockPacker packer(out);
     for (const auto& e : entries) packer.Add(e);
     packer.Finish(true);

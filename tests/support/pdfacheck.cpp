@@ -37,7 +37,7 @@ public:
         Trailer();
         const std::vector<QPDFObjectHandle> all = pdf_.getAllObjects();
         if (all.size() > 8388607) Add("6.1.13", "more than 8,388,607 indirect objects");
-        for (QPDFObjectHandle object : all) Walk(object, "", 0);
+        for (const QPDFObjectHandle& object : all) Walk(object, "", 0);
         Catalog();
         InlineImages();
         Annotations();

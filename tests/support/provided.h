@@ -16,6 +16,8 @@ bool ProvidedDependenciesRequired();
 
 // Skips (or, under CI, fails) the current test unless `present` holds; `what` names
 // what is missing. Usable in a test body and in SetUp().
+// `what` is a chain of << operands ("main.json at " << path), so it is not parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QV_REQUIRE_PROVIDED(present, what)                                                               \
     do {                                                                                                 \
         if (!(present)) {                                                                                \
@@ -25,3 +27,4 @@ bool ProvidedDependenciesRequired();
                 GTEST_SKIP() << what << " is missing (scripts/install-deps.sh provides it)";             \
         }                                                                                                \
     } while (0)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -11,7 +11,7 @@
 
 namespace qvtest {
 
-void WhenModal(std::function<void(QWidget*)> act, int maxTries) {
+void WhenModal(const std::function<void(QWidget*)>& act, int maxTries) {
     auto tries = std::make_shared<int>(maxTries);
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [act, tries, poll] {

@@ -14,7 +14,7 @@ namespace qvtest {
 
 // Runs `act` on the next modal window that appears (a message box, a dialog run
 // with exec) from inside its event loop. Gives up after `maxTries` polls of 20 ms.
-void WhenModal(std::function<void(QWidget*)> act, int maxTries = 500);
+void WhenModal(const std::function<void(QWidget*)>& act, int maxTries = 500);
 
 // Answers the next message box by pressing `button`; remembers its title and text.
 struct SeenBox {

@@ -130,7 +130,7 @@ int RunProgram(const std::string& relativeProgram, const std::vector<std::string
                std::string& err, const std::string& stdinText, const std::string& workDir) {
     // An absolute path as it is; a bare name from PATH; anything else below the build directory.
     bool onPath = relativeProgram.find('/') == std::string::npos;
-    std::string program = onPath || relativeProgram.rfind("/", 0) == 0
+    std::string program = onPath || relativeProgram.rfind('/', 0) == 0
                               ? relativeProgram
                               : std::string(QV_TEST_BINARY_DIR) + "/" + relativeProgram;
     fs::path dir = fs::temp_directory_path();

@@ -130,8 +130,10 @@ TEST(ToolPages, ExactOutputs) {
 
 TEST(ToolVolumes, ExactOutput) {
     qvtest::TempDir dir;
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the last literal is split to end the \x0B escape
     std::string path = dir.Write("job.txt", qvtest::CrLf({".TS 12", "v1 p1", ".PA", "v1 p2", ".PA", "v1 p3", ".LP 9",
                                                           ".PA", ".PN 1", "v2 p1", ".PA", "v2 \x0B" "p2\x0B"}));
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_EQ(Tool({"volumes", path}),
               std::vector<std::string>{
                   R"({"count":2,"first":[1,1],"last":[3,2],"statedFirst":[1,1],"statedLast":[9,2],)"

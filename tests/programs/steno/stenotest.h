@@ -71,7 +71,7 @@ struct SampleJob {
 
     // Answers the Open Note File dialog with SMITH.NOT, then Choose Job Dictionary with
     // OK; `atFile` and `atChoose` see the window as each dialog shows.
-    void AnswerOpen(std::function<void()> atFile = nullptr, std::function<void()> atChoose = nullptr) {
+    void AnswerOpen(const std::function<void()>& atFile = nullptr, const std::function<void()>& atChoose = nullptr) {
         qvtest::WhenModal([this, atFile, atChoose](QWidget* w) {
             auto* fd = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(fd, nullptr) << w->windowTitle().toStdString();

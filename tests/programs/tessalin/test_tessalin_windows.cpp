@@ -74,7 +74,7 @@ struct ScriptedServices : tessalin::DesktopServices {
 };
 
 // Runs `step` on the modal dialog that opens next, once it has the focus.
-void OnNextModal(std::function<void(QWidget*)> step) {
+void OnNextModal(const std::function<void(QWidget*)>& step) {
     qvtest::WhenModal([step](QWidget* modal) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         step(modal);
