@@ -90,7 +90,9 @@ void JobAudio::PlayContinuously(int32_t stroke) {
     if (rewindSeconds_ > 0 && player_.isOpen() && player_.hasSound() && !player_.playing() && stopCaret_ >= 0 &&
         stroke == stopCaret_ && player_.stopFrame() >= 0) {
         stopCaret_ = -1;
-        player_.PlayFromFrame(player_.stopFrame() - rewindSeconds_ * player_.rate());
+        // The device is open (checked above): a stream that does not start leaves the
+        // player stopped, as Play does.
+        (void)player_.PlayFromFrame(player_.stopFrame() - rewindSeconds_ * player_.rate());
         return;
     }
     player_.Play(stroke, false);

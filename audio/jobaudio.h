@@ -64,16 +64,16 @@ public:
     size_t ProcessBufferDone() { return player_.ProcessBufferDone(); }
 
     const StrokeTimes& times() const { return times_; }
-    bool hasTimeStamps() const { return times_.time.present(); }
-    bool hasAvsync() const { return times_.avsync.present(); }
-    bool hasSound() const { return player_.hasSound(); }
+    [[nodiscard]] bool hasTimeStamps() const { return times_.time.present(); }
+    [[nodiscard]] bool hasAvsync() const { return times_.avsync.present(); }
+    [[nodiscard]] bool hasSound() const { return player_.hasSound(); }
     // The recording's average bytes per second, known once the player opened it.
     std::optional<uint32_t> soundRate() const { return soundRate_; }
 
     // Command states for the window.
-    bool soundMenuEnabled() const { return soundMenu_; }
-    bool playButtonEnabled() const { return soundMenu_ && !player_.playing(); }
-    bool stopButtonEnabled() const { return player_.playing(); }
+    [[nodiscard]] bool soundMenuEnabled() const { return soundMenu_; }
+    [[nodiscard]] bool playButtonEnabled() const { return soundMenu_ && !player_.playing(); }
+    [[nodiscard]] bool stopButtonEnabled() const { return player_.playing(); }
 
     SoundPlayer& player() { return player_; }
     const SoundPlayer& player() const { return player_; }

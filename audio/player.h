@@ -66,14 +66,14 @@ public:
     // they must stay in place until Close). The mode follows from them: AVSync when
     // there is an AVSync file, else time stamps. False (after telling the user where
     // that is due) when the recording cannot be played.
-    bool Open(const std::string& wavPath, const StrokeTimes& times);
+    [[nodiscard]] bool Open(const std::string& wavPath, const StrokeTimes& times);
     // Opens a compressed recording (MP3, FLAC, Ogg Vorbis or Opus) for a job with time
     // stamps: strokes are placed by their time stamps only (AVSync positions are bytes
     // of a WAV file's data). Positions are then those of the decoded sound as 16-bit
     // PCM. False (after telling the user) when it cannot be played.
-    bool OpenCompressed(const std::string& path, const StrokeTimes& times);
+    [[nodiscard]] bool OpenCompressed(const std::string& path, const StrokeTimes& times);
     // True when the open recording is a compressed one.
-    bool compressed() const { return compressed_; }
+    [[nodiscard]] bool compressed() const { return compressed_; }
     // Plays from stroke `stroke` (its index in the note file), continuously or as a
     // snippet. Every request starts again from that stroke, also while sounding.
     void Play(int32_t stroke, bool snippet);
@@ -100,10 +100,10 @@ public:
     // Where the last Stop left a continuous play (-1 when none since Open).
     int64_t stopFrame() const { return stopFrame_; }
     // Plays continuously from `frame` of the recording to its end.
-    bool PlayFromFrame(int64_t frame);
+    [[nodiscard]] bool PlayFromFrame(int64_t frame);
     // Moves a continuous play `seconds` back (negative) or forward from the position
     // heard; false (nothing done) when no continuous play is going on.
-    bool Skip(int64_t seconds);
+    [[nodiscard]] bool Skip(int64_t seconds);
     // The frame at which stroke `stroke`'s sound starts (its stroke time with the sync
     // offset; the last record's for a stroke beyond it); -1 without records.
     int64_t StrokeFrame(int32_t stroke) const;
@@ -119,11 +119,11 @@ public:
 
     BufferDoneQueue& doneQueue() { return queue_; }
 
-    bool isOpen() const { return open_; }
+    [[nodiscard]] bool isOpen() const { return open_; }
     // The sound device's reason when the last Open found the recording playable but
     // could not open a device for it; empty otherwise.
     const std::string& deviceError() const { return deviceError_; }
-    bool hasSound() const { return hasSound_; }
+    [[nodiscard]] bool hasSound() const { return hasSound_; }
     void setHasSound(bool on) { hasSound_ = on; }
     Mode mode() const { return mode_; }
     // The recording's own format, and the form its samples are handed to the device in.
@@ -134,8 +134,8 @@ public:
     // Bytes of one buffer as the device gets it (two seconds of sound).
     uint32_t bufferSize() const { return static_cast<uint32_t>(bufferFrames_) * device_.blockAlign; }
     int32_t strokeIndex() const { return strokeIndex_; }
-    bool playing() const { return playing_; }
-    bool snippet() const { return snippet_; }
+    [[nodiscard]] bool playing() const { return playing_; }
+    [[nodiscard]] bool snippet() const { return snippet_; }
     // The play range as the mode defines it: bytes of the data (AVSync) or
     // milliseconds (time stamps); end 0 means to the end.
     int64_t rangeStart() const { return start_; }
@@ -149,7 +149,7 @@ public:
     uint64_t queuedBytes() const { return queued_; }
     uint32_t remaining() const { return static_cast<uint32_t>(remainingFrames_ * device_.blockAlign); }
     // True while a buffer is with the device.
-    bool Streaming() const;
+    [[nodiscard]] bool Streaming() const;
 
 private:
     struct WaveHeader {
@@ -159,14 +159,14 @@ private:
         bool queued = false;
     };
 
-    bool RefuseFormat();
-    bool OpenDevice();
-    bool StartBytes(int64_t start, int64_t end);
-    bool StartMilliseconds(int64_t startMs, int64_t endMs);
-    bool Stream(uint32_t start, uint32_t end);
-    bool StreamFrames(int64_t first, int64_t last);
-    bool OpenDeviceAndBuffers();
-    bool MoreToPlay() const;
+    [[nodiscard]] bool RefuseFormat();
+    [[nodiscard]] bool OpenDevice();
+    [[nodiscard]] bool StartBytes(int64_t start, int64_t end);
+    [[nodiscard]] bool StartMilliseconds(int64_t startMs, int64_t endMs);
+    [[nodiscard]] bool Stream(uint32_t start, uint32_t end);
+    [[nodiscard]] bool StreamFrames(int64_t first, int64_t last);
+    [[nodiscard]] bool OpenDeviceAndBuffers();
+    [[nodiscard]] bool MoreToPlay() const;
     void FillStretched(WaveHeader& h);
     void Silence();
     void Fill(int buffer);

@@ -18,11 +18,11 @@ public:
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
     int DeviceCount() override;
-    bool Open(const WaveFormat& format, BufferDoneQueue& queue, std::string& error) override;
-    bool IsOpen() const override { return device_ != 0; }
+    [[nodiscard]] bool Open(const WaveFormat& format, BufferDoneQueue& queue, std::string& error) override;
+    [[nodiscard]] bool IsOpen() const override { return device_ != 0; }
     void Pause() override;
     void Restart() override;
-    bool Write(int buffer, uint64_t ticket, const uint8_t* data, size_t length) override;
+    [[nodiscard]] bool Write(int buffer, uint64_t ticket, const uint8_t* data, size_t length) override;
     void Reset() override;
     void Close() override;
     uint64_t PlayedBytes() const override { return played_.load(); }
@@ -37,7 +37,7 @@ private:
     };
     static void Callback(void* self, uint8_t* stream, int len);
     void Fill(uint8_t* stream, size_t len);
-    bool InitAudio();
+    [[nodiscard]] bool InitAudio();
 
     bool initialised_ = false;
     uint32_t device_ = 0;

@@ -41,16 +41,16 @@ public:
 
     // Opens the recording at `path`; false (with the library's reason in `error`) when
     // libsndfile cannot read it.
-    bool Open(const std::string& path, std::string& error);
+    [[nodiscard]] bool Open(const std::string& path, std::string& error);
     void Close();
-    bool isOpen() const;
+    [[nodiscard]] bool isOpen() const;
     // Frames of sound in the recording.
     int64_t frames() const;
     int channels() const;
     // Frames a second.
     int rate() const;
     // Moves to `frame`; false when that fails.
-    bool Seek(int64_t frame);
+    [[nodiscard]] bool Seek(int64_t frame);
     // Reads up to `count` frames converted to `device` (a DeviceFormatFor result) into
     // `out`, which holds at least count * device.blockAlign bytes. Returns the frames
     // read (fewer at the end of the sound).

@@ -29,9 +29,9 @@ struct BufferDoneEvent {
 class BufferDoneQueue {
 public:
     void Post(const BufferDoneEvent& e);
-    bool TryTake(BufferDoneEvent& e);
+    [[nodiscard]] bool TryTake(BufferDoneEvent& e);
     // Waits up to `timeoutMs` for an event.
-    bool WaitTake(BufferDoneEvent& e, int timeoutMs);
+    [[nodiscard]] bool WaitTake(BufferDoneEvent& e, int timeoutMs);
     size_t Size() const;
     // Called (on the device thread) after every post: lets a window wake its own event
     // loop. It must only post, never touch the player.
@@ -53,13 +53,13 @@ public:
     virtual int DeviceCount() = 0;
     // Opens the default device for `format`, paused. Done events go to `queue`. On
     // failure `error` holds the system's text.
-    virtual bool Open(const WaveFormat& format, BufferDoneQueue& queue, std::string& error) = 0;
-    virtual bool IsOpen() const = 0;
+    [[nodiscard]] virtual bool Open(const WaveFormat& format, BufferDoneQueue& queue, std::string& error) = 0;
+    [[nodiscard]] virtual bool IsOpen() const = 0;
     virtual void Pause() = 0;
     virtual void Restart() = 0;
     // Queues `length` bytes at `data`; the memory must stay untouched until the buffer
     // is reported done. False when nothing was queued.
-    virtual bool Write(int buffer, uint64_t ticket, const uint8_t* data, size_t length) = 0;
+    [[nodiscard]] virtual bool Write(int buffer, uint64_t ticket, const uint8_t* data, size_t length) = 0;
     // Drops every queued buffer; each is reported done. When it returns the device no
     // longer reads any of them.
     virtual void Reset() = 0;
@@ -73,11 +73,11 @@ public:
 class SilentSoundOutput : public SoundOutput {
 public:
     int DeviceCount() override { return 1; }
-    bool Open(const WaveFormat&, BufferDoneQueue&, std::string&) override { return open_ = true; }
-    bool IsOpen() const override { return open_; }
+    [[nodiscard]] bool Open(const WaveFormat&, BufferDoneQueue&, std::string&) override { return open_ = true; }
+    [[nodiscard]] bool IsOpen() const override { return open_; }
     void Pause() override {}
     void Restart() override {}
-    bool Write(int, uint64_t, const uint8_t*, size_t) override { return false; }
+    [[nodiscard]] bool Write(int, uint64_t, const uint8_t*, size_t) override { return false; }
     void Reset() override {}
     void Close() override { open_ = false; }
     uint64_t PlayedBytes() const override { return 0; }

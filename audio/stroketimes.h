@@ -22,7 +22,7 @@ public:
     void Assign(std::string image);
     void Clear();
 
-    bool present() const { return count_ > 0; }
+    [[nodiscard]] bool present() const { return count_ > 0; }
     // Number of valid records (0 when absent).
     size_t count() const { return count_; }
     int32_t lastIndex() const { return static_cast<int32_t>(count_) - 1; }

@@ -25,6 +25,6 @@ std::string SyncOffsetPath(const std::string& job);
 int64_t LoadSyncOffset(const std::string& job);
 // Stores the job's offset (an offset of 0 with no file leaves no file). False, after
 // telling the user the file and the reason, when the file cannot be written.
-bool SaveSyncOffset(const std::string& job, int64_t offsetMs, UserInterface& ui);
+[[nodiscard]] bool SaveSyncOffset(const std::string& job, int64_t offsetMs, UserInterface& ui);
 
 }  // namespace qv

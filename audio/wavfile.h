@@ -24,7 +24,7 @@ struct WaveFormat {
     std::vector<uint8_t> raw;  // the chunk's contents as stored (its stated size)
 
     // Parses the chunk contents; false when they are too short to hold the fields.
-    bool Parse(const std::vector<uint8_t>& chunk);
+    [[nodiscard]] bool Parse(const std::vector<uint8_t>& chunk);
     // Two seconds of sound rounded down to whole blocks (0 when the format is unusable).
     uint32_t BufferSize() const;
 };
@@ -49,8 +49,8 @@ inline constexpr const char* kWaveErrorCaption = "Error";
 // Walks the RIFF chunks of an open file. Without a RIFF "WAVE" chunk it returns
 // false and says nothing. A missing "fmt " or "data" chunk is reported through `ui`
 // (when given) and the walk goes on with what was read; the result is then true.
-bool ReadWavLayout(std::FILE* file, WavLayout& out, UserInterface* ui);
+[[nodiscard]] bool ReadWavLayout(std::FILE* file, WavLayout& out, UserInterface* ui);
 // Opens `path` and walks it as above; false also when it cannot be opened.
-bool ReadWavLayout(const std::string& path, WavLayout& out, UserInterface* ui);
+[[nodiscard]] bool ReadWavLayout(const std::string& path, WavLayout& out, UserInterface* ui);
 
 }  // namespace qv

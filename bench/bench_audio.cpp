@@ -19,6 +19,7 @@
 #include "audio/soundoutput.h"
 #include "common/files.h"
 #include "common/ui.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ struct Job {
     Job() {
         dir = (std::filesystem::temp_directory_path() / ("qv_bench_audio_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir);
-        qv::ReplaceFile(dir + "/JOB.WAV", SpeechWav());
+        qvbench::Require(qv::ReplaceFile(dir + "/JOB.WAV", SpeechWav()), "ReplaceFile JOB.WAV");
         std::string avs(128, ' ');
         avs.append(4, '\0');
-        qv::ReplaceFile(dir + "/JOB.AVS", avs);
+        qvbench::Require(qv::ReplaceFile(dir + "/JOB.AVS", avs), "ReplaceFile JOB.AVS");
     }
     ~Job() { std::filesystem::remove_all(dir); }
 };

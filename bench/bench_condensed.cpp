@@ -17,6 +17,7 @@
 #include "pdf/pdfdevice.h"
 #include "transcript/pages.h"
 #include "transcript/reader.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void RunBench(benchmark::State& state, bool finish) {
     fs::create_directories(dir / "home");
     ::setenv("QVHOME", (dir / "home").c_str(), 1);
     std::string path = (dir / "BENCH.WRK").string();
-    qv::ReplaceFile(path, GenerateTranscript());
+    qvbench::Require(qv::ReplaceFile(path, GenerateTranscript()), "ReplaceFile");
 
     qv::CondensedJob job;
     job.transcriptPath = path;
@@ -91,7 +92,7 @@ void RunBench(benchmark::State& state, bool finish) {
         r.options2 = qv::PRINT_OPTIONS2;
         qv::InfoRecord scratch = job.info;
         r.info = &scratch;
-        qv::OpenTranscript(r);
+        qvbench::Require(qv::OpenTranscript(r), "OpenTranscript");
         qv::BuildVolumeTable(r, true, job.volumes);
         qv::CloseTranscript(r);
     }

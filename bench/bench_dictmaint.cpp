@@ -17,6 +17,7 @@
 #include "dictionaries/batchupdate.h"
 #include "dictionaries/dictexchange.h"
 #include "tests/support/plover.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void BM_BatchUpdate1000(benchmark::State& state) {
         return;
     }
     std::string personal;
-    qv::ReadWholeFile(name + ".PER", personal);
+    qvbench::Require(qv::ReadWholeFile(name + ".PER", personal), "ReadWholeFile .PER");
     qv::BlockDictionary dict;
     dict.fileName = name + ".PER";
     qv::ScriptedUserInterface ui;
@@ -106,7 +107,7 @@ void BM_BatchUpdate1000(benchmark::State& state) {
     int64_t merged = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        qv::ReplaceFile(name + ".PER", personal);
+        qvbench::Require(qv::ReplaceFile(name + ".PER", personal), "ReplaceFile .PER");
         std::remove((name + ".BTH").c_str());
         {
             qv::BatchFile batch;

@@ -16,6 +16,7 @@
 #include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
 #include "benchtext.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -59,11 +60,12 @@ void BM_PrintTranscriptToPdf(benchmark::State& state) {
     setenv("QVHOME", (dir + "/home").c_str(), 1);
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    qv::ReplaceFile("bench.txt", Transcript(kBenchPages));
+    qvbench::Require(qv::ReplaceFile("bench.txt", Transcript(kBenchPages)), "ReplaceFile bench.txt");
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
     info.bytes[383] = '8';
-    qv::ReplaceFile("BENCH.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+    qvbench::Require(qv::ReplaceFile("BENCH.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
+                     "ReplaceFile BENCH.INF");
 
     qv::VelmarCommandLine cl;
     cl.hasJob = true;

@@ -48,6 +48,7 @@
 #include "common/settings.h"
 #include "pdf/finishing.h"
 #include "benchtext.h"
+#include "bench/benchrequire.h"
 
 #ifndef QV_BINARY_DIR
 #define QV_BINARY_DIR "."
@@ -295,16 +296,17 @@ int main(int argc, char** argv) {
         const std::string dir = root + "/" + std::to_string(pages);
         std::filesystem::create_directories(dir + "/home");
         std::string plain;
-        qv::ReplaceFile(dir + "/job.txt", Transcript(pages, plain));
-        qv::ReplaceFile(dir + "/job-plain.txt", plain);
+        qvbench::Require(qv::ReplaceFile(dir + "/job.txt", Transcript(pages, plain)), "ReplaceFile job.txt");
+        qvbench::Require(qv::ReplaceFile(dir + "/job-plain.txt", plain), "ReplaceFile job-plain.txt");
         qv::InfoRecord info;
         qv::InitInfoRecord(info);
-        info.bytes[383] = '8';
-        qv::ReplaceFile(dir + "/BENCH.INF",
-                        std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
-        qv::ReplaceFile(dir + "/common.wds", "the\r\n");
+        info.setVersion("V8");
+        qvbench::Require(qv::ReplaceFile(dir + "/BENCH.INF",
+                        std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
+                         "ReplaceFile BENCH.INF");
+        qvbench::Require(qv::ReplaceFile(dir + "/common.wds", "the\r\n"), "ReplaceFile common.wds");
         MakeCertificate(dir + "/bench.p12");
-        qv::WriteCertificateSetting(dir, "bench.p12");
+        qvbench::Require(qv::WriteCertificateSetting(dir, "bench.p12"), "WriteCertificateSetting bench.p12");
 
         if (peer) {
             std::string out = dir + "/peer.pdf";

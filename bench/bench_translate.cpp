@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "dictionaries/translate.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ struct Data {
             known.push_back(outlines[i]);
         }
         packer.Finish(true);
-        qv::ReplaceFile(qv::JoinPath(dir, "BENCH.PER"), image);
+        qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.PER"), image), "ReplaceFile BENCH.PER");
         personal.fileName = qv::JoinPath(dir, "BENCH.PER");
         qv::LoadBlockDictionary(personal, ui);
 
@@ -100,8 +101,8 @@ struct Data {
                 notesImage.push_back('\0');
             }
         }
-        qv::ReplaceFile(qv::JoinPath(dir, "BENCH.NOT"), notesImage);
-        qv::LoadNoteFile(notes, dir, "BENCH", '1', ui);
+        qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.NOT"), notesImage), "ReplaceFile BENCH.NOT");
+        qvbench::Require(qv::LoadNoteFile(notes, dir, "BENCH", '1', ui), "LoadNoteFile BENCH");
 
         job.Create(qv::JoinPath(dir, "BENCH"), ui);
         job.file().BeginBulk();

@@ -22,6 +22,7 @@
 #include "programs/steno/notespane.h"
 #include "viewer/search.h"
 #include "viewer/viewer.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ struct Job {
         needle.outline.strokes[1] = qv::StenoStroke::Of(0x2A, 0xAA, 0xAA);
         needle.text = kNeedle;
         entries.push_back(needle);
-        qv::ReplaceFile(qv::JoinPath(dir, "BENCH.PER"), DictionaryImage(entries));
+        qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.PER"), DictionaryImage(entries)),
+                         "ReplaceFile BENCH.PER");
 
         std::vector<qv::DictEntry> jobEntries;
         for (int i = 0; i < kJobEntries; ++i) {
@@ -120,7 +122,8 @@ struct Job {
             e.text = "job entry " + std::to_string(i);
             jobEntries.push_back(e);
         }
-        qv::ReplaceFile(qv::JoinPath(dir, "BENCH.JOB"), DictionaryImage(jobEntries));
+        qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.JOB"), DictionaryImage(jobEntries)),
+                         "ReplaceFile BENCH.JOB");
 
         std::string notes(qv::kNoteHeaderSize, '\0');
         notes.replace(0, 5, "BENCH");
@@ -143,11 +146,12 @@ struct Job {
             const auto& o = known[rng() % known.size()];
             for (int i = 0; i < o.count && written < kStrokes && written != kNeedleAt; ++i) put(o.strokes[i]);
         }
-        qv::ReplaceFile(qv::JoinPath(dir, "BENCH.NOT"), notes);
+        qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.NOT"), notes), "ReplaceFile BENCH.NOT");
         qv::InfoRecord info;
         qv::InitInfoRecord(info);
-        qv::ReplaceFile(qv::JoinPath(dir, "BENCH.INF"),
-                        std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
+        qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.INF"),
+                        std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
+                         "ReplaceFile BENCH.INF");
     }
     ~Job() {
         std::error_code ec;

@@ -20,6 +20,7 @@
 #include "common/ui.h"
 #include "wordindex/listing.h"
 #include "wordindex/wordindex.h"
+#include "bench/benchrequire.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void BM_IndexTranscript(benchmark::State& state) {
         ui.shown.clear();
         state.ResumeTiming();
         ix = std::make_unique<qv::WordIndex>(ui, qv::WordIndexLimits{}, lookup);
-        ix->InitWordIndexWithCommonFile(c.commonFile);
+        qvbench::Require(ix->InitWordIndexWithCommonFile(c.commonFile), "InitWordIndexWithCommonFile");
         for (size_t n = 0; n < lines; ++n) ix->IndexLine(c.lines[n].text, 1, c.lines[n].page, c.lines[n].line);
         ix->FinishWordIndex();
         benchmark::DoNotOptimize(ix->wordsAdded());
@@ -142,7 +143,7 @@ void BM_Listing(benchmark::State& state) {
     const Corpus& c = TheCorpus();
     qv::ScriptedUserInterface ui;
     qv::WordIndex ix(ui);
-    ix.InitWordIndexWithCommonFile(c.commonFile);
+    qvbench::Require(ix.InitWordIndexWithCommonFile(c.commonFile), "InitWordIndexWithCommonFile");
     for (const auto& l : c.lines) ix.IndexLine(l.text, 1, l.page, l.line);
     ix.FinishWordIndex();
     // As the page composers read it: item by item, each mark and reference placed by

@@ -22,6 +22,6 @@ int CodePointToCp1252(char32_t cp);
 size_t Utf8SequenceLength(unsigned char lead);
 // Decodes the UTF-8 character at `i`: true with `cp` set and `i` past it, or false
 // (`i` unchanged) when no whole, well-formed sequence starts there.
-bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp);
+[[nodiscard]] bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp);
 
 }  // namespace qv

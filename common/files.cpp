@@ -14,7 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string_view>
+
+#include "common/handles.h"
+#include "common/integers.h"
 
 #ifndef QV_SHARE_DIR
 #define QV_SHARE_DIR "/usr/local/share/quorvanta"
@@ -166,18 +171,15 @@ uint64_t RegularFileSize(std::FILE* f) {
 
 ReadOutcome ReadWholeFileOutcome(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    FileHandle f = OpenFile(path, "rb");
     if (!f) return ReadOutcome::NotOpened;
-    uint64_t size = RegularFileSize(f);
-    if (size > maxBytes) {
-        std::fclose(f);
-        return ReadOutcome::TooLarge;
-    }
+    uint64_t size = RegularFileSize(f.get());
+    if (size > maxBytes) return ReadOutcome::TooLarge;
     // A regular file's bytes go into one allocation, never copied as the text grows
     // (one more byte is read to see that the file did not grow meanwhile).
     if (size > 0 && size < SIZE_MAX) out.reserve(static_cast<size_t>(size) + 1);
-    bool ok = ReadUpTo(f, out, maxBytes, true);
-    std::fclose(f);
+    bool ok = ReadUpTo(f.get(), out, maxBytes, true);
+    f.reset();
     if (out.size() > maxBytes) {
         out.clear();
         return ReadOutcome::TooLarge;
@@ -195,11 +197,11 @@ bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
 
 bool ReadFilePrefix(const std::string& path, std::string& out, size_t prefixBytes) {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    FileHandle f = OpenFile(path, "rb");
     if (!f) return false;
-    uint64_t size = RegularFileSize(f);
-    bool ok = ReadUpTo(f, out, prefixBytes, false);
-    std::fclose(f);
+    uint64_t size = RegularFileSize(f.get());
+    bool ok = ReadUpTo(f.get(), out, prefixBytes, false);
+    f.reset();
     if (!ok || out.size() < std::min<uint64_t>(size, prefixBytes)) {
         out.clear();
         return false;
@@ -264,17 +266,12 @@ void RemoveStaleTemporaries(const std::string& path) {
         std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
         size_t dash = middle.find('-');
         if (dash == std::string_view::npos || dash == 0) continue;
-        long pid = 0;
-        bool digits = true;
-        for (char c : middle.substr(0, dash)) {
-            if (c < '0' || c > '9' || pid > 100000000) {
-                digits = false;
-                break;
-            }
-            pid = pid * 10 + (c - '0');
-        }
-        if (!digits || pid <= 0 || pid == static_cast<long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        // The writer's process id: decimal digits only, no sign.
+        const std::string_view digits = middle.substr(0, dash);
+        const std::optional<pid_t> pid =
+            digits[0] >= '0' && digits[0] <= '9' ? ParseInteger<pid_t>(digits) : std::nullopt;
+        if (!pid || *pid <= 0 || *pid == ::getpid()) continue;
+        if (::kill(*pid, 0) == 0 || errno != ESRCH) continue;
         ::unlink(JoinPath(dir, std::string(name)).c_str());
     }
     ::closedir(d);

@@ -23,7 +23,7 @@ std::string InstalledShareDirectory();
 // A program started with a file works in that file's directory, as when the editing
 // program starts it in the job directory: changes there and leaves `path` as the bare
 // file name. False (nothing changed) when the directory cannot be entered.
-bool EnterDirectoryOfFile(std::string& path);
+[[nodiscard]] bool EnterDirectoryOfFile(std::string& path);
 
 // A read-only file the suite ships (help, common.wds, spell lists): the data
 // directory first, then the installed share directory, then the source tree's share/.
@@ -44,7 +44,7 @@ std::string ExtensionOf(const std::string& path);
 // path unchanged (so a file about to be created gets the name as written).
 std::string ResolveFileName(const std::string& path);
 
-bool FileExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when missing
 
 // How a read of a whole file ended.
@@ -61,18 +61,18 @@ enum class ReadOutcome {
 // file is TooLarge and nothing is kept.
 ReadOutcome ReadWholeFileOutcome(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
 // The same as a yes/no: true only when the whole file was read.
-bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
 
 // Reads the first `prefixBytes` bytes of a file on purpose (a header, the first
 // kilobyte), or the whole file when it is shorter. False when the file cannot be
 // opened, a read error occurs, or fewer bytes arrive than the file holds up to
 // `prefixBytes`.
-bool ReadFilePrefix(const std::string& path, std::string& out, size_t prefixBytes);
+[[nodiscard]] bool ReadFilePrefix(const std::string& path, std::string& out, size_t prefixBytes);
 
 // Reads or writes exactly `n` bytes at a byte offset of an open file descriptor,
 // however many calls it takes. False on an error or an early end of file.
-bool ReadFullyAt(int fd, void* data, size_t n, int64_t at);
-bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at);
+[[nodiscard]] bool ReadFullyAt(int fd, void* data, size_t n, int64_t at);
+[[nodiscard]] bool WriteFullyAt(int fd, const void* data, size_t n, int64_t at);
 
 // What a replacement does with a read-only file (its owner may not write it).
 enum class ReadOnlyFile {
@@ -84,7 +84,7 @@ enum class ReadOnlyFile {
 
 // True when `path` is a file its owner may not write (no owner write bit, or no write
 // permission for this process). False for a missing file.
-bool IsReadOnlyFile(const std::string& path);
+[[nodiscard]] bool IsReadOnlyFile(const std::string& path);
 
 // The system's reason for an error number, for a message ("No space left on device").
 std::string SystemReason(int error);
@@ -108,9 +108,9 @@ public:
     ~ReplacementFile() { Abandon(); }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
-    bool Open(const std::string& path, unsigned mode = 0644, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
+    [[nodiscard]] bool Open(const std::string& path, unsigned mode = 0644, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     std::FILE* get() const { return file_; }
-    bool Commit();
+    [[nodiscard]] bool Commit();
     void Abandon();
     // Records why the contents could not be made (a writer's own failure or an
     // exception's text) when no system error explains it.
@@ -137,15 +137,15 @@ private:
 // it abandons the replacement: the original stays, the temporary file goes, and
 // `reason` (when given) receives the reason for the user's message. On a false return
 // errno is the system error when there was one.
-bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644,
+[[nodiscard]] bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644,
                      ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
 // The same with the whole contents at hand.
-bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode = 0644,
+[[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode = 0644,
                  ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
 // Puts a file written under another name (TemporaryPathBeside) in the place of `path`
 // with the same permission rules and the same durability; on failure `written` is
 // removed, the original stays and `reason` receives the reason.
-bool ReplaceFileFrom(const std::string& path, const std::string& written, unsigned mode = 0644,
+[[nodiscard]] bool ReplaceFileFrom(const std::string& path, const std::string& written, unsigned mode = 0644,
                      ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
 // A fresh temporary name beside `path` in the form the replacement uses: when the
 // process dies before the file is renamed or removed, the next replacement of `path`
@@ -154,14 +154,14 @@ std::string TemporaryPathBeside(const std::string& path);
 // Deletes the temporary files beside `path` whose writing process is gone.
 void RemoveStaleTemporaries(const std::string& path);
 // Renames `from` over `to` and flushes the directory. False when the rename failed.
-bool RenameDurably(const std::string& from, const std::string& to);
+[[nodiscard]] bool RenameDurably(const std::string& from, const std::string& to);
 
 // Starts a program directly (no shell) with the given arguments and does not wait.
 // The program is looked up on PATH when it has no slash. False when it cannot start.
-bool StartProcess(const std::string& program, const std::vector<std::string>& args);
+[[nodiscard]] bool StartProcess(const std::string& program, const std::vector<std::string>& args);
 
 // The desktop's viewer for a file or URL (xdg-open), started directly. False when
 // there is none.
-bool OpenWithDesktop(const std::string& pathOrUrl);
+[[nodiscard]] bool OpenWithDesktop(const std::string& pathOrUrl);
 
 }  // namespace qv

@@ -95,25 +95,60 @@ struct InfoRecord {
     QV_U32_FIELD(timeStampColour, setTimeStampColour, 3836)
     QV_CH_FIELD(timeStampColourLetter, setTimeStampColourLetter, 3840)
 
-    std::string version() const { return Text(382, 2); }
+    // The layout version, two letters ("V7", "V8"), not NUL-terminated.
+    static constexpr size_t kVersionOffset = 382;
+    std::string version() const { return Text(kVersionOffset, 2); }
+    void setVersion(std::string_view v) {
+        for (size_t i = 0; i < 2; ++i) bytes[kVersionOffset + i] = i < v.size() ? static_cast<uint8_t>(v[i]) : 0;
+    }
 
     // Header lines 1-3 and footer lines 1-5 (1-based), 64 bytes each.
     static constexpr size_t kHeaderOffset = 384;
     static constexpr size_t kFooterOffset = 576;
     static constexpr size_t kHeaderFooterWidth = 64;
-    std::string headerText(int line) const { return Text(kHeaderOffset + 64 * (line - 1), 64); }
-    void setHeaderText(int line, const std::string& t) { SetText(kHeaderOffset + 64 * (line - 1), 64, t); }
-    std::string footerText(int line) const { return Text(kFooterOffset + 64 * (line - 1), 64); }
-    void setFooterText(int line, const std::string& t) { SetText(kFooterOffset + 64 * (line - 1), 64, t); }
-    std::string beforePageText() const { return Text(1018, 21); }
-    void setBeforePageText(const std::string& t) { SetText(1018, 21, t); }
-    std::string afterPageText() const { return Text(1039, 21); }
-    void setAfterPageText(const std::string& t) { SetText(1039, 21, t); }
+    static constexpr size_t HeaderFooterAt(size_t first, int line) {
+        return first + kHeaderFooterWidth * static_cast<size_t>(line - 1);
+    }
+    std::string headerText(int line) const { return Text(HeaderFooterAt(kHeaderOffset, line), kHeaderFooterWidth); }
+    void setHeaderText(int line, const std::string& t) {
+        SetText(HeaderFooterAt(kHeaderOffset, line), kHeaderFooterWidth, t);
+    }
+    std::string footerText(int line) const { return Text(HeaderFooterAt(kFooterOffset, line), kHeaderFooterWidth); }
+    void setFooterText(int line, const std::string& t) {
+        SetText(HeaderFooterAt(kFooterOffset, line), kHeaderFooterWidth, t);
+    }
+    // The texts printed before and after the page number, 21 bytes each.
+    static constexpr size_t kBeforePageOffset = 1018;
+    static constexpr size_t kAfterPageOffset = 1039;
+    static constexpr size_t kPageTextWidth = 21;
+    std::string beforePageText() const { return Text(kBeforePageOffset, kPageTextWidth); }
+    void setBeforePageText(const std::string& t) { SetText(kBeforePageOffset, kPageTextWidth, t); }
+    std::string afterPageText() const { return Text(kAfterPageOffset, kPageTextWidth); }
+    void setAfterPageText(const std::string& t) { SetText(kAfterPageOffset, kPageTextWidth, t); }
     std::string defaultHeaderText() const { return Text(2816, 128); }
+    void setDefaultHeaderText(const std::string& t) { SetText(2816, 128, t); }
     std::string infoFooter() const { return Text(2944, 128); }
+    void setInfoFooter(const std::string& t) { SetText(2944, 128, t); }
     std::string personalDictionaryName() const { return Text(3311, 64); }
-    std::string firstLineText() const { return Text(3740, 64); }
-    void setFirstLineText(const std::string& t) { SetText(3740, 64, t); }
+    // The first-line text (the L1 dot command's), 64 bytes.
+    static constexpr size_t kFirstLineOffset = 3740;
+    static constexpr size_t kFirstLineWidth = 64;
+    std::string firstLineText() const { return Text(kFirstLineOffset, kFirstLineWidth); }
+    void setFirstLineText(const std::string& t) { SetText(kFirstLineOffset, kFirstLineWidth, t); }
+
+    // The fields the dot commands and the header and footer layout edit in place, as
+    // their bytes: header line 1-3 and footer line 1-5 (kHeaderFooterWidth bytes), the
+    // texts before and after the page number (kPageTextWidth), the first line
+    // (kFirstLineWidth), a section's five flag letters.
+    char* headerField(int line) { return CharPtr(HeaderFooterAt(kHeaderOffset, line)); }
+    const char* headerField(int line) const { return CharPtr(HeaderFooterAt(kHeaderOffset, line)); }
+    char* footerField(int line) { return CharPtr(HeaderFooterAt(kFooterOffset, line)); }
+    const char* footerField(int line) const { return CharPtr(HeaderFooterAt(kFooterOffset, line)); }
+    char* beforePageField() { return CharPtr(kBeforePageOffset); }
+    char* afterPageField() { return CharPtr(kAfterPageOffset); }
+    char* firstLineField() { return CharPtr(kFirstLineOffset); }
+    const char* firstLineField() const { return CharPtr(kFirstLineOffset); }
+    char* sectionFlagsField(size_t flags) { return CharPtr(flags); }
 
     // Section flags (five letters each): title 240, exhibit 245, body 250, other 311.
     static constexpr size_t kTitleFlags = 240;
@@ -127,8 +162,10 @@ struct InfoRecord {
 
     // Style letters: full-page 3826..3830 and condensed 3831..3835 ('N' every output,
     // 'Y' PDF only).
-    char fullPageStyleLetter(int k) const { return Ch(3826 + k); }
-    char condensedStyleLetter(int k) const { return Ch(3831 + k); }
+    char fullPageStyleLetter(int k) const { return Ch(3826 + static_cast<size_t>(k)); }
+    void setFullPageStyleLetter(int k, char c) { SetCh(3826 + static_cast<size_t>(k), c); }
+    char condensedStyleLetter(int k) const { return Ch(3831 + static_cast<size_t>(k)); }
+    void setCondensedStyleLetter(int k, char c) { SetCh(3831 + static_cast<size_t>(k), c); }
 
     // Font entry k (0..12) at 1280 + 96k.
     static constexpr size_t FontOffset(int k) { return 1280 + 96 * static_cast<size_t>(k); }
@@ -147,7 +184,7 @@ void DefaultInfoWithoutFile(InfoRecord& record);
 // Loads prefix + name + ".INF" over the defaults, checks the version (messages through
 // `ui`), upgrades a V7 layout and normalises the length-prefixed texts. False when the
 // file cannot be opened (no message) or is too old (after the message).
-bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
+[[nodiscard]] bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
 
 // Moves a "V7" record's fields into the newer layout, as loading a V7 file does, and
 // marks the record "V8" (the version the editing program writes today).
@@ -155,18 +192,18 @@ void UpgradeInfoLayout(InfoRecord& record);
 
 // The normalisation steps of OpenInfoFile on a record already in memory (version
 // check, upgrade, lines from 2, length-prefixed texts). `name` names it in messages.
-bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);
+[[nodiscard]] bool NormaliseInfoRecord(InfoRecord& record, const std::string& name, UserInterface& ui);
 
 // A reporter code becomes the file name <code>.INF inside a directory the program
 // chose. A code holding a path separator, "..", or a control byte names no file
 // there: readers of reporter codes (transcripts, QUORVANT.DAT, note file headers)
 // treat it as no reporter code at all.
-bool IsReporterCodeFileName(std::string_view code);
+[[nodiscard]] bool IsReporterCodeFileName(std::string_view code);
 
 // The print programs' lookup: the job's directory (reporter code + ".INF" beside the
 // transcript), then the current directory. True when one of them loaded; false at once
 // for a code that is no file name.
-bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
+[[nodiscard]] bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
                       UserInterface& ui);
 
 }  // namespace qv

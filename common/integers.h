@@ -14,13 +14,17 @@ namespace qv {
 
 // The whole text as an integer of type T: an optional sign ("+" or, for signed types,
 // "-") and the digits of `base` (for base 16 an optional "0x"), nothing before or after.
-// Nothing when the text is empty, has anything else, or the value does not fit T.
+// Base 0 reads the number as C writes it: "0x" before hexadecimal digits, "0" before
+// octal ones, decimal otherwise. Nothing when the text is empty, has anything else, or
+// the value does not fit T.
 template <typename T>
 std::optional<T> ParseInteger(std::string_view text, int base = 10) {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
     const bool plus = !text.empty() && text.front() == '+';
     if (plus) text.remove_prefix(1);
-    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    const bool hexPrefix = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (base == 0) base = hexPrefix ? 16 : text.size() > 1 && text[0] == '0' ? 8 : 10;
+    if (base == 16 && hexPrefix) text.remove_prefix(2);
     if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
     T value{};
     const char* end = text.data() + text.size();

@@ -61,6 +61,6 @@ struct JsonMember {
 };
 
 // Parses one JSON text; false on malformed input.
-bool ParseJson(std::string_view text, JsonValue& out);
+[[nodiscard]] bool ParseJson(std::string_view text, JsonValue& out);
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/handles.h"
 #include "common/infofile.h"
+#include "common/integers.h"
 #include "common/text.h"
 
 namespace qv {
@@ -95,15 +96,13 @@ namespace {
 
 // A file name as a file:// URL: bytes outside the unreserved set are escaped.
 std::string FileUrl(const std::string& path) {
-    static const char* kHex = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             url.push_back(static_cast<char>(c));
         } else {
             url.push_back('%');
-            url.push_back(kHex[c >> 4]);
-            url.push_back(kHex[c & 15]);
+            AppendHexByte(url, c);
         }
     }
     return url;
@@ -117,9 +116,7 @@ std::string MappedHelpPage(const std::string& contextsFile, uint32_t context) {
         std::istringstream words(line);
         std::string number, page;
         if (!(words >> number >> page) || number.empty() || number[0] == '#') continue;
-        char* end = nullptr;
-        unsigned long long value = std::strtoull(number.c_str(), &end, 0);
-        if (end && *end == '\0' && value == context) return page;
+        if (ParseInteger<uint32_t>(number, 0) == context) return page;
     }
     return {};
 }

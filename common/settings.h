@@ -81,6 +81,15 @@ struct EditSettings : SettingsImage<5880> {
     void setSetBreak(int32_t v) { SetI32(3146, v); }
     int32_t breakInterval() const { return I32(3150); }
     void setBreakInterval(int32_t v) { SetI32(3150, v); }
+    // The web look-up templates (general, medical, drug), 260 bytes each, holding the
+    // placeholder where the looked-up text goes.
+    static constexpr size_t kLookupTemplateSize = 260;
+    std::string generalLookup() const { return Text(1811, kLookupTemplateSize); }
+    void setGeneralLookup(const std::string& t) { SetText(1811, kLookupTemplateSize, t); }
+    std::string medicalLookup() const { return Text(2071, kLookupTemplateSize); }
+    void setMedicalLookup(const std::string& t) { SetText(2071, kLookupTemplateSize, t); }
+    std::string drugLookup() const { return Text(2331, kLookupTemplateSize); }
+    void setDrugLookup(const std::string& t) { SetText(2331, kLookupTemplateSize, t); }
 };
 
 // esign.atf: signature and PDF security options. It holds the PDF open password, so
@@ -103,7 +112,7 @@ struct EsignSettings : SettingsImage<423> {
     void setOpenPassword(const std::string& p) { SetText(211, 212, p); }
 
     // Reads esign.atf; when it cannot be read the image is zero except offset 183 = 1.
-    bool Load(const std::string& name = kFileName);
+    [[nodiscard]] bool Load(const std::string& name = kFileName);
     int Save(const std::string& name = kFileName) const { return Write(name, 0600); }
 };
 

@@ -28,12 +28,12 @@ public:
     // kept) with the system's reason in `error` when it cannot be written.
     [[nodiscard]] bool Save(const std::string& path, std::string* error = nullptr) const;
 
-    bool Has(std::string_view key) const;
+    [[nodiscard]] bool Has(std::string_view key) const;
     std::string Get(std::string_view key, std::string_view fallback = {}) const;
     // An integer value; `fallback` when missing, not a number or outside [min, max].
     long long GetInt(std::string_view key, long long fallback, long long min, long long max) const;
     // "1", "true", "yes", "on" are true; "0", "false", "no", "off" false; else `fallback`.
-    bool GetBool(std::string_view key, bool fallback) const;
+    [[nodiscard]] bool GetBool(std::string_view key, bool fallback) const;
 
     void Set(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, long long value);

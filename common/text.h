@@ -1,6 +1,6 @@
 // Small text helpers every layer uses: ASCII case, hexadecimal digits, and fixed-size
 // text fields. Code page 1252 texts keep their bytes above 0x7F: these change only
-// ASCII letters (1252 case is in the code page 1252 helpers).
+// ASCII letters.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +25,15 @@ inline std::string AsciiUpper(std::string_view text) {
     return out;
 }
 
-// The upper-case hexadecimal digits, by value.
+// The upper-case and the lower-case hexadecimal digits, by value.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
+
+// Appends a byte as two hexadecimal digits taken from `digits` (kHexDigits or kLowerHexDigits).
+inline void AppendHexByte(std::string& out, unsigned char byte, const char* digits = kHexDigits) {
+    out.push_back(digits[byte >> 4]);
+    out.push_back(digits[byte & 0x0F]);
+}
 
 // The value of a hexadecimal digit (either case), or -1 when it is none.
 constexpr int HexDigitValue(char c) {

@@ -74,7 +74,7 @@ public:
     void NameFile(const std::string& path) override { namedFiles.push_back(path); }
 
     // True when a message with this exact text was shown.
-    bool Saw(const std::string& text) const;
+    [[nodiscard]] bool Saw(const std::string& text) const;
 };
 
 // --batch: prints "caption: text" to standard error and takes the default answer.

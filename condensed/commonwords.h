@@ -22,24 +22,24 @@ public:
 
     const std::vector<std::string>& words() const { return words_; }
     const std::string& path() const { return path_; }
-    bool changed() const { return changed_; }
+    [[nodiscard]] bool changed() const { return changed_; }
 
     // INSERTWORD's OK: an empty text is taken as a cancel (false, nothing shown); a
     // word that does not start with "$", a digit or a letter is refused with
     // "Word must start with $, 0-9 or a-z" (the dialog stays open: false). An accepted
     // word (cut to 30 characters) goes to its sorted place; returns true.
-    bool Insert(const std::string& word, UserInterface& ui);
+    [[nodiscard]] bool Insert(const std::string& word, UserInterface& ui);
     // True when `word` would be accepted (first character "$", 0-9, a-z or A-Z).
-    static bool IsAcceptableWord(const std::string& word);
+    [[nodiscard]] static bool IsAcceptableWord(const std::string& word);
 
     // Delete with its confirmation; Yes removes the word. Returns true when removed.
-    bool Delete(size_t index, UserInterface& ui);
+    [[nodiscard]] bool Delete(size_t index, UserInterface& ui);
 
     // EDITCMNWDS's OK: writes the list when it changed (read-only files are made
     // writable and replaced). Returns false only when a write was due and failed.
-    bool Save();
+    [[nodiscard]] bool Save();
     // The same, telling the user when the write failed ("Quorvanta - Common Words").
-    bool Save(UserInterface& ui);
+    [[nodiscard]] bool Save(UserInterface& ui);
 
 private:
     void InsertSorted(const std::string& word);

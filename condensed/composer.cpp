@@ -342,7 +342,9 @@ int32_t CondensedComposer::LeftEdge() const {
 }
 
 void CondensedComposer::StartSide() {
-    dev_.StartPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.StartPage();
     sideOpen_ = true;
     ++sides_;
     logosDrawn_ = false;
@@ -401,7 +403,9 @@ void CondensedComposer::EndSide() {
         }
         dev_.SetPageLabel(label);
     }
-    dev_.EndPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.EndPage();
     sideOpen_ = false;
     if (opt_.doubleSided) frontSide_ = !frontSide_;
 }
@@ -601,8 +605,10 @@ void CondensedComposer::CompleteSide() {
 
 void CondensedComposer::EmptyBackSideIfNeeded() {
     if (!opt_.doubleSided || frontSide_) return;
-    dev_.StartPage();
-    dev_.EndPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.StartPage();
+    (void)dev_.EndPage();
     ++sides_;
     frontSide_ = !frontSide_;
 }

@@ -63,8 +63,8 @@ struct CondensedOptions {
     PageSelection selection;    // the pages to print (all pages unless set)
 
     CondensedOptions() { SelectAllPages(selection); }
-    bool IndexWanted() const { return wordIndex == 'Y' || wordIndex == 'O'; }
-    bool IndexOnly() const { return wordIndex == 'O'; }
+    [[nodiscard]] bool IndexWanted() const { return wordIndex == 'Y' || wordIndex == 'O'; }
+    [[nodiscard]] bool IndexOnly() const { return wordIndex == 'O'; }
 };
 
 // Where the signature goes, recorded at the .ES line.
@@ -143,7 +143,7 @@ public:
     const CondensedSignature& signature() const { return signature_; }
     // The page (1-based side of the output) the signature goes on.
     int SignatureSide() const;
-    bool frontSide() const { return frontSide_; }
+    [[nodiscard]] bool frontSide() const { return frontSide_; }
 
     // The footer table the reader fills (the layout's footer lines).
     char (*FooterTable())[FOOTER_TABLE_ENTRY] { return layout_.footerLines; }
@@ -156,7 +156,7 @@ public:
     void SetSignaturePicture(const std::string& path) { signaturePicture_ = path; }
     // Time stamps switched off after the check before printing.
     void SetTimeStamps(bool on) { timeStamps_ = on; }
-    bool timeStamps() const { return timeStamps_; }
+    [[nodiscard]] bool timeStamps() const { return timeStamps_; }
     // Lowest and highest pages printed start as 9999999 and 0 for the run.
     void ResetPageRange() {
         lowest_ = 9999999;
@@ -223,7 +223,7 @@ private:
     // The text font's characters are taller than one line unit: at 6 and 8 pages a side
     // single-spaced lines (a title page) would be drawn over each other.
     int TextCharacterHeight() const;
-    bool HalfLineFontWanted() const;
+    [[nodiscard]] bool HalfLineFontWanted() const;
     // The text font scaled to characters lineH high; made when first needed. A line in
     // it is the fitted line scaled by the same factor about the middle of the text
     // width (textWidth columns), so centred lines stay centred.
@@ -233,8 +233,8 @@ private:
     // Draws a picture through the job's picture cache; a failure is told, nothing drawn.
     void DrawBitmapOrTell(int x, int y, int width, int height, const std::string& picture);
     std::string LineBookmarkName(int32_t page, int line, int volume) const;
-    bool SeveralVolumesTogether() const { return volumes_.count >= 2 && volumes_.chosenVolume == 0; }
-    bool StyleAllowed(int k) const;
+    [[nodiscard]] bool SeveralVolumesTogether() const { return volumes_.count >= 2 && volumes_.chosenVolume == 0; }
+    [[nodiscard]] bool StyleAllowed(int k) const;
 
     // The condensed frame of the shared index pages: a side with the side header, the
     // "Page:" number, rules around the columns, the footer, the page range, the job

@@ -19,7 +19,9 @@ int32_t CondensedComposer::IndexLeftEdge() const {
 }
 
 IndexColumnsStart CondensedComposer::StartIndexPage() {
-    dev_.StartPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.StartPage();
     sideOpen_ = true;
     ++sides_;
     int left = IndexLeftEdge();
@@ -62,7 +64,9 @@ void CondensedComposer::EndIndexPage(const IndexGuideWords& guide) {
     int gx = frontSide_ ? W_ - (static_cast<int>(words.size()) + 2) * indexBold_.tm.aveCharWidth : left - cw_;
     dev_.DrawText(gx, gy, words);
     if (opt_.doubleSided) frontSide_ = !frontSide_;
-    dev_.EndPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.EndPage();
     sideOpen_ = false;
 }
 

@@ -281,7 +281,8 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         dev_.SelectFont(link_.id);
         Colour old = dev_.SetTextColour(kLinkBlue);
         dev_.DrawText(x_ + 3 * maxCw_, y_, text);
-        dev_.SetHyperlink(text);
+        // A device without links draws the text alone.
+        (void)dev_.SetHyperlink(text);
         dev_.SetTextColour(old);
         dev_.SelectFont(text_.id);
         dev_.SetBookmark(0, text);

@@ -10,7 +10,8 @@ namespace qv {
 
 void TessalinPreferencesDialog::Open(const std::string& settingsFile) {
     file_ = settingsFile;
-    settings_.Load(settingsFile);
+    // A missing or unreadable file leaves the first-run defaults Load sets.
+    (void)settings_.Load(settingsFile);
     defaultToPdf = settings_.defaultToPdf() != 0;
     dontAskToViewPdf = settings_.dontAskToViewPdf() != 0;
     askPrintAnother = settings_.askPrintAnother() != 0;
@@ -50,7 +51,8 @@ PrintSetupDialog::ShownFont Shown(const InfoFont& f) {
 void PrintSetupDialog::Open(const InfoRecord& info, UserInterface& ui, const std::string& settingsFile) {
     ui.Tell(kMovedCaption, kMovedText, Icon::Information);
     file_ = settingsFile;
-    settings_.Load(settingsFile);
+    // A missing or unreadable file leaves the first-run defaults Load sets.
+    (void)settings_.Load(settingsFile);
     InfoFont h = info.font(6);
     header = Shown(h);
     text = Shown(info.font(8));

@@ -33,7 +33,8 @@ std::unique_ptr<PrintDevice> TessalinHost::CreateDevice(const std::string& print
 }
 
 void StartTessalin(TessalinProgram& program) {
-    program.settings.Load(JoinPath(program.currentDirectory, TessalinSettings::kFileName));
+    // A missing or unreadable file leaves the first-run defaults Load sets.
+    (void)program.settings.Load(JoinPath(program.currentDirectory, TessalinSettings::kFileName));
     program.edit.Read(JoinPath(program.currentDirectory, EditSettings::kFileName));
 }
 
@@ -69,7 +70,8 @@ PrepareOutcome PrepareTessalinJob(TessalinProgram& p, UserInterface& ui) {
     path = ResolveFileName(path);
 
     // Settings.
-    p.settings.Load(JoinPath(dir, TessalinSettings::kFileName));
+    // A missing or unreadable file leaves the first-run defaults Load sets.
+    (void)p.settings.Load(JoinPath(dir, TessalinSettings::kFileName));
 
     // A stored legacy printer setting is not acted on (printcore/legacyprinter.h).
 

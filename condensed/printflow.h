@@ -42,7 +42,7 @@ public:
     virtual ~TessalinHost() = default;
     // Shows the print options dialog (already opened with its initial values) until
     // the user confirms it (true, after a successful Ok) or cancels (false).
-    virtual bool RunPrintOptions(TessalinPrintOptionsDialog& dialog, CondensedOptions& options, PdfConverter& converter) = 0;
+    [[nodiscard]] virtual bool RunPrintOptions(TessalinPrintOptionsDialog& dialog, CondensedOptions& options, PdfConverter& converter) = 0;
     // The drawing device for the printer the dialog settled on; null when it cannot be
     // made (the user was told).
     virtual std::unique_ptr<PrintDevice> CreateDevice(const std::string& printer, const PageSettings& settings,

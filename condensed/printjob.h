@@ -27,7 +27,7 @@ public:
     virtual void Open(const std::string& /*transcript*/) {}
     virtual void SetCopy(const std::string& /*text*/) {}  // "%3d of %3d"
     virtual void SetPage(const std::string& /*text*/) {}  // "%5ld"
-    virtual bool Cancelled() const { return false; }
+    [[nodiscard]] virtual bool Cancelled() const { return false; }
     virtual void Close() {}
 };
 
@@ -78,7 +78,7 @@ std::string TooLongLogLine(int32_t page, int line, int length);
 // Runs the print job. True when it reached its end; false when it ended early (the
 // transcript could not be opened, the user cancelled a question or the status
 // dialog) or the document could not be started, ended or finished; the user was told.
-bool RunCondensedJob(CondensedJob& job, const CondensedOptions& options, CondensedRunContext& context);
+[[nodiscard]] bool RunCondensedJob(CondensedJob& job, const CondensedOptions& options, CondensedRunContext& context);
 
 // The PDF file a run writes: PDF name + ".PDF", or an existing file of that name in
 // any case of its extension, which is then replaced.

@@ -47,7 +47,8 @@ void TessalinPrintOptionsDialog::Open(const Setup& setup, TessalinSettings& sett
     ui_ = &ui;
     controls_.clear();
     focus = 0;
-    settings.Load(setup.settingsFile);
+    // A missing or unreadable file leaves the first-run defaults Load sets.
+    (void)settings.Load(setup.settingsFile);
     settings.setRoughDraft(0);  // never carried into a new run of the dialog
     jobNameAtOpen_ = setup.jobName;
     const InfoRecord& info = *setup.info;
@@ -346,7 +347,8 @@ bool TessalinPrintOptionsDialog::Ok(CondensedOptions& out, PdfConverter& convert
     // Signature name.
     if (Checked(kDigitallySign) && pdfOutput_) {
         EsignSettings esign;
-        esign.Load(JoinPath(setup_.currentDirectory, EsignSettings::kFileName));
+        // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+        (void)esign.Load(JoinPath(setup_.currentDirectory, EsignSettings::kFileName));
         if (esign.signerName().empty()) {
             ui.Tell("Quorvanta - No Sign Name",
                     "You must click on the Digital Options button\nand enter your digital signature name.",

@@ -74,7 +74,7 @@ public:
     void Open(const Setup& setup, TessalinSettings& settings, PrintOptionsMemory& memory, UserInterface& ui);
 
     DialogControl& Control(int id) { return controls_[id]; }
-    bool Checked(int id) const;
+    [[nodiscard]] bool Checked(int id) const;
     const std::string& Text(int id) const;
     int focus = 0;  // the control that should get the focus (0 = unchanged)
 
@@ -93,7 +93,7 @@ public:
     // The text font the font dialog starts from (entry 8) and whether it offers only
     // fixed-pitch fonts of 6 to 24 points.
     InfoFont FontForDialog() const;
-    bool FixedFontsOnly() const;
+    [[nodiscard]] bool FixedFontsOnly() const;
     // The font dialog's OK: face, style and point size go to entry 8 of the record in
     // memory; the information file is not changed.
     void ApplyFont(const std::string& face, const std::string& style, int tenthsOfPoint);
@@ -101,11 +101,11 @@ public:
     // OK. Returns true when the dialog closes with OK: `out` holds the run's options,
     // tessalin.atf is written, the printer and its settings are in the memory. False
     // when a check refused (the user was told; the dialog stays open).
-    bool Ok(CondensedOptions& out, PdfConverter& converter);
+    [[nodiscard]] bool Ok(CondensedOptions& out, PdfConverter& converter);
 
     // The printer name OK settled on, and whether it is the PDF printer.
     const std::string& printerName() const { return printerName_; }
-    bool pdfOutput() const { return pdfOutput_; }
+    [[nodiscard]] bool pdfOutput() const { return pdfOutput_; }
     // The volume chosen in the list (0 = all or the only one).
     int32_t chosenVolume() const { return chosenVolume_; }
 

@@ -15,11 +15,11 @@ struct TessalinSettings : SettingsImage<1039> {
 
     QV_TEXT_FIELD(headerText, setHeaderText, 15, 81)
     // Single bytes holding 0 or 1.
-    bool doubleSided() const { return bytes[104] == 1; }
+    [[nodiscard]] bool doubleSided() const { return bytes[104] == 1; }
     void setDoubleSided(bool on) { bytes[104] = on ? 1 : 0; }
     QV_CH_FIELD(wordIndex, setWordIndex, 105)             // 'Y', 'N', 'O'
     QV_CH_FIELD(formerPagesPerSide, setFormerPagesPerSide, 106)  // '2', '4', '6', 'N'
-    bool printUpperCase() const { return bytes[107] == 1; }
+    [[nodiscard]] bool printUpperCase() const { return bytes[107] == 1; }
     void setPrintUpperCase(bool on) { bytes[107] = on ? 1 : 0; }
     QV_TEXT_FIELD(footerText, setFooterText, 126, 81)
     QV_I32_FIELD(printTimeStamps, setPrintTimeStamps, 207)
@@ -74,11 +74,11 @@ struct TessalinSettings : SettingsImage<1039> {
     // 0 when none says.
     int EffectivePagesPerSide() const;
     // True when the former value asks for notes ('N' at 106 while 957 is 0).
-    bool FormerLayoutHasNotes() const;
+    [[nodiscard]] bool FormerLayoutHasNotes() const;
 
     // Reads the file as the program window does on creation: a missing file gives
     // offset 339 = 4 and no notes; 339 reading 0 becomes 4. True when the file was read.
-    bool Load(const std::string& name = kFileName);
+    [[nodiscard]] bool Load(const std::string& name = kFileName);
     int Save(const std::string& name = kFileName) const { return Write(name); }
 };
 

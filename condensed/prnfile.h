@@ -36,16 +36,16 @@ public:
     PrintFileReader(const PrintFileReader&) = delete;
     PrintFileReader& operator=(const PrintFileReader&) = delete;
 
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     // The next numbered line; false at the end of the file.
-    bool Next(PrintFileLine& out);
+    [[nodiscard]] bool Next(PrintFileLine& out);
 
     // The largest room the reader's line buffers have taken so far (bytes).
     size_t LineRoomPeak() const { return roomPeak_; }
 
     // True when a file name names a print file (it contains ".prn", any case).
-    static bool IsPrintFileName(const std::string& path);
+    [[nodiscard]] static bool IsPrintFileName(const std::string& path);
 
     // One physical line split into page text: the parsed number of a numbered line
     // (-1 when the line carries none) and its text.
@@ -56,7 +56,7 @@ public:
 private:
     // Reads one physical line (overprints joined); `formFeed` tells that a form feed
     // ended the page before the line's text. False at the end of the file.
-    bool ReadPhysical(std::string& line, bool& formFeedBefore);
+    [[nodiscard]] bool ReadPhysical(std::string& line, bool& formFeedBefore);
 
     FileHandle file_;
     bool pendingFormFeed_ = false;

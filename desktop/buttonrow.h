@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QBoxLayout;
@@ -15,9 +16,20 @@ class QWidget;
 namespace qv {
 
 struct RowButton {
+    enum Side { Left, Right };
+    RowButton(QString caption, QString objectName, Side where = Right, bool isDefaultButton = false,
+              bool autoDefaultButton = true)
+        : text(std::move(caption)), name(std::move(objectName)), side(where), isDefault(isDefaultButton),
+          autoDefault(autoDefaultButton) {}
+    // Captions and names written in the code (Latin-1 literals).
+    RowButton(const char* caption, const char* objectName, Side where = Right, bool isDefaultButton = false,
+              bool autoDefaultButton = true)
+        : RowButton(QString::fromLatin1(caption), QString::fromLatin1(objectName), where, isDefaultButton,
+                    autoDefaultButton) {}
+
     QString text;  // the caption with its access key ("&OK" or "OK")
     QString name;  // the object name tests and accessibility find it by
-    enum Side { Left, Right } side = Right;
+    Side side = Right;
     bool isDefault = false;
     bool autoDefault = true;  // false: the button never becomes the default when it has the focus
 };

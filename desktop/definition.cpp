@@ -1,6 +1,5 @@
 #include "desktop/definition.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/cp1252.h"
+#include "desktop/buttonrow.h"
 #include "desktop/qtui.h"
 
 namespace qv {
@@ -19,10 +19,10 @@ DefinitionDialog::DefinitionDialog(QWidget* parent, const std::string& word, std
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* meaningsLabel = new QLabel("&Meanings:", this);
+    auto* meaningsLabel = new QLabel(QStringLiteral("&Meanings:"), this);
     meanings = new QListWidget(this);
     meanings->setObjectName("Meanings");
-    meanings->setAccessibleName("Meanings");
+    meanings->setAccessibleName(QStringLiteral("Meanings"));
     meaningsLabel->setBuddy(meanings);
     for (const auto& s : senses_) {
         QString first = s.synonyms.empty() ? QString() : QString::fromStdString(s.synonyms.front());
@@ -31,10 +31,10 @@ DefinitionDialog::DefinitionDialog(QWidget* parent, const std::string& word, std
     left->addWidget(meaningsLabel);
     left->addWidget(meanings);
     auto* right = new QVBoxLayout;
-    auto* synonymsLabel = new QLabel("&Synonyms:", this);
+    auto* synonymsLabel = new QLabel(QStringLiteral("&Synonyms:"), this);
     synonyms = new QListWidget(this);
     synonyms->setObjectName("Synonyms");
-    synonyms->setAccessibleName("Synonyms");
+    synonyms->setAccessibleName(QStringLiteral("Synonyms"));
     synonymsLabel->setBuddy(synonyms);
     right->addWidget(synonymsLabel);
     right->addWidget(synonyms);
@@ -46,14 +46,11 @@ DefinitionDialog::DefinitionDialog(QWidget* parent, const std::string& word, std
     gloss->setWordWrap(true);
     gloss->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(gloss);
-    auto* box = new QDialogButtonBox(this);
-    QPushButton* replace = box->addButton("&Replace", QDialogButtonBox::AcceptRole);
-    replace->setObjectName("Replace");
-    replace->setDefault(true);
-    box->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("Cancel");
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(box);
+    ButtonRow buttons = MakeButtonRow(this, {{"&Replace", "Replace", RowButton::Right, true}, {"&Cancel", "Cancel"}});
+    QPushButton* replace = buttons[0];
+    connect(replace, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(buttons.layout);
     connect(meanings, &QListWidget::currentRowChanged, this, [this](int row) { ShowSense(row); });
     connect(synonyms, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(synonyms, &QListWidget::currentRowChanged, this, [replace, this](int) {

@@ -61,7 +61,7 @@ DialogBinder::Binding& DialogBinder::Binding::Id(int id) {
     return *this;
 }
 
-DialogBinder::DialogBinder(QWidget& window) : window_(window) {}
+DialogBinder::DialogBinder(QWidget& window) : window_(window), context_(std::make_unique<QObject>()) {}
 
 DialogBinder::~DialogBinder() = default;
 
@@ -92,186 +92,152 @@ void DialogBinder::UserChanged(Binding& b) {
 
 // ---- Controls addressed by id.
 
-DialogBinder::Binding& DialogBinder::State(int id, QWidget* widget) {
+void DialogBinder::UserAction(Binding& b, const std::function<void()>& tellModel) {
+    ++handling_;
+    tellModel();
+    --handling_;
+    UserChanged(b);
+}
+
+DialogBinder::Binding& DialogBinder::Bound(int id, QWidget* widget,
+                                           std::function<void(const DialogControl&)> showValue) {
     Binding& b = Add({widget}, id);
-    b.show_ = [this, id, widget] {
+    b.show_ = [this, id, widget, showValue = std::move(showValue)] {
         const DialogControl& c = ControlOf(id);
         widget->setEnabled(c.enabled);
         widget->setVisible(c.visible);
+        if (showValue) showValue(c);
     };
     return b;
 }
 
+DialogBinder::Binding& DialogBinder::State(int id, QWidget* widget) { return Bound(id, widget, nullptr); }
+
 DialogBinder::Binding& DialogBinder::Check(int id, QAbstractButton* button, bool captionFollows) {
-    Binding& b = State(id, button);
-    auto state = std::move(b.show_);
-    b.show_ = [this, id, button, captionFollows, state] {
-        state();
-        const DialogControl& c = ControlOf(id);
+    Binding& b = Bound(id, button, [button, captionFollows](const DialogControl& c) {
         SetChecked(button, c.checked);
         if (captionFollows && !c.text.empty()) button->setText(FromCp1252(c.text));
-    };
+    });
     b.read_ = [this, id, button] { ControlOf(id).checked = button->isChecked(); };
-    QObject::connect(button, &QAbstractButton::clicked, &window_, [this, id, &b] {
-        ++handling_;
-        if (events_.clicked) events_.clicked(id);
-        --handling_;
-        UserChanged(b);
+    QObject::connect(button, &QAbstractButton::clicked, context_.get(), [this, id, &b] {
+        UserAction(b, [this, id] {
+            if (events_.clicked) events_.clicked(id);
+        });
     });
     return b;
 }
 
 DialogBinder::Binding& DialogBinder::Button(int id, QAbstractButton* button) {
     Binding& b = State(id, button);
-    QObject::connect(button, &QAbstractButton::clicked, &window_, [this, id, &b] {
-        ++handling_;
-        if (events_.clicked) events_.clicked(id);
-        --handling_;
-        UserChanged(b);
+    QObject::connect(button, &QAbstractButton::clicked, context_.get(), [this, id, &b] {
+        UserAction(b, [this, id] {
+            if (events_.clicked) events_.clicked(id);
+        });
     });
     return b;
 }
 
 DialogBinder::Binding& DialogBinder::Edit(int id, QLineEdit* edit) {
-    Binding& b = State(id, edit);
-    auto state = std::move(b.show_);
-    b.show_ = [this, id, edit, state] {
-        state();
-        const DialogControl& c = ControlOf(id);
+    Binding& b = Bound(id, edit, [edit](const DialogControl& c) {
         if (c.maxTyped != 0) edit->setMaxLength(static_cast<int>(c.maxTyped));
         SetText(edit, FromCp1252(c.text));
-    };
+    });
     b.read_ = [this, id, edit] { ControlOf(id).text = ToCp1252(edit->text()); };
-    QObject::connect(edit, &QLineEdit::textEdited, &window_, [this, id, &b](const QString& text) {
-        ++handling_;
-        if (events_.typed) events_.typed(id, ToCp1252(text));
-        --handling_;
-        UserChanged(b);
+    QObject::connect(edit, &QLineEdit::textEdited, context_.get(), [this, id, &b](const QString& text) {
+        UserAction(b, [this, id, &text] {
+            if (events_.typed) events_.typed(id, ToCp1252(text));
+        });
     });
     return b;
 }
 
 DialogBinder::Binding& DialogBinder::Spin(int id, QSpinBox* spin) {
-    Binding& b = State(id, spin);
-    auto state = std::move(b.show_);
-    b.show_ = [this, id, spin, state] {
-        state();
-        spin->setValue(LeadingInteger<int>(ControlOf(id).text));
-    };
+    Binding& b = Bound(id, spin, [spin](const DialogControl& c) { spin->setValue(LeadingInteger<int>(c.text)); });
     b.read_ = [this, id, spin] { ControlOf(id).text = std::to_string(spin->value()); };
-    QObject::connect(spin, &QSpinBox::valueChanged, &window_, [this, id, &b](int value) {
-        ++handling_;
-        if (events_.typed) events_.typed(id, std::to_string(value));
-        --handling_;
-        UserChanged(b);
+    QObject::connect(spin, &QSpinBox::valueChanged, context_.get(), [this, id, &b](int value) {
+        UserAction(b, [this, id, value] {
+            if (events_.typed) events_.typed(id, std::to_string(value));
+        });
     });
     return b;
 }
 
 DialogBinder::Binding& DialogBinder::Combo(int id, QComboBox* combo) {
-    Binding& b = State(id, combo);
-    auto state = std::move(b.show_);
-    b.show_ = [this, id, combo, state] {
-        state();
-        const DialogControl& c = ControlOf(id);
+    Binding& b = Bound(id, combo, [combo](const DialogControl& c) {
         SetRows(combo, c.items);
         combo->setCurrentIndex(c.selected);
-    };
+    });
     b.read_ = [this, id, combo] { ControlOf(id).selected = combo->currentIndex(); };
-    QObject::connect(combo, &QComboBox::activated, &window_, [this, id, &b](int row) {
-        ++handling_;
-        if (events_.chosen) events_.chosen(id, row);
-        --handling_;
-        UserChanged(b);
+    QObject::connect(combo, &QComboBox::activated, context_.get(), [this, id, &b](int row) {
+        UserAction(b, [this, id, row] {
+            if (events_.chosen) events_.chosen(id, row);
+        });
     });
     return b;
 }
 
 DialogBinder::Binding& DialogBinder::Caption(int id, QWidget* widget) {
-    Binding& b = State(id, widget);
-    auto state = std::move(b.show_);
-    b.show_ = [this, id, widget, state] {
-        state();
-        const DialogControl& c = ControlOf(id);
+    return Bound(id, widget, [widget](const DialogControl& c) {
         if (!c.text.empty()) SetCaption(widget, FromCp1252(c.text));
-    };
-    return b;
+    });
 }
 
 DialogBinder::Binding& DialogBinder::Value(int id, QLabel* label) {
-    Binding& b = State(id, label);
-    auto state = std::move(b.show_);
-    b.show_ = [this, id, label, state] {
-        state();
-        label->setText(FromCp1252(ControlOf(id).text));
-    };
-    return b;
+    return Bound(id, label, [label](const DialogControl& c) { label->setText(FromCp1252(c.text)); });
 }
 
 DialogBinder::Binding& DialogBinder::Known(int id, QWidget* widget) { return Add({widget}, id); }
 
 // ---- Plain fields.
 
-DialogBinder::Binding& DialogBinder::Check(QAbstractButton* button, bool& value) {
-    Binding& b = Add({button}, 0);
-    b.show_ = [button, &value] { SetChecked(button, value); };
-    b.read_ = [button, &value] { value = button->isChecked(); };
+// The user changed a field's widget: every widget goes to the model (a value the
+// program set in another widget too), then the binding's own step and the show.
+void DialogBinder::FieldChanged(Binding& b) {
+    Read();
+    UserChanged(b);
+}
+
+template <typename W, typename Signal, typename T>
+DialogBinder::Binding& DialogBinder::Field(W* widget, Signal changed, T& value, std::function<void()> show,
+                                           std::function<void()> read) {
+    Binding& b = Add({widget}, 0);
+    b.show_ = std::move(show);
+    b.read_ = std::move(read);
     b.revert_ = [&value, saved = value] { value = saved; };
-    QObject::connect(button, &QAbstractButton::toggled, &window_, [this, &b] {
-        Read();
-        UserChanged(b);
-    });
+    QObject::connect(widget, changed, context_.get(), [this, &b] { FieldChanged(b); });
     return b;
+}
+
+DialogBinder::Binding& DialogBinder::Check(QAbstractButton* button, bool& value) {
+    return Field(
+        button, &QAbstractButton::toggled, value, [button, &value] { SetChecked(button, value); },
+        [button, &value] { value = button->isChecked(); });
 }
 
 DialogBinder::Binding& DialogBinder::Edit(QLineEdit* edit, std::string& value) {
-    Binding& b = Add({edit}, 0);
-    b.show_ = [edit, &value] { SetText(edit, FromCp1252(value)); };
-    b.read_ = [edit, &value] { value = ToCp1252(edit->text()); };
-    b.revert_ = [&value, saved = value] { value = saved; };
-    QObject::connect(edit, &QLineEdit::textEdited, &window_, [this, &b] {
-        Read();
-        UserChanged(b);
-    });
-    return b;
+    return Field(
+        edit, &QLineEdit::textEdited, value, [edit, &value] { SetText(edit, FromCp1252(value)); },
+        [edit, &value] { value = ToCp1252(edit->text()); });
 }
 
 DialogBinder::Binding& DialogBinder::Spin(QSpinBox* spin, int& value) {
-    Binding& b = Add({spin}, 0);
-    b.show_ = [spin, &value] { spin->setValue(value); };
-    b.read_ = [spin, &value] { value = spin->value(); };
-    b.revert_ = [&value, saved = value] { value = saved; };
-    QObject::connect(spin, &QSpinBox::valueChanged, &window_, [this, &b] {
-        Read();
-        UserChanged(b);
-    });
-    return b;
+    return Field(
+        spin, &QSpinBox::valueChanged, value, [spin, &value] { spin->setValue(value); },
+        [spin, &value] { value = spin->value(); });
 }
 
 DialogBinder::Binding& DialogBinder::Combo(QComboBox* combo, std::string& text) {
-    Binding& b = Add({combo}, 0);
-    b.show_ = [combo, &text] { combo->setCurrentText(FromCp1252(text)); };
-    b.read_ = [combo, &text] { text = ToCp1252(combo->currentText()); };
-    b.revert_ = [&text, saved = text] { text = saved; };
-    QObject::connect(combo, &QComboBox::activated, &window_, [this, &b] {
-        Read();
-        UserChanged(b);
-    });
-    return b;
+    return Field(
+        combo, &QComboBox::activated, text, [combo, &text] { combo->setCurrentText(FromCp1252(text)); },
+        [combo, &text] { text = ToCp1252(combo->currentText()); });
 }
 
 DialogBinder::Binding& DialogBinder::ComboData(QComboBox* combo, int& value) {
-    Binding& b = Add({combo}, 0);
-    b.show_ = [combo, &value] { combo->setCurrentIndex(combo->findData(value)); };
-    b.read_ = [combo, &value] {
-        if (combo->currentIndex() >= 0) value = combo->currentData().toInt();
-    };
-    b.revert_ = [&value, saved = value] { value = saved; };
-    QObject::connect(combo, &QComboBox::activated, &window_, [this, &b] {
-        Read();
-        UserChanged(b);
-    });
-    return b;
+    return Field(
+        combo, &QComboBox::activated, value, [combo, &value] { combo->setCurrentIndex(combo->findData(value)); },
+        [combo, &value] {
+            if (combo->currentIndex() >= 0) value = combo->currentData().toInt();
+        });
 }
 
 DialogBinder::Binding& DialogBinder::RadioRows(const std::vector<std::pair<QAbstractButton*, int>>& buttons,
@@ -294,10 +260,8 @@ DialogBinder::Binding& DialogBinder::RadioRows(const std::vector<std::pair<QAbst
     b.revert_ = [set, saved = get()] { set(saved); };
     for (const auto& row : buttons) {
         QAbstractButton* button = row.first;
-        QObject::connect(button, &QAbstractButton::toggled, &window_, [this, &b](bool on) {
-            if (!on) return;  // the button that lost the choice; the chosen one tells
-            Read();
-            UserChanged(b);
+        QObject::connect(button, &QAbstractButton::toggled, context_.get(), [this, &b](bool on) {
+            if (on) FieldChanged(b);  // not the button that lost the choice: the chosen one tells
         });
     }
     return b;
@@ -365,7 +329,7 @@ void DialogBinder::Revert() {
 
 void DialogBinder::BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractButton* cancel,
                                 std::function<bool()> check) {
-    QObject::connect(ok, &QAbstractButton::clicked, &dialog, [this, &dialog, check = std::move(check)] {
+    QObject::connect(ok, &QAbstractButton::clicked, context_.get(), [this, &dialog, check = std::move(check)] {
         Read();
         if (check && !check()) return;  // the widgets stay as the user left them
         // What the check made of the values stays; accept() reads nothing again.
@@ -374,10 +338,10 @@ void DialogBinder::BindOkCancel(QDialog& dialog, QAbstractButton* ok, QAbstractB
         readOnAccept_ = true;
     });
     if (cancel) QObject::connect(cancel, &QAbstractButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(&dialog, &QDialog::accepted, &dialog, [this] {
+    QObject::connect(&dialog, &QDialog::accepted, context_.get(), [this] {
         if (readOnAccept_) Read();
     });
-    QObject::connect(&dialog, &QDialog::rejected, &dialog, [this] { Revert(); });
+    QObject::connect(&dialog, &QDialog::rejected, context_.get(), [this] { Revert(); });
 }
 
 }  // namespace qv

@@ -8,8 +8,9 @@
 //   programs' dialogs): the control's checked state, text, rows, enabled and visible state
 //   and the model's focus are shown; the user's click, typing or choice goes to the
 //   model's handler (`UseControls`), after which the whole model is shown again;
-// - a model of plain fields (the notes viewer's dialogs): a check box, radio group, edit,
-//   spin box or combo box shows a `bool`, enum, `std::string` (code page 1252) or `int`;
+// - a model of plain fields (the notes viewer's dialogs, tessalin's smaller ones): a check
+//   box, radio group, edit, spin box or combo box shows a `bool`, enum, `std::string`
+//   (code page 1252) or `int`;
 //   the user's change is written to the field at once (so that rules of the model that
 //   depend on it, `EnabledWhen`, follow), Cancel puts the fields back as they were bound.
 #pragma once
@@ -28,6 +29,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QSpinBox;
 class QWidget;
 
@@ -157,9 +159,20 @@ private:
                        const std::function<void(int)>& set);
     // A user's change reached the model: the binding's own step, then the model is shown.
     void UserChanged(Binding& b);
+    // A user's action on a control by id: the model is told, then as UserChanged.
+    void UserAction(Binding& b, const std::function<void()>& tellModel);
+    // A control by id: its enabled and visible state, then its value.
+    Binding& Bound(int id, QWidget* widget, std::function<void(const DialogControl&)> showValue);
+    // A field's widget changed by the user.
+    void FieldChanged(Binding& b);
+    template <typename W, typename Signal, typename T>
+    Binding& Field(W* widget, Signal changed, T& value, std::function<void()> show, std::function<void()> read);
     DialogControl& ControlOf(int id);
 
     QWidget& window_;
+    // The receiver of the widgets' signals: gone with the binder, so a signal a widget
+    // sends after the binder (a window's member or local) has gone reaches nothing.
+    std::unique_ptr<QObject> context_;
     std::vector<std::unique_ptr<Binding>> bindings_;
     std::map<int, Binding*> byId_;
     std::function<DialogControl&(int)> control_;

@@ -12,10 +12,10 @@ namespace qv {
 // steno mark is passed over as translation passes over it), in order. False, and
 // nothing happens, when digit is not 1 to 8, when fewer than `digit` records end at the
 // caret, or when every record taken is deleted.
-bool TakeStrokesForJobDictionary(const NoteFile& notes, int caret, int digit, JobRecord& record);
+[[nodiscard]] bool TakeStrokesForJobDictionary(const NoteFile& notes, int caret, int digit, JobRecord& record);
 
 // After the dialog's OK the window repaints and, with translation on and Fast Edit on,
 // runs the Home-key search.
-inline bool HomeSearchAfterAdding(bool translationOn, bool fastEdit) { return translationOn && fastEdit; }
+[[nodiscard]] inline bool HomeSearchAfterAdding(bool translationOn, bool fastEdit) { return translationOn && fastEdit; }
 
 }  // namespace qv

@@ -26,7 +26,7 @@ public:
     // header is converted and rewritten; the slot numbers are then clamped.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
 
     // The header fields: next record slot (slot s lies at s * 128), a second slot
     // number and four job names.
@@ -34,10 +34,10 @@ public:
     int32_t secondSlot = 1;
     std::array<std::string, kJobNames> jobNames;
 
-    bool ReadHeader();
+    [[nodiscard]] bool ReadHeader();
     [[nodiscard]] bool WriteHeader();
     int64_t FileSize() const;
-    bool ReadRecord(int64_t slot, JobRecord& record) const;
+    [[nodiscard]] bool ReadRecord(int64_t slot, JobRecord& record) const;
     [[nodiscard]] bool WriteRecord(int64_t slot, const JobRecord& record);
     // Reads the header, writes the record at the next slot, moves the next slot on and
     // rewrites the header.
@@ -46,7 +46,7 @@ public:
     // The header bytes for the fields above.
     std::array<uint8_t, kHeaderSize> HeaderImage() const;
     // Reads the fields from header bytes (either layout); true when it was the older one.
-    bool ParseHeader(const std::array<uint8_t, kHeaderSize>& bytes);
+    [[nodiscard]] bool ParseHeader(const std::array<uint8_t, kHeaderSize>& bytes);
 
 private:
     void Clamp();

@@ -15,10 +15,10 @@ class UserInterface;
 
 // True for a batch record the update takes: batch slot 1, 1 to 8 strokes, a text,
 // flags 0x80 and 0x20 clear, 0x40 set and 0x08 clear.
-bool BatchRecordIsTaken(const JobRecord& record);
+[[nodiscard]] bool BatchRecordIsTaken(const JobRecord& record);
 // True for a batch record the update marks once the merge succeeded: batch slot 1,
 // flag 0x40 set and 0x08 clear.
-bool BatchRecordIsMarked(const JobRecord& record);
+[[nodiscard]] bool BatchRecordIsMarked(const JobRecord& record);
 
 struct BatchUpdateOptions {
     MergeStepHook stepHook;  // see MergeWriter

@@ -54,11 +54,11 @@ std::string DictTextToUtf8(std::string_view text);
 
 // Readers. False (with `error`) only when the input as a whole cannot be read; single
 // bad entries are skipped and counted in `report`.
-bool ReadJsonDictionary(std::string_view utf8, std::vector<ExchangeEntry>& out, ExchangeReport& report,
+[[nodiscard]] bool ReadJsonDictionary(std::string_view utf8, std::vector<ExchangeEntry>& out, ExchangeReport& report,
                         std::string& error);
 // Unknown control groups are skipped; of a conflict ({\cxconf [{\cxc a}|{\cxc b}]}) the
 // last choice is kept.
-bool ReadRtfCreDictionary(std::string_view rtf, std::vector<ExchangeEntry>& out, ExchangeReport& report,
+[[nodiscard]] bool ReadRtfCreDictionary(std::string_view rtf, std::vector<ExchangeEntry>& out, ExchangeReport& report,
                           std::string& error);
 
 // The block dictionary file image for the entries, in the descending order of the
@@ -73,7 +73,7 @@ std::vector<ExchangeEntry> ExchangeEntriesOf(const BlockDictionary& dict);
 
 // For a writer: counts the entry as read and gives its outline as the writers write it;
 // false (counted and noted as unwritable) when a stroke has no key to write.
-bool WritableOutline(const ExchangeEntry& entry, ExchangeReport& report, std::string& steno);
+[[nodiscard]] bool WritableOutline(const ExchangeEntry& entry, ExchangeReport& report, std::string& steno);
 
 // Writers, one normal form: strokes as FormatSteno writes them.
 std::string WriteJsonDictionary(const std::vector<ExchangeEntry>& entries, ExchangeReport& report);
@@ -83,9 +83,9 @@ std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, Exc
 // the reverse), any case; the output is replaced whole (a read-only one only as
 // `readOnly` says). False with `error` on failure (with the system's reason when the
 // output could not be written).
-bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
+[[nodiscard]] bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
                       ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
-bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
+[[nodiscard]] bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
                       UserInterface& ui, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 }  // namespace qv

@@ -52,7 +52,7 @@ struct FormatPiece {
 };
 
 // The punctuation marks that are units of their own.
-bool IsPunctuationMark(std::string_view mark);
+[[nodiscard]] bool IsPunctuationMark(std::string_view mark);
 
 // A stored text as its pieces, in order; literal text runs are joined.
 std::vector<FormatPiece> ParseStoredText(std::string_view stored);

@@ -68,7 +68,7 @@ struct DictEntryView {
 
 // Reads the entry at `offset`, not past `blockEnd`. False at the end marker, at zeros,
 // or where no whole entry fits.
-bool ReadDictEntry(const uint8_t* image, size_t offset, size_t blockEnd, DictEntryView& out);
+[[nodiscard]] bool ReadDictEntry(const uint8_t* image, size_t offset, size_t blockEnd, DictEntryView& out);
 
 // Packs entries into 1024-byte blocks by the 1015-byte rule, appending to `out`.
 class BlockPacker {
@@ -94,7 +94,7 @@ std::string NewDictHeader();
 std::string EmptyDictionaryImage(std::string_view header);
 
 // True when a header's text sorts before `version` ("V4" for dictionaries).
-bool HeaderSortsBefore(const uint8_t* header, size_t size, const char* version);
+[[nodiscard]] bool HeaderSortsBefore(const uint8_t* header, size_t size, const char* version);
 
 // The "_" rules of the old-format conversion.
 std::string ConvertOldText(std::string_view text);

@@ -37,7 +37,7 @@ public:
     // Open / close the index or the data file. 0 = success.
     int OpenFile(int fileNumber, const std::string& path);
     int CloseFile(int fileNumber);
-    bool IsOpen() const;
+    [[nodiscard]] bool IsOpen() const;
 
     // A new zero record; its position, 0 on failure.
     int64_t NewRecord();
@@ -55,7 +55,7 @@ public:
     int64_t NextSmallerKey(uint8_t* keyOut);
     int64_t GreatestKeyAtOrBelow(const uint8_t* target, uint8_t* keyOut);
     // Reads the record at a position (record length bytes). False when there is none.
-    bool ReadRecord(int64_t position, uint8_t* record);
+    [[nodiscard]] bool ReadRecord(int64_t position, uint8_t* record);
     int64_t KeyCount();
     int recordLength() const { return recordLength_; }
 
@@ -68,11 +68,11 @@ public:
     int SystemError() const;
     // True when the last call ended in an error of the database (a failed read or write)
     // rather than with a result or the end of the keys.
-    bool LastCallFailed() const;
+    [[nodiscard]] bool LastCallFailed() const;
 
 private:
     struct Impl;
-    bool Connect(const std::string& path);
+    [[nodiscard]] bool Connect(const std::string& path);
     void Disconnect();
     std::unique_ptr<Impl> impl_;
     int recordLength_ = 0;
@@ -96,7 +96,7 @@ public:
     void Create(const std::string& jobPath, UserInterface& ui);
     // Closes and deletes it.
     void Close(UserInterface& ui);
-    bool IsOpen() const { return file_.IsOpen(); }
+    [[nodiscard]] bool IsOpen() const { return file_.IsOpen(); }
     KeyedFile& file() { return file_; }
     const std::string& path() const { return path_; }
 
@@ -114,19 +114,19 @@ public:
     void Add(const JobRecord& record, UserInterface& ui, const char* newMessage = "Could not newdata CT1",
              const char* writeMessage = "Could not writedata CT2", const char* keyMessage = "Could not addkey CT3");
     // The record of an exact outline, or false.
-    bool Find(const StenoOutline& outline, JobRecord& record);
+    [[nodiscard]] bool Find(const StenoOutline& outline, JobRecord& record);
     bool Remove(const StenoOutline& outline);
 
     // Loads a job dictionary file (name + ".JOB") into the database and its header into
     // `header`. False when the file cannot be opened (the database stays as it is).
-    bool LoadJobDictionaryFile(const std::string& name, JobHeader& header, UserInterface& ui);
+    [[nodiscard]] bool LoadJobDictionaryFile(const std::string& name, JobHeader& header, UserInterface& ui);
     // Writes the database into jobPath + ".JOB" (replacing it whole), in descending key
     // order, with `header`'s names.
     bool SaveToJobDictionaryFile(const std::string& jobPath, JobHeader& header, UserInterface& ui);
 
     // False once a record could not be stored (a full disk, a failing database): the
     // database then lacks entries, and saving it would lose them from the dictionary.
-    bool complete() const { return !incomplete_; }
+    [[nodiscard]] bool complete() const { return !incomplete_; }
 
 private:
     // Records a lost entry and tells the user: `message`, and the system's reason when

@@ -51,7 +51,7 @@ public:
     // Opens the target for exclusive reading (creating an empty dictionary when it
     // does not exist). Any other failure shows kUnableToAccessDictionary (caption
     // "Error") and returns false.
-    bool Start(const std::string& target, UserInterface& ui);
+    [[nodiscard]] bool Start(const std::string& target, UserInterface& ui);
     // Merges one record (count, strokes, text, flags; descending key order): file
     // entries with greater keys are copied first. A new outline is added unless the
     // record removes (flag 0x10, no text, or "REMOVE"); an outline in the file is
@@ -60,15 +60,15 @@ public:
     void Add(const JobRecord& record);
     // Copies the rest and puts the new file in place. False when something failed (the
     // target is then unchanged).
-    bool Finish(UserInterface& ui);
+    [[nodiscard]] bool Finish(UserInterface& ui);
 
     const MergeCounts& counts() const { return counts_; }
     const std::string& target() const { return target_; }
 
 private:
-    bool NextFileEntry();
+    [[nodiscard]] bool NextFileEntry();
     void CopyCurrent();
-    bool Step(MergeStep step) { return !hook_ || hook_(step); }
+    [[nodiscard]] bool Step(MergeStep step) { return !hook_ || hook_(step); }
     void Release();
 
     MergeStepHook hook_;
@@ -88,7 +88,7 @@ private:
 // Keeps the current `path` as stem + ".PBK" beside it (replacing an older backup in
 // one step): a hard link when possible, else a flushed copy. The file itself is left
 // in place, so a crash never leaves the dictionary missing.
-bool KeepPersonalBackup(const std::string& path);
+[[nodiscard]] bool KeepPersonalBackup(const std::string& path);
 
 // The merge writer's temporary output for a target: its name upper-cased, ".DC$".
 std::string MergeOutputName(const std::string& target);

@@ -53,7 +53,7 @@ public:
 
     // The unit starting at or after record p (deleted records are skipped), looking no
     // further than record `last`. False when no unit starts there.
-    bool NextUnit(const NoteFile& notes, int p, int last, TranslationUnit& unit);
+    [[nodiscard]] bool NextUnit(const NoteFile& notes, int p, int last, TranslationUnit& unit);
 
     // Translates the records [first, last] (clipped to the notes): empties their rows
     // and flags, then stores each unit's text in its row (records within 50 rows of

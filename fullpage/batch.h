@@ -23,16 +23,16 @@ public:
     std::vector<std::string> Printers() override;
     std::string DefaultPrinter() override;
     std::string PrinterPort(const std::string& name) override;
-    bool PrinterProperties(const std::string&, unsigned&) override { return false; }
+    [[nodiscard]] bool PrinterProperties(const std::string&, unsigned&) override { return false; }
     void OpenPrintersFolder() override {}
     void PdfOptions() override {}
-    bool ConfirmFontChange(PrintSettings&, const std::string&, const std::string&) override { return false; }
-    bool ChooseFont(InfoFont&, bool) override { return false; }
+    [[nodiscard]] bool ConfirmFontChange(PrintSettings&, const std::string&, const std::string&) override { return false; }
+    [[nodiscard]] bool ChooseFont(InfoFont&, bool) override { return false; }
     void Help(uint32_t) override {}
     std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) override;
-    void ShowProgress(const PrintProgress&) override {}
+    void ShowProgress(const VelmarPrintProgress&) override {}
     void CloseProgress() override {}
-    bool AbortRequested() override { return false; }
+    [[nodiscard]] bool AbortRequested() override { return false; }
     std::optional<std::string> AskCertificatePassword() override;
 
 private:

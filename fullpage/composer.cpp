@@ -471,7 +471,9 @@ void PageComposer::StartPage(const TranscriptReader& reader) {
 
 void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t pageNumber) {
     if (pageOpen_) FinishPage();
-    dev_.StartPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.StartPage();
     pageOpen_ = true;
     // The viewer's page box shows the number the page prints, or would print where
     // the number is suppressed; with several volumes the volume too, as the word
@@ -599,13 +601,17 @@ void PageComposer::FinishPage() {
     collecting_ = false;
     printedPage_ = PrintedPage{};
     if (indexMode_ && opt_.duplex) backPage_ = !backPage_;
-    dev_.EndPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.EndPage();
     pageOpen_ = false;
 }
 
 void PageComposer::EmptyPage() {
-    dev_.StartPage();
-    dev_.EndPage();
+    // A page the device refuses means a cancelled job or no open document, which
+    // EndDocument reports to the job driver.
+    (void)dev_.StartPage();
+    (void)dev_.EndPage();
     ++pagesOutput_;
 }
 

@@ -71,7 +71,7 @@ struct SignatureLine {
 struct PositionedPicture {
     std::string file;
     int x = 0, y = 0, width = 0, height = 0;
-    bool set() const { return !file.empty(); }
+    [[nodiscard]] bool set() const { return !file.empty(); }
 };
 
 // The header or footer lines actually printed above or below the transcript lines.
@@ -154,7 +154,7 @@ public:
     void SkipLine(TranscriptReader& reader);
     // Ends the page in progress, if any.
     void FinishPage();
-    bool PageOpen() const { return pageOpen_; }
+    [[nodiscard]] bool PageOpen() const { return pageOpen_; }
     // Outputs one empty page (double-sided padding).
     void EmptyPage();
     int pagesOutput() const { return pagesOutput_; }
@@ -172,7 +172,7 @@ public:
 
     // ---- what the job driver reads back
     const SignatureLine& signature() const { return signature_; }
-    bool severalVolumesTogether() const;
+    [[nodiscard]] bool severalVolumesTogether() const;
     int32_t lastPageNumber() const { return lastPageNumber_; }
 
     // Draws a .bmp file (width/height 0: the picture's own; negative y: the picture's
@@ -247,7 +247,7 @@ private:
     void IndexRules(bool top);
     TextMetrics FontMetrics(int font);
     // The printed lines of the page in progress, for `printedPages`.
-    bool CollectingText() const { return printedPages && collecting_; }
+    [[nodiscard]] bool CollectingText() const { return printedPages && collecting_; }
     void CollectLine(PrintedLine line);
     void CollectNumberedLine(const std::string& lead, int lineNumber, const std::string& text);
 

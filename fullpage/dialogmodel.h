@@ -18,7 +18,7 @@ public:
 
     DialogControl& Control(int id) { return controls_[id]; }
     const DialogControl& Control(int id) const;
-    bool Checked(int id) const { return Control(id).checked; }
+    [[nodiscard]] bool Checked(int id) const { return Control(id).checked; }
     void Check(int id, bool on) { controls_[id].checked = on; }
     void Enable(int id, bool on) { controls_[id].enabled = on; }
     void Show(int id, bool on) { controls_[id].visible = on; }

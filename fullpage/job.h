@@ -100,8 +100,9 @@ struct OutputRequest {
     int extraWidth = 0;  // PDF: device units the sheet is widened by (right time stamps)
 };
 
-// The print-progress dialog "PrintAbortDlg" as the job fills it.
-struct PrintProgress {
+// The print-progress dialog "PrintAbortDlg" as a velmar job fills it (a type of its own
+// name: printcore's PrintProgress is the shared progress model).
+struct VelmarPrintProgress {
     std::string transcript;  // the transcript being printed
     std::string copy;        // "%3d of %3d"
     std::string page;        // "%5ld"
@@ -123,15 +124,15 @@ public:
     virtual std::string DefaultPrinter() = 0;
     virtual std::string PrinterPort(const std::string& name) = 0;
     // The driver's properties dialog; may change the page-setting requests.
-    virtual bool PrinterProperties(const std::string& name, unsigned& requests) = 0;
+    [[nodiscard]] virtual bool PrinterProperties(const std::string& name, unsigned& requests) = 0;
     virtual void OpenPrintersFolder() = 0;
     // "PDF Options": lets the user edit the signature and security settings (esign.atf).
     virtual void PdfOptions() = 0;
     // The confirm-once question before the font chooser; true to go on. It may set
     // the answered flag in the settings and save them.
-    virtual bool ConfirmFontChange(PrintSettings& settings, const std::string& caption, const std::string& text) = 0;
+    [[nodiscard]] virtual bool ConfirmFontChange(PrintSettings& settings, const std::string& caption, const std::string& text) = 0;
     // The font chooser, initialised from `font` (sizes 6 to 24 points); false on Cancel.
-    virtual bool ChooseFont(InfoFont& font, bool fixedPitchOnly) = 0;
+    [[nodiscard]] virtual bool ChooseFont(InfoFont& font, bool fixedPitchOnly) = 0;
     virtual void Help(uint32_t context) = 0;
 
     // Makes the output device; null when it cannot be made (the user has been told:
@@ -139,9 +140,9 @@ public:
     virtual std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) = 0;
     // The progress dialog: shown, updated, closed; AbortRequested is polled while
     // pages are made (a window layer pumps its messages there).
-    virtual void ShowProgress(const PrintProgress& progress) = 0;
+    virtual void ShowProgress(const VelmarPrintProgress& progress) = 0;
     virtual void CloseProgress() = 0;
-    virtual bool AbortRequested() = 0;
+    [[nodiscard]] virtual bool AbortRequested() = 0;
     // The signing certificate's password (nullopt: the user cancelled).
     virtual std::optional<std::string> AskCertificatePassword() = 0;
 };

@@ -163,7 +163,8 @@ void PageComposer::RunRender(const std::string& text, const std::vector<uint16_t
             Colour previous = dev_.SetTextColour(RGB(255, 0, 0));
             if (opt_.pdf) dev_.SetBookmark(0, text);
             dev_.DrawText(x, y, text);
-            if (opt_.pdf) dev_.SetHyperlink(text);
+            // A device without links draws the text alone.
+            if (opt_.pdf) (void)dev_.SetHyperlink(text);
             dev_.SetTextColour(previous);
         } else {
             dev_.DrawText(x, y, text);

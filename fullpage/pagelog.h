@@ -19,7 +19,7 @@ std::string FormatPageLogLine(const std::tm& date, const std::string& infoName, 
 // Appends the line for today to pages.prt in qv::DataDirectory(). The log is opened
 // without following a symbolic link (a link planted in its place is refused). False
 // when the file cannot be written; `reason` then receives the system's reason.
-bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
+[[nodiscard]] bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
                    std::string* reason = nullptr);
 // The same, telling the user when the log cannot be written (the job itself counts as
 // printed all the same).

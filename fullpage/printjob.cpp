@@ -134,7 +134,7 @@ struct FullPageRun {
     bool wordIndexWanted = false;
     std::unique_ptr<WordIndex> index;
     AitFile ait;
-    PrintProgress progress;
+    VelmarPrintProgress progress;
     int copies = 1;  // passes: with confidential text printed separately, two a copy
     bool started = false;
     bool stopped = false;  // the user or the device stopped printing

@@ -61,6 +61,6 @@ struct TextExportRequest {
     std::string rtfPath;
 };
 // True when every export asked for was written (failures were told).
-bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& request);
+[[nodiscard]] bool ExportTranscriptText(VelmarProgram& program, const TextExportRequest& request);
 
 }  // namespace qv

@@ -20,7 +20,10 @@ VelmarPrintOptionsDialog::VelmarPrintOptionsDialog(PrintSettings& settings, JobS
                                        UserInterface& ui, bool pdfAtStart)
     : settings_(settings), job_(job), run_(run), host_(host), ui_(ui), pdfAtStart_(pdfAtStart) {}
 
-void VelmarPrintOptionsDialog::ReadEsign() { esign.Load(); }
+void VelmarPrintOptionsDialog::ReadEsign() {
+    // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+    (void)esign.Load();
+}
 
 void VelmarPrintOptionsDialog::PrinterChanged() {
     Control(kWhere).text = host_.PrinterPort(Control(kPrinter).SelectedText());
@@ -115,7 +118,8 @@ void VelmarPrintOptionsDialog::Initialise() {
     DialogControl& asciiStyle = Control(kAsciiStyle);
     asciiStyle.items = {kAsciiPageImage, kAsciiLitigation};
     AsciiStyle style = AsciiStyle::PageImage;
-    ParseAsciiStyle(suite.Get(kAsciiStyleKey, "page-image"), style);
+    // A value the suite's settings file should not hold keeps the page image.
+    if (!ParseAsciiStyle(suite.Get(kAsciiStyleKey, "page-image"), style)) style = AsciiStyle::PageImage;
     asciiStyle.selected = style == AsciiStyle::LitigationSupport ? 1 : 0;
     Enable(kAsciiStyle, false);
     asciiFormFeeds = suite.GetBool(kAsciiFormFeedKey, false);

@@ -96,7 +96,7 @@ private:
     void PdfChecked(bool on);
     void PrinterChanged();
     void ChangeFont();
-    bool Ok();
+    [[nodiscard]] bool Ok();
     void ReadEsign();
 
     PrintSettings& settings_;
@@ -112,6 +112,6 @@ private:
 // (each change goes through the dialog's command handler). Options that name a
 // control the dialog has disabled are reported and left alone. False when an option
 // cannot be honoured at all (an unknown printer or volume).
-bool ApplyBatchOptions(VelmarPrintOptionsDialog& dialog, const BatchOptions& options, UserInterface& ui);
+[[nodiscard]] bool ApplyBatchOptions(VelmarPrintOptionsDialog& dialog, const BatchOptions& options, UserInterface& ui);
 
 }  // namespace qv

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (int64_t slot : {int64_t(batch.nextSlot), int64_t(batch.secondSlot)}) {
             qv::JobRecord record;
-            batch.ReadRecord(slot, record);
+            (void)batch.ReadRecord(slot, record);
         }
     }
     batch.Close();

@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (password == 1) return std::string();
         return std::nullopt;
     };
-    qv::SignPdf(request, ui);
+    (void)qv::SignPdf(request, ui);
     return 0;
 }

@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     qv::CommonWordList list;
     list.Open(qvfuzz::ScratchDirectory());
-    if (!list.words().empty()) list.Insert("zebra", ui);
+    if (!list.words().empty()) (void)list.Insert("zebra", ui);
     return 0;
 }

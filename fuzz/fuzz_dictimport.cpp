@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              : qv::ReadJsonDictionary(text, entries, report, error);
     if (!(choice & 1)) {
         qv::JsonValue value;
-        qv::ParseJson(text, value);
+        (void)qv::ParseJson(text, value);
     }
     if (!read) return 0;
     report.Json();

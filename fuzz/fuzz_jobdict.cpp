@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!file.ReadRecord(pos, record.bytes.data())) continue;
             record.text();
             qv::JobRecord found;
-            database.Find(record.outline(), found);
+            (void)database.Find(record.outline(), found);
         }
         qvfuzz::RemoveScratchFile("SAVED.JOB");
         database.SaveToJobDictionaryFile(qvfuzz::ScratchDirectory() + "/SAVED", header, ui);

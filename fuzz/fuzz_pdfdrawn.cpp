@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < parts.size(); ++i) order.push_back(static_cast<int>(i));
     for (const std::string& part : parts) {
         qv::DrawnTable table;
-        qv::ReadDrawnTable(part, table);
+        (void)qv::ReadDrawnTable(part, table);
     }
 
     std::string joined;
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qv::PdfObjectCrypt crypt(std::string(16, '\x5A'), 4, 4, qv::PdfCryptMethod::Aes128,
                                    qv::PdfCryptMethod::Aes128);
     std::vector<std::string> objects;
-    qv::EncryptDrawnObjects(joined, table, crypt, objects);
+    (void)qv::EncryptDrawnObjects(joined, table, crypt, objects);
     return 0;
 }

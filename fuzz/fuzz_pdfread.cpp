@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string out;
         qv::RewritePdfInMemory(pdf, security, out);
         int64_t xref = 0;
-        qv::FindStartXref(pdf, xref);
+        (void)qv::FindStartXref(pdf, xref);
         break;
     }
     case 1: {
         const std::string path = qvfuzz::WriteScratchFile("FINISH.PDF", pdf);
-        qv::FinishPdf(path, security, ui);
+        (void)qv::FinishPdf(path, security, ui);
         break;
     }
     case 2: {
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.certificatePath = certificate;
         request.openPassword = security.openPassword;
         request.askCertificatePassword = [] { return std::optional<std::string>(qvfuzz::kCertificatePassword); };
-        qv::SignPdf(request, ui);
+        (void)qv::SignPdf(request, ui);
         break;
     }
     default: {
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         navigation.links.push_back({0, 72, 100, 144, 12, "https://example.org/", true});
         navigation.outline.push_back({0, "Index", "P1"});
         navigation.outline.push_back({1, "Witness \xE9", "P2"});
-        qv::WriteFinishedPdf(pdf, navigation, security, qvfuzz::ScratchDirectory() + "/FINISHED.PDF", ui);
+        (void)qv::WriteFinishedPdf(pdf, navigation, security, qvfuzz::ScratchDirectory() + "/FINISHED.PDF", ui);
         break;
     }
     }

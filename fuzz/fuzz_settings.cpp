@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
         qv::EsignSettings esign;
-        esign.Load(qvfuzz::WriteScratchFile(qv::EsignSettings::kFileName, bytes));
+        (void)esign.Load(qvfuzz::WriteScratchFile(qv::EsignSettings::kFileName, bytes));
         esign.signerName();
         esign.signText2();
         esign.signText3();
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 3: {
         qv::TessalinSettings tessalin;
-        tessalin.Load(qvfuzz::WriteScratchFile(qv::TessalinSettings::kFileName, bytes));
+        (void)tessalin.Load(qvfuzz::WriteScratchFile(qv::TessalinSettings::kFileName, bytes));
         tessalin.EffectivePagesPerSide();
-        tessalin.FormerLayoutHasNotes();
+        (void)tessalin.FormerLayoutHasNotes();
         break;
     }
     case 4: {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int total = list.TotalBlocks();
     for (int block = list.FirstWordBlock() - 1; block <= total + 1 && block < 2048; ++block) {
         std::string first;
-        list.FirstCompleteWord(block, first);
+        (void)list.FirstCompleteWord(block, first);
         list.WordsFrom(block);
     }
     for (std::string w : {word, std::string("a"), std::string("m"), std::string("zz")}) {

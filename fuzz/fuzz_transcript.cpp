@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = qvfuzz::WriteScratchFile(paired ? "JOB.WRK" : "JOB.TXT", in.Rest());
 
     std::string code;
-    qv::ReadReporterCode(path, code);
+    (void)qv::ReadReporterCode(path, code);
 
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int i = 0; i < 3; ++i) qv::HeaderLineText(layout, info, i);
             for (int i = 0; i < 5; ++i) qv::FooterLineText(layout, i);
         }
-        qv::LinePrintsTimeStamp(r, true);
+        (void)qv::LinePrintsTimeStamp(r, true);
         qv::TimeStampText(r);
         std::string line = qv::ReplaceVolumeTags(r.currentLine, volumes);
         std::vector<uint16_t> bits = qv::ScanAttributes(line, attributes, scan, true, r.previousSoftReturn != 0);

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = synsets.find('\n', from);
         if (end == std::string_view::npos) end = synsets.size();
         qv::WordSense sense;
-        qv::ParseWordNetSynset(synsets.substr(from, end - from), sense);
+        (void)qv::ParseWordNetSynset(synsets.substr(from, end - from), sense);
         from = end + 1;
     }
     qv::WordNetKey(word);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/files.h"
+#include "common/handles.h"
 
 namespace qvfuzz {
 
@@ -43,9 +44,11 @@ const std::string& ScratchDirectory() {
 
 std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
     std::string path = ScratchDirectory() + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) ||
-        std::fclose(f) != 0) {
+    qv::FileHandle f = qv::OpenFile(path, "wb");
+    bool ok = f && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size());
+    // The close is checked too: a scratch file the system did not take is no input.
+    if (f && std::fclose(f.release()) != 0) ok = false;
+    if (!ok) {
         std::perror(("qvfuzz: cannot write " + path).c_str());
         std::abort();
     }

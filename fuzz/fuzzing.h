@@ -1,6 +1,10 @@
 // What every fuzz target shares: a private scratch directory for the files a reader
 // opens by name, a user interface that answers every question with its default, and a
 // small reader of option bytes at the front of an input.
+//
+// A target drops the true/false a reader returns with a (void) cast: either answer is
+// right for made-up bytes, and what the fuzzer looks for is a crash, a leak or undefined
+// behaviour on the way to it.
 #pragma once
 
 #include <cstddef>

@@ -261,7 +261,9 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             }
             if (stopped) {
                 // The device cancels its document at the page's end.
-                device.EndPage();
+                // A page the device refuses means a cancelled job or no open document, which
+                // EndDocument reports to the job driver.
+                (void)device.EndPage();
                 printed = false;
                 break;
             }

@@ -51,7 +51,7 @@ struct NotesPrintDialogModel {
     bool headerJobName = false, footerJobName = false;              // 1054, 1055
     bool headerReporterCode = false, footerReporterCode = false;    // 1056, 1057
 
-    bool PdfNameEnabled() const { return exportToPdf; }
+    [[nodiscard]] bool PdfNameEnabled() const { return exportToPdf; }
     static std::vector<std::string> ColumnChoices() { return {"1", "2", "3", "4", "5"}; }
 
     // Opening: `pdfCommand` is the PDF command's parameter (1), the print command's 0.

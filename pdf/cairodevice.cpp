@@ -129,39 +129,35 @@ public:
           scaleY_(72.0 / m.dpiY),
           originX_(m.marginLeft),
           originY_(m.marginTop) {
-        surface_ = cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, m.physicalWidth * scaleX_,
-                                                       m.physicalHeight * scaleY_);
-        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
-        if (epoch) cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, Iso8601(*epoch).c_str());
-        cr_ = cairo_create(surface_);
+        surface_.reset(cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, m.physicalWidth * scaleX_,
+                                                           m.physicalHeight * scaleY_));
+        if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) return;
+        cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+        cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Quorvanta");
+        if (epoch)
+            cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE, Iso8601(*epoch).c_str());
+        cr_.reset(cairo_create(surface_.get()));
         thread_ = std::thread([this] { Run(); });
     }
     // The queue is stopped first.
     ~Painter() {
         if (thread_.joinable()) thread_.join();
-        if (cr_) cairo_destroy(cr_);
-        if (surface_) {
-            cairo_surface_finish(surface_);
-            cairo_surface_destroy(surface_);
-        }
+        cr_.reset();
+        if (surface_) cairo_surface_finish(surface_.get());
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    bool ok() const { return cr_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
+    bool ok() const { return cr_ && cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS; }
 
     // Once the queue is stopped: draws the pages still taken, ends the document and
     // hands it over; cairo's status.
     cairo_status_t Finish(std::string& pdf) {
         if (thread_.joinable()) thread_.join();
-        if (cr_) cairo_destroy(cr_);
-        cr_ = nullptr;
-        cairo_surface_finish(surface_);
-        cairo_status_t status = cairo_surface_status(surface_);
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
+        cr_.reset();
+        cairo_surface_finish(surface_.get());
+        cairo_status_t status = cairo_surface_status(surface_.get());
+        surface_.reset();
         pdf = std::move(pdf_);
         pdf_.clear();
         return status;
@@ -174,13 +170,13 @@ private:
     }
 
     void SetColour(Colour c) {
-        cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+        cairo_set_source_rgb(cr_.get(), (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
     }
 
     void PageTransform() {
-        cairo_identity_matrix(cr_);
-        cairo_scale(cr_, scaleX_, scaleY_);
-        cairo_translate(cr_, originX_, originY_);
+        cairo_identity_matrix(cr_.get());
+        cairo_scale(cr_.get(), scaleX_, scaleY_);
+        cairo_translate(cr_.get(), originX_, originY_);
     }
 
     // A drawing operation cairo refused (a font size its rasteriser does not take, from
@@ -189,8 +185,7 @@ private:
     // goes on in a fresh context on the same document, which keeps what the page has
     // drawn so far.
     void Recover() {
-        cairo_destroy(cr_);
-        cr_ = cairo_create(surface_);
+        cr_.reset(cairo_create(surface_.get()));
         PageTransform();
     }
 
@@ -198,57 +193,57 @@ private:
         PageTransform();
         std::vector<cairo_glyph_t> glyphs;
         for (const DrawOp& op : ops) {
-            cairo_save(cr_);
+            cairo_save(cr_.get());
             SetColour(op.colour);
             switch (op.kind) {
                 case DrawOp::Kind::Glyphs: {
-                    cairo_set_font_face(cr_, op.face);
+                    cairo_set_font_face(cr_.get(), op.face);
                     cairo_matrix_t matrix;
                     cairo_matrix_init_scale(&matrix, op.emWidth, op.emHeight);
-                    cairo_set_font_matrix(cr_, &matrix);
-                    cairo_set_font_options(cr_, fontOptions_);
+                    cairo_set_font_matrix(cr_.get(), &matrix);
+                    cairo_set_font_options(cr_.get(), fontOptions_);
                     glyphs.clear();
                     for (const auto& g : op.glyphs) glyphs.push_back(cairo_glyph_t{g.index, g.x, g.y});
-                    cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+                    cairo_show_glyphs(cr_.get(), glyphs.data(), static_cast<int>(glyphs.size()));
                     break;
                 }
                 case DrawOp::Kind::Fill:
-                    for (const auto& b : op.boxes) cairo_rectangle(cr_, b.left, b.top, b.right - b.left, b.bottom - b.top);
-                    cairo_fill(cr_);
+                    for (const auto& b : op.boxes) cairo_rectangle(cr_.get(), b.left, b.top, b.right - b.left, b.bottom - b.top);
+                    cairo_fill(cr_.get());
                     break;
                 case DrawOp::Kind::Line:
-                    cairo_set_line_width(cr_, op.penWidth);
-                    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-                    cairo_move_to(cr_, op.boxes[0].left, op.boxes[0].top);
-                    cairo_line_to(cr_, op.boxes[0].right, op.boxes[0].bottom);
-                    cairo_stroke(cr_);
+                    cairo_set_line_width(cr_.get(), op.penWidth);
+                    cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_ROUND);
+                    cairo_move_to(cr_.get(), op.boxes[0].left, op.boxes[0].top);
+                    cairo_line_to(cr_.get(), op.boxes[0].right, op.boxes[0].bottom);
+                    cairo_stroke(cr_.get());
                     break;
                 case DrawOp::Kind::Frame: {
                     const PageInk::Box& b = op.boxes[0];
-                    cairo_set_line_width(cr_, op.penWidth);
-                    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-                    cairo_rectangle(cr_, b.left, b.top, b.right - b.left, b.bottom - b.top);
-                    cairo_stroke(cr_);
+                    cairo_set_line_width(cr_.get(), op.penWidth);
+                    cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_MITER);
+                    cairo_rectangle(cr_.get(), b.left, b.top, b.right - b.left, b.bottom - b.top);
+                    cairo_stroke(cr_.get());
                     break;
                 }
                 case DrawOp::Kind::Image: {
                     const PageInk::Box& b = op.boxes[0];
                     const int w = cairo_image_surface_get_width(op.image.get());
                     const int h = cairo_image_surface_get_height(op.image.get());
-                    cairo_translate(cr_, b.left, b.top);
-                    cairo_scale(cr_, (b.right - b.left) / w, (b.bottom - b.top) / h);
-                    cairo_set_source_surface(cr_, op.image.get(), 0, 0);
-                    cairo_rectangle(cr_, 0, 0, w, h);
-                    cairo_fill(cr_);
+                    cairo_translate(cr_.get(), b.left, b.top);
+                    cairo_scale(cr_.get(), (b.right - b.left) / w, (b.bottom - b.top) / h);
+                    cairo_set_source_surface(cr_.get(), op.image.get(), 0, 0);
+                    cairo_rectangle(cr_.get(), 0, 0, w, h);
+                    cairo_fill(cr_.get());
                     break;
                 }
             }
-            cairo_restore(cr_);
-            if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Recover();
+            cairo_restore(cr_.get());
+            if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) Recover();
         }
         // Every page taken becomes one page of this painter's document: the join of
         // the painters' documents hangs the pages in the order they were taken.
-        cairo_show_page(cr_);
+        cairo_show_page(cr_.get());
     }
 
     PageQueue& queue_;
@@ -256,8 +251,8 @@ private:
     const cairo_font_options_t* fontOptions_;
     const double scaleX_, scaleY_, originX_, originY_;
     std::string pdf_;  // the document as cairo writes it
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
+    CairoSurfaceHandle surface_;
+    CairoHandle cr_;
     std::thread thread_;  // started once the document is ready
 };
 
@@ -270,29 +265,28 @@ std::string DestinationName(const std::string& text) {
             out += static_cast<char>(c);
         } else {
             out += '-';
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 0x0F];
+            AppendHexByte(out, c);
         }
     }
     if (out.empty()) out.push_back('-');  // an empty text still needs a name; no other text gives "-"
     return out;
 }
 
+void CairoDevice::CairoRelease::operator()(cairo_font_face_t* face) const noexcept { CairoDestroyer()(face); }
+void CairoDevice::CairoRelease::operator()(cairo_scaled_font_t* font) const noexcept { CairoDestroyer()(font); }
+void CairoDevice::CairoRelease::operator()(cairo_font_options_t* options) const noexcept { CairoDestroyer()(options); }
+
 CairoDevice::CairoDevice(const PageMeasures& measures, UserInterface& ui, std::shared_ptr<FontLibrary> fonts)
     : measures_(measures), ui_(ui), fonts_(std::move(fonts), measures.dpiX, measures.dpiY) {
-    fontOptions_ = cairo_font_options_create();
+    fontOptions_.reset(cairo_font_options_create());
     // Outlines as designed: glyphs sit exactly where the measured advances put them.
-    cairo_font_options_set_hint_style(fontOptions_, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fontOptions_, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(fontOptions_, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(fontOptions_.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions_.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fontOptions_.get(), CAIRO_ANTIALIAS_GRAY);
 }
 
-CairoDevice::~CairoDevice() {
-    Discard();
-    for (auto& [key, font] : scaledFonts_) cairo_scaled_font_destroy(font);
-    for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
-    cairo_font_options_destroy(fontOptions_);
-}
+// The painters, which draw with the faces and the options, go first.
+CairoDevice::~CairoDevice() { Discard(); }
 
 void CairoDevice::Discard() {
     if (pages_) pages_->Stop(false);  // pages not yet drawn are dropped
@@ -331,7 +325,7 @@ bool CairoDevice::StartDocument(const std::string& name, const std::string& outp
     pages_ = std::make_unique<PageQueue>(static_cast<int>(painters), epoch.has_value());
     for (size_t k = 0; k < painters; ++k) {
         painters_.push_back(
-            std::make_unique<Painter>(*pages_, static_cast<int>(k), fontOptions_, measures_, title, epoch));
+            std::make_unique<Painter>(*pages_, static_cast<int>(k), fontOptions_.get(), measures_, title, epoch));
         if (!painters_.back()->ok()) {
             Discard();
             ui_.Tell("Quorvanta - Unexpected Error", "The document could not be started.", Icon::Error);
@@ -381,7 +375,8 @@ bool CairoDevice::EndDocument() {
         Discard();
         return false;
     }
-    if (pageOpen_) EndPage();
+    // Not cancelled (checked above) and the page is open: ending it cannot be refused.
+    if (pageOpen_) (void)EndPage();
     // Destinations set after the last page land on it.
     for (size_t d : pending_) nav_.destinations[d].page = std::max(0, pagesEnded_ - 1);
     pending_.clear();
@@ -441,7 +436,7 @@ cairo_font_face_t* CairoDevice::FaceFor(const Font& font) {
     std::string key = rf.file + '\n' + std::to_string(rf.index) + (rf.syntheticBold ? "B" : "") +
                       (rf.syntheticItalic ? "I" : "");
     auto it = faces_.find(key);
-    if (it != faces_.end()) return it->second;
+    if (it != faces_.end()) return it->second.get();
     FcPatternHandle pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(rf.file.c_str()));
     FcPatternAddInteger(pattern.get(), FC_INDEX, rf.index);
@@ -449,12 +444,12 @@ cairo_font_face_t* CairoDevice::FaceFor(const Font& font) {
     CairoFontFaceHandle made(cairo_ft_font_face_create_for_pattern(pattern.get()));
     pattern.reset();
     if (cairo_font_face_status(made.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_font_face_t* face = made.release();
+    cairo_font_face_t* face = made.get();
     unsigned synth = 0;
     if (rf.syntheticBold) synth |= CAIRO_FT_SYNTHESIZE_BOLD;
     if (rf.syntheticItalic) synth |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
     if (synth) cairo_ft_font_face_set_synthesize(face, synth);
-    faces_.emplace(key, face);
+    faces_[key].reset(made.release());
     return face;
 }
 
@@ -557,13 +552,14 @@ bool CairoDevice::PageInk::Covers(const Box& box) const {
 bool CairoDevice::GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight,
                            const std::vector<TextRun::Glyph>& glyphs, PageInk::Box& box) {
     if (glyphs.empty()) return false;
-    cairo_scaled_font_t*& font = scaledFonts_[{face, emWidth, emHeight}];
-    if (!font) {
+    auto& held = scaledFonts_[{face, emWidth, emHeight}];
+    if (!held) {
         cairo_matrix_t matrix, identity;
         cairo_matrix_init_scale(&matrix, emWidth, emHeight);
         cairo_matrix_init_identity(&identity);
-        font = cairo_scaled_font_create(face, &matrix, &identity, fontOptions_);
+        held.reset(cairo_scaled_font_create(face, &matrix, &identity, fontOptions_.get()));
     }
+    cairo_scaled_font_t* font = held.get();
     // A little room around the outlines for rounding; a font that cannot be measured
     // counts as inking a generous box around its glyphs.
     const double margin = std::max(1.0, 0.02 * std::max(emWidth, emHeight));

@@ -61,10 +61,10 @@ public:
     CairoDevice& operator=(const CairoDevice&) = delete;
 
     PageMeasures PageSize() const override { return measures_; }
-    bool StartDocument(const std::string& name, const std::string& outputFile) override;
-    bool StartPage() override;
-    bool EndPage() override;
-    bool EndDocument() override;
+    [[nodiscard]] bool StartDocument(const std::string& name, const std::string& outputFile) override;
+    [[nodiscard]] bool StartPage() override;
+    [[nodiscard]] bool EndPage() override;
+    [[nodiscard]] bool EndDocument() override;
     int CreateFont(const FontRequest& request) override;
     int SelectFont(int font) override;
     void DeleteFont(int font) override;
@@ -80,9 +80,9 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;
-    bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) override;
+    [[nodiscard]] bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) override;
     int SetBookmark(int parent, const std::string& text) override;
-    bool SetHyperlink(const std::string& target) override;
+    [[nodiscard]] bool SetHyperlink(const std::string& target) override;
     void SetDocumentTitle(const std::string& title) override;
     void SetPageLabel(const std::string& label) override;
 
@@ -91,7 +91,7 @@ public:
     // document (0, the default: the machine's); a test stands in for another machine.
     void SetProcessorCount(unsigned count) { processors_ = count; }
     // Between StartDocument and EndDocument.
-    bool DocumentOpen() const { return !painters_.empty(); }
+    [[nodiscard]] bool DocumentOpen() const { return !painters_.empty(); }
     int DocumentsStarted() const { return documentsStarted_; }
 
 protected:
@@ -102,7 +102,7 @@ protected:
     // The author the finished file names (code page 1252).
     void SetDocumentAuthor(const std::string& author) { nav_.author = author; }
     // Receives the finished PDF document at EndDocument; its result is EndDocument's.
-    virtual bool Deliver(std::string&& pdf) = 0;
+    [[nodiscard]] virtual bool Deliver(std::string&& pdf) = 0;
     const std::string& DocumentName() const { return documentName_; }
     const std::string& OutputFile() const { return outputFile_; }
     UserInterface& ui() { return ui_; }
@@ -145,7 +145,7 @@ private:
         void Reset(double pageTop, double pageHeight);
         void Add(const Box& box);
         // Whether any box drawn so far overlaps `box` (touching is no overlap).
-        bool Covers(const Box& box) const;
+        [[nodiscard]] bool Covers(const Box& box) const;
 
     private:
         static constexpr int kBands = 64;
@@ -179,7 +179,7 @@ private:
         FlushGlyphBatch();
     }
     // The ink box of glyphs in a face at a size (device units); false when they have no ink.
-    bool GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight, const std::vector<TextRun::Glyph>& glyphs,
+    [[nodiscard]] bool GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight, const std::vector<TextRun::Glyph>& glyphs,
                   PageInk::Box& box);
 
     void Discard();
@@ -187,13 +187,21 @@ private:
     cairo_font_face_t* FaceFor(const Font& font);
     double PointsX(double deviceX) const;
     double PointsY(double deviceY) const;
-    bool Drawing() const { return !painters_.empty() && pageOpen_ && !Cancelled(); }
+    [[nodiscard]] bool Drawing() const { return !painters_.empty() && pageOpen_ && !Cancelled(); }
+
+    // Releases the device's cairo objects (defined beside cairo's header, which this one
+    // does not include).
+    struct CairoRelease {
+        void operator()(cairo_font_face_t* face) const noexcept;
+        void operator()(cairo_scaled_font_t* font) const noexcept;
+        void operator()(cairo_font_options_t* options) const noexcept;
+    };
 
     PageMeasures measures_;
     UserInterface& ui_;
     FontTable fonts_;
-    std::map<std::string, cairo_font_face_t*> faces_;
-    cairo_font_options_t* fontOptions_ = nullptr;
+    std::map<std::string, std::unique_ptr<cairo_font_face_t, CairoRelease>> faces_;
+    std::unique_ptr<cairo_font_options_t, CairoRelease> fontOptions_;
 
     std::string documentName_;
     std::string outputFile_;
@@ -227,7 +235,8 @@ private:
     TextRun run_;
     GlyphBatch batch_;
     PageInk ink_;
-    std::map<std::tuple<cairo_font_face_t*, double, double>, cairo_scaled_font_t*> scaledFonts_;
+    std::map<std::tuple<cairo_font_face_t*, double, double>, std::unique_ptr<cairo_scaled_font_t, CairoRelease>>
+        scaledFonts_;
     bool navigation_ = false;
     PdfNavigation nav_;                       // destinations, links and outline so far
     std::string title_;                       // the document title set (kept across documents)

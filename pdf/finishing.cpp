@@ -125,7 +125,8 @@ PdfSecurity SecurityFromEsign(const EsignSettings& esign) {
 
 PdfSecurity SecurityForJob(const std::string& settingsDirectory) {
     EsignSettings esign;
-    esign.Load(JoinPath(settingsDirectory, EsignSettings::kFileName));
+    // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+    (void)esign.Load(JoinPath(settingsDirectory, EsignSettings::kFileName));
     return SecurityFromEsign(esign);
 }
 
@@ -229,7 +230,8 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
 bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui,
                        const std::string& shownName) {
     EsignSettings esign;
-    esign.Load(esignFile.empty() ? std::string(EsignSettings::kFileName) : esignFile);
+    // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+    (void)esign.Load(esignFile.empty() ? std::string(EsignSettings::kFileName) : esignFile);
     return FinishPdf(path, SecurityFromEsign(esign), ui, shownName);
 }
 
@@ -318,7 +320,8 @@ bool SaveFilingCopyChoice(bool filingCopy, std::string* error, const std::string
 bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& ui) {
     const std::string& dir = job.settingsDirectory;
     EsignSettings esign;
-    esign.Load(JoinPath(dir, EsignSettings::kFileName));
+    // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+    (void)esign.Load(JoinPath(dir, EsignSettings::kFileName));
     // A filing copy is never encrypted; esign.atf keeps its settings.
     PdfSecurity security = job.filingCopy ? PdfSecurity{} : SecurityFromEsign(esign);
     bool ok = job.writtenFinished || FinishPdf(job.pdfPath, security, ui);

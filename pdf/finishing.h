@@ -20,7 +20,7 @@ namespace qv {
 // the notes viewer uses for it.
 inline constexpr const char* kPdfPrinterName = "Quorvanta PDF Printer";
 inline constexpr const char* kPdfConverterName = "Quorvanta PDF Converter";
-bool IsPdfPrinterName(const std::string& name);
+[[nodiscard]] bool IsPdfPrinterName(const std::string& name);
 
 // ---------------------------------------------------------------------------------
 // Security of a finished file.
@@ -58,11 +58,11 @@ inline constexpr const char* kFilingCopyNotEncrypted =
 
 // Whether the suite's settings file `path` ("" = SuiteSettings::DefaultPath()) chooses
 // a filing copy; false when the file is missing or unreadable.
-bool FilingCopyChosen(const std::string& path = "");
+[[nodiscard]] bool FilingCopyChosen(const std::string& path = "");
 // Records the choice in that file (its other lines kept; nothing is written when the
 // file already says so). False, with the system's reason in `error`, when it cannot be
 // written.
-bool SaveFilingCopyChoice(bool filingCopy, std::string* error = nullptr, const std::string& path = "");
+[[nodiscard]] bool SaveFilingCopyChoice(bool filingCopy, std::string* error = nullptr, const std::string& path = "");
 
 // ---------------------------------------------------------------------------------
 // The rewrite pass.
@@ -75,7 +75,7 @@ bool SaveFilingCopyChoice(bool filingCopy, std::string* error = nullptr, const s
 // is then left as it was. The rewrite works in place on the file named, so a read-only
 // file is rewritten (keeping its mode). `shownName` is the name the messages give the
 // file (the user's PDF while a temporary file is finished); empty: `path`.
-bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui,
+[[nodiscard]] bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui,
                const std::string& shownName = {});
 
 // The same rewrite on a document in memory, writing `out` with object streams and a
@@ -86,7 +86,7 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
 
 // `qvtool encrypt`: reads `esignFile` (esign.atf of the current directory when
 // empty) and finishes `path` by its rules.
-bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui,
+[[nodiscard]] bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui,
                        const std::string& shownName = {});
 
 // ---------------------------------------------------------------------------------
@@ -99,7 +99,7 @@ bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, Us
 // directory. Empty when none is set.
 inline constexpr const char* kCertificateSettingFile = "esign.cfg";
 std::string ReadCertificateSetting(const std::string& directory);
-bool WriteCertificateSetting(const std::string& directory, const std::string& certificatePath);
+[[nodiscard]] bool WriteCertificateSetting(const std::string& directory, const std::string& certificatePath);
 
 // ---------------------------------------------------------------------------------
 // The PDF converter connection. The PDF device is the converter; what the print
@@ -123,9 +123,9 @@ struct PdfConverter {
     uint32_t fileNameOptions = 0;  // kPdfFileNameOptions, | kPdfAppendOption, | extra
     std::string defaultFileName;   // PDF name without extension (may be empty)
 
-    bool legal() const { return paperSize == 5; }
-    bool landscape() const { return orientation == 2; }
-    bool append() const { return (fileNameOptions & kPdfAppendOption) != 0; }
+    [[nodiscard]] bool legal() const { return paperSize == 5; }
+    [[nodiscard]] bool landscape() const { return orientation == 2; }
+    [[nodiscard]] bool append() const { return (fileNameOptions & kPdfAppendOption) != 0; }
 };
 
 // Starts the connection (first call; paper and orientation from `requests`) or
@@ -160,7 +160,7 @@ struct PdfJobEnd {
 // ends the converter connection, and asks "Do you wish to view the PDF file? ",
 // opening the file in the desktop's viewer on Yes. False when the file could not be
 // finished or signed (the user was told, and the view question is not asked).
-bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& ui);
+[[nodiscard]] bool FinishPdfJob(const PdfJobEnd& job, PdfConverter& converter, UserInterface& ui);
 
 // The view question on its own (Yes opens the file through the desktop).
 void OfferToViewPdf(const std::string& pdfPath, UserInterface& ui);

@@ -18,8 +18,8 @@ public:
     // dictionary.
     PdfObjectCrypt(std::string fileKey, int v, int r, PdfCryptMethod strings, PdfCryptMethod streams);
 
-    bool encryptsStrings() const { return strings_ != PdfCryptMethod::None; }
-    bool encryptsStreams() const { return streams_ != PdfCryptMethod::None; }
+    [[nodiscard]] bool encryptsStrings() const { return strings_ != PdfCryptMethod::None; }
+    [[nodiscard]] bool encryptsStreams() const { return streams_ != PdfCryptMethod::None; }
     // The bytes to store for a string / stream of object `num` `gen`. Unchanged when
     // the file does not encrypt them. Empty on a failure of the cipher.
     std::string String(const std::string& plain, int num, int gen) const;
@@ -39,7 +39,7 @@ private:
 // its key and the methods it encrypts strings and streams with. An unencrypted file
 // gives a cipher that changes nothing. False when the file is encrypted by a method
 // this writer does not know (`crypt` is left as it was).
-bool PdfObjectCryptOf(QPDF& pdf, PdfObjectCrypt& crypt);
+[[nodiscard]] bool PdfObjectCryptOf(QPDF& pdf, PdfObjectCrypt& crypt);
 
 // A private owner password for a file encrypted whole: 16 random bytes as 32
 // hexadecimal digits. Empty when no random numbers are available.

@@ -50,7 +50,7 @@ public:
         filingCopy_ = filingCopy;
         author_ = author;
     }
-    bool FilingCopy() const { return filingCopy_; }
+    [[nodiscard]] bool FilingCopy() const { return filingCopy_; }
     // Run on the written file at EndDocument; its result becomes EndDocument's. The
     // pass works on a temporary file (`path`) and names the user's file (`shownName`)
     // in its messages.
@@ -64,13 +64,13 @@ public:
     void SetReadOnlyOutput(ReadOnlyOutput how) { readOnlyOutput_ = how; }
 
     // StartDocument's outputFile is the PDF file to write; it is required.
-    bool StartDocument(const std::string& name, const std::string& outputFile) override;
+    [[nodiscard]] bool StartDocument(const std::string& name, const std::string& outputFile) override;
 
 protected:
-    bool Deliver(std::string&& pdf) override;
+    [[nodiscard]] bool Deliver(std::string&& pdf) override;
 
 private:
-    bool DeliverParts(std::string& pdf, int64_t wholeBytes);
+    [[nodiscard]] bool DeliverParts(std::string& pdf, int64_t wholeBytes);
     // Tells the user of files of an earlier print of this name that this job (written
     // whole when `parts` is 0, else in `parts` parts) left beside its own.
     void TellEarlierOutputs(int parts);

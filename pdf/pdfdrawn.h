@@ -21,7 +21,7 @@ struct DrawnTable {
 };
 
 // False when `pdf` is not of that kind (or its table is damaged).
-bool ReadDrawnTable(const std::string& pdf, DrawnTable& table);
+[[nodiscard]] bool ReadDrawnTable(const std::string& pdf, DrawnTable& table);
 
 // Joins `parts`, each a plain drawn document, into one plain drawn document: the
 // first part's objects as they are, each later part's renumbered after them, the
@@ -37,7 +37,7 @@ std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std:
 // A stream's length, in its dictionary or in an object of its own, becomes the
 // encrypted data's. False when an object is not as expected (a stream whose declared
 // length does not end at "endstream", a cipher failure).
-bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt& crypt,
+[[nodiscard]] bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt& crypt,
                          std::vector<std::string>& objects);
 
 // The drawn document's objects as the finished file holds them, by object number: a
@@ -53,7 +53,7 @@ struct PackedDrawnObjects {
     std::vector<char> kind;
     std::vector<int64_t> rest;  // -1: none
 };
-bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt* crypt,
+[[nodiscard]] bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt* crypt,
                       PackedDrawnObjects& packed);
 
 }  // namespace qv

@@ -31,6 +31,7 @@
 #include "common/cp1252.h"
 #include "common/files.h"
 #include "common/integers.h"
+#include "common/text.h"
 #include "pdf/cairodevice.h"
 #include "pdf/pdfcrypt.h"
 #include "pdf/pdfdrawn.h"
@@ -38,36 +39,80 @@
 
 namespace qv {
 
+namespace {
+
+// A line name's character as four bits (0-9, ':' 10, '.' 11, '-' 12), or -1.
+int NameNibble(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c == ':') return 10;
+    if (c == '.') return 11;
+    if (c == '-') return 12;
+    return -1;
+}
+
+constexpr char kNibbleCharacters[] = "0123456789:.-";
+
+// A size in 1/64 point, rounded up; `wide` when it does not fit.
+uint16_t SixtyFourths(float points, uint16_t wide) {
+    if (!(points >= 0)) return wide;
+    const double units = std::ceil(static_cast<double>(points) * 64.0);
+    return units < wide ? static_cast<uint16_t>(units) : wide;
+}
+
+}  // namespace
+
 void PdfNavigation::LinkList::push_back(const Link& l) {
     if (size_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique<Record[]>(kRecordsPerBlock));
+    Record& r = records_.back()[size_ % kRecordsPerBlock];
+    r.page = l.page;
+    r.left = l.left;
+    r.top = l.top;
+    r.width = SixtyFourths(l.width, kWide);
+    r.height = SixtyFourths(l.height, kWide);
+    // A line's name goes into the record, four bits a character.
+    bool packed = !l.uri && l.file.empty() && !l.target.empty() && l.target.size() <= 16 && r.width != kWide &&
+                  r.height != kWide;
+    uint64_t target = 0;
+    for (size_t k = 0; packed && k < l.target.size(); ++k) {
+        const int nibble = NameNibble(l.target[k]);
+        if (nibble < 0) packed = false;
+        else target |= static_cast<uint64_t>(nibble) << (4 * k);
+    }
+    if (packed) {
+        if (l.target.size() < 16) target |= kEnd << (4 * l.target.size());
+        r.target = target;
+        ++size_;
+        return;
+    }
+    // Any other link: its target's characters in the text blocks, its exact size.
     const size_t length = std::min<size_t>(l.target.size(), 0x7FFFFFFF);
     if (texts_.empty() || texts_.back().size() + length > texts_.back().capacity()) {
         texts_.emplace_back();
         texts_.back().reserve(std::max(kTextBlock, length));
     }
     std::string& text = texts_.back();
-    Record& r = records_.back()[size_ % kRecordsPerBlock];
-    r.page = l.page;
-    r.left = l.left;
-    r.top = l.top;
-    r.width = l.width;
-    r.height = l.height;
-    r.block = static_cast<uint32_t>(texts_.size() - 1);
-    r.at = static_cast<uint32_t>(text.size());
-    r.length = static_cast<uint32_t>(length);
-    r.uri = l.uri ? 1 : 0;
-    r.file = 0;
+    Other o;
+    o.width = l.width;
+    o.height = l.height;
+    o.block = static_cast<uint32_t>(texts_.size() - 1);
+    o.at = static_cast<uint32_t>(text.size());
+    o.length = static_cast<uint32_t>(length);
+    o.uri = l.uri ? 1 : 0;
+    o.file = 0;
     if (!l.file.empty()) {
         auto known = std::find(files_.begin(), files_.end(), l.file);
         if (known == files_.end()) known = files_.insert(files_.end(), l.file);
-        r.file = static_cast<uint32_t>(known - files_.begin()) + 1;
+        o.file = static_cast<uint32_t>(known - files_.begin()) + 1;
     }
     text.append(l.target, 0, length);
+    r.target = kEnd | (static_cast<uint64_t>(others_.size()) << 4);  // first four bits kEnd: an Other record
+    others_.push_back(o);
     ++size_;
 }
 
 void PdfNavigation::LinkList::clear() {
     records_.clear();
+    others_.clear();
     texts_.clear();
     files_.clear();
     size_ = 0;
@@ -79,11 +124,22 @@ PdfNavigation::Link PdfNavigation::LinkList::operator[](size_t i) const {
     l.page = r.page;
     l.left = r.left;
     l.top = r.top;
-    l.width = r.width;
-    l.height = r.height;
-    l.target.assign(texts_[r.block], r.at, r.length);
-    l.uri = r.uri != 0;
-    if (r.file) l.file = files_[r.file - 1];
+    if ((r.target & kEnd) == kEnd) {
+        const Other& o = others_[static_cast<size_t>(r.target >> 4)];
+        l.width = o.width;
+        l.height = o.height;
+        l.target.assign(texts_[o.block], o.at, o.length);
+        l.uri = o.uri != 0;
+        if (o.file) l.file = files_[o.file - 1];
+        return l;
+    }
+    l.width = static_cast<float>(r.width / 64.0);
+    l.height = static_cast<float>(r.height / 64.0);
+    for (int k = 0; k < 16; ++k) {
+        const auto nibble = static_cast<size_t>((r.target >> (4 * k)) & kEnd);
+        if (nibble == kEnd) break;
+        l.target += kNibbleCharacters[nibble];
+    }
     return l;
 }
 
@@ -198,22 +254,25 @@ public:
         const int xrefNum = Reserve();
         // Every entry by object number: the known objects, the object streams, the
         // objects inside them (a later one of the same number wins), the stream itself;
-        // each as its row of 1 + 4 + 2 bytes.
+        // each as its row of 1 + 4 + 2 bytes after the byte that names the row's PNG
+        // predictor, made in place (half a million objects take 4 MB of rows).
         constexpr int kRow = 7;
+        constexpr size_t kStride = kRow + 1;
         const auto count = static_cast<size_t>(next_);
-        std::string fields(count * kRow, '\0');
+        std::string rows(count * kStride, '\0');
         std::vector<bool> present(count, false);
         auto place = [&](int num, int type, int64_t field2, int field3) {
             if (num < 0 || num >= next_) return;
-            char* row = fields.data() + static_cast<size_t>(num) * kRow;
-            const unsigned char bytes[kRow] = {static_cast<unsigned char>(type),
-                                               static_cast<unsigned char>((field2 >> 24) & 0xFF),
-                                               static_cast<unsigned char>((field2 >> 16) & 0xFF),
-                                               static_cast<unsigned char>((field2 >> 8) & 0xFF),
-                                               static_cast<unsigned char>(field2 & 0xFF),
-                                               static_cast<unsigned char>((field3 >> 8) & 0xFF),
-                                               static_cast<unsigned char>(field3 & 0xFF)};
-            std::copy(bytes, bytes + kRow, row);
+            char* row = rows.data() + static_cast<size_t>(num) * kStride;
+            const unsigned char bytes[kStride] = {2,
+                                                  static_cast<unsigned char>(type),
+                                                  static_cast<unsigned char>((field2 >> 24) & 0xFF),
+                                                  static_cast<unsigned char>((field2 >> 16) & 0xFF),
+                                                  static_cast<unsigned char>((field2 >> 8) & 0xFF),
+                                                  static_cast<unsigned char>(field2 & 0xFF),
+                                                  static_cast<unsigned char>((field3 >> 8) & 0xFF),
+                                                  static_cast<unsigned char>(field3 & 0xFF)};
+            std::copy(bytes, bytes + kStride, row);
             present[static_cast<size_t>(num)] = true;
         };
         auto placeEntry = [&](const XrefEntry& e) { place(e.num, e.type, e.field2, e.field3); };
@@ -224,17 +283,22 @@ public:
         for (const Formatted& r : formatted_)
             for (int k = 0; k < r.count; ++k) place(r.firstObject + k, 2, r.stream, k);
         place(xrefNum, 1, offset_, 0);
-        // The rows with the PNG "up" predictor, for compression.
-        std::string rows;
-        rows.reserve(count * (kRow + 1));
+        // The rows present moved together, each less the one before it (the PNG "up"
+        // predictor, for compression), and the ranges of numbers they cover.
+        size_t kept = 0;
         unsigned char previous[kRow] = {};
         std::string index;
         for (size_t i = 0; i < count; ++i) {
             if (!present[i]) continue;
-            const auto* row = reinterpret_cast<const unsigned char*>(fields.data() + i * kRow);
-            rows.push_back('\2');
-            for (int k = 0; k < kRow; ++k) rows.push_back(static_cast<char>(row[k] - previous[k]));
-            std::copy(row, row + kRow, previous);
+            unsigned char* row = reinterpret_cast<unsigned char*>(rows.data() + i * kStride);
+            unsigned char* to = reinterpret_cast<unsigned char*>(rows.data() + kept * kStride);
+            to[0] = 2;
+            for (int k = 0; k < kRow; ++k) {
+                const unsigned char value = row[k + 1];
+                to[k + 1] = static_cast<unsigned char>(value - previous[k]);
+                previous[k] = value;
+            }
+            ++kept;
             if (i == 0 || !present[i - 1]) {
                 size_t run = 1;
                 while (i + run < count && present[i + run]) ++run;
@@ -244,7 +308,7 @@ public:
                 index += ' ';
             }
         }
-        fields = {};
+        rows.resize(kept * kStride);
         if (!index.empty()) index.pop_back();
         PdfDeflater deflater;
         std::string data = deflater.Deflate(rows);
@@ -461,11 +525,11 @@ bool SplitLabel(const std::string& label, std::string& prefix, char& style, long
             static const char* const kNames = "ivxlcdm";
             static const int kWorth[] = {1, 5, 10, 50, 100, 500, 1000};
             for (size_t i = 0; i < tail.size(); ++i) {
-                const char lower = static_cast<char>(upper ? tail[i] - 'A' + 'a' : tail[i]);
+                const char lower = AsciiLower(tail[i]);
                 const int worth = kWorth[std::strchr(kNames, lower) - kNames];
                 int nextWorth = 0;
                 if (i + 1 < tail.size()) {
-                    const char nl = static_cast<char>(upper ? tail[i + 1] - 'A' + 'a' : tail[i + 1]);
+                    const char nl = AsciiLower(tail[i + 1]);
                     nextWorth = kWorth[std::strchr(kNames, nl) - kNames];
                 }
                 value += worth < nextWorth ? -worth : worth;
@@ -939,7 +1003,10 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
     }
     const std::string& base = whole ? drawn : rewritten;
     try {
-        QPDF pdf;
+        // The reader's copy of the drawn objects is freed before the file is written:
+        // what the writing needs of them is taken first.
+        auto reader = std::make_unique<QPDF>();
+        QPDF& pdf = *reader;
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile(shown.c_str(), base.data(), base.size(), security.openPassword.c_str());
         PdfObjectCrypt crypt;
@@ -1051,6 +1118,57 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         const bool rewriteInfo = haveInfo && !infoValues.empty();
         if (rewriteInfo) replace(info);
 
+        // The pages that gain links: their entries as drawn, and the start of their
+        // annotation list (the annotations they had).
+        const size_t pageCount = pages.size();
+        std::vector<std::string> pageHeads(pageCount);
+        std::vector<int> pageIds(pageCount);
+        for (size_t k = 0; k < pageCount; ++k) pageIds[k] = pages[k].getObjectID();
+        for (size_t i = 0; i < linkCount; ++i) {
+            const int page = nav.links.page(i);
+            if (page < 0 || page >= static_cast<int>(pageCount) || !pageHeads[static_cast<size_t>(page)].empty())
+                continue;
+            QPDFObjectHandle pageObject = pages[static_cast<size_t>(page)];
+            QPDFObjectHandle old = pageObject.getKey("/Annots");
+            // Both ways of writing number every drawn object with generation 0.
+            std::string head = "<<" + Entries(pageObject, {"/Annots"}) + "/Annots[";
+            if (old.isArray())
+                for (int k = 0; k < old.getArrayNItems(); ++k) head += old.getArrayItem(k).unparse() + " ";
+            pageHeads[static_cast<size_t>(page)] = std::move(head);
+        }
+        const int catalogId = catalog.getObjectID();
+        const std::string catalogEntries = Entries(catalog, {"/Outlines", "/Names", "/PageMode", "/ViewerPreferences",
+                                                             "/PageLabels", "/Metadata", "/OutputIntents"});
+        QPDFObjectHandle names = catalog.getKey("/Names");
+        const bool haveNames = names.isDictionary();
+        const std::string namesEntries = haveNames ? Entries(names, {"/Dests"}) : std::string();
+        QPDFObjectHandle preferences = catalog.getKey("/ViewerPreferences");
+        const std::string preferenceEntries =
+            preferences.isDictionary() ? Entries(preferences, {"/DisplayDocTitle"}) : std::string();
+        const int infoId = info.isIndirect() ? info.getObjectID() : 0;
+        std::string infoBody;
+        if (rewriteInfo) {
+            infoBody = "<<";
+            for (const auto& key : info.getKeys()) {
+                if (infoValues.count(key)) continue;
+                QPDFObjectHandle value = info.getKey(key);
+                if (value.isNull() && !value.isIndirect()) continue;
+                infoBody += QPDFObjectHandle::newName(key).unparse() + " " + value.unparse();
+            }
+            for (const auto& [key, value] : infoValues) infoBody += key + value;
+            infoBody += ">>";
+        }
+        std::string drawnTrailer;
+        for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
+            QPDFObjectHandle value = trailer.getKey(key);
+            if (value.isNull() && !value.isIndirect()) continue;
+            drawnTrailer += std::string(key) + " " + value.unparse();
+        }
+        const bool drawnId = trailer.hasKey("/ID");
+        pages.clear();
+        names = preferences = info = catalog = trailer = QPDFObjectHandle();
+        reader.reset();
+
         std::string reason;
         bool written = ReplaceFileWith(path, [&](std::FILE* f) {
             std::vector<XrefEntry> known;
@@ -1083,11 +1201,15 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 const PdfNavigation::Link l = nav.links[linkAt(k)];
                 const double top = nav.pageHeight - l.top;
                 // /Type is optional in an annotation dictionary; the rectangle is in
-                // whole points (each edge moved at most half a point: the reference
-                // stays under it, its neighbours a space away stay outside).
-                const long long left = std::llround(l.left), upper = std::llround(top);
-                const long long right = std::max(left + 1, std::llround(l.left + l.width));
-                const long long lower = std::min(upper - 1, std::llround(top - l.height));
+                // whole points, each edge moved outward (less than a point: the
+                // clickable area never shrinks, its neighbours a space away stay
+                // outside). A thousandth of a point is taken as none.
+                constexpr double kNone = 1e-3;
+                const auto outLow = [](double at) { return static_cast<long long>(std::floor(at + kNone)); };
+                const auto outHigh = [](double at) { return static_cast<long long>(std::ceil(at - kNone)); };
+                const long long left = outLow(l.left), upper = outHigh(top);
+                const long long right = std::max(left + 1, outHigh(static_cast<double>(l.left) + l.width));
+                const long long lower = std::min(upper - 1, outLow(top - l.height));
                 body += "<</Subtype/Link";
                 // Printed with the page, as archival files require of annotations.
                 if (filingCopy) body += "/F 4";
@@ -1122,16 +1244,10 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                     AppendPdfInteger(annots, firstAnnot + static_cast<int>(end));
                     annots += " 0 R ";
                 }
-                if (page >= 0 && page < static_cast<int>(pages.size())) {
-                    QPDFObjectHandle pageObject = pages[static_cast<size_t>(page)];
-                    QPDFObjectHandle old = pageObject.getKey("/Annots");
-                    std::string list = "[";
-                    if (old.isArray())
-                        for (int k = 0; k < old.getArrayNItems(); ++k) list += old.getArrayItem(k).unparse() + " ";
-                    list += annots;
-                    list.back() = ']';
-                    // Both ways of writing number every drawn object with generation 0.
-                    w.Put(kPages, pageObject.getObjectID(), "<<" + Entries(pageObject, {"/Annots"}) + "/Annots" + list + ">>");
+                if (page >= 0 && page < static_cast<int>(pageCount)) {
+                    std::string body = pageHeads[static_cast<size_t>(page)] + annots;
+                    body.back() = ']';
+                    w.Put(kPages, pageIds[static_cast<size_t>(page)], body + ">>");
                 }
                 at = end;
             }
@@ -1142,22 +1258,16 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
             // The catalog's new version points at both, opens on the bookmarks (when
             // there are any), shows the title and labels the pages.
             {
-                std::string body = "<<" + Entries(catalog, {"/Outlines", "/Names", "/PageMode", "/ViewerPreferences",
-                                                            "/PageLabels", "/Metadata", "/OutputIntents"});
+                std::string body = "<<" + catalogEntries;
                 if (outlineRoot) body += "/Outlines " + Ref(outlineRoot) + "/PageMode/UseOutlines";
-                QPDFObjectHandle names = catalog.getKey("/Names");
-                if (namesRoot || names.isDictionary()) {
-                    body += "/Names<<";
-                    if (names.isDictionary()) body += Entries(names, {"/Dests"});
+                if (namesRoot || haveNames) {
+                    body += "/Names<<" + namesEntries;
                     if (namesRoot) body += "/Dests " + Ref(namesRoot);
                     body += ">>";
                 }
-                body += "/ViewerPreferences<<";
-                QPDFObjectHandle preferences = catalog.getKey("/ViewerPreferences");
-                if (preferences.isDictionary()) body += Entries(preferences, {"/DisplayDocTitle"});
-                body += "/DisplayDocTitle true>>";
+                body += "/ViewerPreferences<<" + preferenceEntries + "/DisplayDocTitle true>>";
                 std::vector<std::string> labels = nav.pageLabels;
-                if (labels.size() > pages.size()) labels.resize(pages.size());
+                if (labels.size() > pageCount) labels.resize(pageCount);
                 const std::string labelTree = PageLabelTree(labels);
                 if (!labelTree.empty()) body += "/PageLabels" + labelTree;
                 if (filingCopy)
@@ -1168,38 +1278,21 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
                 body += ">>";
                 // In a small stream: a reader (signing) that looks up the catalog parses
                 // few other objects, not thousands of outline items.
-                w.Put(kPages, catalog.getObjectID(), body);
+                w.Put(kPages, catalogId, body);
             }
 
             // The information dictionary written anew with the title and dates.
-            if (rewriteInfo) {
-                std::string body = "<<";
-                for (const auto& key : info.getKeys()) {
-                    if (infoValues.count(key)) continue;
-                    QPDFObjectHandle value = info.getKey(key);
-                    if (value.isNull() && !value.isIndirect()) continue;
-                    body += QPDFObjectHandle::newName(key).unparse() + " " + value.unparse();
-                }
-                for (const auto& [key, value] : infoValues) body += key + value;
-                body += ">>";
-                w.Put(kPages, info.getObjectID(), body);
-            }
+            if (rewriteInfo) w.Put(kPages, infoId, infoBody);
 
-            std::string trailerEntries;
-            for (const char* key : {"/Root", "/Info", "/ID", "/Encrypt"}) {
-                QPDFObjectHandle value = trailer.getKey(key);
-                if (value.isNull() && !value.isIndirect()) continue;
-                trailerEntries += std::string(key) + " " + value.unparse();
-            }
+            std::string trailerEntries = drawnTrailer;
             if (encryptNum) {
-                trailerEntries = "/Root " + Ref(catalog.getObjectID()) + "/Encrypt " + Ref(encryptNum) +
-                                 IdEntry(encryption.id);
-                if (info.isIndirect()) trailerEntries += "/Info " + Ref(info.getObjectID());
+                trailerEntries = "/Root " + Ref(catalogId) + "/Encrypt " + Ref(encryptNum) + IdEntry(encryption.id);
+                if (infoId) trailerEntries += "/Info " + Ref(infoId);
             } else if (whole) {
-                if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(ContentId(drawn, nav));
+                if (!drawnId) trailerEntries += IdEntry(ContentId(drawn, nav));
             } else {
                 trailerEntries += "/Prev " + std::to_string(previousXref);
-                if (!trailer.hasKey("/ID")) trailerEntries += IdEntry(ContentId(drawn, nav));
+                if (!drawnId) trailerEntries += IdEntry(ContentId(drawn, nav));
             }
             w.Finish(trailerEntries);
             return w.ok();

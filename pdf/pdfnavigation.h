@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -50,8 +51,13 @@ struct PdfNavigation {
     };
 
     // The links as compact records: a long word index makes hundreds of thousands of
-    // them. Each is 36 bytes and its target's characters, kept in blocks (the list
-    // never copies what it holds to grow); a Link is made when one is read.
+    // them. Each is 24 bytes: its page, its corner in points, its size in 1/64 point
+    // (rounded up: the clickable area never shrinks) and its target packed four bits
+    // a character when it is a line's name (digits, ':', '.', '-', up to 16 of them);
+    // any other link (a web address, another file, a longer or other name, a size of
+    // 1,024 points or more) keeps its target's characters in text blocks beside it.
+    // Records and texts are kept in blocks (the list never copies what it holds to
+    // grow); a Link is made when one is read.
     class LinkList {
     public:
         LinkList() = default;
@@ -65,7 +71,7 @@ struct PdfNavigation {
         }
         void push_back(const Link& l);
         size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
+        [[nodiscard]] bool empty() const { return size_ == 0; }
         void clear();
         Link operator[](size_t i) const;
         // The page of link i, without making the Link.
@@ -92,26 +98,38 @@ struct PdfNavigation {
     private:
         struct Record {
             int32_t page;
-            float left, top, width, height;
+            float left, top;
+            uint16_t width, height;  // 1/64 point; kWide: in the link's Other record
+            uint64_t target;         // 4 bits a character (kEnd after the last); first kEnd: Other record (target >> 4)
+        };
+        // A link whose target or size does not fit a record.
+        struct Other {
+            float width, height;
             uint32_t block;  // the text block holding the target, and where in it
             uint32_t at;
             uint32_t length : 31;
             uint32_t uri : 1;
             uint32_t file;  // 0: none, else files_[file - 1]
         };
+        static constexpr uint16_t kWide = 0xFFFF;
+        static constexpr uint64_t kEnd = 0xF;
         static constexpr size_t kRecordsPerBlock = 1 << 14;
         static constexpr size_t kTextBlock = 1 << 18;
         const Record& At(size_t i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }
         std::vector<std::unique_ptr<Record[]>> records_;
+        std::vector<Other> others_;
         std::vector<std::string> texts_;  // blocks of about kTextBlock characters (a longer target: one of its own)
         std::vector<std::string> files_;  // the other files links lead to
         size_t size_ = 0;
     };
 
     double pageHeight = 792;  // points
-    std::vector<Destination> destinations;
+    // In blocks (a deque) rather than one array: a job with a bookmark per line has tens
+    // of thousands, and an array growing to hold them would copy them and keep up to
+    // twice their room.
+    std::deque<Destination> destinations;
     LinkList links;
-    std::vector<OutlineItem> outline;
+    std::deque<OutlineItem> outline;
     // Each page's label by 0-based page (code page 1252); a page without one (empty or
     // beyond the list) is labelled by its place in the file, 1, 2, ...
     std::vector<std::string> pageLabels;
@@ -120,7 +138,7 @@ struct PdfNavigation {
     // A filing copy's author (code page 1252; empty: the program's name).
     std::string author;
 
-    bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }
+    [[nodiscard]] bool empty() const { return destinations.empty() && links.empty() && outline.empty(); }
     void clear() {
         destinations.clear();
         links.clear();
@@ -143,7 +161,7 @@ struct PdfNavigation {
 // docs/pdfa.md): never encrypted (`security` is not applied), with its XMP metadata
 // and an sRGB output intent, its link annotations printable, no link to a web address
 // (the text stays, without the link) and no image asking to be interpolated.
-bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
+[[nodiscard]] bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
                       const std::string& path, UserInterface& ui, const std::string& shownName = {},
                       bool filingCopy = false);
 

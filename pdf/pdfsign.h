@@ -37,7 +37,7 @@ struct SignatureRequest {
     std::string certificatePath;  // PKCS#12 file
     std::string openPassword;     // opens an encrypted PDF (the esign.atf password)
     PasswordPrompt askCertificatePassword;
-    bool filingCopy = false;      // keep the file PDF/A-2b: every font of the appearance embedded
+    bool filingCopy = false;  // keep the file PDF/A-2b: every font of the appearance embedded
 };
 
 // Signs `pdfPath` with a detached PKCS#7 signature in a signature field on the
@@ -45,7 +45,7 @@ struct SignatureRequest {
 // encrypted; the earlier bytes are left exactly as they were). False on failure: the
 // user was told, and the file is unchanged. A cancelled password prompt returns false
 // without a message.
-bool SignPdf(const SignatureRequest& request, UserInterface& ui);
+[[nodiscard]] bool SignPdf(const SignatureRequest& request, UserInterface& ui);
 
 // The caption of every message signing gives.
 inline constexpr const char* kSignatureErrorCaption = "Quorvanta - Digital Signature Error";

@@ -70,20 +70,14 @@ std::string DecodePdfLiteral(std::string_view token) {
 }
 
 std::string HexDigitsOf(const std::string& bytes, HexCase letters) {
-    static const char kLowerHexDigits[] = "0123456789abcdef";
     const char* digits = letters == HexCase::Upper ? kHexDigits : kLowerHexDigits;
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
+    for (unsigned char c : bytes) AppendHexByte(out, c, digits);
     return out;
 }
 
-std::string PdfHexString(const std::string& bytes, HexCase letters) {
-    return "<" + HexDigitsOf(bytes, letters) + ">";
-}
+std::string PdfHexString(const std::string& bytes, HexCase letters) { return "<" + HexDigitsOf(bytes, letters) + ">"; }
 
 std::string DecodePdfHexString(std::string_view token) {
     std::string out;
@@ -103,8 +97,9 @@ std::string DecodePdfHexString(std::string_view token) {
 }
 
 std::string PdfTextString(const std::string& cp1252) {
-    bool plain = std::all_of(cp1252.begin(), cp1252.end(),
-                             [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127; });
+    bool plain = std::all_of(cp1252.begin(), cp1252.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127;
+    });
     if (plain) return cp1252;
     std::string out = "\xFE\xFF";
     for (unsigned char c : cp1252) {

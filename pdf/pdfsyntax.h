@@ -58,7 +58,7 @@ void AppendXrefRow(std::string& out, int64_t offset, int generation, bool inUse,
 
 // The offset just after the last "startxref" keyword's number, and that number:
 // the position of the file's last cross-reference section. False when missing.
-bool FindStartXref(const std::string& pdf, int64_t& xrefOffset);
+[[nodiscard]] bool FindStartXref(const std::string& pdf, int64_t& xrefOffset);
 
 // libdeflate's level 5: on the navigation objects (many and alike) it takes about a
 // sixth less than the fastest level; level 6 saves another 0.3 % for a tenth more of

@@ -13,9 +13,9 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "pdf/pdfsyntax.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
-#include "pdf/pdfsyntax.h"
 
 namespace qv {
 
@@ -23,12 +23,12 @@ namespace {
 
 // Advance widths of the standard Helvetica face for 1252 bytes 32..126.
 const short kHelveticaAscii[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' '../
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0..?
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' '../
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0..?
     1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @..O
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P.._
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `..o
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p..~
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // P.._
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // `..o
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};      // p..~
 
 }  // namespace
 
@@ -134,13 +134,14 @@ bool LoadSignatureFace(SignatureFace& out) {
     ResolvedFace resolved;
     if (!fonts.Ok() || !fonts.Resolve(request, resolved) || !ReadWholeFile(resolved.file, out.file)) return false;
     // A TrueType program only (FontFile2): a collection or a CFF font is not one.
-    if (out.file.size() < 12 || !(out.file.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || out.file.compare(0, 4, "true") == 0))
+    if (out.file.size() < 12 ||
+        !(out.file.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || out.file.compare(0, 4, "true") == 0))
         return false;
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) return false;
     FT_Face face = nullptr;
-    bool ok = FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(out.file.data()), static_cast<FT_Long>(out.file.size()),
-                                 0, &face) == 0;
+    bool ok = FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(out.file.data()),
+                                 static_cast<FT_Long>(out.file.size()), 0, &face) == 0;
     if (ok) ok = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 && face->units_per_EM > 0;
     if (ok) {
         const double scale = 1000.0 / face->units_per_EM;

@@ -34,7 +34,7 @@ struct SignaturePicture {
 };
 
 // False when the file is no picture the suite reads (it is then left out).
-bool LoadSignaturePicture(const std::string& path, SignaturePicture& out);
+[[nodiscard]] bool LoadSignaturePicture(const std::string& path, SignaturePicture& out);
 
 // The face a filing copy's signature texts are drawn in, as its font program and the
 // measures its font dictionary gives (thousandths of the em).
@@ -48,7 +48,7 @@ struct SignatureFace {
 
 // The sans-serif face that takes the place of Arial, when it is installed as a
 // TrueType program (a collection or a CFF font is not one). False when there is none.
-bool LoadSignatureFace(SignatureFace& out);
+[[nodiscard]] bool LoadSignatureFace(SignatureFace& out);
 
 // The font dictionary of the standard Helvetica face, in code page 1252.
 std::string HelveticaFontDictionary();

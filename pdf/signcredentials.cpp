@@ -100,8 +100,9 @@ CredentialsResult LoadSigningCredentials(const std::string& path, const Password
 
 std::string CmsSign(const SigningCredentials& c, std::initializer_list<std::string_view> pieces) {
     const unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP | CMS_PARTIAL;
-    std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(
-        CMS_sign(c.cert, c.key, c.chain, nullptr, flags), CMS_ContentInfo_free);
+    std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(CMS_sign(c.cert, c.key, c.chain, nullptr,
+                                                                                   flags),
+                                                                          CMS_ContentInfo_free);
     if (!cms) {
         ERR_clear_error();
         return {};

@@ -24,7 +24,7 @@ public:
     ~SigningCryptoScope();
     SigningCryptoScope(const SigningCryptoScope&) = delete;
     SigningCryptoScope& operator=(const SigningCryptoScope&) = delete;
-    bool ok() const { return ctx_ && default_; }
+    [[nodiscard]] bool ok() const { return ctx_ && default_; }
 
 private:
     OSSL_LIB_CTX* ctx_ = nullptr;
@@ -37,7 +37,7 @@ private:
 struct SigningCredentials {
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
-    STACK_OF(X509)* chain = nullptr;
+    STACK_OF(X509) * chain = nullptr;
     SigningCredentials() = default;
     SigningCredentials(const SigningCredentials&) = delete;
     SigningCredentials& operator=(const SigningCredentials&) = delete;

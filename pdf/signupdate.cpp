@@ -41,7 +41,8 @@ public:
     explicit Writer(const PdfObjectCrypt& crypt) : crypt_(crypt) {}
 
     std::string Object(QPDFObjectHandle h, int num, int gen, bool top = true) const {
-        if (!top && h.isIndirect()) return std::to_string(h.getObjectID()) + " " + std::to_string(h.getGeneration()) + " R";
+        if (!top && h.isIndirect())
+            return std::to_string(h.getObjectID()) + " " + std::to_string(h.getGeneration()) + " R";
         if (h.isString()) return PdfHexString(crypt_.String(h.getStringValue(), num, gen), HexCase::Upper);
         if (h.isArray()) {
             std::string out = "[";
@@ -75,8 +76,8 @@ std::string PdfDate(std::time_t t) {
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d+00'00'", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d+00'00'", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 
@@ -92,8 +93,9 @@ QPDFObjectHandle FindPage(QPDFObjectHandle node, int n) {
         QPDFObjectHandle next;
         for (int i = 0; i < kids.getArrayNItems(); ++i) {
             QPDFObjectHandle kid = kids.getArrayItem(i);
-            QPDFObjectHandle count = kid.isDictionary() && kid.getKey("/Kids").isArray() ? kid.getKey("/Count")
-                                                                                        : QPDFObjectHandle::newInteger(1);
+            QPDFObjectHandle count = kid.isDictionary() && kid.getKey("/Kids").isArray()
+                                         ? kid.getKey("/Count")
+                                         : QPDFObjectHandle::newInteger(1);
             long long pagesBelow = count.isInteger() ? count.getIntValue() : 0;
             if (n <= pagesBelow) {
                 next = kid;
@@ -112,7 +114,7 @@ std::string UniqueFieldName(QPDFObjectHandle fields) {
     if (fields.isArray())
         for (int i = 0; i < fields.getArrayNItems(); ++i) {
             QPDFObjectHandle t = fields.getArrayItem(i).isDictionary() ? fields.getArrayItem(i).getKey("/T")
-                                                                        : QPDFObjectHandle::newNull();
+                                                                       : QPDFObjectHandle::newNull();
             if (t.isString()) names.insert(t.getUTF8Value());
         }
     for (int n = 1;; ++n) {
@@ -157,8 +159,8 @@ private:
 
     void AllocateObjects() {
         QPDFObjectHandle trailer = pdf_.getTrailer();
-        next_ = static_cast<int>(std::max<long long>(
-            trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0, 1));
+        next_ = static_cast<int>(
+            std::max<long long>(trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0, 1));
         // The cross-reference table gives every object number without loading the objects.
         for (const auto& entry : pdf_.getXRefTable()) next_ = std::max(next_, entry.first.getObj() + 1);
         sigObj_ = next_++;
@@ -238,8 +240,8 @@ private:
     void AddAppearance() {
         const SignatureRequest& request = s_.request;
         const SignaturePicture& picture = s_.picture;
-        std::vector<std::string> details = {"Digitally signed by " + request.signerName, request.text2,
-                                            request.text3, ShownSignatureDate(s_.now)};
+        std::vector<std::string> details = {"Digitally signed by " + request.signerName, request.text2, request.text3,
+                                            ShownSignatureDate(s_.now)};
         std::string content = SignatureAppearance(width_, height_, request.signerName, details,
                                                   s_.withPicture ? picture.width : 0,
                                                   s_.withPicture ? picture.height : 0);
@@ -395,7 +397,8 @@ bool BuildSignatureUpdate(Signing& s, const SigningCredentials& credentials) {
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             s.ui.Tell(kSignatureErrorCaption,
-                      "The PDF file " + s.request.pdfPath + " is encrypted and its password is not the one in esign.atf.",
+                      "The PDF file " + s.request.pdfPath +
+                          " is encrypted and its password is not the one in esign.atf.",
                       Icon::Information);
         else
             s.ui.Tell(kSignatureErrorCaption,
@@ -449,17 +452,17 @@ bool CloseSignatureUpdate(Signing& s) {
         std::string index;
         for (const auto& run : runs) index += std::to_string(run.first) + " " + std::to_string(run.second) + " ";
         index.pop_back();
-        tail = std::to_string(s.xrefObject) + " 0 obj\n<</Type/XRef/W[1 5 2]/Index[" + index + "]" +
-               s.trailerEntries + "/Length " + std::to_string(rows.size()) + ">>\nstream\n" + rows +
-               "\nendstream\nendobj\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+        tail = std::to_string(s.xrefObject) + " 0 obj\n<</Type/XRef/W[1 5 2]/Index[" + index + "]" + s.trailerEntries +
+               "/Length " + std::to_string(rows.size()) + ">>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" +
+               std::to_string(xrefAt) + "\n%%EOF\n";
     }
     update.bytes += tail;
 
     const int64_t total = base + static_cast<int64_t>(update.bytes.size());
     const int64_t gapStart = base + static_cast<int64_t>(s.contentsAt);
     const int64_t gapEnd = gapStart + static_cast<int64_t>(s.contentsHexLength) + 2;
-    std::string ranges = "0 " + std::to_string(gapStart) + " " + std::to_string(gapEnd) + " " +
-                         std::to_string(total - gapEnd);
+    std::string ranges =
+        "0 " + std::to_string(gapStart) + " " + std::to_string(gapEnd) + " " + std::to_string(total - gapEnd);
     const size_t rangeRoom = std::strlen("0 0000000000 0000000000 0000000000");
     if (ranges.size() > rangeRoom) {
         TellUnexpectedSigningFailure(s.ui, 4);

@@ -37,9 +37,9 @@ struct Signing {
     const SignatureRequest& request;
     UserInterface& ui;
     const std::string path;
-    std::string file;           // the PDF as read
-    int64_t previousXref = 0;   // its last cross-reference section
-    bool xrefTable = false;     // that section is a table ("xref"), not a stream
+    std::string file;          // the PDF as read
+    int64_t previousXref = 0;  // its last cross-reference section
+    bool xrefTable = false;    // that section is a table ("xref"), not a stream
     SignaturePicture picture;
     bool withPicture = false;
     std::time_t now = 0;
@@ -57,16 +57,16 @@ struct Signing {
 
 // Reads the file and finds its last cross-reference section; the update adds one of
 // the same kind. False (the user told) when it cannot be read or is damaged.
-bool ReadForSigning(Signing& s);
+[[nodiscard]] bool ReadForSigning(Signing& s);
 
 // Parses the file in place (only the objects on the way to the signed page are read)
 // and builds the update's objects; a trial signature with `credentials` sizes the room
 // left for the signature. False (the user told) on failure.
-bool BuildSignatureUpdate(Signing& s, const SigningCredentials& credentials);
+[[nodiscard]] bool BuildSignatureUpdate(Signing& s, const SigningCredentials& credentials);
 
 // The update's cross-reference section (a table or a stream, as the file's last one)
 // and trailer, with the byte ranges filled in: everything but the signature's
 // hexadecimal string. False (the user told) when they do not fit their room.
-bool CloseSignatureUpdate(Signing& s);
+[[nodiscard]] bool CloseSignatureUpdate(Signing& s);
 
 }  // namespace qv

@@ -14,9 +14,9 @@ std::string TrashDirectory();
 // on the same file system, else a flushed copy), with its .trashinfo. The file itself
 // stays where it is, so that the caller can replace it atomically afterwards. The name
 // used in the trash goes to `trashedName` when given. False when nothing was trashed.
-bool CopyToTrash(const std::string& path, std::string* trashedName = nullptr);
+[[nodiscard]] bool CopyToTrash(const std::string& path, std::string* trashedName = nullptr);
 
 // Moves `path` into the trash: CopyToTrash, then the original is removed.
-bool MoveToTrash(const std::string& path, std::string* trashedName = nullptr);
+[[nodiscard]] bool MoveToTrash(const std::string& path, std::string* trashedName = nullptr);
 
 }  // namespace qv

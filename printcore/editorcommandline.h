@@ -54,7 +54,7 @@ using OptionTakesValue = std::function<bool(const std::string& name)>;
 // beginning "-" is an option of the program's own. A lone argument that is none of
 // these, with no "job=", names the job as a file (one argument, blanks and all).
 // False (with `error` set) for any further such argument.
-bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionTakesValue& takesValue,
+[[nodiscard]] bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionTakesValue& takesValue,
                             EditorCommandLine& out, std::string& error);
 
 }  // namespace qv

@@ -15,10 +15,10 @@ struct InfoRecord;
 struct TranscriptReader;
 
 // The style letter lets its emphasis into this output: 'N' every output, 'Y' PDF only.
-bool StyleApplies(char letter, bool pdf);
+[[nodiscard]] bool StyleApplies(char letter, bool pdf);
 
 // `text` starts with `pattern`; an empty pattern matches nothing.
-bool StartsWithPattern(std::string_view text, const char* pattern);
+[[nodiscard]] bool StartsWithPattern(std::string_view text, const char* pattern);
 
 // The reporter's emphasis choices as one engine reads them.
 struct QaEmphasis {

@@ -134,7 +134,8 @@ private:
         Colour previous = link ? dev_.SetTextColour(kIndexLinkColour) : 0;
         dev_.DrawText(x_ + offset_, y_, item.text);
         if (link) {
-            dev_.SetHyperlink(item.link);
+            // A device without links draws the text alone.
+            (void)dev_.SetHyperlink(item.link);
             dev_.SetTextColour(previous);
         }
         offset_ += width;

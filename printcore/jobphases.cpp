@@ -32,7 +32,8 @@ DocumentEnd EndJobDocument(PrintDevice& device, bool pdf, bool started, const st
     if (pdfDevice) {
         if (end.filingCopy) {
             EsignSettings esign;
-            esign.Load(JoinPath(settingsDirectory, EsignSettings::kFileName));
+            // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+            (void)esign.Load(JoinPath(settingsDirectory, EsignSettings::kFileName));
             pdfDevice->SetSecurity(PdfSecurity{});
             pdfDevice->SetFilingCopy(true, esign.signerName());
         } else {

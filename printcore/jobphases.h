@@ -47,7 +47,7 @@ inline constexpr int kMaxPdfSplitMegabytes = 100000;
 int PdfSplitMegabytes();
 // Stores the choice; false (the user told, with the settings file's name and the
 // system's reason) when the settings file cannot be written.
-bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui);
+[[nodiscard]] bool StorePdfSplitMegabytes(int megabytes, UserInterface& ui);
 
 // Ends the PDF converter connection when one is open: with the job, finished or not.
 void EndConverterConnection(PdfConverter& converter);

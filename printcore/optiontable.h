@@ -66,7 +66,7 @@ struct OptionSpec {
     // The option column of the help ("--pdf / --no-pdf", "--copies N").
     std::string Column(const std::string& switchSeparator) const;
     // Checks `text` as this row's value; false when the row's argument refuses it.
-    bool TakeValue(const std::string& text, OptionValue& out) const;
+    [[nodiscard]] bool TakeValue(const std::string& text, OptionValue& out) const;
 };
 
 template <class Target>
@@ -116,10 +116,10 @@ std::string HelpText(const std::string& before, const std::vector<HelpGroup>& gr
 // Walks the options SplitEditorCommandLine left, calling `take` with the index in `rows`
 // of each option's row and its value. False (with `error`) at the first unknown option,
 // missing or bad value.
-bool Walk(const std::vector<const OptionSpec*>& rows, const OptionTableStyle& style,
+[[nodiscard]] bool Walk(const std::vector<const OptionSpec*>& rows, const OptionTableStyle& style,
           const std::vector<std::string>& options, const std::function<void(size_t, const OptionValue&)>& take,
           std::string& error);
-bool TakesValue(const std::vector<const OptionSpec*>& rows, const std::string& name);
+[[nodiscard]] bool TakesValue(const std::vector<const OptionSpec*>& rows, const std::string& name);
 }  // namespace optiontable
 
 // The --help text of a table.
@@ -148,7 +148,7 @@ std::vector<std::string> OptionSpellings(const OptionTable<Target>& table) {
 // SplitEditorCommandLine finds them, and the options wherever they stand. False (with
 // `error`) for an unknown option, a missing or bad value, or a stray word.
 template <class Target>
-bool ParseOptionTable(const OptionTable<Target>& table, const std::vector<std::string>& words, Target& out,
+[[nodiscard]] bool ParseOptionTable(const OptionTable<Target>& table, const std::vector<std::string>& words, Target& out,
                       std::string& error) {
     static_assert(std::is_base_of_v<EditorWords, Target>);
     out = Target{};

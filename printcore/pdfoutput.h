@@ -27,13 +27,13 @@ inline constexpr const char* kRtfOutputExtension = ".RTF";
 std::string OutputPathBeside(const std::string& pdfName, const char* extension);
 // True when both paths name one existing file (a transcript named NAME.TXT is found
 // by the case-blind lookup of NAME.TXT: an export must never replace it).
-bool SameExistingFile(const std::string& a, const std::string& b);
+[[nodiscard]] bool SameExistingFile(const std::string& a, const std::string& b);
 
 // Whether the PDF file `path` can be written where it is to go: a file is made beside
 // it (under the temporary name the replacement uses) and removed again. A missing or
 // read-only folder is found before anything is printed; false then, with the
 // system's reason ("No such file or directory", "Permission denied").
-bool CanWriteOutputFile(const std::string& path, std::string& reason);
+[[nodiscard]] bool CanWriteOutputFile(const std::string& path, std::string& reason);
 
 // An output file as the user finds it in a message: a name relative to the job's
 // folder in full.
@@ -48,7 +48,7 @@ std::string PdfNotWritableText(const std::string& path, const std::string& reaso
 // true when the PDF can be written; otherwise the user is told (kPdfErrorCaption,
 // PdfNotWritableText with the file's full path) and the dialog stays open with the
 // choices as they were.
-bool CheckPdfOutputWritable(const std::string& path, UserInterface& ui);
+[[nodiscard]] bool CheckPdfOutputWritable(const std::string& path, UserInterface& ui);
 
 // "The print settings could not be saved in PATH:\nREASON." for a settings file the
 // print could not store (the full path; the reason of `error`, left out when 0).

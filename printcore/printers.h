@@ -62,7 +62,7 @@ std::vector<std::string> EnumeratePrinters();
 
 // The default printer's name (the user's choice in lpoptions or the server's
 // default). False when there is none.
-bool GetDefaultPrinterName(std::string& name);
+[[nodiscard]] bool GetDefaultPrinterName(std::string& name);
 
 // What the print options dialogs show in their printer list.
 struct PrinterChoice {

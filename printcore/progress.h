@@ -35,7 +35,7 @@ public:
     void ShowPage(long page);
     // A page was printed: the page text is refreshed on every fifth page (a page
     // number divisible by 5). True when it was refreshed.
-    bool PagePrinted(long page);
+    [[nodiscard]] bool PagePrinted(long page);
     // Any command in the dialog (its Cancel button): sets the abort flag, enables the
     // main window and closes the dialog.
     void Command();
@@ -45,12 +45,12 @@ public:
     // The abort procedure: dispatches pending window messages (`dispatchOne` handles
     // one and returns false when none was pending) until none are left or the abort
     // flag is set; true to go on printing, false once the flag is set.
-    bool AbortProcedure(const std::function<bool()>& dispatchOne);
+    [[nodiscard]] bool AbortProcedure(const std::function<bool()>& dispatchOne);
     // The same bound to a message pump, for PrintDevice::SetAbortProcedure.
     std::function<bool()> MakeAbortProcedure(std::function<bool()> dispatchOne);
 
-    bool aborted() const { return aborted_; }
-    bool open() const { return open_; }
+    [[nodiscard]] bool aborted() const { return aborted_; }
+    [[nodiscard]] bool open() const { return open_; }
     const std::string& caption() const { return caption_; }
     const std::string& pathText() const { return pathText_; }
     const std::string& copyText() const { return copyText_; }

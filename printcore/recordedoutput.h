@@ -18,7 +18,7 @@ public:
                    UserInterface& ui);
     // Ends the recording and writes it to its file; a file that could not be written is
     // told ("Quorvanta - Error") and ends the document with a failure.
-    bool EndDocument() override;
+    [[nodiscard]] bool EndDocument() override;
 
 private:
     std::string path_;

@@ -72,7 +72,7 @@ int32_t ContinuousPageNumber(const VolumeTable& volumes, int volume, int32_t pag
 enum class AsciiStyle { PageImage, LitigationSupport };
 
 // "page-image" / "litigation-support"; false for another name.
-bool ParseAsciiStyle(const std::string& name, AsciiStyle& out);
+[[nodiscard]] bool ParseAsciiStyle(const std::string& name, AsciiStyle& out);
 const char* AsciiStyleName(AsciiStyle style);
 
 struct AsciiOptions {
@@ -95,10 +95,10 @@ public:
     AsciiTranscriptWriter(const AsciiOptions& options, const VolumeTable& volumes);
     // Starts the replacement of `path` (a read-only file as `readOnly` says); false
     // with the reason in `error`.
-    bool Open(const std::string& path, std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
+    [[nodiscard]] bool Open(const std::string& path, std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     void Page(const PrintedPage& page) override;
     // The file takes its place; false (the old file kept) with the reason.
-    bool Finish(std::string& error);
+    [[nodiscard]] bool Finish(std::string& error);
     // The text of one page as the style writes it (without the separator before it).
     static std::string PageText(const PrintedPage& page, const AsciiOptions& options, int32_t pageNumber);
 
@@ -133,9 +133,9 @@ struct RtfPageStyle {
 class RtfTranscriptWriter : public PrintedPageSink {
 public:
     explicit RtfTranscriptWriter(const RtfPageStyle& style);
-    bool Open(const std::string& path, std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
+    [[nodiscard]] bool Open(const std::string& path, std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     void Page(const PrintedPage& page) override;
-    bool Finish(std::string& error);
+    [[nodiscard]] bool Finish(std::string& error);
     // The document's opening (header, font and colour tables, page setup).
     static std::string DocumentStart(const RtfPageStyle& style);
     static std::string PageText(const PrintedPage& page, const RtfPageStyle& style);
@@ -152,7 +152,7 @@ public:
     void Add(PrintedPageSink* sink) {
         if (sink) sinks_.push_back(sink);
     }
-    bool Empty() const { return sinks_.empty(); }
+    [[nodiscard]] bool Empty() const { return sinks_.empty(); }
     void Page(const PrintedPage& page) override {
         for (PrintedPageSink* s : sinks_) s->Page(page);
     }

@@ -35,7 +35,8 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
     if (!editor_) return;
     std::string path = ResolveFileName(JoinPath(directory_, EsignSettings::kFileName));
     EsignSettings settings;
-    settings.Load(path);
+    // An unreadable esign.atf gives its documented stand-in (no signer name, encrypted only with a password).
+    (void)settings.Load(path);
     std::string certificate = ReadCertificateSetting(directory_);
     const bool filingBefore = FilingCopyChosen();
     bool filing = filingBefore;

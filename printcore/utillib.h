@@ -30,7 +30,7 @@ struct QuestionRecord {
     std::string question;              // 1252
 
     // The caller skips the question while its answer field is non-zero.
-    bool Answered() const;
+    [[nodiscard]] bool Answered() const;
 
     // A record for a settings image: the answer field at `answerOffset`.
     template <size_t N>
@@ -51,7 +51,7 @@ class UtilityLibrary {
 public:
     virtual ~UtilityLibrary() = default;
     // Ordinal 7: asks the record's question; true when the user agrees to go on.
-    virtual bool AskQuestion(QuestionRecord& record, UserInterface& ui) = 0;
+    [[nodiscard]] virtual bool AskQuestion(QuestionRecord& record, UserInterface& ui) = 0;
     // Ordinal 1: lets the user edit the signature texts and the PDF security settings
     // in esign.atf (the caller reads the file again afterwards).
     virtual void EditSignatureSettings(UserInterface& ui) = 0;
@@ -76,7 +76,7 @@ public:
     BuiltInUtilityLibrary(std::string directory, SignatureOnlyEditor editor);
 
     // Asks with Yes and No (Yes the default); Yes agrees.
-    bool AskQuestion(QuestionRecord& record, UserInterface& ui) override;
+    [[nodiscard]] bool AskQuestion(QuestionRecord& record, UserInterface& ui) override;
     // Reads esign.atf (defaults when it cannot be read), the certificate setting and
     // the filing copy choice, lets the editor change them, and on confirmation writes
     // esign.atf (readable by its owner only: it holds a password), the certificate
@@ -89,7 +89,7 @@ public:
     // Records in the answer field that the question is not to be asked again and
     // saves the caller's settings image under its file name. False when it cannot
     // be written.
-    static bool RememberAnswer(QuestionRecord& record);
+    [[nodiscard]] static bool RememberAnswer(QuestionRecord& record);
 
 private:
     std::string directory_;

@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/cp1252.h"
@@ -35,12 +38,26 @@ bool LoadNotes(const std::string& path, char mode, qv::NoteFile& notes, qv::User
     return qv::LoadNoteFile(notes, qv::DirectoryOf(path), job, mode, ui);
 }
 
+// "A-B" as two numbers, each the whole of its side.
+bool ParsePair(std::string_view text, int& first, int& second) {
+    const size_t dash = text.find('-', 1);
+    if (dash == std::string_view::npos) return false;
+    const std::optional<int> a = qv::ParseInteger<int>(text.substr(0, dash));
+    const std::optional<int> b = qv::ParseInteger<int>(text.substr(dash + 1));
+    if (!a || !b) return false;
+    first = *a;
+    second = *b;
+    return true;
+}
+
 bool ParseDate(const std::string& text, qv::CalendarDate& date) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
-    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1) return false;
-    date = {y, m, d};
+    const size_t dash = text.find('-', 1);
+    if (dash == std::string::npos) return false;
+    const std::optional<int> y = qv::ParseInteger<int>(std::string_view(text).substr(0, dash), 1, std::numeric_limits<int>::max());
+    int m = 0, d = 0;
+    if (!y || !ParsePair(std::string_view(text).substr(dash + 1), m, d)) return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+    date = {*y, m, d};
     return true;
 }
 
@@ -77,7 +94,7 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     if (!LoadNotes(a.positional[0], mode, notes, ctx.ui)) return Refuse("notesprint: cannot load " + a.positional[0]);
     if (a.Has("marked")) {
         int b = 0, e = 0;
-        if (std::sscanf(a.Get("marked").c_str(), "%d-%d", &b, &e) != 2 || b < 0 || e < b || e > notes.LastStroke())
+        if (!ParsePair(a.Get("marked"), b, e) || b < 0 || e < b || e > notes.LastStroke())
             return UsageError("notesprint: --marked takes BEGIN-END record numbers within the notes");
         notes.markBegin = b;
         notes.markEnd = e;
@@ -110,7 +127,9 @@ int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
 
     // The rule pen: the information file given, else the reporter's beside the notes.
     if (!infoGiven && !notes.reporterCode.empty())
-        qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
+        // A reporter without an information file prints with the defaults; one too old
+        // to use has been told about by OpenInfoFile.
+        (void)qv::OpenInfoFile("", qv::JoinPath(notes.directory, notes.reporterCode), info, ctx.ui);
 
     qv::NotesPrintJob job;
     job.notes = &notes;

@@ -25,7 +25,7 @@ inline constexpr size_t kSpellListWindow = 512;
 class SpellList {
 public:
     // Reads `path`; false when it cannot be read or is shorter than its index.
-    bool Load(const std::string& path);
+    [[nodiscard]] bool Load(const std::string& path);
     // The block where words starting with `lowerWord`'s first letter (and its second
     // letter below or from "m") begin; -1 when the first character is not a to z.
     int StartBlock(std::string_view lowerWord) const;
@@ -33,7 +33,7 @@ public:
     int TotalBlocks() const;
     // The first complete word of a block (between its first and second newline, the
     // second possibly in a later block); false when the block has none.
-    bool FirstCompleteWord(int block, std::string& word) const;
+    [[nodiscard]] bool FirstCompleteWord(int block, std::string& word) const;
     // Every complete word of the 512 bytes from `block` on. At the first word block the
     // start of the block counts as a word boundary.
     std::vector<std::string> WordsFrom(int block) const;
@@ -49,7 +49,7 @@ private:
 
 // A word the lists can hold: letters (code page 1252), apostrophes and hyphens, starting
 // with a letter a to z once lower-cased, at most 60 bytes; possessives ("'s") are left out.
-bool IsSpellListWord(std::string_view cp1252);
+[[nodiscard]] bool IsSpellListWord(std::string_view cp1252);
 
 // A list file image holding the acceptable words of `words` (code page 1252), sorted
 // by their lower-cased bytes, each word once; `kept` receives the number of words held.

@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/integers.h"
+#include "common/text.h"
 
 namespace qv {
 
@@ -81,8 +82,7 @@ std::string WordNetKey(std::string_view word) {
     size_t e = word.find_last_not_of(" \t");
     std::string key(word.substr(b, e - b + 1));
     for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        if (c == ' ') c = '_';
+        c = c == ' ' ? '_' : AsciiLower(c);
     }
     return key;
 }

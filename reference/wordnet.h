@@ -22,7 +22,7 @@ class WordNet {
 public:
     explicit WordNet(std::string directory = kWordNetDirectory);
     // True when at least one index file is present.
-    bool Available() const;
+    [[nodiscard]] bool Available() const;
     // Every sense of `word` (upper-case letters and blanks folded the way the index
     // keys are), nouns first, then verbs, adjectives and adverbs, each in the
     // database's sense order. Empty when the word is not found.
@@ -36,6 +36,6 @@ private:
 std::string WordNetKey(std::string_view word);
 // The fields of one data file line (a synset): its words and its gloss. False when the
 // line is not a well-formed synset line.
-bool ParseWordNetSynset(std::string_view line, WordSense& sense);
+[[nodiscard]] bool ParseWordNetSynset(std::string_view line, WordSense& sense);
 
 }  // namespace qv

@@ -22,10 +22,10 @@ struct Bitmap {
 
 // Decodes the bytes of a .bmp file. False (with a reason in `error` when given) for
 // anything malformed or unsupported; never reads outside `bytes`.
-bool DecodeBitmap(std::string_view bytes, Bitmap& out, std::string* error = nullptr);
+[[nodiscard]] bool DecodeBitmap(std::string_view bytes, Bitmap& out, std::string* error = nullptr);
 
 // Reads and decodes a .bmp file.
-bool LoadBitmapFile(const std::string& path, Bitmap& out, std::string* error = nullptr);
+[[nodiscard]] bool LoadBitmapFile(const std::string& path, Bitmap& out, std::string* error = nullptr);
 
 // Encodes an uncompressed bottom-up .bmp of 1, 4, 8 (with `palette`) or 24 or 32 bits
 // per pixel. For palette depths every pixel must be one of the palette's colours. For

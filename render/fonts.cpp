@@ -83,26 +83,24 @@ TextSize Font::Extent(std::string_view text, int extra) const {
     return size;
 }
 
+void FontLibrary::ConfigRelease::operator()(FcConfig* config) const noexcept { FontconfigDestroyer()(config); }
+
+void FontLibrary::FreeTypeRelease::operator()(FT_Library library) const noexcept { FT_Done_FreeType(library); }
+
 FontLibrary::FontLibrary() {
-    if (FT_Init_FreeType(&ft_) != 0) ft_ = nullptr;
-    config_ = FcInitLoadConfig();
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) ft_.reset(library);
+    config_.reset(FcInitLoadConfig());
     if (!config_) return;
     // The suite's aliases come after the system's rules, so a face they name is
     // preferred over the system's generic fallbacks.
     std::string aliases = FindInstalledFile("fontconfig/quorvanta-fonts.conf");
     if (!aliases.empty())
-        FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(aliases.c_str()), FcFalse);
-    if (!FcConfigBuildFonts(config_)) {
-        FcConfigDestroy(config_);
-        config_ = nullptr;
-    }
+        FcConfigParseAndLoad(config_.get(), reinterpret_cast<const FcChar8*>(aliases.c_str()), FcFalse);
+    if (!FcConfigBuildFonts(config_.get())) config_.reset();
 }
 
-FontLibrary::~FontLibrary() {
-    faces_.clear();
-    if (ft_) FT_Done_FreeType(ft_);
-    if (config_) FcConfigDestroy(config_);
-}
+FontLibrary::~FontLibrary() = default;
 
 const FontLibrary::FaceData* FontLibrary::Load(const ResolvedFace& resolved) {
     auto key = std::make_pair(resolved.file, resolved.index);
@@ -111,7 +109,7 @@ const FontLibrary::FaceData* FontLibrary::Load(const ResolvedFace& resolved) {
     if (!ft_) return nullptr;
 
     auto data = std::make_unique<FaceData>();
-    if (FT_New_Face(ft_, resolved.file.c_str(), resolved.index, &data->face) != 0) {
+    if (FT_New_Face(ft_.get(), resolved.file.c_str(), resolved.index, &data->face) != 0) {
         data->face = nullptr;
         return nullptr;
     }
@@ -226,12 +224,12 @@ bool FontLibrary::Match(const FontRequest& request, ResolvedFace& out) {
         FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
         if (askFixed) FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
-        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
         FcDefaultSubstitute(pattern.get());
         int spacing = 0;
         wantMono = FcPatternGetInteger(pattern.get(), FC_SPACING, 0, &spacing) == FcResultMatch && spacing == FC_MONO;
         FcResult result = FcResultNoMatch;
-        return FcPatternHandle(FcFontMatch(config_, pattern.get(), &result));
+        return FcPatternHandle(FcFontMatch(config_.get(), pattern.get(), &result));
     };
 
     auto describe = [&](FcPattern* found, ResolvedFace& r) -> bool {
@@ -367,7 +365,7 @@ std::vector<std::string> FontLibrary::FixedPitchFamilies() const {
     FcPatternHandle pattern(FcPatternCreate());
     FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
     FcObjectSetHandle objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
-    FcFontSetHandle set(FcFontList(config_, pattern.get(), objects.get()));
+    FcFontSetHandle set(FcFontList(config_.get(), pattern.get(), objects.get()));
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* family = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "render/printdevice.h"
@@ -82,12 +83,12 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // False when fontconfig or FreeType could not be set up (no font will realise).
-    bool Ok() const { return config_ != nullptr && ft_ != nullptr; }
+    [[nodiscard]] bool Ok() const { return config_ != nullptr && ft_ != nullptr; }
 
     // Which installed font a request's face, weight, slant and pitch resolve to. A face
     // the configuration marks fixed-pitch (or a request for fixed pitch) never
     // resolves to a proportional font. False when no font is installed at all.
-    bool Resolve(const FontRequest& request, ResolvedFace& out);
+    [[nodiscard]] bool Resolve(const FontRequest& request, ResolvedFace& out);
 
     // Resolves and measures a request on a device of the given resolution. Height and
     // width follow the platform's logical-font rules (see FontRequest); height 0 gives
@@ -107,10 +108,20 @@ private:
     struct FaceData;  // one loaded font file with its unscaled measures
     const FaceData* Load(const ResolvedFace& face);
 
-    bool Match(const FontRequest& request, ResolvedFace& out);
+    [[nodiscard]] bool Match(const FontRequest& request, ResolvedFace& out);
 
-    FcConfig* config_ = nullptr;
-    FT_Library ft_ = nullptr;
+    // Release the configuration and the FreeType library (defined beside the libraries'
+    // headers, which no header of this folder includes).
+    struct ConfigRelease {
+        void operator()(FcConfig* config) const noexcept;
+    };
+    struct FreeTypeRelease {
+        void operator()(FT_Library library) const noexcept;
+    };
+
+    std::unique_ptr<FcConfig, ConfigRelease> config_;
+    // Declared before the faces, so that it outlives them.
+    std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeRelease> ft_;
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces_;
     // What each request resolved to (face, weight, italic, fixed pitch asked for): a
     // job makes the same few fonts again on every page, and fontconfig's matching is
@@ -136,7 +147,7 @@ public:
     int Select(int id);
     // Forgets a font; deleting the selected font selects the default.
     void Delete(int id);
-    bool Has(int id) const { return fonts_.count(id) != 0; }
+    [[nodiscard]] bool Has(int id) const { return fonts_.count(id) != 0; }
     int Selected() const { return selected_; }
     const Font& Current() const;
 

@@ -94,14 +94,14 @@ public:
 
     // Job and page control. False when the output cannot be produced (the user was
     // told) or the job was cancelled through the abort procedure.
-    virtual bool StartDocument(const std::string& name, const std::string& outputFile) = 0;
-    virtual bool StartPage() = 0;
-    virtual bool EndPage() = 0;
-    virtual bool EndDocument() = 0;
+    [[nodiscard]] virtual bool StartDocument(const std::string& name, const std::string& outputFile) = 0;
+    [[nodiscard]] virtual bool StartPage() = 0;
+    [[nodiscard]] virtual bool EndPage() = 0;
+    [[nodiscard]] virtual bool EndDocument() = 0;
     // True when the document goes to the output file StartDocument named (or to the
     // printer); a recording keeps the operations instead, so no file is there to be
     // finished, encrypted or signed after it.
-    virtual bool WritesOutputFile() const { return true; }
+    [[nodiscard]] virtual bool WritesOutputFile() const { return true; }
 
     // Fonts.
     virtual int CreateFont(const FontRequest& request) = 0;
@@ -133,14 +133,14 @@ public:
 
     // Draws a device-independent bitmap file (.bmp) scaled into the rectangle.
     // False when the picture cannot be read (nothing is drawn).
-    virtual bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) = 0;
+    [[nodiscard]] virtual bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) = 0;
 
     // Document navigation; only the PDF device makes something of them. SetBookmark
     // adds an outline item under `parent` (0 = top level) for the current page and
     // position and returns its id (0 when not supported). SetHyperlink("#" + text)
     // makes the text drawn just before it a link to the bookmark with that text.
     virtual int SetBookmark(int parent, const std::string& text) = 0;
-    virtual bool SetHyperlink(const std::string& target) = 0;
+    [[nodiscard]] virtual bool SetHyperlink(const std::string& target) = 0;
 
     // What a PDF viewer shows of the document; only the PDF device keeps them. The
     // document's title (code page 1252), and the open page's label: the page number
@@ -153,11 +153,11 @@ public:
     // page); when it returns false the job is cancelled, no further output is made
     // and the page and document operations return false.
     void SetAbortProcedure(std::function<bool()> procedure) { abortProcedure_ = std::move(procedure); }
-    bool Cancelled() const { return cancelled_; }
+    [[nodiscard]] bool Cancelled() const { return cancelled_; }
 
 protected:
     // Asks the abort procedure whether to go on; remembers a cancel.
-    bool ContinueOutput() {
+    [[nodiscard]] bool ContinueOutput() {
         if (!cancelled_ && abortProcedure_ && !abortProcedure_()) cancelled_ = true;
         return !cancelled_;
     }

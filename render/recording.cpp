@@ -405,7 +405,7 @@ bool ReplayRecording(std::string_view recording, PrintDevice& device, const std:
             if (!Int(v, "x", x) || !Int(v, "y", y) || !Int(v, "width", width) || !Int(v, "height", height) ||
                 !Text(v, "picture", text))
                 return fail("incomplete DrawBitmap");
-            device.DrawBitmap(x, y, width, height, text);  // an unreadable picture is left out
+            (void)device.DrawBitmap(x, y, width, height, text);  // an unreadable picture is left out
         } else if (op == "SetBookmark") {
             int parent = 0, newParent = 0;
             if (!Int(v, "parent", parent) || !Text(v, "text", text) || !Int(v, "id", id))
@@ -414,7 +414,7 @@ bool ReplayRecording(std::string_view recording, PrintDevice& device, const std:
             bookmarks[id] = device.SetBookmark(newParent, text);
         } else if (op == "SetHyperlink") {
             if (!Text(v, "target", text)) return fail("SetHyperlink without a target");
-            device.SetHyperlink(text);
+            (void)device.SetHyperlink(text);  // a device without links keeps the text alone
         } else {
             return fail("unknown operation \"" + op + "\"");
         }

@@ -42,14 +42,14 @@ public:
     // The recording as a file's contents: the lines, each ended by a newline.
     std::string Text() const;
     // Writes the recording (through a safe replacement of the file).
-    bool Save(const std::string& path) const;
+    [[nodiscard]] bool Save(const std::string& path) const;
     // Streams the recording to `path` as it is made instead of keeping it: the lines
     // so far and every later one go to a replacement of the file, which takes the
     // file's place at FinishStream (false when a write failed; the file is then left
     // as it was). Lines() then holds nothing. A stream never finished leaves no file.
-    bool StreamTo(const std::string& path);
-    bool FinishStream();
-    bool Streaming() const { return stream_.get() != nullptr; }
+    [[nodiscard]] bool StreamTo(const std::string& path);
+    [[nodiscard]] bool FinishStream();
+    [[nodiscard]] bool Streaming() const { return stream_.get() != nullptr; }
     // Keeps no operation from now on (Lines() stays as it is): the device still
     // measures with real fonts, for a layout whose drawing nobody reads (the text
     // exports made without a printed copy), in memory bounded by a page.
@@ -61,11 +61,11 @@ public:
     int PagesEnded() const { return pagesEnded_; }
 
     PageMeasures PageSize() const override { return measures_; }
-    bool StartDocument(const std::string& name, const std::string& outputFile) override;
-    bool StartPage() override;
-    bool EndPage() override;
-    bool EndDocument() override;
-    bool WritesOutputFile() const override { return false; }
+    [[nodiscard]] bool StartDocument(const std::string& name, const std::string& outputFile) override;
+    [[nodiscard]] bool StartPage() override;
+    [[nodiscard]] bool EndPage() override;
+    [[nodiscard]] bool EndDocument() override;
+    [[nodiscard]] bool WritesOutputFile() const override { return false; }
     int CreateFont(const FontRequest& request) override;
     int SelectFont(int font) override;
     void DeleteFont(int font) override;
@@ -81,9 +81,9 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;
-    bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) override;
+    [[nodiscard]] bool DrawBitmap(int x, int y, int width, int height, const std::string& picture) override;
     int SetBookmark(int parent, const std::string& text) override;
-    bool SetHyperlink(const std::string& target) override;
+    [[nodiscard]] bool SetHyperlink(const std::string& target) override;
 
 private:
     void Add(std::string line);
@@ -105,13 +105,13 @@ private:
 
 // The page measures of a recording's PageSize line. False when the recording does
 // not start with one.
-bool RecordedPageMeasures(std::string_view recording, PageMeasures& out);
+[[nodiscard]] bool RecordedPageMeasures(std::string_view recording, PageMeasures& out);
 
 // Plays a recording back on a device: fonts, pens and bookmarks are created anew and
 // the recorded ids mapped to the new ones. `outputFile`, when not empty, replaces the
 // recorded StartDocument output file. Stops at the first malformed line or failed
 // page/document operation, with the reason (and line number) in `error`.
-bool ReplayRecording(std::string_view recording, PrintDevice& device, const std::string& outputFile,
+[[nodiscard]] bool ReplayRecording(std::string_view recording, PrintDevice& device, const std::string& outputFile,
                      std::string& error);
 
 }  // namespace qv

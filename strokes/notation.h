@@ -32,9 +32,9 @@ std::string FormatStenoOutline(const StenoStroke* strokes, int count);
 // asterisk ("STKPW-", "A-T", "SKWRAO-UPB", "A-UGT", "PHA*-EU"). False (with the reason in
 // `error` when given) for anything else: an unknown key, keys out of steno order, no
 // key at all.
-bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error = nullptr);
+[[nodiscard]] bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error = nullptr);
 // Reads "STROKE/STROKE/..." into any number of strokes (so that outlines too long for a
 // dictionary can be recognised and counted). False when a stroke does not read.
-bool ParseStenoOutline(std::string_view text, std::vector<StenoStroke>& out, std::string* error = nullptr);
+[[nodiscard]] bool ParseStenoOutline(std::string_view text, std::vector<StenoStroke>& out, std::string* error = nullptr);
 
 }  // namespace qv

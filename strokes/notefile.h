@@ -32,8 +32,8 @@ struct NoteRecord {
     uint8_t flags = 0;
 
     // A steno mark: marked and holding only the mark bit.
-    bool IsStenoMark() const { return (flags & kNoteMarked) && stroke.IsMark(); }
-    bool IsDeleted() const { return (flags & kNoteDeleted) != 0; }
+    [[nodiscard]] bool IsStenoMark() const { return (flags & kNoteMarked) && stroke.IsMark(); }
+    [[nodiscard]] bool IsDeleted() const { return (flags & kNoteDeleted) != 0; }
 };
 static_assert(sizeof(NoteRecord) == 4);
 
@@ -44,13 +44,13 @@ static_assert(sizeof(NoteRecord) == 4);
 // deletions however often it is opened.
 
 // True for the "*" stroke, and in modes '3' and '4' also for "#*".
-bool IsCorrectionStroke(const StenoStroke& s, char mode);
+[[nodiscard]] bool IsCorrectionStroke(const StenoStroke& s, char mode);
 
 // The mark and correction pass over records [first, last] (see Load).
 void MarkAndCorrect(std::vector<NoteRecord>& records, int first, int last, char mode);
 
 // The stroke bytes of trailing records that are not strokes (end-of-file filler).
-bool IsFillerStroke(const StenoStroke& s);
+[[nodiscard]] bool IsFillerStroke(const StenoStroke& s);
 // Index of the last stroke among whole records of a file image (header included): the
 // last record that is not filler; -1 when every record is filler or there is none.
 int LastStrokeIndex(std::string_view fileImage);
@@ -72,7 +72,7 @@ public:
     int markBegin = -1;
     int markEnd = -1;
 
-    bool IsLoaded() const { return !records.empty(); }
+    [[nodiscard]] bool IsLoaded() const { return !records.empty(); }
     int StrokeCount() const { return static_cast<int>(records.size()); }
     int LastStroke() const { return StrokeCount() - 1; }
     // Folds of 32 records, numbered from 1.
@@ -92,17 +92,17 @@ std::string ReadReporterCode(const std::string& directory, const std::string& jo
 
 // Loads directory/jobName.NOT and runs the mark and correction pass with `mode`. On
 // failure shows the message (the caller then closes the job) and returns false.
-bool LoadNoteFile(NoteFile& notes, const std::string& directory, const std::string& jobName, char mode,
+[[nodiscard]] bool LoadNoteFile(NoteFile& notes, const std::string& directory, const std::string& jobName, char mode,
                   UserInterface& ui);
 
 // True when `outline` matches the records from index q on, one record after another
 // (deleted records are not passed over), none past the last stroke.
-bool OutlineMatchesAt(const NoteFile& notes, int q, const StenoOutline& outline);
+[[nodiscard]] bool OutlineMatchesAt(const NoteFile& notes, int q, const StenoOutline& outline);
 
 // "Merge a Note File to the End of this Note File": asks for the file, appends its
 // strokes in memory and to the note file on disk (filler is never written) and runs the
 // mark and correction pass again. False when nothing was merged.
-bool MergeNoteFile(NoteFile& notes, UserInterface& ui);
+[[nodiscard]] bool MergeNoteFile(NoteFile& notes, UserInterface& ui);
 
 // The job's time files as loaded (whole file images); empty when the job has none.
 struct StrokeTimeImages {
@@ -123,7 +123,7 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
 
 // Checks a name for Write Marked (file name without directory and the cut extension);
 // shows the message and returns false when it is not acceptable.
-bool CheckMarkedNotesName(const std::string& name, UserInterface& ui);
+[[nodiscard]] bool CheckMarkedNotesName(const std::string& name, UserInterface& ui);
 
 // Choose Information File: offers the information files; returns the chosen reporter
 // code (the name without extension) or "" when cancelled. `infoDirectory` is where the
@@ -133,12 +133,12 @@ std::string ChooseInformationFile(const std::string& currentDirectory, std::stri
 
 // Writes `code` into bytes 0..59 of the note file's header on disk, keeping the rest;
 // the header as now on disk goes to `headerOut` when given.
-bool StoreReporterCode(const std::string& notePath, const std::string& code,
+[[nodiscard]] bool StoreReporterCode(const std::string& notePath, const std::string& code,
                        std::array<uint8_t, kNoteHeaderSize>* headerOut, UserInterface& ui);
 
 // "Change Reporter Code": a chosen information file's name becomes the reporter code,
 // in memory and in the note file's header.
-bool ChangeReporterCode(NoteFile& notes, std::string& infoDirectory, UserInterface& ui);
+[[nodiscard]] bool ChangeReporterCode(NoteFile& notes, std::string& infoDirectory, UserInterface& ui);
 
 enum class MissingInfoOutcome { ContinueWithout, CodeChanged, CloseJob };
 // At Open, when the information file of the header's code cannot be opened: asks whether

@@ -12,11 +12,8 @@ bool IsDigitColumn(int c) { return kNumberTemplate[c] >= '0' && kNumberTemplate[
 }  // namespace
 
 std::string StenoStroke::Hex() const {
-    std::string out(6, '0');
-    for (int i = 0; i < 3; ++i) {
-        out[2 * i] = kHexDigits[bytes[i] >> 4];
-        out[2 * i + 1] = kHexDigits[bytes[i] & 0x0F];
-    }
+    std::string out;
+    for (uint8_t b : bytes) AppendHexByte(out, b);
     return out;
 }
 

@@ -25,7 +25,7 @@ struct StenoStroke {
     static StenoStroke FromBytes(const uint8_t* p) { return Of(p[0], p[1], p[2]); }
     void Store(uint8_t* p) const { std::memcpy(p, bytes, 3); }
 
-    bool Column(int c) const { return (bytes[c / 8] & (0x80 >> (c % 8))) != 0; }
+    [[nodiscard]] bool Column(int c) const { return (bytes[c / 8] & (0x80 >> (c % 8))) != 0; }
     void SetColumn(int c, bool on = true) {
         uint8_t bit = static_cast<uint8_t>(0x80 >> (c % 8));
         if (on)
@@ -35,16 +35,16 @@ struct StenoStroke {
     }
 
     // No key at all ("no stroke"; in the notes the job break signal).
-    bool IsEmpty() const { return bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0; }
+    [[nodiscard]] bool IsEmpty() const { return bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0; }
     // The stroke holding only the mark bit: a steno mark.
-    bool IsMark() const { return bytes[0] == 0x80 && bytes[1] == 0 && bytes[2] == 0; }
-    bool HasMarkBit() const { return (bytes[0] & 0x80) != 0; }
-    bool HasNumberBar() const { return (bytes[0] & 0x40) != 0; }
+    [[nodiscard]] bool IsMark() const { return bytes[0] == 0x80 && bytes[1] == 0 && bytes[2] == 0; }
+    [[nodiscard]] bool HasMarkBit() const { return (bytes[0] & 0x80) != 0; }
+    [[nodiscard]] bool HasNumberBar() const { return (bytes[0] & 0x40) != 0; }
 
     // The three bytes as six upper-case hexadecimal digits ("A01000").
     std::string Hex() const;
     // Reads six hexadecimal digits (either case). False on anything else.
-    static bool FromHex(std::string_view hex, StenoStroke& out);
+    [[nodiscard]] static bool FromHex(std::string_view hex, StenoStroke& out);
 
     // Ordered as a 3-byte unsigned number (byte 0 most significant).
     friend bool operator==(const StenoStroke&, const StenoStroke&) = default;

@@ -23,14 +23,14 @@ struct AitEntry {
     // The entry text (from character 12).
     std::string Text() const { return line.size() > 12 ? line.substr(12) : std::string(); }
     // Only entries of at least 13 characters make bookmarks at their line.
-    bool Usable() const { return line.size() >= 13; }
+    [[nodiscard]] bool Usable() const { return line.size() >= 13; }
 };
 
 struct AitFile {
     std::vector<AitEntry> entries;
     bool sectioned = false;  // some entry begins with 'P' (section headings)
 
-    bool empty() const { return entries.empty(); }
+    [[nodiscard]] bool empty() const { return entries.empty(); }
 };
 
 // Splits the file contents into entries: trailing blanks are removed down to character

@@ -72,7 +72,7 @@ std::vector<uint16_t> ScanAttributes(std::string& text, AttributeState& state, c
 void EndAttributeLine(AttributeState& state, bool softReturn);
 
 // True when some character carries a bit outside `ignore`.
-bool HasAttributes(const std::vector<uint16_t>& bits, uint16_t ignore = ATTR_LINK);
+[[nodiscard]] bool HasAttributes(const std::vector<uint16_t>& bits, uint16_t ignore = ATTR_LINK);
 
 // Runs of characters whose bits (outside `ignore`) are equal.
 struct AttributeRun {

@@ -9,10 +9,7 @@ namespace {
 
 inline char Low7(char c) { return static_cast<char>(static_cast<unsigned char>(c) & 0x7F); }
 
-inline char Lower7(char c) {
-    char s = Low7(c);
-    return (s >= 'A' && s <= 'Z') ? static_cast<char>(s + ('a' - 'A')) : s;
-}
+inline char Lower7(char c) { return AsciiLower(Low7(c)); }
 
 // A letter that is no hexadecimal digit counts as 0.
 int HexDigit(char c) { return std::max(HexDigitValue(c), 0); }

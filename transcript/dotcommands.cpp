@@ -15,10 +15,7 @@ namespace {
 
 constexpr int kHeaderWidth = 64;
 constexpr int kTableFooterWidth = 120;
-constexpr int kPageTextWidth = 21;
-constexpr size_t kBeforePageOffset = 1018;
-constexpr size_t kAfterPageOffset = 1039;
-constexpr size_t kFirstLineOffset = 3740;
+constexpr int kPageTextWidth = static_cast<int>(InfoRecord::kPageTextWidth);
 
 inline unsigned char Low7(char c) { return static_cast<unsigned char>(c) & 0x7F; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -41,7 +38,7 @@ const char* CommandText(const TranscriptReader& r) {
     return std::strlen(r.currentLine) >= 4 ? r.currentLine + 4 : "";
 }
 
-char* SectionFlagsAt(InfoRecord& info, size_t offset) { return info.CharPtr(offset); }
+char* SectionFlagsAt(InfoRecord& info, size_t flags) { return info.sectionFlagsField(flags); }
 
 char* FlagsOfSection(TranscriptReader& r, uint8_t sectionBit) {
     InfoRecord& info = *r.info;
@@ -83,11 +80,11 @@ void StoreHeaderOrFooter(TranscriptReader& r, char kind, int n) {
     char* stored;
     if (kind == 'H') {
         r.maxHeaderLine = static_cast<int16_t>(std::max<int>(r.maxHeaderLine, n));
-        stored = info.CharPtr(InfoRecord::kHeaderOffset + kHeaderWidth * static_cast<size_t>(n - 1));
+        stored = info.headerField(n);
         std::memset(stored, ' ', kHeaderWidth);
         std::memcpy(stored, text, std::min<size_t>(textLen, kHeaderWidth));
     } else {
-        char* infoFooter = info.CharPtr(InfoRecord::kFooterOffset + kHeaderWidth * static_cast<size_t>(n - 1));
+        char* infoFooter = info.footerField(n);
         std::memset(infoFooter, ' ', kHeaderWidth);
         if (r.footerTable) {
             stored = r.footerTable[n - 1];
@@ -112,8 +109,7 @@ void StoreHeaderOrFooter(TranscriptReader& r, char kind, int n) {
     r.formatState &= static_cast<uint8_t>(~FMT_NO_PAGE_NUMBER);
 }
 
-void StorePageText(TranscriptReader& r, size_t offset) {
-    char* field = r.info->CharPtr(offset);
+void StorePageText(TranscriptReader& r, char* field) {
     std::memset(field, 0, kPageTextWidth);
     if (std::strlen(r.currentLine) > 4) {
         const char* text = CommandText(r);
@@ -289,7 +285,7 @@ void ApplyCommand(TranscriptReader& r) {
     } else if (c0 == 'F' && c1 >= '1' && c1 <= '5') {
         StoreHeaderOrFooter(r, 'F', c1 - '0');
     } else if (is("L1")) {
-        char* field = info.CharPtr(kFirstLineOffset);
+        char* field = info.firstLineField();
         std::memset(field, 0, kHeaderWidth);
         if (!IsOff(r)) {
             r.modeFlags |= MODE_FIRST_LINE;
@@ -369,9 +365,9 @@ void ApplyCommand(TranscriptReader& r) {
         else if (IsOn(r))
             r.modeFlags &= static_cast<uint8_t>(~MODE_NO_BOX);
     } else if (is("BP")) {
-        StorePageText(r, kBeforePageOffset);
+        StorePageText(r, info.beforePageField());
     } else if (is("AP")) {
-        StorePageText(r, kAfterPageOffset);
+        StorePageText(r, info.afterPageField());
     } else if (is("VL")) {
         r.volumeNumber = static_cast<int16_t>(r.dotNumber);
     }
@@ -384,8 +380,7 @@ bool IsDotCommandLine(const char* line) {
     if (Low7(line[0]) != '.' || IsDigit(Low7(line[1]))) return false;
     char four[5] = {};
     for (int i = 0; i < 4 && line[i]; ++i) {
-        unsigned char c = Low7(line[i]);
-        four[i] = static_cast<char>((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+        four[i] = AsciiLower(static_cast<char>(Low7(line[i])));
     }
     return std::strcmp(four, ".com") != 0;
 }
@@ -530,7 +525,7 @@ void LayoutHeaderLines(HeaderFooterLayout& layout, InfoRecord& info) {
     const int width = info.textWidth();
     const int wideWidth = info.textWidth() + info.numberColumnWidth() + 2;
     for (int i = 0; i < 3; ++i) {
-        char* text = info.CharPtr(InfoRecord::kHeaderOffset + kHeaderWidth * static_cast<size_t>(i));
+        char* text = info.headerField(i + 1);
         size_t len = strnlen(text, kHeaderWidth - 1);
         while (len > 0 && text[len - 1] == ' ') text[--len] = '\0';
         std::string_view view(text, len);
@@ -563,7 +558,7 @@ void LayoutFooterLines(HeaderFooterLayout& layout, InfoRecord& info) {
     }
     layout.footerCount = 0;
     for (int i = 0; i < 5; ++i) {
-        char* text = info.CharPtr(InfoRecord::kFooterOffset + kHeaderWidth * static_cast<size_t>(i));
+        char* text = info.footerField(i + 1);
         text[kHeaderWidth - 1] = '\0';
         int j = FirstNonBlank(Bounded(text, 62));
         if (!(j >= 0 && text[j] == '>')) {
@@ -620,7 +615,7 @@ void LayoutFirstLine(HeaderFooterLayout& layout, const InfoRecord& info) {
     layout.firstLine[120] = '\0';
     layout.firstLineColumn = 0;
     layout.firstLineAlign = 0;
-    std::string_view text = Bounded(info.CharPtr(kFirstLineOffset), kHeaderWidth);
+    std::string_view text = Bounded(info.firstLineField(), InfoRecord::kFirstLineWidth);
     int j = FirstNonBlank(text);
     std::string_view printed = text;
     if (j >= 0) {
@@ -645,8 +640,7 @@ void LayoutFirstLine(HeaderFooterLayout& layout, const InfoRecord& info) {
 std::string HeaderLineText(const HeaderFooterLayout& layout, const InfoRecord& info, int i) {
     if (i < 0 || i > 2) return {};
     const TextPlacement& h = layout.header[i];
-    std::string_view text = Bounded(info.CharPtr(InfoRecord::kHeaderOffset + kHeaderWidth * static_cast<size_t>(i)),
-                                    kHeaderWidth - 1);
+    std::string_view text = Bounded(info.headerField(i + 1), kHeaderWidth - 1);
     if (h.length <= 0 || static_cast<size_t>(h.start) >= text.size()) return {};
     return std::string(text.substr(static_cast<size_t>(h.start), static_cast<size_t>(h.length)));
 }

@@ -79,7 +79,7 @@ void ApplySectionFormat(TranscriptReader& reader);
 void BuildQuestionPatterns(TranscriptReader& reader);
 
 // True when the current line is a dot-command line by its first characters.
-bool IsDotCommandLine(const char* line);
+[[nodiscard]] bool IsDotCommandLine(const char* line);
 
 // Header, footer and first-line alignment bits.
 constexpr uint16_t ALIGN_CENTRE = 0x10;         // headers, first line; footers: plain centred
@@ -143,7 +143,7 @@ std::string HeaderLineText(const HeaderFooterLayout& layout, const InfoRecord& i
 // then goes into the header's own text (HeaderTextWithPageNumber) and the whole is
 // aligned, so that neither covers the other. A number that stands clear of the text
 // keeps its column.
-bool AlignedHeaderCarriesPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
+[[nodiscard]] bool AlignedHeaderCarriesPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
                                     std::string_view pageText);
 // Header i's placed text with the page number written in, with the record's before and
 // after texts: the number takes the place of the "#" in the header's own text and what

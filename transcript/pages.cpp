@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/integers.h"
+#include "common/text.h"
 #include "common/ui.h"
 #include "transcript/codetags.h"
 #include "transcript/dotcommands.h"
@@ -19,15 +21,7 @@ inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 // digits give 0. Values beyond 32 bits saturate.
 int32_t DecimalAt(std::string_view s, size_t pos) {
     while (pos < s.size() && IsSpace(s[pos])) ++pos;
-    bool negative = false;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) negative = s[pos++] == '-';
-    int64_t v = 0;
-    while (pos < s.size() && IsDigit(s[pos])) {
-        v = v * 10 + (s[pos++] - '0');
-        if (v > INT32_MAX) v = static_cast<int64_t>(INT32_MAX) + 1;
-    }
-    if (negative) return v > INT32_MAX ? INT32_MIN : static_cast<int32_t>(-v);
-    return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+    return LeadingInteger<int32_t>(s.substr(std::min(pos, s.size())));
 }
 
 struct PageMessages {
@@ -260,7 +254,7 @@ std::string ReplaceVolumeTags(std::string_view line, const VolumeTable& t) {
         }
         out.append(line.substr(pos, open - pos));
         std::string code(line.substr(open, std::min<size_t>(4, tagEnd - open)));
-        for (char& c : code) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+        code = AsciiUpper(code);
         if (code == "[>FP")
             out += std::to_string(t.statedFirst[v]);
         else if (code == "[>LP")

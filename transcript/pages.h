@@ -31,7 +31,7 @@ struct PageSelection {
     int32_t endPage[PAGE_SELECTION_MAX] = {};
 
     // All pages: one entry 0 .. 2147483647.
-    bool AllPages() const { return count > 0 && endPage[0] == ALL_PAGES_END; }
+    [[nodiscard]] bool AllPages() const { return count > 0 && endPage[0] == ALL_PAGES_END; }
 };
 
 void SelectAllPages(PageSelection& selection);
@@ -39,7 +39,7 @@ void SelectAllPages(PageSelection& selection);
 // Reads the "&Pages" text (or, with allPages, the "&All" choice) into `selection`.
 // False when the dialog must stay open: no text, or an end page below its begin page
 // (the message has been shown). Fifty entries show a warning and go on.
-bool ParsePageText(std::string_view text, bool allPages, PrintProgram program, PageSelection& selection,
+[[nodiscard]] bool ParsePageText(std::string_view text, bool allPages, PrintProgram program, PageSelection& selection,
                    UserInterface& ui);
 
 struct VolumeTable {
@@ -68,7 +68,7 @@ void SetPrePassOptions(TranscriptReader& reader);
 
 // True when the current line holds the redaction toggle as the print pass will see
 // it: high bits stripped and tags decoded, whatever options the reader was opened with.
-bool LineHoldsRedaction(const TranscriptReader& reader);
+[[nodiscard]] bool LineHoldsRedaction(const TranscriptReader& reader);
 
 // The volume pass over a freshly opened transcript (no line read yet). Clears the table
 // first. Without an information file (`infoFound` false) the table holds one volume
@@ -84,14 +84,14 @@ void NoteTimeAdjustment(const TranscriptReader& reader, int32_t& timeAdjust);
 // volumes, then "Volume %d - Pgs: %ld to %ld" per volume.
 std::vector<std::string> VolumeListRows(const VolumeTable& table);
 // The list is enabled only with two or more volumes.
-inline bool VolumeListEnabled(const VolumeTable& table) { return table.count >= 2; }
+[[nodiscard]] inline bool VolumeListEnabled(const VolumeTable& table) { return table.count >= 2; }
 // The chosen volume read back from the selected row's text (0 = all or single).
 int32_t ChosenVolumeFromRow(const VolumeTable& table, std::string_view rowText);
 
 // Asks "Quorvanta - Wrong Page Numbers" when an entry lies outside the chosen volume
 // (or, with none chosen, outside any volume of the table). True to go on; false when
 // the user answered No. All pages always pass.
-bool CheckSelectionAgainstVolumes(const PageSelection& selection, const VolumeTable& table, UserInterface& ui);
+[[nodiscard]] bool CheckSelectionAgainstVolumes(const PageSelection& selection, const VolumeTable& table, UserInterface& ui);
 
 // Double-sided printing: each range is widened to start on a front page and end on a
 // back page. With the first page of the volume odd (the general rule), an even begin is

@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/infofile.h"
+#include "common/text.h"
 #include "transcript/codetags.h"
 #include "transcript/dotcommands.h"
 
@@ -35,8 +36,8 @@ void TransformLine(TranscriptReader& r) {
         // A byte that strips to NUL (0x80, the euro sign of code page 1252) is dropped:
         // the rest of the line stays.
         if (c == 0) continue;
-        if ((opt & OPT_LOWER) && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
-        if ((opt & OPT_UPPER) && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - ('a' - 'A'));
+        if (opt & OPT_LOWER) c = static_cast<unsigned char>(AsciiLower(static_cast<char>(c)));
+        if (opt & OPT_UPPER) c = static_cast<unsigned char>(AsciiUpper(static_cast<char>(c)));
         if ((opt & OPT_TILDE_TO_BLANK) && c == '~' && !dotLine) c = ' ';
         *kept++ = static_cast<char>(c);
     }
@@ -85,7 +86,7 @@ void StripHighBits(char* line) {
 bool IsPairedTranscriptName(const std::string& name) {
     if (name.size() < 5 || name[name.size() - 4] != '.') return false;
     std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>((c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c);
+    ext = AsciiUpper(ext);
     static const char* const kPaired[] = {".WRK", ".TRN", ".BCK", ".BK2", ".TMP", ".STM", ".PTM"};
     for (const char* e : kPaired)
         if (ext == e) return true;

@@ -124,7 +124,7 @@ void SetUpPrintReading(TranscriptReader& reader, const std::string& path, InfoRe
 // Opens the transcript, measures it, allocates the buffer when none was supplied, resets
 // the reader and decides pairedLines from the name. False when the file cannot be
 // opened, is empty or the buffer cannot be had.
-bool OpenTranscript(TranscriptReader& reader);
+[[nodiscard]] bool OpenTranscript(TranscriptReader& reader);
 
 // Reads the next logical line. True when a line was delivered; false at the end of the
 // file (atEnd is then 1). With OPT_DOT_COMMANDS, ApplyDotCommand runs for every line and
@@ -138,14 +138,14 @@ void CloseTranscript(TranscriptReader& reader);
 // True when the file opens for reading and is not empty: what OpenTranscript needs of
 // the file itself. The print programs check it before anything else is read from a
 // transcript, so a missing one is told as not found and nothing else.
-bool TranscriptFileOpens(const std::string& path);
+[[nodiscard]] bool TranscriptFileOpens(const std::string& path);
 
 // The reporter code: the text after " RC=" in the file's first 1024 bytes, up to the
 // first byte below 0x20, at most 60 bytes. False (and an empty code) when the file cannot
 // be read or holds no code.
-bool ReadReporterCode(const std::string& path, std::string& code);
+[[nodiscard]] bool ReadReporterCode(const std::string& path, std::string& code);
 
 // True when a file of this name stores companion lines (by its extension).
-bool IsPairedTranscriptName(const std::string& name);
+[[nodiscard]] bool IsPairedTranscriptName(const std::string& name);
 
 }  // namespace qv

@@ -9,7 +9,7 @@ namespace {
 
 // Appends one block dictionary: its attorney slots fill the empty ones of `header`,
 // its entries with a text are stored (an existing outline's text is overwritten).
-bool AppendDictionary(const std::string& path, JobHeader& header, JobDatabase& job, UserInterface& ui) {
+[[nodiscard]] bool AppendDictionary(const std::string& path, JobHeader& header, JobDatabase& job, UserInterface& ui) {
     BlockDictionary dict;
     dict.fileName = path;
     if (!LoadBlockDictionary(dict, ui)) return false;
@@ -64,8 +64,9 @@ bool ChooseJobDictionaryDialog::Append(const std::vector<std::string>& files, Jo
     }
     // The job's own entries stay: they go in first, the appended files over them.
     std::string own = ResolveFileName(state.JobPath() + ".job");
-    if (FileExists(own)) AppendDictionary(own, state.header, job, ui);
-    for (const std::string& f : files) AppendDictionary(ResolveFileName(f), state.header, job, ui);
+    // A file that cannot be read or stored was told there; the others are still appended.
+    if (FileExists(own)) (void)AppendDictionary(own, state.header, job, ui);
+    for (const std::string& f : files) (void)AppendDictionary(ResolveFileName(f), state.header, job, ui);
     shownName = state.jobName;
     state.changed = true;
     state.appended = true;
@@ -74,7 +75,8 @@ bool ChooseJobDictionaryDialog::Append(const std::vector<std::string>& files, Jo
 
 void ChooseJobDictionaryDialog::Ok(JobDictionaryState& state, UserInterface& ui) {
     state.dictionaryName = shownName;
-    WriteJobDictionaryHeader(state.DictionaryPath(), state.header, ui);
+    // A header that cannot be read back or written was told there, with the file's name.
+    (void)WriteJobDictionaryHeader(state.DictionaryPath(), state.header, ui);
 }
 
 std::vector<std::string> ChooseJobDictionariesToAppend(UserInterface& ui, const std::string& initialName) {

@@ -35,8 +35,8 @@ public:
     // file overwrites an earlier file's text for the same outline). Afterwards the
     // dialog shows the job name and the job dictionary counts as changed, so that it is
     // written at Close. False when nothing was chosen.
-    bool Append(const std::vector<std::string>& files, JobDictionaryState& state, JobDatabase& job,
-                UserInterface& ui);
+    [[nodiscard]] bool Append(const std::vector<std::string>& files, JobDictionaryState& state, JobDatabase& job,
+                              UserInterface& ui);
 
     // OK: the shown name becomes the job dictionary and the header is written into it
     // (nothing for "none").
@@ -49,7 +49,7 @@ std::vector<std::string> ChooseJobDictionariesToAppend(UserInterface& ui, const 
 
 // Open step: when a job dictionary was chosen and none was appended, load it into the
 // job database. False when nothing was loaded.
-bool LoadChosenJobDictionary(JobDictionaryState& state, JobDatabase& job, UserInterface& ui);
+[[nodiscard]] bool LoadChosenJobDictionary(JobDictionaryState& state, JobDatabase& job, UserInterface& ui);
 
 // "Add Attorneys" (command 40006, F2).
 class AddAttorneysDialog {
@@ -65,7 +65,7 @@ public:
     // OK: a job without a job dictionary gets one (job name + ".JOB", an empty
     // dictionary) first; then the five names (40 characters each) go into the header,
     // which is written.
-    bool Ok(JobDictionaryState& state, UserInterface& ui);
+    [[nodiscard]] bool Ok(JobDictionaryState& state, UserInterface& ui);
 };
 
 }  // namespace qv

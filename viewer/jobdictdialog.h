@@ -97,12 +97,12 @@ public:
     // Replaces the selection (PRTATTRS menu); the caret goes after the inserted text.
     void ReplaceSelection(std::string_view text);
     // Runs a PRTATTRS command that inserts text; false for other commands.
-    bool RunPrtAttrsCommand(int command);
+    [[nodiscard]] bool RunPrtAttrsCommand(int command);
     // A word chosen in the spell-check list replaces the whole text, caret at its end.
     void TakeSpellCheckChoice(const std::string& word);
     // "&Definition": the maker's library is asked with the text (ordinal 5); a
     // non-empty answer (at most 255 characters) replaces the text.
-    bool LookUpDefinition(const std::function<std::string(const std::string&)>& definition);
+    [[nodiscard]] bool LookUpDefinition(const std::function<std::string(const std::string&)>& definition);
 
     enum class Outcome { Stored, Removed, Cancelled };
     // OK: an empty text cancels. Otherwise stores the text (or with "REMOVE" removes the

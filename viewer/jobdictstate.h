@@ -30,7 +30,7 @@ struct JobDictionaryState {
     std::string DictionaryPath() const {
         return HasDictionary() ? JoinPath(directory, dictionaryName) : std::string(kNoJobDictionary);
     }
-    bool HasDictionary() const { return !dictionaryName.empty() && dictionaryName != kNoJobDictionary; }
+    [[nodiscard]] bool HasDictionary() const { return !dictionaryName.empty() && dictionaryName != kNoJobDictionary; }
 };
 
 }  // namespace qv

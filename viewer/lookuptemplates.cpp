@@ -8,10 +8,12 @@
 namespace qv {
 
 std::string LookupTemplate(const EditSettings& settings, LookupKind kind) {
-    size_t offset = kind == LookupKind::General   ? kGeneralLookupOffset
-                    : kind == LookupKind::Medical ? kMedicalLookupOffset
-                                                  : kDrugLookupOffset;
-    return settings.Text(offset, kLookupTemplateSize);
+    switch (kind) {
+        case LookupKind::General: return settings.generalLookup();
+        case LookupKind::Medical: return settings.medicalLookup();
+        case LookupKind::Drug: break;
+    }
+    return settings.drugLookup();
 }
 
 std::string UrlEncode(std::string_view cp1252) {
@@ -24,8 +26,7 @@ std::string UrlEncode(std::string_view cp1252) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(kHexDigits[c >> 4]);
-            out.push_back(kHexDigits[c & 0x0F]);
+            AppendHexByte(out, c);
         }
     }
     return out;
@@ -52,9 +53,7 @@ bool IsWebAddress(std::string_view target) {
     auto startsWith = [&](std::string_view prefix) {
         if (target.size() < prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i) {
-            char c = target[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-            if (c != prefix[i]) return false;
+            if (AsciiLower(target[i]) != prefix[i]) return false;
         }
         return true;
     };

@@ -15,10 +15,6 @@ namespace qv {
 
 enum class LookupKind { General, Medical, Drug };
 
-inline constexpr size_t kLookupTemplateSize = 260;
-inline constexpr size_t kGeneralLookupOffset = 1811;
-inline constexpr size_t kMedicalLookupOffset = 2071;
-inline constexpr size_t kDrugLookupOffset = 2331;
 inline constexpr const char* kLookupPlaceholder = "xyzxyzxyz";
 
 // The template of a kind as edit.atf holds it.
@@ -40,7 +36,7 @@ using DesktopOpener = std::function<bool(const std::string&)>;
 // True when a filled template is a web address ("http://" or "https://", either case):
 // only those are handed to the desktop, so a template cannot start a local program or
 // open a local file.
-bool IsWebAddress(std::string_view target);
+[[nodiscard]] bool IsWebAddress(std::string_view target);
 
 inline constexpr const char* kLookupCaption = "Quorvanta - Lookup";
 inline constexpr const char* kLookupNotWeb = "The look-up address must start with http:// or https://.";
@@ -48,7 +44,7 @@ inline constexpr const char* kLookupNotWeb = "The look-up address must start wit
 // Fills the template of `kind` with `text` and opens the result. False when the
 // template has no placeholder (nothing is told), when the result is not a web address
 // (kLookupNotWeb is told) or when nothing could be started (told too).
-bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text, UserInterface& ui,
-               const DesktopOpener& open = nullptr);
+[[nodiscard]] bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text, UserInterface& ui,
+                             const DesktopOpener& open = nullptr);
 
 }  // namespace qv

@@ -58,11 +58,11 @@ public:
     [[nodiscard]] bool infoLoaded() const { return infoLoaded_; }
     const InfoRecord& info() const { return info_; }
     [[nodiscard]] bool ignoreNumberBar() const { return translator_.ignoreNumberBar; }
+
+    // What the viewer's commands change.
     // The directory the information files are looked for in (the current one until a
     // Change Reporter Code or a missing information file names another).
     std::string& infoDirectory();
-
-    // What the viewer's commands change.
     NoteFile& notes() { return notes_; }
     JobAudio& audio() { return *audio_; }
     JobDictionaryState& jobState() { return jobState_; }

@@ -28,7 +28,7 @@ public:
     // Opens name + ".dct" (the data directory first, then the shipped files). A missing
     // list shows "Dictionary not Found" (caption "Quorvanta - Master") and the dialog
     // is cancelled (false); so is a word that does not start with a letter a to z.
-    bool Open(const std::string& name, const std::string& typedWord, UserInterface& ui);
+    [[nodiscard]] bool Open(const std::string& name, const std::string& typedWord, UserInterface& ui);
     // OK or double-click on an item: the item, with the typed word's capitals carried
     // over position by position.
     std::string Choose(int item) const;

@@ -38,7 +38,7 @@ public:
     int row() const { return row_; }
     int caret() const { return caret_; }
     const std::string& rowText() const { return text_; }
-    bool numberMode() const { return numberMode_; }
+    [[nodiscard]] bool numberMode() const { return numberMode_; }
     std::string_view currentTemplate() const { return numberMode_ ? kNumberTemplate : kKeyTemplate; }
     const StenoOutline& outline() const { return outline_; }
 
@@ -49,7 +49,7 @@ public:
 
 private:
     StenoStroke& Current() { return outline_.strokes[row_]; }
-    bool CurrentEmpty() const { return outline_.strokes[row_].IsEmpty(); }
+    [[nodiscard]] bool CurrentEmpty() const { return outline_.strokes[row_].IsEmpty(); }
     void Reparse();
     void Accept();
     void Cancel();
@@ -57,8 +57,8 @@ private:
     void MoveUp();
     void MoveDown();
     void ResetRow();
-    bool LeftShortcut(char c);
-    bool LeftKey(char c);
+    [[nodiscard]] bool LeftShortcut(char c);
+    [[nodiscard]] bool LeftKey(char c);
     void RightShortcut(char c);
 
     StenoOutline& outline_;

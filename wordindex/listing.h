@@ -56,7 +56,7 @@ class WordIndexListing {
 public:
     WordIndexListing(WordIndex& index, ListingOptions options);
     // The next item; false after the last.
-    bool Next(ListingItem& item);
+    [[nodiscard]] bool Next(ListingItem& item);
 
 private:
     void LoadWord(const WordEntry& entry);
@@ -91,7 +91,7 @@ public:
     void StartEntry(int wordWidth) { offset_ = wordWidth; }
     // Places an item of `width`, checked with `averageWidth`. Returns true when it must
     // start a new line first; the item is then drawn at offset(), i.e. x = 0.
-    bool Place(int width, int averageWidth, int* x = nullptr);
+    [[nodiscard]] bool Place(int width, int averageWidth, int* x = nullptr);
     int offset() const { return offset_; }
     int columnWidth() const { return columnWidth_; }
 

@@ -24,7 +24,7 @@ int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, in
 // volume pass leaves a single volume). `volumes` receives the volume table. Each line
 // is indexed as printed: attribute codes removed and, unless `printRedacted`, redacted
 // passages masked. False when the transcript cannot be opened.
-bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
+[[nodiscard]] bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
                      VolumeTable& volumes, bool printRedacted = false);
 
 }  // namespace qv

@@ -81,9 +81,9 @@ public:
     // the current directory, else from `installDir`, else the copy the suite ships
     // (FindInstalledFile). A missing list excludes nothing. False when block 0 cannot
     // be had (no message: the print programs ask the user what to do).
-    bool InitWordIndex(const std::string& installDir);
+    [[nodiscard]] bool InitWordIndex(const std::string& installDir);
     // The same with a named common-word list ("" = no list at all).
-    bool InitWordIndexWithCommonFile(const std::string& commonFile);
+    [[nodiscard]] bool InitWordIndexWithCommonFile(const std::string& commonFile);
 
     // Adds every indexable word of one printed text line. Does nothing while the index
     // is disabled or after FinishWordIndex.
@@ -103,7 +103,7 @@ public:
     // Releases all blocks; the index is disabled until InitWordIndex.
     void FreeWordIndex();
 
-    bool enabled() const { return enabled_; }
+    [[nodiscard]] bool enabled() const { return enabled_; }
     int blockCount() const { return static_cast<int>(blocks_.size()); }
     uint32_t freeOffset() const { return freeOffset_; }
     // Distinct words added to the index and references added after the first of a word.
@@ -114,7 +114,7 @@ public:
     // The bucket of a normalised word: '$' 0, digits 1-10, a-z 11-36, anything else 37.
     static int BucketOf(unsigned char first);
     // Word characters: A-Z, a-z, 0-9, '$' and the 46 accented letters.
-    static bool IsWordChar(unsigned char c);
+    [[nodiscard]] static bool IsWordChar(unsigned char c);
     // Lower-cases a token (A-Z and the accented capitals) and returns its case flags.
     static uint8_t Normalise(std::string& token);
     // The display form of a lower-case word with these case flags.
@@ -145,21 +145,21 @@ private:
         KnownWord* known = nullptr;  // the word's lookup-table entry (Tables only)
     };
 
-    bool Start();
+    [[nodiscard]] bool Start();
     void LoadCommonWords(const std::string& path);
-    bool AddWord(Table table, const std::string& word, uint8_t flags, const WordReference* reference);
+    [[nodiscard]] bool AddWord(Table table, const std::string& word, uint8_t flags, const WordReference* reference);
     Found Find(Table table, int bucket, const std::string& word, bool wantPosition = true);
     static uint32_t HashOf(Table table, std::string_view word);
     KnownWord* Lookup(Table table, std::string_view word, uint32_t hash);
     void Remember(Table table, std::string_view word, Addr node, Addr lastReference);
-    bool NewBlock();
-    bool Room(uint32_t bytes);
+    [[nodiscard]] bool NewBlock();
+    [[nodiscard]] bool Room(uint32_t bytes);
 
     uint8_t* At(Addr a) { return blocks_[static_cast<size_t>(a.block)].get() + a.offset; }
     const uint8_t* At(Addr a) const { return blocks_[static_cast<size_t>(a.block)].get() + a.offset; }
     Addr NextOf(Addr node) const;
     std::string_view WordOf(Addr node) const;
-    bool IsSentinel(Addr node) const { return node.block == 0 && node.offset == 1; }
+    [[nodiscard]] bool IsSentinel(Addr node) const { return node.block == 0 && node.offset == 1; }
     const WordEntry* Enter(Addr node, int bucket);
 
     UserInterface& ui_;

@@ -14,7 +14,7 @@ namespace steno {
 bool RunAddAttorneysDialog(QWidget* parent, qv::AddAttorneysDialog& model) {
     QDialog d(parent);
     d.setObjectName("ADDATTORNEYS");
-    d.setWindowTitle("Add Attorneys");
+    d.setWindowTitle(QStringLiteral("Add Attorneys"));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     auto* form = new QFormLayout;
@@ -22,16 +22,16 @@ bool RunAddAttorneysDialog(QWidget* parent, qv::AddAttorneysDialog& model) {
         auto* edit = new QLineEdit(&d);
         edit->setMaxLength(static_cast<int>(qv::AddAttorneysDialog::kNameLimit));
         edit->setObjectName(QStringLiteral("Attorney%1").arg(i + 1));
-        edit->setAccessibleName(qv::AddAttorneysDialog::kLabels[i]);
+        edit->setAccessibleName(QString::fromLatin1(qv::AddAttorneysDialog::kLabels[i]));
         binder.Edit(edit, model.attorneys[i]);
-        form->addRow(qv::AddAttorneysDialog::kLabels[i], edit);
+        form->addRow(QString::fromLatin1(qv::AddAttorneysDialog::kLabels[i]), edit);
     }
     auto* witness = new QLineEdit(&d);
     witness->setMaxLength(static_cast<int>(qv::AddAttorneysDialog::kNameLimit));
     witness->setObjectName("Witness");
-    witness->setAccessibleName("Witness");
+    witness->setAccessibleName(QStringLiteral("Witness"));
     binder.Edit(witness, model.witness);
-    form->addRow("Witness:", witness);
+    form->addRow(QStringLiteral("Witness:"), witness);
     layout->addLayout(form);
     qv::ButtonRow buttons =
         qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});

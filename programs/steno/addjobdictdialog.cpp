@@ -24,12 +24,12 @@ bool RunAddJobDictDialog(QWidget* parent, qv::JobDictDialog& model, const qv::Ed
                          qv::UserInterface& ui, const std::function<void(QDialog&)>& place) {
     QDialog d(parent);
     d.setObjectName("JOBDICTDLG");
-    d.setWindowTitle("Add to Job Dictionary");
+    d.setWindowTitle(QStringLiteral("Add to Job Dictionary"));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     auto* strokes = new QListWidget(&d);
     strokes->setObjectName("Strokes");
-    strokes->setAccessibleName("Strokes");
+    strokes->setAccessibleName(QStringLiteral("Strokes"));
     strokes->setFont(CourierNew(14));
     // The strokes are only shown: the list takes no focus and no selection, but it
     // stays enabled so that they are drawn in the normal text colour, not greyed out.
@@ -42,7 +42,7 @@ bool RunAddJobDictDialog(QWidget* parent, qv::JobDictDialog& model, const qv::Ed
     strokes->setMaximumHeight(QFontMetrics(strokes->font()).lineSpacing() * 9);
     layout->addWidget(strokes);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel("&Translation:", &d);
+    auto* label = new QLabel(QStringLiteral("&Translation:"), &d);
     auto* edit = new QLineEdit(&d);
     edit->setObjectName("Translation");
     edit->setMaxLength(static_cast<int>(qv::kTranslationEditLimit));
@@ -59,7 +59,7 @@ bool RunAddJobDictDialog(QWidget* parent, qv::JobDictDialog& model, const qv::Ed
     binder.Shows(info2, [&] { return model.info2; });
     layout->addWidget(info1);
     layout->addWidget(info2);
-    auto* personal = new QCheckBox(qv::kAddToPersonalLabel, &d);
+    auto* personal = new QCheckBox(QString::fromLatin1(qv::kAddToPersonalLabel), &d);
     personal->setObjectName("AddToPersonal");
     binder.Check(personal, model.addToPersonal);
     layout->addWidget(personal);

@@ -14,14 +14,14 @@ namespace steno {
 void RunBreakTimesDialog(QWidget* parent, const std::vector<std::string>& lines) {
     QDialog d(parent);
     d.setObjectName("BREAKTIMES");
-    d.setWindowTitle("Break/Proceedings Time");
+    d.setWindowTitle(QStringLiteral("Break/Proceedings Time"));
     auto* layout = new QVBoxLayout(&d);
     auto* text = new QPlainTextEdit(&d);
     text->setReadOnly(true);
-    text->setAccessibleName("Breaks and proceedings time");
+    text->setAccessibleName(QStringLiteral("Breaks and proceedings time"));
     text->setFont(CourierNew(14));
     QString all;
-    for (const auto& l : lines) all += qv::FromCp1252(l) + "\n";
+    for (const auto& l : lines) all += qv::FromCp1252(l) + QLatin1String("\n");
     text->setPlainText(all);
     layout->addWidget(text);
     qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}});

@@ -18,16 +18,16 @@ bool RunChooseJobDictDialog(QWidget* parent, qv::ChooseJobDictionaryDialog& mode
                             qv::JobDatabase& job, qv::UserInterface& ui) {
     QDialog d(parent);
     d.setObjectName("CHOOSEJOBDICT");
-    d.setWindowTitle("Choose Job Dictionary");
+    d.setWindowTitle(QStringLiteral("Choose Job Dictionary"));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     auto* form = new QFormLayout;
     auto* name = new QLineEdit(&d);
     name->setObjectName("JobDictionary");
-    name->setAccessibleName("Job dictionary");
+    name->setAccessibleName(QStringLiteral("Job dictionary"));
     name->setEnabled(false);
     binder.Shows(name, [&] { return model.shownName; });
-    form->addRow("Job Dictionary:", name);
+    form->addRow(QStringLiteral("Job Dictionary:"), name);
     layout->addLayout(form);
     qv::ButtonRow row = qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true},
                                                {"&Append", "Append"},
@@ -42,7 +42,8 @@ bool RunChooseJobDictDialog(QWidget* parent, qv::ChooseJobDictionaryDialog& mode
         std::vector<std::string> files = qv::ChooseJobDictionariesToAppend(ui);
         if (files.empty()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        model.Append(files, state, job, ui);
+        // Files were chosen, so Append has work; what a file holds wrong is told there.
+        (void)model.Append(files, state, job, ui);
         QApplication::restoreOverrideCursor();
         binder.Show();
     });

@@ -8,6 +8,7 @@
 
 #include "desktop/buttonrow.h"
 #include "desktop/dialogbinder.h"
+#include "desktop/qtui.h"
 
 namespace steno {
 
@@ -15,14 +16,14 @@ qv::DuplicateNoteChoice RunDuplicateNoteDialog(QWidget* parent, const std::strin
     using Choice = qv::DuplicateNoteChoice;
     QDialog d(parent);
     d.setObjectName("DUPNOTEFILE");
-    d.setWindowTitle("Duplicate Note File");
+    d.setWindowTitle(QStringLiteral("Duplicate Note File"));
     qv::DialogBinder binder(d);
     Choice choice = Choice::NewName;
     auto* layout = new QVBoxLayout(&d);
-    layout->addWidget(new QLabel(QString::fromLocal8Bit(path.c_str()) + QStringLiteral(" already exists."), &d));
-    auto* newName = new QRadioButton("&New Name", &d);
-    auto* append = new QRadioButton("&Append", &d);
-    auto* replace = new QRadioButton("&Replace", &d);
+    layout->addWidget(new QLabel(qv::FromPath(path) + QStringLiteral(" already exists."), &d));
+    auto* newName = new QRadioButton(QStringLiteral("&New Name"), &d);
+    auto* append = new QRadioButton(QStringLiteral("&Append"), &d);
+    auto* replace = new QRadioButton(QStringLiteral("&Replace"), &d);
     newName->setObjectName("NewName");
     append->setObjectName("Append");
     replace->setObjectName("Replace");

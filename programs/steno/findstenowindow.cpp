@@ -18,7 +18,7 @@ FindStenoWindow::FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTa
                                  std::function<bool()> onOk, std::function<void()> onCancel)
     : QDialog(parent), onOk_(std::move(onOk)), onCancel_(std::move(onCancel)) {
     setObjectName("DoFindSteno");
-    setWindowTitle("Find Steno Outline");
+    setWindowTitle(QStringLiteral("Find Steno Outline"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     QPalette pal = palette();
@@ -38,15 +38,15 @@ FindStenoWindow::FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTa
     }
     layout->setSpacing(2);
     layout->addWidget(entry_, 1);
-    auto* hint = new QLabel(qv::StenoEntryModel::kHint, this);
+    auto* hint = new QLabel(QString::fromLatin1(qv::StenoEntryModel::kHint), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     auto* group = new QGroupBox(this);
     auto* g = new QGridLayout(group);
-    auto* starts = new QRadioButton("Starts with (first stroke)", group);
-    auto* ends = new QRadioButton("Ends with (last stroke)", group);
-    auto* contains = new QRadioButton("Contains", group);
-    auto* all = new QCheckBox("Show All Occurrences", group);
+    auto* starts = new QRadioButton(QStringLiteral("Starts with (first stroke)"), group);
+    auto* ends = new QRadioButton(QStringLiteral("Ends with (last stroke)"), group);
+    auto* contains = new QRadioButton(QStringLiteral("Contains"), group);
+    auto* all = new QCheckBox(QStringLiteral("Show All Occurrences"), group);
     g->addWidget(starts, 0, 0);
     g->addWidget(ends, 1, 0);
     g->addWidget(contains, 0, 1);

@@ -16,16 +16,16 @@ namespace steno {
 std::optional<int> RunFoldNumberDialog(QWidget* parent, int foldCount, qv::UserInterface& ui) {
     QDialog d(parent);
     d.setObjectName("GETFOLDNBR");
-    d.setWindowTitle("Enter Fold Number");
+    d.setWindowTitle(QStringLiteral("Enter Fold Number"));
     qv::DialogBinder binder(d);
     std::string typed;
     auto* layout = new QVBoxLayout(&d);
     auto* form = new QFormLayout;
     auto* edit = new QLineEdit(&d);
     edit->setObjectName("Fold");
-    edit->setAccessibleName("Fold number");
+    edit->setAccessibleName(QStringLiteral("Fold number"));
     binder.Edit(edit, typed);
-    form->addRow("Fold Number:", edit);
+    form->addRow(QStringLiteral("Fold Number:"), edit);
     layout->addLayout(form);
     qv::ButtonRow buttons =
         qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});

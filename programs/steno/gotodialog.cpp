@@ -17,11 +17,11 @@ using qv::viewer::GoToModel;
 std::optional<int> RunGoToDialog(QWidget* parent, GoToModel& model, int foldCount, int& fold, qv::UserInterface& ui) {
     QDialog d(parent);
     d.setObjectName("GOTODLG");
-    d.setWindowTitle("Go to . . .");
+    d.setWindowTitle(QStringLiteral("Go to . . ."));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     auto radio = [&](const char* text, const char* name) {
-        auto* r = new QRadioButton(text, &d);
+        auto* r = new QRadioButton(QString::fromLatin1(text), &d);
         r->setObjectName(name);
         return r;
     };
@@ -31,7 +31,7 @@ std::optional<int> RunGoToDialog(QWidget* parent, GoToModel& model, int foldCoun
     QRadioButton* foldRadio = radio("&Fold Number:", "FoldNumber");
     auto* foldEdit = new QLineEdit(&d);
     foldEdit->setObjectName("Fold");
-    foldEdit->setAccessibleName("Fold number");
+    foldEdit->setAccessibleName(QStringLiteral("Fold number"));
     QRadioButton* breaks = radio("&Breaks", "Breaks");
     layout->addWidget(begin);
     layout->addWidget(end);

@@ -25,7 +25,7 @@ SpellCheckWindow::SpellCheckWindow(QWidget* parent, const qv::SpellCheckDialog& 
     auto* layout = new QVBoxLayout(this);
     list = new QListWidget(this);
     list->setObjectName("Words");
-    list->setAccessibleName("Words");
+    list->setAccessibleName(QStringLiteral("Words"));
     for (const auto& item : model.items) list->addItem(qv::FromCp1252(item));
     layout->addWidget(list);
     qv::ButtonRow row = qv::MakeButtonRow(this, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
@@ -77,22 +77,22 @@ TranslationTools AddTranslationTools(QDialog& dialog, QVBoxLayout* layout, QLine
     tools.menu->setObjectName("PRTATTRS");
     tools.menu->setNativeMenuBar(false);
     layout->setMenuBar(tools.menu);
-    QMenu* format = tools.menu->addMenu("&Format");
+    QMenu* format = tools.menu->addMenu(QStringLiteral("&Format"));
     for (const qv::PrtAttrsItem& t : qv::PrtAttrsItems()) {
         if (t.label[0] != '<') continue;  // the format tags show the tag
         QAction* a = format->addAction(qv::FromCp1252(t.label));
         a->setData(t.command);
         QObject::connect(a, &QAction::triggered, [replaceSelection, text = t.text] { replaceSelection(text); });
     }
-    QMenu* special = tools.menu->addMenu("&Special Characters");
+    QMenu* special = tools.menu->addMenu(QStringLiteral("&Special Characters"));
     for (const SpecialCharacterItem& t : SpecialCharacters()) {
         QAction* a = special->addAction(qv::FromCp1252(std::string(1, static_cast<char>(t.byte))));
         a->setData(t.command);
         QObject::connect(a, &QAction::triggered,
                          [replaceSelection, b = t.byte] { replaceSelection(qv::SpecialCharacterText(b)); });
     }
-    QMenu* view = tools.menu->addMenu("&View");
-    QAction* definition = view->addAction("&Definition");
+    QMenu* view = tools.menu->addMenu(QStringLiteral("&View"));
+    QAction* definition = view->addAction(QStringLiteral("&Definition"));
     definition->setData(qv::kDefinitionCommand);
     QObject::connect(definition, &QAction::triggered, [target, &utility] {
         if (!target) return;
@@ -107,10 +107,11 @@ TranslationTools AddTranslationTools(QDialog& dialog, QVBoxLayout* layout, QLine
     for (const Lookup& l : {Lookup{"&General Lookup", qv::kGeneralLookupCommand, qv::LookupKind::General},
                             Lookup{"&Medical Lookup", qv::kMedicalLookupCommand, qv::LookupKind::Medical},
                             Lookup{"D&rug Lookup", qv::kDrugLookupCommand, qv::LookupKind::Drug}}) {
-        QAction* a = view->addAction(l.item);
+        QAction* a = view->addAction(QString::fromLatin1(l.item));
         a->setData(l.command);
         QObject::connect(a, &QAction::triggered, [target, &settings, &ui, l] {
-            if (target) qv::RunLookup(settings, l.kind, qv::ToCp1252(target->text()), ui);
+            // A look-up that cannot be opened was told why; one without a template does nothing.
+            if (target) (void)qv::RunLookup(settings, l.kind, qv::ToCp1252(target->text()), ui);
         });
     }
     // The menu works only while the translation edit has the focus.
@@ -122,9 +123,9 @@ TranslationTools AddTranslationTools(QDialog& dialog, QVBoxLayout* layout, QLine
 
     auto* row = new QHBoxLayout;
     auto spellButton = [&](const char* text, const char* name, const std::string& list) {
-        auto* b = new QPushButton(text, &dialog);
+        auto* b = new QPushButton(QString::fromLatin1(text), &dialog);
         b->setObjectName(name);
-        b->setAccessibleName(QString(text).remove('&'));
+        b->setAccessibleName(QString::fromLatin1(text).remove(QLatin1Char('&')));
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, [target, list, &dialog, &ui] {
             if (!target) return;

@@ -21,9 +21,9 @@ void RunNoteFileInfoDialog(QWidget* parent, const qv::NoteFileInfo& info) {
     // the form's label names it as its buddy).
     auto field = [&](const char* label, const std::string& value) {
         auto* v = new QLabel(qv::FromCp1252(value), &d);
-        v->setAccessibleDescription(QString(label).remove(':'));
+        v->setAccessibleDescription(QString::fromLatin1(label).remove(QLatin1Char(':')));
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(label, v);
+        form->addRow(QString::fromLatin1(label), v);
     };
     field("Reporter Code:", info.reporterCode);
     field("Nbr of Strokes:", info.strokes);

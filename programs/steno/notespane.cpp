@@ -38,7 +38,7 @@ QColor RowColour(const QPalette& palette, uint32_t c) {
 
 NotesPane::NotesPane(NotesViewer& viewer, QWidget* parent) : QWidget(parent), viewer_(viewer) {
     setObjectName("NotesPane");
-    setAccessibleName("Steno notes");
+    setAccessibleName(QStringLiteral("Steno notes"));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -55,7 +55,7 @@ QFont NotesPane::FittedFont(const QString& face, int width) {
         int mid = (lo + hi + 1) / 2;
         f.setPixelSize(mid);
         QFontMetrics m(f);
-        if (m.horizontalAdvance(QString(kFittedCharacters, QChar('M'))) <= target) lo = mid;
+        if (m.horizontalAdvance(QString(kFittedCharacters, QLatin1Char('M'))) <= target) lo = mid;
         else hi = mid - 1;
     }
     f.setPixelSize(lo);
@@ -78,7 +78,7 @@ void NotesPane::Relayout() {
     LayoutInput in;
     in.width = width();
     in.height = height();
-    in.charWidth = std::max(1, m.horizontalAdvance(QChar('M')));
+    in.charWidth = std::max(1, m.horizontalAdvance(QLatin1Char('M')));
     in.lineHeight = std::max(1, m.lineSpacing());
     in.toolBarHeight = 0;  // the tool bar lies above the pane
     in.functionKeys = viewer_.FunctionKeysShown();
@@ -91,7 +91,7 @@ void NotesPane::Relayout() {
     int px = 6;
     for (int s = 6; s < 60; ++s) {
         keyFont_.setPixelSize(s);
-        if (QFontMetrics(keyFont_).horizontalAdvance(QString(12, QChar('M'))) > button - 4) break;
+        if (QFontMetrics(keyFont_).horizontalAdvance(QString(12, QLatin1Char('M'))) > button - 4) break;
         px = s;
     }
     keyFont_.setPixelSize(px);
@@ -237,7 +237,7 @@ void NotesPane::PaintFunctionKeys(QPainter& p) {
         p.setPen(pal.color(QPalette::ButtonText));
         QRect top(r.left(), r.top() + 2, r.width(), r.height() / 2 - 2);
         QRect bottom(r.left(), r.top() + r.height() / 2, r.width(), r.height() / 2 - 2);
-        p.drawText(top, Qt::AlignCenter, QString("F%1").arg(k + 1));
+        p.drawText(top, Qt::AlignCenter, QStringLiteral("F%1").arg(k + 1));
         p.drawText(bottom, Qt::AlignCenter, QString::fromLatin1(keys[static_cast<size_t>(k)].label));
     }
     p.setFont(font_);
@@ -338,7 +338,8 @@ private:
 
 class PaneAccessible : public QAccessibleWidget {
 public:
-    explicit PaneAccessible(NotesPane* pane) : QAccessibleWidget(pane, QAccessible::List, "Steno notes") {}
+    explicit PaneAccessible(NotesPane* pane)
+        : QAccessibleWidget(pane, QAccessible::List, QStringLiteral("Steno notes")) {}
     ~PaneAccessible() override {
         for (auto& [record, id] : ids_) QAccessible::deleteAccessibleInterface(id);
     }

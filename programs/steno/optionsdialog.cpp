@@ -19,11 +19,11 @@ namespace steno {
 bool RunOptionsDialog(QWidget* parent, qv::viewer::PreferencesModel& model, qv::UserInterface& ui) {
     QDialog d(parent);
     d.setObjectName("STENOOPTIONS");
-    d.setWindowTitle("Options");
+    d.setWindowTitle(QStringLiteral("Options"));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     auto check = [&](const char* text, bool& value, const char* name) {
-        auto* c = new QCheckBox(text, &d);
+        auto* c = new QCheckBox(QString::fromLatin1(text), &d);
         c->setObjectName(name);
         binder.Check(c, value);
         layout->addWidget(c);
@@ -35,25 +35,25 @@ bool RunOptionsDialog(QWidget* parent, qv::viewer::PreferencesModel& model, qv::
     check("Update Personal Dictionary", model.updatePersonal, "UpdatePersonal");
     check("Fast Edit", model.fastEdit, "FastEdit");
     auto* breakRow = new QHBoxLayout;
-    auto* setBreak = new QCheckBox("Set Break ", &d);
+    auto* setBreak = new QCheckBox(QStringLiteral("Set Break "), &d);
     setBreak->setObjectName("SetBreak");
     binder.Check(setBreak, model.setBreak);
     auto* minutes = new QLineEdit(&d);
     minutes->setObjectName("BreakMinutes");
-    minutes->setAccessibleName("Break minutes");
+    minutes->setAccessibleName(QStringLiteral("Break minutes"));
     minutes->setMaxLength(4);
     minutes->setFixedWidth(60);
     binder.Edit(minutes, model.breakMinutes).EnabledWhen([&] { return model.MinutesEnabled(); });
     breakRow->addWidget(setBreak);
     breakRow->addWidget(minutes);
-    breakRow->addWidget(new QLabel("Minutes", &d));
+    breakRow->addWidget(new QLabel(QStringLiteral("Minutes"), &d));
     breakRow->addStretch();
     layout->addLayout(breakRow);
-    auto* group = new QGroupBox("When I press the Home key, stop at:", &d);
+    auto* group = new QGroupBox(QStringLiteral("When I press the Home key, stop at:"), &d);
     auto* g = new QVBoxLayout(group);
-    auto* flags = new QCheckBox("Flag Strokes", group);
-    auto* untr = new QCheckBox("Untranslates", group);
-    auto* jobs = new QCheckBox("Job Break Strokes", group);
+    auto* flags = new QCheckBox(QStringLiteral("Flag Strokes"), group);
+    auto* untr = new QCheckBox(QStringLiteral("Untranslates"), group);
+    auto* jobs = new QCheckBox(QStringLiteral("Job Break Strokes"), group);
     binder.Check(flags, model.stopAtFlags);
     binder.Check(untr, model.stopAtUntranslates);
     binder.Check(jobs, model.stopAtJobBreaks);

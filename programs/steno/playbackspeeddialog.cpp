@@ -16,16 +16,16 @@ using namespace qv::viewer;
 bool RunPlaybackSpeedDialog(QWidget* parent, PlaybackSpeedModel& model) {
     QDialog d(parent);
     d.setObjectName("PLAYBACKSPEED");
-    d.setWindowTitle("Playback Speed");
+    d.setWindowTitle(QStringLiteral("Playback Speed"));
     qv::DialogBinder binder(d);
     auto* layout = new QFormLayout(&d);
     auto* speeds = new QComboBox(&d);
     speeds->setObjectName("Speed");
-    speeds->setAccessibleName("Speed");
+    speeds->setAccessibleName(QStringLiteral("Speed"));
     for (int t = qv::kMinSpeedTenths; t <= qv::kMaxSpeedTenths; ++t)
         speeds->addItem(QString::fromStdString(SpeedText(t)), t);
     binder.ComboData(speeds, model.tenths);
-    layout->addRow("&Speed:", speeds);
+    layout->addRow(QStringLiteral("&Speed:"), speeds);
     qv::ButtonRow buttons =
         qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);

@@ -11,9 +11,10 @@ namespace steno {
 StenoEntry::StenoEntry(qv::StenoOutline& outline, const qv::PhoneticTable& table, QWidget* parent)
     : QWidget(parent), model_(outline, table), font_(CourierNew(16)) {
     setObjectName("EditSteno");
-    setAccessibleName("Steno outline");
+    setAccessibleName(QStringLiteral("Steno outline"));
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(QFontMetrics(font_).horizontalAdvance(QString(26, 'M')), QFontMetrics(font_).lineSpacing() * 4);
+    setMinimumSize(QFontMetrics(font_).horizontalAdvance(QString(26, QLatin1Char('M'))),
+                   QFontMetrics(font_).lineSpacing() * 4);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -25,7 +26,7 @@ void StenoEntry::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     p.setFont(font_);
     QFontMetrics m(font_);
-    int w = m.horizontalAdvance('M');
+    int w = m.horizontalAdvance(QLatin1Char('M'));
     int h = m.lineSpacing();
     const qv::StenoOutline& o = model_.outline();
     int rows = std::max<int>(o.count, model_.row() + 1);

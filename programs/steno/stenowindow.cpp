@@ -65,9 +65,10 @@ QString Q(const std::string& s) { return qv::FromCp1252(s); }
 
 StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* output) : ui_(this) {
     setObjectName("BASE");
-    setWindowTitle(kProgramTitle);
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
     setWindowIcon(qv::ProgramIcon(qv::Program::Steno));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (!output) {
         ownOutput_ = std::make_unique<qv::SdlSoundOutput>();
         output = ownOutput_.get();
@@ -139,7 +140,7 @@ void StenoWindow::BuildMenus() {
     };
     for (const Menu& m : MenuBar(set)) {
         QMenu* menu = menuBar()->addMenu(Q(m.title));
-        menu->setObjectName(QString(Q(m.title)).remove('&'));
+        menu->setObjectName(QString(Q(m.title)).remove(QLatin1Char('&')));
         if (m.title == "S&ound") soundMenu_ = menu;
         // The menu help goes when the menu closes.
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
@@ -158,14 +159,14 @@ void StenoWindow::BuildMenus() {
 }
 
 void StenoWindow::BuildToolBar() {
-    toolBar_ = addToolBar("Tool Bar");
+    toolBar_ = addToolBar(QStringLiteral("Tool Bar"));
     toolBar_->setObjectName("ToolBar");
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(32, 32));
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButton& b : ToolBarButtons()) {
         QString tip = Q(CommandString(b.command));
-        QIcon icon = b.icon ? QIcon::fromTheme(b.icon) : QIcon();
+        QIcon icon = b.icon ? QIcon::fromTheme(QString::fromLatin1(b.icon)) : QIcon();
         QAction* a = icon.isNull() ? toolBar_->addAction(tip) : toolBar_->addAction(icon, tip);
         a->setToolTip(tip);
         a->setObjectName(b.image);
@@ -190,7 +191,7 @@ void StenoWindow::BuildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         status_[i] = new QLabel(bar);
         status_[i]->setObjectName(names[i]);
-        status_[i]->setAccessibleDescription(QString(descriptions[i]));
+        status_[i]->setAccessibleDescription(QString::fromLatin1(descriptions[i]));
         status_[i]->setForegroundRole(QPalette::ButtonText);
         status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         status_[i]->setLineWidth(1);
@@ -203,7 +204,7 @@ void StenoWindow::BuildStatusBar() {
     }
     speedStatus_ = new QLabel(bar);
     speedStatus_->setObjectName("Speed");
-    speedStatus_->setAccessibleDescription("Playback speed");
+    speedStatus_->setAccessibleDescription(QStringLiteral("Playback speed"));
     speedStatus_->setForegroundRole(QPalette::ButtonText);
     speedStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     speedStatus_->setLineWidth(1);

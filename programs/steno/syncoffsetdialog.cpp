@@ -15,15 +15,15 @@ bool RunSyncOffsetDialog(QWidget* parent, qv::viewer::SyncOffsetModel& model, in
                          qv::UserInterface& ui) {
     QDialog d(parent);
     d.setObjectName("SYNCOFFSET");
-    d.setWindowTitle("Sync Offset");
+    d.setWindowTitle(QStringLiteral("Sync Offset"));
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
-    layout->addWidget(new QLabel("Milliseconds the recording runs late against the stroke times\n"
-                                 "(negative when it runs early). Kept for this job only.",
+    layout->addWidget(new QLabel(QStringLiteral("Milliseconds the recording runs late against the stroke times\n"
+                                 "(negative when it runs early). Kept for this job only."),
                                  &d));
     auto* edit = new QLineEdit(&d);
     edit->setObjectName("Milliseconds");
-    edit->setAccessibleName("Sync offset in milliseconds");
+    edit->setAccessibleName(QStringLiteral("Sync offset in milliseconds"));
     edit->setMaxLength(9);
     binder.Edit(edit, model.milliseconds);
     layout->addWidget(edit);

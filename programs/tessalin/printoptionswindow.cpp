@@ -26,7 +26,7 @@ using D = qv::TessalinPrintOptionsDialog;
 
 PrintOptionsWindow::PrintOptionsWindow(const Binding& binding, QWidget* parent)
     : QDialog(parent), b_(binding), binder_(*this) {
-    setWindowTitle(D::kCaption);
+    setWindowTitle(QString::fromLatin1(D::kCaption));
     qv::DialogBinder::ControlEvents events;
     events.clicked = [this](int id) { Command(id); };
     events.typed = [this](int id, const std::string& text) { b_.model->Type(id, text); };

@@ -27,10 +27,9 @@ constexpr const char* kHelpFile = "tessalin.chm";
 
 // OK (the default button), Cancel and Help on the right.
 QHBoxLayout* OkCancelHelp(QDialog* dialog, QPushButton** help) {
-    qv::ButtonRow row = qv::MakeButtonRow(dialog, {{QStringLiteral("&OK"), QStringLiteral("ok"), qv::RowButton::Right, true},
-                                                   {QStringLiteral("&Cancel"), QStringLiteral("cancel")},
-                                                   {QStringLiteral("&Help"), QStringLiteral("help"), qv::RowButton::Right,
-                                                    false, false}});
+    qv::ButtonRow row = qv::MakeButtonRow(dialog, {{"&OK", "ok", qv::RowButton::Right, true},
+                                                   {"&Cancel", "cancel"},
+                                                   {"&Help", "help", qv::RowButton::Right, false, false}});
     QObject::connect(row[0], &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(row[1], &QPushButton::clicked, dialog, &QDialog::reject);
     *help = row[2];
@@ -192,7 +191,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
         "Part of the Quorvanta suite for court reporters.").arg(QStringLiteral(QV_VERSION)));
     text->setTextFormat(Qt::RichText);
     layout->addWidget(text);
-    qv::ButtonRow row = qv::MakeButtonRow(this, {{QStringLiteral("OK"), QStringLiteral("ok"), qv::RowButton::Right, true}});
+    qv::ButtonRow row = qv::MakeButtonRow(this, {{"OK", "ok", qv::RowButton::Right, true}});
     connect(row[0], &QPushButton::clicked, this, &QDialog::accept);
     layout->addLayout(row.layout);
 }

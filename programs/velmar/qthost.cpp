@@ -89,7 +89,7 @@ std::unique_ptr<PrintDevice> QtVelmarHost::CreateOutput(const OutputRequest& req
     return device;
 }
 
-void QtVelmarHost::ShowProgress(const PrintProgress& progress) {
+void QtVelmarHost::ShowProgress(const VelmarPrintProgress& progress) {
     if (!progressShown_) {
         progressShown_ = true;
         progress_.Begin(mainWindow_, QString::fromLatin1(kProgressCaption), FromPath(progress.transcript));

@@ -30,7 +30,7 @@ public:
     bool ChooseFont(InfoFont& font, bool fixedPitchOnly) override;
     void Help(uint32_t context) override;
     std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) override;
-    void ShowProgress(const PrintProgress& progress) override;
+    void ShowProgress(const VelmarPrintProgress& progress) override;
     void CloseProgress() override;
     bool AbortRequested() override;
     std::optional<std::string> AskCertificatePassword() override;

@@ -39,6 +39,19 @@ TEST(Integers, RangeAndBaseAreChecked) {
     EXPECT_EQ(qv::ParseInteger<int64_t>("123456789012"), 123456789012LL);
 }
 
+// Base 0 reads a number as a help contexts file writes it, the way C does.
+TEST(Integers, BaseZeroTakesTheBaseFromThePrefix) {
+    struct Case {
+        const char* text;
+        std::optional<uint32_t> value;
+    } cases[] = {
+        {"0xFFFF0402", 0xFFFF0402u}, {"0X1f", 0x1F}, {"17", 17},   {"017", 15},          {"0", 0},
+        {"+0x10", 16},               {"0x", std::nullopt},         {"08", std::nullopt}, {"0x1G", std::nullopt},
+        {"0x100000000", std::nullopt}, {"-1", std::nullopt},       {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qv::ParseInteger<uint32_t>(c.text, 0), c.value) << '"' << c.text << '"';
+}
+
 TEST(Integers, LeadingNumberReadsAsEditBoxesAreRead) {
     struct Case {
         const char* text;
@@ -56,6 +69,15 @@ TEST(Text, CaseChangesOnlyAsciiLetters) {
     EXPECT_EQ(qv::AsciiUpper("job.inf \xE9@[`{"), "JOB.INF \xE9@[`{");
     EXPECT_EQ(qv::AsciiUpper('z'), 'Z');
     EXPECT_EQ(qv::AsciiLower('\xDE'), '\xDE');
+}
+
+TEST(Text, HexBytesInEitherCase) {
+    std::string out;
+    for (unsigned char b : {0x00, 0x0A, 0xA0, 0xFF}) qv::AppendHexByte(out, b);
+    EXPECT_EQ(out, "000AA0FF");
+    out.clear();
+    for (unsigned char b : {0x1B, 0xC3}) qv::AppendHexByte(out, b, qv::kLowerHexDigits);
+    EXPECT_EQ(out, "1bc3");
 }
 
 TEST(Text, HexDigitsBothWays) {

@@ -23,9 +23,9 @@ inline bool WriteSignedJob(qvtest::TempDir& dir) {
     lines.push_back(".ES 0,20,3");
     dir.Write("SMITH.WRK", MakeTranscript(lines));
     qv::EsignSettings esign;
-    esign.Load(dir / "none.atf");
-    esign.SetText(0, 61, "Pat Reporter");
-    esign.SetI32(183, 1);  // encrypt only with a password; there is none
+    EXPECT_FALSE(esign.Load(dir / "none.atf"));
+    esign.setSignerName("Pat Reporter");
+    esign.setEncryptOnlyWithPassword(1);  // encrypt only with a password; there is none
     return esign.Save(dir / "esign.atf") == 423 && fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw") &&
            qv::WriteCertificateSetting(dir.path(), "cert.p12");
 }

@@ -80,7 +80,7 @@ TEST(CommonWords, ReadOnlyFileIsMadeWritableAndRewritten) {
     list.Open(dir.path());
     ASSERT_EQ(list.path(), path);  // found without regard to case, written back there
     qv::ScriptedUserInterface ui;
-    list.Insert("and", ui);
+    EXPECT_TRUE(list.Insert("and", ui));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(qvtest::ReadFile(path), "and\r\nthe\r\n");
     struct stat st{};
@@ -96,7 +96,7 @@ TEST(CommonWords, FallsBackToTheInstallDirectoryAndWritesThere) {
     EXPECT_EQ(list.words(), (std::vector<std::string>{"of"}));
     EXPECT_EQ(list.path(), qv::DataDirectory() + "/common.wds");
     qv::ScriptedUserInterface ui;
-    list.Insert("by", ui);
+    EXPECT_TRUE(list.Insert("by", ui));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(qvtest::ReadFile(qv::DataDirectory() + "/common.wds"), "by\r\nof\r\n");
     EXPECT_FALSE(qv::FileExists(dir / "common.wds"));

@@ -129,8 +129,8 @@ TEST(TessalinPrintOptionsDialog, StoredValuesAndTheFormerLayout) {
     s.setBindAt('L');
     s.setWordIndex('O');
     s.Save(f.setup.settingsFile);
-    f.info.SetText(2816, 128, "DEFAULT HEADER");
-    f.info.SetText(2944, 128, "info footer");
+    f.info.setDefaultHeaderText("DEFAULT HEADER");
+    f.info.setInfoFooter("info footer");
     f.volumes.hasRedacted = true;
     f.dir.Write("smith.TIM", "x");
     f.setup.pdfAtStart = true;
@@ -292,7 +292,7 @@ TEST(TessalinPrintOptionsDialog, OkRefusalsKeepTheDialogOpen) {
         EXPECT_FALSE(f.dialog.Ok(o, f.converter));
         EXPECT_TRUE(f.ui.Saw("You must click on the Digital Options button\nand enter your digital signature name."));
         qv::EsignSettings es;
-        es.SetText(0, 61, "Rita Jones");
+        es.setSignerName("Rita Jones");
         es.Save(f.dir / "esign.atf");
         EXPECT_TRUE(f.dialog.Ok(o, f.converter));
         EXPECT_TRUE(o.digitallySign);

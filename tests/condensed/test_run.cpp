@@ -238,7 +238,7 @@ TEST(CondensedRun, QuestionLinesPrintBoldAndHeadersWithThePageNumberBecomeTheCel
                                       "    Q.   Where were you?", "    A.   At home."};
     ASSERT_TRUE(run.Go(lines, [](qv::InfoRecord& info) {
         info.setBoldQuestionLines('Y');
-        info.SetCh(3832, 'N');  // bold questions in every output
+        info.setCondensedStyleLetter(1, 'N');  // bold questions in every output
     }));
     const Side& s = run.recording.sides.at(0);
     // The question line is drawn run by run with a bold font, the answer in one call.

@@ -43,7 +43,7 @@ TEST(TessalinSettings, MissingFileGetsFormerLayoutFourAndNoNotes) {
 TEST(TessalinSettings, MissingFileOffersFourPagesFromTheLayoutValue) {
     qvtest::TempDir dir;
     qv::TessalinSettings s;
-    s.Load(dir / "tessalin.atf");
+    EXPECT_FALSE(s.Load(dir / "tessalin.atf"));
     EXPECT_EQ(s.EffectivePagesPerSide(), 4);
     EXPECT_FALSE(s.FormerLayoutHasNotes());
 }

@@ -50,7 +50,7 @@ TEST(PrintSetupDialog, KeepsAStoredLegacyPrinterByteAsItIs) {
         qvtest::TempDir dir;
         std::string file = dir / "tessalin.atf";
         qv::TessalinSettings before;
-        before.Load(file);
+        EXPECT_FALSE(before.Load(file));
         before.setLegacyPrinter(stored);
         ASSERT_TRUE(before.Save(file));
         qv::InfoRecord info;

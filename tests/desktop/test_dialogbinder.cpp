@@ -80,7 +80,8 @@ struct FieldDialog {
         binder.Spin(copies, model.copies);
         binder.Combo(printer, model.printer);
         binder.ComboData(speed, model.speed);
-        qv::ButtonRow row = qv::MakeButtonRow(&dialog, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
+        qv::ButtonRow row =
+            qv::MakeButtonRow(&dialog, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
         layout->addLayout(row.layout);
         ok = row[0];
         cancel = row[1];
@@ -256,7 +257,9 @@ TEST(DialogBinder, ARefusedOkKeepsTheDialogOpenAsTheUserLeftIt) {
 
 // ---- Controls addressed by id.
 
-enum : int { kRuled = 10, kNone = 11, kSome = 12, kName = 13, kList = 14, kPrinterLabel = 15, kApply = 16, kCount = 17 };
+enum : int {
+    kRuled = 10, kNone = 11, kSome = 12, kName = 13, kList = 14, kPrinterLabel = 15, kApply = 16, kCount = 17
+};
 
 struct IdDialog {
     std::map<int, qv::DialogControl> controls;

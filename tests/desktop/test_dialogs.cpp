@@ -205,7 +205,7 @@ TEST(PdfOptions, EveryLabelTakesItsAccessKeyToItsField) {
     qvtest::TempDir dir;
     ScopedCwd cwd(dir.path());
     qv::EsignSettings s;
-    s.Load();
+    EXPECT_FALSE(s.Load());
     qv::ScriptedUserInterface ui;
     qv::PdfOptionsDialog d(nullptr, s, "/certs/me.p12", ui);
     d.show();
@@ -226,8 +226,8 @@ TEST(PdfOptions, CancelLeavesTheFileAlone) {
     qvtest::TempDir dir;
     ScopedCwd cwd(dir.path());
     qv::EsignSettings before;
-    before.Load();
-    before.SetText(0, 61, "Old Name");
+    EXPECT_FALSE(before.Load());
+    before.setSignerName("Old Name");
     before.Save();
     QWidget owner;
     qv::QtUtilityLibrary library(&owner);
@@ -241,7 +241,7 @@ TEST(PdfOptions, CancelLeavesTheFileAlone) {
     });
     library.EditSignatureSettings(ui);
     qv::EsignSettings after;
-    after.Load();
+    EXPECT_TRUE(after.Load());
     EXPECT_EQ(after.signerName(), "Old Name");
 }
 
@@ -253,8 +253,8 @@ TEST(PdfOptions, FilingCopyIsStoredInTheSuiteSettingsAndLeavesTheSecurityAlone) 
     ScopedCwd cwd(dir.path());
     qvtest::ScopedEnv home("QVHOME", (dir / "data").c_str());
     qv::EsignSettings before;
-    before.Load();
-    before.SetI32(183, 0);
+    EXPECT_FALSE(before.Load());
+    before.setEncryptOnlyWithPassword(0);
     before.setOpenPassword("s3cret");
     before.Save();
     const std::string esignBytes = qvtest::ReadFile(dir / "esign.atf");

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/integers.h"
 #include "common/settings.h"
 #include "viewer/choosejobdict.h"
 #include "viewer/jobdictdialog.h"
@@ -38,7 +40,9 @@ std::map<uint32_t, std::string> ContextsFile(const std::string& program) {
         std::istringstream words(line);
         std::string number, page;
         if (!(words >> number >> page) || number[0] == '#') continue;
-        out[static_cast<uint32_t>(std::stoull(number, nullptr, 0))] = page;
+        std::optional<uint32_t> context = qv::ParseInteger<uint32_t>(number, 0);
+        EXPECT_TRUE(context.has_value()) << line;
+        if (context) out[*context] = page;
     }
     return out;
 }

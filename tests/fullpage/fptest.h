@@ -107,7 +107,7 @@ public:
         m.physicalWidth += r.extraWidth;
         return std::make_unique<CapturedRecording>(m, fonts_, &recording);
     }
-    void ShowProgress(const qv::PrintProgress& p) override { progress.push_back(p); }
+    void ShowProgress(const qv::VelmarPrintProgress& p) override { progress.push_back(p); }
     void CloseProgress() override {}
     bool AbortRequested() override { return false; }
     std::optional<std::string> AskCertificatePassword() override { return std::nullopt; }
@@ -117,7 +117,7 @@ public:
     std::optional<qv::InfoFont> chosenFont;
     bool chooserFixedOnly = false;
     std::vector<uint32_t> helpContexts;
-    std::vector<qv::PrintProgress> progress;
+    std::vector<qv::VelmarPrintProgress> progress;
     std::shared_ptr<qv::FontLibrary> fonts() { return fonts_; }
 
 private:
@@ -304,7 +304,7 @@ inline std::string TranscriptBytes(const std::vector<std::string>& lines, bool p
 inline qv::InfoRecord TestInfo() {
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
-    info.bytes[383] = '8';  // a current file: loading does not upgrade it
+    info.setVersion("V8");  // a current file: loading does not upgrade it
     info.setHeaderText(1, "");
     return info;
 }

@@ -273,7 +273,7 @@ TEST(PrintOptions, SigningWithoutSignatureName) {
     EXPECT_FALSE(d.Command(D::kOk));
     EXPECT_EQ(t.ui.shown.back().caption, "Quorvanta - No Sign Name");
     qv::EsignSettings esign;
-    esign.SetText(0, 61, "Rita Jones");
+    esign.setSignerName("Rita Jones");
     esign.Save();
     d.Command(D::kPdfOptions);  // reads esign.atf again
     EXPECT_TRUE(d.Command(D::kOk));

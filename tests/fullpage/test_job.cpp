@@ -449,7 +449,7 @@ TEST(Messages, MissingTranscriptAndInformationFile) {
 TEST(Legacy, AStoredLegacyPrinterPrintsHere) {
     for (const char* name : {"longjobname.txt", "short.txt"}) {
         Job job;
-        job.settings.SetI32(24, 1);
+        job.settings.setLegacyPrinter(1);
         // A program of the old name is not started either.
         std::string marker = job.dir / "args.out";
         std::string program = qv::JoinPath(qv::DataDirectory(), "velmar16");
@@ -466,15 +466,15 @@ TEST(Legacy, AStoredLegacyPrinterPrintsHere) {
         qv::PrintSettings after;
         fptest::ScopedCwd cwd(job.dir.path());
         after.Read();
-        EXPECT_EQ(after.I32(24), 1) << name;
+        EXPECT_EQ(after.legacyPrinter(), 1) << name;
     }
 }
 
 TEST(Messages, SigningWithoutAnEsLineIsReported) {
     Job job;
     qv::EsignSettings esign;
-    esign.SetText(0, 61, "Rita Jones");
-    esign.SetI32(183, 1);
+    esign.setSignerName("Rita Jones");
+    esign.setEncryptOnlyWithPassword(1);
     esign.Save(job.dir / "esign.atf");
     job.host.realPdf = true;
     job.host.options.digitallySign = true;
@@ -585,8 +585,8 @@ TEST(Signature, EsLinePlacement) {
     qvtest::TempDir dir;
     qv::ScriptedUserInterface ui;
     qv::InfoRecord info = fptest::TestInfo();
-    info.SetText(178, 6, "12");
-    info.SetText(188, 6, "8");
+    info.setPitchText("12");
+    info.setHalfLineText("8");
     dir.Write("job.txt", fptest::TranscriptBytes({"one", ".ES", "two", "three", ".ES 10,30,3"}));
     qv::RecordingDevice device;
     qv::ComposerOptions options;
@@ -602,7 +602,7 @@ TEST(Signature, EsLinePlacement) {
     reader.footerTable = composer.FooterTable();
     ASSERT_TRUE(qv::OpenTranscript(reader));
     std::vector<qv::SignatureLine> seen;
-    device.StartDocument("job", "");
+    EXPECT_TRUE(device.StartDocument("job", ""));
     bool first = true;
     while (qv::ReadTranscriptLine(reader)) {
         if (first) composer.BeginEntry(reader);

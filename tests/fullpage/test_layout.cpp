@@ -675,7 +675,7 @@ std::string AllTextLower(const Recording& rec) {
 // of the others, and no page gets the transcript's character extra space back.
 TEST(Layout, IndexReferencesKeepTheirFontAndSpacingOnEveryIndexPage) {
     Job job;
-    job.info.SetText(178, 6, "10");  // pitch 10: transcript text is drawn closer together
+    job.info.setPitchText("10");  // pitch 10: transcript text is drawn closer together
     job.info.setFpIndexColumns(2);
     job.host.options.wordIndexPrint = true;
     job.Print(std::vector<std::string>(800, "zebra"));

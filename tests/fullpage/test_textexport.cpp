@@ -307,8 +307,8 @@ TEST(ExportJob, QuestionsBoldAndColouredInTheRtfAndTheSamePageSelection) {
     ExportJob job;
     job.info.setFpBoldQuestionLines('Y');
     job.info.setFpQuestionColour(0x0000FF);  // red
-    job.info.SetCh(3826 + 1, 'N');           // bold questions in every output
-    job.info.SetCh(3826 + 2, 'N');           // coloured questions in every output
+    job.info.setFullPageStyleLetter(1, 'N');           // bold questions in every output
+    job.info.setFullPageStyleLetter(2, 'N');           // coloured questions in every output
     job.host.options.pages = "2-3";
     job.Print({"page one words", ".PA", "    Q.   Where were you?", "    A.   At home.", ".PA", "page three words",
                ".PA", "page four words"});

@@ -139,8 +139,8 @@ TEST(QvtoolNotesExport, TheInformationFilesCorrectionModeReachesTheExports) {
     dir.Write("SMITH.NOT", NoteFileBytes({"STKPW", "EU", "*", "PW"}, "RJ"));
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
-    info.bytes[383] = '8';
-    info.bytes[239] = '1';
+    info.setVersion("V8");
+    info.setCorrectionMode('1');
     dir.Write("MODE1.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"notesprint", dir / "SMITH.NOT", "--pdf", "PLAIN"}, out, err, "",

@@ -630,18 +630,18 @@ TEST(PdfDevice, AFileThatCannotBeWrittenIsReported) {
 TEST(RenderCommand, ReplaysARecordingOnItsOwnPage) {
     qvtest::TempDir dir;
     qv::RecordingDevice rec(qv::RecordingDevice::DefaultMeasures(), Library());
-    rec.StartDocument("job", "ignored.pdf");
-    rec.StartPage();
+    EXPECT_TRUE(rec.StartDocument("job", "ignored.pdf"));
+    EXPECT_TRUE(rec.StartPage());
     rec.SelectFont(qv::CreatePointFont(rec, "Courier New", 120, 0));
     rec.DrawText(600, 600, "Recorded");
     int mark = rec.SetBookmark(0, "Start");
     rec.SetBookmark(mark, "Inner");
-    rec.EndPage();
-    rec.StartPage();
+    EXPECT_TRUE(rec.EndPage());
+    EXPECT_TRUE(rec.StartPage());
     rec.DrawText(0, 0, "Second");
-    rec.SetHyperlink("#Inner");
-    rec.EndPage();
-    rec.EndDocument();
+    EXPECT_TRUE(rec.SetHyperlink("#Inner"));
+    EXPECT_TRUE(rec.EndPage());
+    EXPECT_TRUE(rec.EndDocument());
     ASSERT_TRUE(rec.Save(dir / "ops.jsonl"));
 
     std::string out, err;

@@ -92,8 +92,8 @@ protected:
         ASSERT_EQ(qvtest::RunProgram("samples/makesample", {job_}, out, err), 0) << err;
         // esign.atf asks for encryption with a password: a filing copy is not encrypted.
         qv::EsignSettings esign;
-        esign.Load(job_ + "/esign.atf");
-        esign.SetI32(183, 0);
+        EXPECT_FALSE(esign.Load(job_ + "/esign.atf"));
+        esign.setEncryptOnlyWithPassword(0);
         esign.setOpenPassword("secret");
         ASSERT_EQ(esign.Save(job_ + "/esign.atf"), static_cast<int>(qv::EsignSettings::kSize));
         esignBytes_ = qvtest::ReadFile(job_ + "/esign.atf");
@@ -217,8 +217,8 @@ TEST_F(FilingPrograms, ATwoVolumeJobOf2000PagesSignedByBothPrograms) {
     ASSERT_TRUE(MakeCertificate(job_ + "/signer.p12"));
     ASSERT_TRUE(qv::WriteCertificateSetting(job_, "signer.p12"));
     qv::EsignSettings esign;
-    esign.Load(job_ + "/esign.atf");
-    esign.SetText(0, 61, "Rita Jones");
+    EXPECT_TRUE(esign.Load(job_ + "/esign.atf"));
+    esign.setSignerName("Rita Jones");
     ASSERT_EQ(esign.Save(job_ + "/esign.atf"), static_cast<int>(qv::EsignSettings::kSize));
     esignBytes_ = qvtest::ReadFile(job_ + "/esign.atf");
 

@@ -36,12 +36,12 @@ std::string ShowEncryption(const std::string& pdf, const std::string& password) 
 
 qv::EsignSettings Esign(const std::string& name, int onlyWithPassword, const std::string& password) {
     qv::EsignSettings e;
-    e.SetText(0, 61, name);
-    e.SetText(61, 61, "CSR No. 1234");
-    e.SetText(122, 61, "County of Sacramento");
-    e.SetI32(183, onlyWithPassword);
-    e.SetI32(187, 1);
-    e.SetI32(191, 1);
+    e.setSignerName(name);
+    e.setSignText2("CSR No. 1234");
+    e.setSignText3("County of Sacramento");
+    e.setEncryptOnlyWithPassword(onlyWithPassword);
+    e.setAllowPrinting(1);
+    e.setAllowCopying(1);
     e.setOpenPassword(password);
     return e;
 }

@@ -224,8 +224,9 @@ TEST(FinishedFile, WithoutNavigationTheDrawnDocumentGainsOnlyItsTableAndIdentifi
 
 }  // namespace
 
-// Link rectangles are written in whole points, each edge within half a point of the
-// text it covers (never narrower than a point), and without the optional /Type key:
+// Link rectangles are written in whole points, each edge moved outward by less than a
+// point from the text it covers (the clickable area never shrinks; never narrower
+// than a point), and without the optional /Type key:
 // the bytes that 300,000 links of a long word index would spend on fractions and names.
 TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
     qvtest::TempDir dir;
@@ -252,15 +253,20 @@ TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
         const double top = 792 - w.drawn.top, bottom = top - w.drawn.height;
         for (double edge : {w.got.left, w.got.bottom, w.got.right, w.got.top})
             EXPECT_EQ(edge, std::floor(edge)) << w.drawn.target;
-        EXPECT_LE(std::fabs(w.got.left - w.drawn.left), 0.5);
-        EXPECT_LE(std::fabs(w.got.top - top), 0.5);
+        const double right = w.drawn.left + w.drawn.width;
+        EXPECT_LE(w.got.left, w.drawn.left + 1e-3) << w.drawn.target;
+        EXPECT_GT(w.got.left, w.drawn.left - 1) << w.drawn.target;
+        EXPECT_GE(w.got.top, top - 1e-3) << w.drawn.target;
+        EXPECT_LT(w.got.top, top + 1) << w.drawn.target;
         EXPECT_GE(w.got.right - w.got.left, 1);
         EXPECT_GE(w.got.top - w.got.bottom, 1);
+        EXPECT_GE(w.got.right, right - 1e-3) << w.drawn.target;
+        EXPECT_LE(w.got.bottom, bottom + 1e-3) << w.drawn.target;
         if (w.drawn.width >= 1) {
-            EXPECT_LE(std::fabs(w.got.right - (w.drawn.left + w.drawn.width)), 0.5);
+            EXPECT_LT(w.got.right, right + 1) << w.drawn.target;
         }
         if (w.drawn.height >= 1) {
-            EXPECT_LE(std::fabs(w.got.bottom - bottom), 0.5);
+            EXPECT_GT(w.got.bottom, bottom - 1) << w.drawn.target;
         }
     }
     // No annotation names its type (an annotation dictionary's /Type is optional).
@@ -275,6 +281,51 @@ TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
         EXPECT_EQ(value->Find("/Type"), nullptr) << key;
     }
     EXPECT_EQ(annotations, 3);
+}
+
+// A link to a line is kept in a record of its own (its name four bits a character, its
+// size in 1/64 point rounded up); every other one beside it, exactly. Names at and past
+// the length a record holds, of other characters, to other files, and sizes that do
+// not fit all read back; a size is never given back smaller than it was drawn.
+TEST(NavigationRecords, LineLinksAreKeptCompactlyAndEveryOtherLinkExactly) {
+    struct Case {
+        qv::PdfNavigation::Link link;
+        bool exactSize;
+    };
+    const Case cases[] = {
+        {{3, 72.06f, 100.5f, 20.94f, 11.82f, "1312:14", false}, false},
+        {{3, 92.5f, 100.5f, 25.0f, 12.0f, "2:1312.25", false}, true},
+        {{4, 10, 10, 25.02f, 12.06f, "1234567890:.-123", false}, false},  // 16 characters: the most a record holds
+        {{4, 10, 20, 25.02f, 12.06f, "1234567890:.-1234", false}, true},  // 17
+        {{5, 10, 30, 30.3f, 12.1f, "Page-20Index", false}, true},
+        {{5, 10, 40, 2000.5f, 12.1f, "9:1", false}, true},  // wider than a record's size
+        {{6, 10, 50, 30.3f, 12.1f, "3:4", false, "JOB-3.pdf"}, true},
+        {{6, 10, 60, 30.3f, 12.1f, "https://example.invalid/1:2", true}, true},
+        {{7, 10, 70, 0, 0, "0", false}, false},
+    };
+    qv::PdfNavigation nav;
+    for (const Case& c : cases) nav.links.push_back(c.link);
+    ASSERT_EQ(nav.links.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const qv::PdfNavigation::Link& want = cases[i].link;
+        const qv::PdfNavigation::Link got = nav.links[i];
+        EXPECT_EQ(got.target, want.target) << i;
+        EXPECT_EQ(got.page, want.page) << i;
+        EXPECT_EQ(nav.links.page(i), want.page) << i;
+        EXPECT_EQ(got.left, want.left) << i;
+        EXPECT_EQ(got.top, want.top) << i;
+        EXPECT_EQ(got.uri, want.uri) << i;
+        EXPECT_EQ(got.file, want.file) << i;
+        if (cases[i].exactSize) {
+            EXPECT_EQ(got.width, want.width) << i;
+            EXPECT_EQ(got.height, want.height) << i;
+        } else {
+            EXPECT_GE(got.width, want.width) << i;
+            EXPECT_LT(got.width, want.width + 1.0f / 64) << i;
+            EXPECT_GE(got.height, want.height) << i;
+            EXPECT_LT(got.height, want.height + 1.0f / 64) << i;
+        }
+    }
 }
 
 // The links' compact records give back every link as it was kept: across record and

@@ -33,9 +33,9 @@ bool CheckClean(const std::string& pdf, const std::string& password, std::string
 
 EsignSettings Esign(int encryptOnlyWithPassword, const std::string& password, int print, int copy) {
     EsignSettings e;
-    e.SetI32(183, encryptOnlyWithPassword);
-    e.SetI32(187, print);
-    e.SetI32(191, copy);
+    e.setEncryptOnlyWithPassword(encryptOnlyWithPassword);
+    e.setAllowPrinting(print);
+    e.setAllowCopying(copy);
     e.setOpenPassword(password);
     return e;
 }

@@ -84,19 +84,19 @@ struct DrawnJob {
         device.SelectFont(device.CreateFont(courier));
         const char* labels[] = {"iv", "1", "2"};
         for (int page = 0; page < 3; ++page) {
-            device.StartPage();
+            EXPECT_TRUE(device.StartPage());
             device.SetPageLabel(labels[page]);
             device.DrawText(1200, 1200, "Page text " + std::to_string(page + 1));
             const int mark = device.SetBookmark(0, "Mark " + std::to_string(page + 1));
             EXPECT_GT(mark, 0);
             device.DrawText(1200, 2400, "to mark 1");
-            device.SetHyperlink("#Mark 1");
+            EXPECT_TRUE(device.SetHyperlink("#Mark 1"));
             if (page == 1) {
                 EXPECT_TRUE(device.DrawBitmap(1200, 3600, 2400, 2400, bmp));
                 device.DrawText(1200, 7200, "www.example.com");
-                device.SetHyperlink("https://www.example.com/");
+                EXPECT_TRUE(device.SetHyperlink("https://www.example.com/"));
             }
-            device.EndPage();
+            EXPECT_TRUE(device.EndPage());
         }
         return device.EndDocument();
     }

@@ -79,11 +79,11 @@ qvtest::RewriteCase CertificateSettingCase() {
     qvtest::RewriteCase c;
     c.setUp = [](const std::string& dir) {
         EsignWithPassword(dir);
-        qv::WriteCertificateSetting(dir, "old.p12");
+        EXPECT_TRUE(qv::WriteCertificateSetting(dir, "old.p12"));
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string& certificate) {
-            settings.SetText(0, 61, "Pat Reporter");
+            settings.setSignerName("Pat Reporter");
             certificate = "/keys/new-signer.p12";
             return true;
         });

@@ -39,12 +39,12 @@ qvtest::RewriteCase EsignSettingsCase() {
     qvtest::RewriteCase c;
     c.setUp = [](const std::string& dir) {
         qv::EsignSettings e;
-        e.SetText(0, 61, "Old Name");
+        e.setSignerName("Old Name");
         e.Save(dir + "/esign.atf");
     };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         qv::BuiltInUtilityLibrary lib(dir, [](qv::EsignSettings& settings, std::string&) {
-            settings.SetText(0, 61, "Pat Reporter");
+            settings.setSignerName("Pat Reporter");
             settings.setOpenPassword("new-secret");
             return true;
         });

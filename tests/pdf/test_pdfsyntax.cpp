@@ -34,9 +34,9 @@ TEST(PdfSyntaxNumbers, TwoDecimalsRoundedAsPrintfRoundsThem) {
         {static_cast<double>(72.06f), "72.06"},  // a device coordinate held as a float
         {-0.004, "0"},                           // never "-0"
         {-1e-9, "0"},
-        {0.005, "0.01"},       // held a little above the tie
-        {5.225, "5.22"},       // held a little below it
-        {4.125, "4.12"},       // a tie: the even neighbour
+        {0.005, "0.01"},  // held a little above the tie
+        {5.225, "5.22"},  // held a little below it
+        {4.125, "4.12"},  // a tie: the even neighbour
         {4.375, "4.38"},
         {-2.125, "-2.12"},
         {1234567.891, "1234567.89"},
@@ -85,7 +85,9 @@ TEST(PdfSyntaxStrings, LiteralStringsEscapedAndBack) {
     // What other writers put in literal strings.
     const std::pair<const char*, const char*> read[] = {
         {"(a\\nb\\r\\t\\b\\f)", "a\nb\r\t\b\f"},
-        {"(\\101\\7x\\0612)", "A\x07x" "12"},
+        {"(\\101\\7x\\0612)",
+         "A\x07x"
+         "12"},
         {"(line\r\nend\rlast)", "line\nend\nlast"},
         {"(joined \\\nline \\\r\nend)", "joined line end"},
         {"(nested (parentheses) \\q)", "nested (parentheses) q"},

@@ -50,9 +50,10 @@ std::string HandMadeDrawn(const std::vector<std::string>& marks, const std::stri
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     objects.push_back("<< /Producer (hand made) /CreationDate (" + creationDate + ") >>");
     for (int p = 0; p < pages; ++p) {
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Resources << /Font << /F1 3 0 R >> "
-                          ">> /Contents " +
-                          std::to_string(6 + 2 * p) + " 0 R >>");
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Resources << /Font << /F1 3 0 R >> "
+            ">> /Contents " +
+            std::to_string(6 + 2 * p) + " 0 R >>");
         const std::string content = "BT /F1 12 Tf 72 700 Td (" + marks[static_cast<size_t>(p)] + ") Tj ET\n";
         objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
@@ -80,7 +81,9 @@ std::string HandMadeDrawn(const std::vector<std::string>& marks, const std::stri
 // and one to another file.
 qv::PdfNavigation HandMadeNavigation() {
     qv::PdfNavigation nav;
-    nav.destinations = {{"Smith:1", 0, 72.06f}, {"Smith:2", 1, 100.5f}, {"index-caf\xE9", 2, 333.333f},
+    nav.destinations = {{"Smith:1", 0, 72.06f},
+                        {"Smith:2", 1, 100.5f},
+                        {"index-caf\xE9", 2, 333.333f},
                         {"end", 2, 791.94f}};
     nav.links = {{0, 72, 100.02f, 60.5f, 12.06f, "Smith:2", false},
                  {1, 36.3f, 200.7f, 80, 11.94f, "end", false},
@@ -126,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     HandMade, RecordedWriterBytes,
     ::testing::Values(
         WriterCase{"Plain", false, false, "31b1a1f1dd96bef6aef84a80fcb8d8867c5d5a72db82a5064f2e48ac25d32feb"},
-        WriterCase{"Navigation", false, true, "ab08d1580f52bba5eaa352c7de63415faf94e7d5d8ead31e9eaf49946fcc80d7"},
-        WriterCase{"FilingCopy", true, true, "2ea1fccc492eeb196cf439c70cb0941e4a9ad86bf272ea142ee92dae85b8597d"}),
+        WriterCase{"Navigation", false, true, "cf1e66b0f0bc5c40dd3371b627e5157744e6329d45ac9860387a9f95addda774"},
+        WriterCase{"FilingCopy", true, true, "5fd2973b428d9c258ee53c560fc2244feda060115ae5a8a82e6edeae32c929a9"}),
     [](const ::testing::TestParamInfo<WriterCase>& param) { return std::string(param.param.name); });
 
 // Two documents drawn side by side joined into one: renumbered objects, one page tree,
@@ -152,11 +155,21 @@ TEST(RecordedSignatureAppearance, TheContentStreamsAreAsRecorded) {
         const char* expected;
     };
     const Case cases[] = {
-        {216, 24, "Pat Reporter", {"Digitally signed by Pat Reporter", "CSR No. 1234", "Date: 2024.01.02"}, 0, 0,
+        {216,
+         24,
+         "Pat Reporter",
+         {"Digitally signed by Pat Reporter", "CSR No. 1234", "Date: 2024.01.02"},
+         0,
+         0,
          "q 0 g\nBT /F1 15.12 Tf\n1 0 0 1 1.2 8.14 Tm (Pat Reporter) Tj\nET\n"
          "BT /F1 6.26 Tf\n1 0 0 1 98.52 17.6 Tm (Digitally signed by Pat Reporter) Tj\n"
          "1 0 0 1 98.52 10.4 Tm (CSR No. 1234) Tj\n1 0 0 1 98.52 3.2 Tm (Date: 2024.01.02) Tj\nET\nQ\n"},
-        {100.05, 60.15, "A. Reporter", {"", "Sacramento"}, 0, 0,
+        {100.05,
+         60.15,
+         "A. Reporter",
+         {"", "Sacramento"},
+         0,
+         0,
          "q 0 g\nBT /F1 17.82 Tf\n1 0 0 1 2 39.56 Tm (A. Reporter) Tj\n1 0 0 1 2 11.49 Tm (Sacramento) Tj\nET\nQ\n"},
         {36.05, 24.35, "", {}, 118, 80, "q 35.92 0 0 24.35 0.07 0 cm /Im1 Do Q\n"},
         {72.15, 36.1, "", {}, 300, 100, "q 72.15 0 0 24.05 0 6.03 cm /Im1 Do Q\n"},
@@ -202,12 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "programs/velmar/velmar",
                 {"job=SMITH.WRK", "/PDF", "--batch", "--word-index-pdf"},
                 "SMITH.PDF",
-                "0c0046b5c581b6d2cda78686d3bf2f5c6a330066791b0591c1961408570c7ad0"},
+                "d94c3143b53a34d043a57f37ebf9e107765f4cfb00bbde4c4cd4f7b93ac8d524"},
         JobCase{"TessalinFourWithIndex",
                 "programs/tessalin/tessalin",
                 {"--batch", "job=SMITH.WRK", "--pdf-name", "four", "--pages-per-side", "4", "--index", "with"},
                 "four.PDF",
-                "e9be58655b55bddf0a0921fccfdef8289a9a2bd257ed572cce718778aa40c975"},
+                "17f55ecb48b21ce20271cb970ce29d07c346d843be27e25d8ad976cacf2e7863"},
         JobCase{"TessalinTwo",
                 "programs/tessalin/tessalin",
                 {"--batch", "job=SMITH.WRK", "--pdf-name", "two", "--pages-per-side", "2", "--index", "without"},
@@ -215,15 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "89d28d8a8dc17c17ac249224e410ed4f67e5e558cbc7bcfbdfb52b3370c0950b"},
         JobCase{"TessalinEightTopToBottom",
                 "programs/tessalin/tessalin",
-                {"--batch", "job=SMITH.WRK", "--pdf-name", "eight", "--pages-per-side", "8", "--order",
-                 "top-to-bottom", "--index", "with"},
+                {"--batch", "job=SMITH.WRK", "--pdf-name", "eight", "--pages-per-side", "8", "--order", "top-to-bottom",
+                 "--index", "with"},
                 "eight.PDF",
-                "8ff30a002996b07ec0c46d212e717d52a5af8e2a3396ae7541989bb85e6622b8"},
+                "45d71d7bfa024f2089a0623eaf41392fac92fbb152b0939b4fb06f82975e8576"},
         JobCase{"TessalinFilingCopy",
                 "programs/tessalin/tessalin",
                 {"--batch", "job=SMITH.WRK", "--pdf-name", "filing", "--index", "with", "--filing-copy"},
                 "filing.PDF",
-                "ee90f04c4f6463593a94314b72d3cedb4bc3c7cb2edcf39766ce090839ffcbc9"}),
+                "5e6b494cba06a5ef06988ca6a085a224a741cee8721dcf17f04a718574f1915d"}),
     [](const ::testing::TestParamInfo<JobCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

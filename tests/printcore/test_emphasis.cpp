@@ -75,8 +75,8 @@ TEST(QaEmphasis, EachEngineReadsItsOwnFields) {
     info.setBoldAnswerLines('Y');
     info.setQuestionColour(0x00FF00);
     for (int k = 0; k < 5; ++k) {
-        info.SetCh(3826 + k, static_cast<char>('a' + k));  // full-page style letters
-        info.SetCh(3831 + k, static_cast<char>('A' + k));  // condensed style letters
+        info.setFullPageStyleLetter(k, static_cast<char>('a' + k));  // full-page style letters
+        info.setCondensedStyleLetter(k, static_cast<char>('A' + k));  // condensed style letters
     }
     const QaEmphasis full = qv::FullPageQaEmphasis(info);
     EXPECT_TRUE(full.boldQuestions);

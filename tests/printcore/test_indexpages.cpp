@@ -125,7 +125,7 @@ protected:
         courier.height = -120;
         frameFont = device.CreateFont(courier);
         frame.startPage = [this] {
-            device.StartPage();
+            EXPECT_TRUE(device.StartPage());
             device.SelectFont(frameFont);
             device.DrawText(0, 0, "page furniture");
             ++pagesStarted;
@@ -134,7 +134,7 @@ protected:
         frame.endPage = [this](const qv::IndexGuideWords& g) {
             device.SelectFont(frameFont);
             guides.push_back(g);
-            device.EndPage();
+            EXPECT_TRUE(device.EndPage());
             ++pagesEnded;
         };
         ASSERT_TRUE(device.StartDocument("index", ""));

@@ -35,8 +35,8 @@ TEST(PictureCache, SizesPlacementAndTheBottomEdge) {
     qv::RecordingDevice device;
     qv::ScriptedUserInterface ui;
     qv::PictureCache pictures;
-    device.StartDocument("t", "");
-    device.StartPage();
+    EXPECT_TRUE(device.StartDocument("t", ""));
+    EXPECT_TRUE(device.StartPage());
     EXPECT_EQ(pictures.Draw(device, ui, logo, 100, 200, 0, 0), 30);    // its own size
     EXPECT_EQ(pictures.Draw(device, ui, logo, 100, 200, 80, 60), 60);  // the size asked for
     EXPECT_EQ(pictures.Draw(device, ui, logo, 100, -500, 0, 0), 30);   // bottom edge at 500
@@ -54,8 +54,8 @@ TEST(PictureCache, ASizeIsReadOncePerJob) {
     qv::RecordingDevice device;
     qv::ScriptedUserInterface ui;
     qv::PictureCache pictures;
-    device.StartDocument("t", "");
-    device.StartPage();
+    EXPECT_TRUE(device.StartDocument("t", ""));
+    EXPECT_TRUE(device.StartPage());
     EXPECT_EQ(pictures.Draw(device, ui, logo, 0, 0, 0, 0), 30);
     dir.Write("logo.bmp", Picture(10, 12));  // replaced during the job: the kept size holds
     EXPECT_EQ(pictures.Draw(device, ui, logo, 0, 0, 0, 0), 30);
@@ -69,8 +69,8 @@ TEST(PictureCache, FailuresAreToldAndNothingIsDrawn) {
     qv::RecordingDevice device;
     qv::ScriptedUserInterface ui;
     qv::PictureCache pictures;
-    device.StartDocument("t", "");
-    device.StartPage();
+    EXPECT_TRUE(device.StartDocument("t", ""));
+    EXPECT_TRUE(device.StartPage());
     EXPECT_EQ(pictures.Draw(device, ui, dir / "missing.bmp", 0, 0, 0, 0), 0);
     EXPECT_TRUE(ui.Saw("The file " + (dir / "missing.bmp") + " cannot be found.\nUnable to print signature."));
     EXPECT_EQ(pictures.Draw(device, ui, broken, 0, 0, 0, 0), 0);
@@ -86,12 +86,12 @@ TEST(PictureCache, AFailedPictureIsToldOncePerJob) {
     qv::RecordingDevice device;
     qv::ScriptedUserInterface ui;
     qv::PictureCache pictures;
-    device.StartDocument("t", "");
+    EXPECT_TRUE(device.StartDocument("t", ""));
     for (int page = 0; page < 12; ++page) {
-        device.StartPage();
+        EXPECT_TRUE(device.StartPage());
         EXPECT_EQ(pictures.Draw(device, ui, broken, 0, 0, 0, 0), 0);
         EXPECT_EQ(pictures.Draw(device, ui, dir / "missing.bmp", 0, 0, 0, 0), 0);
-        device.EndPage();
+        EXPECT_TRUE(device.EndPage());
     }
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text, "StretchDIBits Failed");

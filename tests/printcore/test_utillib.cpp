@@ -83,7 +83,7 @@ TEST(UtilityLibrary, QuestionAskedAndAnswerRemembered) {
     // Texts longer than the record's fields are cut to them.
     r.caption = std::string(60, 'C');
     r.question = std::string(400, 'Q');
-    lib.AskQuestion(r, ui);
+    EXPECT_TRUE(lib.AskQuestion(r, ui));
     EXPECT_EQ(ui.shown.back().caption.size(), 40u);
     EXPECT_EQ(ui.shown.back().text.size(), 299u);
     EXPECT_EQ(lib.LookUpDefinition("plaintiff"), "");
@@ -96,7 +96,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
     int calls = 0;
     qv::BuiltInUtilityLibrary lib(dir.path(), [&](qv::EsignSettings& e, std::string& cert) {
         ++calls;
-        e.SetText(0, 61, "Pat Reporter");
+        e.setSignerName("Pat Reporter");
         e.setOpenPassword("new-secret");
         cert = "me.p12";
         return calls == 1;  // the second time the user cancels
@@ -114,7 +114,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
     EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf").size(), 423u);
 
     std::string before = qvtest::ReadFile(dir / "esign.atf");
-    qv::WriteCertificateSetting(dir.path(), "/other.p12");
+    EXPECT_TRUE(qv::WriteCertificateSetting(dir.path(), "/other.p12"));
     lib.EditSignatureSettings(ui);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf"), before);

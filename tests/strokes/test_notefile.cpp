@@ -355,7 +355,7 @@ struct WriteMarkedFixture {
         for (const auto& s : Strokes("ABCD")) img += Raw(s.bytes[0], s.bytes[1], s.bytes[2]);
         dir.Write("SMITH.NOT", img);
         dir.Write("SMITH.wav", "RIFF-sound-bytes");
-        qv::LoadNoteFile(l.notes, dir.path(), "SMITH", '0', l.ui);
+        EXPECT_TRUE(qv::LoadNoteFile(l.notes, dir.path(), "SMITH", '0', l.ui));
         l.notes.markBegin = 1;
         l.notes.markEnd = 2;
         l.notes.records[1].flags = qv::kNoteTranslated;

@@ -56,7 +56,7 @@ TEST(NotesTool, Notes) {
     dir.Write("SMITH.NOT", image + notestest::Raw(0x1A, 0x1A, 0x1A));  // a filler record ends the steno
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
-    info.SetCh(239, '1');
+    info.setCorrectionMode('1');
     dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
 
     std::string oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
@@ -97,7 +97,7 @@ TEST(NotesTool, NumberStarCorrectsInModesThreeAndFour) {
         dir.Write("SMITH.NOT", image);
         qv::InfoRecord info;
         qv::InitInfoRecord(info);
-        info.SetCh(239, mode);
+        info.setCorrectionMode(mode);
         dir.Write("RJONES.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size()));
         for (int run = 0; run < 2; ++run) {
             auto lines = Tool({"notes", dir / "SMITH.NOT", "--inf", dir / "RJONES.INF"});

@@ -428,7 +428,7 @@ TEST(Sections, TitleSectionUsesItsFlagsUntilOff) {
 
 TEST(Sections, ExhibitFlagsAndBox) {
     Job run;
-    std::memcpy(run.info.CharPtr(qv::InfoRecord::kExhibitFlags), "YYYNN", 5);
+    std::memcpy(run.info.sectionFlagsField(qv::InfoRecord::kExhibitFlags), "YYYNN", 5);
     run.Read({".EX", "e1", ".EX OFF", ".PA", "b"});
     EXPECT_EQ(run.At("e1").formatState, 0x40 | 0x10);
     EXPECT_EQ(run.At("e1").modeFlags & 0x20, 0x20);
@@ -438,7 +438,7 @@ TEST(Sections, ExhibitFlagsAndBox) {
 
 TEST(Sections, OtherSectionAndPendingLineNumberChoice) {
     Job run;
-    std::memcpy(run.info.CharPtr(qv::InfoRecord::kOtherFlags), "YNYYY", 5);
+    std::memcpy(run.info.sectionFlagsField(qv::InfoRecord::kOtherFlags), "YNYYY", 5);
     // .LN given while the format change is pending wins over the section's flag 2.
     run.Read({".OT", "o1", ".OT OFF", ".LN OFF", ".PA", "b"});
     EXPECT_EQ(run.At("o1").formatState, 0x20 | 0x04);

@@ -270,9 +270,9 @@ TEST(JobDictDialog, PlacedBesideTheStrokesOrAtTheRightEdge) {
 
 TEST(LookupTemplates, TheTextGoesInUrlEncodedAndTheResultIsOpenedDirectly) {
     qv::EditSettings settings;
-    settings.SetText(qv::kGeneralLookupOffset, qv::kLookupTemplateSize, "https://search.example/?q=xyzxyzxyz&x=1");
-    settings.SetText(qv::kMedicalLookupOffset, qv::kLookupTemplateSize, "https://med.example/xyzxyzxyz/xyzxyzxyz");
-    settings.SetText(qv::kDrugLookupOffset, qv::kLookupTemplateSize, "https://drug.example/");
+    settings.setGeneralLookup("https://search.example/?q=xyzxyzxyz&x=1");
+    settings.setMedicalLookup("https://med.example/xyzxyzxyz/xyzxyzxyz");
+    settings.setDrugLookup("https://drug.example/");
     std::vector<std::string> opened;
     auto open = [&](const std::string& target) {
         opened.push_back(target);

@@ -138,7 +138,7 @@ TEST(NotesPrint, PdfCommandWritesTheFileBesideTheNotes) {
     qv::StenoSettings saved;
     ASSERT_GT(saved.Load(f.dir / qv::StenoSettings::kFileName), 0);
     EXPECT_EQ(saved.pdfFileName(), "NOTES");
-    EXPECT_EQ(saved.I32(506), 2);
+    EXPECT_EQ(saved.columns(), 2);
     // The Print command opens the same dialog without "Export to PDF".
     f.dialogs.editPrint = nullptr;
     f.v().Run(kCmdPrint);

@@ -142,7 +142,7 @@ TEST(Close, MergesThePersonalBatchWhenUpdatingIsOn) {
         ASSERT_TRUE(batch.Append(r));
     }
     f.jobState().personalBatchAdded = true;
-    f.settings().SetI32(558, 1);
+    f.settings().setUpdatePersonalDictionary(1);
     f.v().Run(kCmdClose);
     EXPECT_TRUE(f.ui.Saw("Personal Dictionary Updated."));
     ASSERT_TRUE(f.Open());
@@ -155,7 +155,7 @@ TEST(Close, WithoutUpdatingThePersonalDictionaryStaysAsItWas) {
     f.WriteNotes({St("STPH"), St("KAT"), St("-T")});
     ASSERT_TRUE(f.Open());
     f.jobState().personalBatchAdded = true;
-    f.settings().SetI32(558, 0);
+    f.settings().setUpdatePersonalDictionary(0);
     std::string before = qvtest::ReadFile(f.dir / "RJONES.PER");
     f.v().Run(kCmdClose);
     EXPECT_FALSE(f.ui.Saw("Personal Dictionary Updated."));
@@ -266,7 +266,7 @@ TEST(DigitKeys, AddTheStrokesUpToTheCaretToTheJobDictionary) {
     EXPECT_TRUE(f.v().jobState().changed);
     // "2" at record 2 takes records 1 and 2; with Fast Edit and translation on, the
     // Home search runs at once (no untranslate is left: the message).
-    f.settings().SetI32(56, 1);
+    f.settings().setHomeStopsAtUntranslates(1);
     f.Key('o', true);
     f.Key('f');
     ASSERT_TRUE(f.v().fastEdit());

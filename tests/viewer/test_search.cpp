@@ -48,9 +48,9 @@ void Steno(ViewerFixture& f, std::initializer_list<const char*> strokes) {
 }
 
 void Home(ViewerFixture& f, int flags, int untranslates, int jobBreaks) {
-    f.settings().SetI32(52, flags);
-    f.settings().SetI32(56, untranslates);
-    f.settings().SetI32(60, jobBreaks);
+    f.settings().setHomeStopsAtFlags(flags);
+    f.settings().setHomeStopsAtUntranslates(untranslates);
+    f.settings().setHomeStopsAtJobBreaks(jobBreaks);
     f.Key(Key::Home);
 }
 

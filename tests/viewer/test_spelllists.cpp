@@ -166,7 +166,7 @@ TEST(Lookup, OnlyWebAddressesAreOpened) {
     };
     for (const auto& c : cases) {
         qv::EditSettings settings;
-        settings.SetText(qv::kGeneralLookupOffset, qv::kLookupTemplateSize, c.templ);
+        settings.setGeneralLookup(c.templ);
         qv::ScriptedUserInterface ui;
         int calls = 0;
         bool r = qv::RunLookup(settings, qv::LookupKind::General, "x", ui, [&](const std::string&) {
@@ -197,7 +197,7 @@ TEST(Lookup, TheBrowserIsStartedWithoutAShell) {
     ::setenv("PATH", (bin + ":" + saved).c_str(), 1);
 
     qv::EditSettings settings;
-    settings.SetText(qv::kDrugLookupOffset, qv::kLookupTemplateSize, "https://drug.example/find?name=xyzxyzxyz");
+    settings.setDrugLookup("https://drug.example/find?name=xyzxyzxyz");
     qv::ScriptedUserInterface ui;
     std::string marker = dir / "pwned";
     bool started = qv::RunLookup(settings, qv::LookupKind::Drug, "a b;touch " + marker + " `id` $(id)", ui);

@@ -40,7 +40,9 @@ public:
                              qv::JobDatabase& job) override {
         shown.push_back("CHOOSEJOBDICT");
         if (!chooseJobDictOk) return false;
-        if (!appendFiles.empty()) dialog.Append(appendFiles, state, job, *ui);
+        if (!appendFiles.empty()) {
+            EXPECT_TRUE(dialog.Append(appendFiles, state, job, *ui));
+        }
         dialog.Ok(state, *ui);
         return true;
     }

@@ -71,7 +71,7 @@ TEST(StenoFlow, OpenWhileOpenShowsTheClosedWindowBehindItsDialogs) {
     SampleJob job;
     job.OpenSample();
     // An entry queued for the personal dictionary, so that the close updates it.
-    job.settings().SetI32(558, 1);  // Update Personal Dictionary
+    job.settings().setUpdatePersonalDictionary(1);  // Update Personal Dictionary
     job.CaretTo(65);
     qvtest::WhenModal([](QWidget* w) {
         ASSERT_EQ(w->objectName(), "JOBDICTDLG");

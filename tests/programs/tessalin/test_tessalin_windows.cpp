@@ -254,7 +254,7 @@ TEST(PrintOptionsWindow, InitialStateFollowsTheSettingsFile) {
         OptionsFixture f;
         if (c.stored) {
             qv::TessalinSettings s;
-            s.Load(f.setup.settingsFile);
+            EXPECT_FALSE(s.Load(f.setup.settingsFile));
             c.stored(s);
             ASSERT_GT(s.Save(f.setup.settingsFile), 0);
         }
@@ -744,7 +744,7 @@ TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
     MainFixture f;
     {
         qv::TessalinSettings stored;  // the editing program wrote the legacy printer byte
-        stored.Load(f.dir / "tessalin.atf");
+        EXPECT_FALSE(stored.Load(f.dir / "tessalin.atf"));
         stored.setLegacyPrinter(1);
         ASSERT_TRUE(stored.Save(f.dir / "tessalin.atf"));
     }

@@ -48,7 +48,7 @@ public:
         return std::make_unique<fptest::CapturedRecording>(qv::RecordingDevice::DefaultMeasures(), fonts_,
                                                            &recording);
     }
-    void ShowProgress(const qv::PrintProgress& p) override {
+    void ShowProgress(const qv::VelmarPrintProgress& p) override {
         if (!inJob_) transcripts.push_back(p.transcript);
         inJob_ = true;
         QtVelmarHost::ShowProgress(p);
