@@ -260,14 +260,23 @@ protected:
         return out;
     }
 
-    // The queue's most recent job once `name` has `value`: the scheduler changes a
-    // job's state after the data has gone out, so the state is waited for (up to
-    // `limit`); the attributes last read when the deadline passes.
+    // The queue's most recent job once `name` has `value` and it carries every one of
+    // `wanted`: the scheduler changes a job's state after the data has gone out, and a
+    // busy scheduler can answer for a finished job whose record it has not loaded
+    // again with its state only, so both are waited for (up to `limit`); the
+    // attributes last read when the deadline passes.
     std::map<std::string, std::string> WaitForLastJob(const std::string& queue, const std::string& name,
-                                                      const std::string& value, std::chrono::milliseconds limit) {
+                                                      const std::string& value, std::chrono::milliseconds limit,
+                                                      const std::vector<std::string>& wanted = {}) {
         auto end = std::chrono::steady_clock::now() + limit;
+        auto ready = [&](std::map<std::string, std::string>& job) {
+            if (job[name] != value) return false;
+            for (const std::string& w : wanted)
+                if (job.find(w) == job.end()) return false;
+            return true;
+        };
         std::map<std::string, std::string> job = LastJob(queue);
-        while (job[name] != value && std::chrono::steady_clock::now() < end) {
+        while (!ready(job) && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(50ms);
             job = LastJob(queue);
         }
@@ -349,7 +358,9 @@ TEST_F(PrivateCups, PrintsOneJobWithThePageSettings) {
     EXPECT_NEAR(box.urx - box.llx, 1008, 1);
     EXPECT_NEAR(box.ury - box.lly, 612, 1);
 
-    std::map<std::string, std::string> job = WaitForLastJob("Raw1", "job-state", "completed", 60s);
+    std::map<std::string, std::string> job =
+        WaitForLastJob("Raw1", "job-state", "completed", 60s,
+                       {"job-name", "media", "sides", "orientation-requested", "document-format-supplied"});
     std::string seen;
     for (const auto& [name, value] : job) seen += name + "=" + value + "\n";
     SCOPED_TRACE(seen + qvtest::ReadFile(at / "log/error_log"));
