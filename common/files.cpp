@@ -129,16 +129,16 @@ std::string ResolveFileName(const std::string& path) {
     if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
     std::string dir = DirectoryOf(path);
     std::string name = FileNameOf(path);
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    DirectoryHandle d = OpenDirectory(dir);
     if (!d) return path;
     std::string found;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         if (::strcasecmp(e->d_name, name.c_str()) == 0) {
             found = e->d_name;
             break;
         }
     }
-    ::closedir(d);
+    d.reset();
     if (found.empty()) return path;
     return dir.empty() ? found : JoinPath(dir, found);
 }
@@ -256,9 +256,9 @@ std::string TempNameOf(const std::string& path) {
 void RemoveStaleTemporaries(const std::string& path) {
     const std::string dir = DirectoryOf(path);
     const std::string prefix = FileNameOf(path) + ".~";
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    DirectoryHandle d = OpenDirectory(dir);
     if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
+    while (const dirent* e = ::readdir(d.get())) {
         std::string_view name = e->d_name;
         if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
             name.substr(name.size() - 4) != kTempSuffix)
@@ -274,7 +274,6 @@ void RemoveStaleTemporaries(const std::string& path) {
         if (::kill(*pid, 0) == 0 || errno != ESRCH) continue;
         ::unlink(JoinPath(dir, std::string(name)).c_str());
     }
-    ::closedir(d);
 }
 
 std::string TemporaryPathBeside(const std::string& path) { return TempNameOf(path); }

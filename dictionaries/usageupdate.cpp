@@ -10,6 +10,7 @@
 
 #include "common/bytes.h"
 #include "common/files.h"
+#include "common/handles.h"
 #include "common/ui.h"
 #include "dictionaries/mergewriter.h"
 #include "strokes/notefile.h"
@@ -33,15 +34,15 @@ int DayOfFileTime(uint64_t fileTime) {
 
 std::vector<std::string> NoteFilesIn(const std::string& directory) {
     std::vector<std::string> names;
-    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    DirectoryHandle d = OpenDirectory(directory);
     if (!d) return names;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         std::string name = e->d_name;
         if (name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".NOT") == 0 &&
             FileExists(JoinPath(directory, name)))
             names.push_back(name);
     }
-    ::closedir(d);
+    d.reset();
     std::sort(names.begin(), names.end());
     return names;
 }

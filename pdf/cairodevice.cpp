@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/cp1252.h"
+#include "common/integers.h"
 #include "common/text.h"
 #include "render/bitmap.h"
 #include "pdf/cairohandles.h"
@@ -46,14 +47,8 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 std::optional<long long> SourceDateEpoch() {
     const char* v = std::getenv("SOURCE_DATE_EPOCH");
-    if (!v || !*v) return std::nullopt;
-    long long epoch = 0;
-    for (const char* p = v; *p; ++p) {
-        if (*p < '0' || *p > '9') return std::nullopt;
-        epoch = epoch * 10 + (*p - '0');
-        if (epoch > 253402300799LL) return std::nullopt;  // beyond the year 9999
-    }
-    return epoch;
+    if (!v || *v < '0' || *v > '9') return std::nullopt;  // decimal digits only, no sign
+    return ParseInteger<long long>(v, 0, 253402300799LL);  // up to the end of the year 9999
 }
 
 // The finished pages waiting for a painter, shared by the painters: each takes the

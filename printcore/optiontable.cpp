@@ -27,27 +27,24 @@ bool OptionSpec::TakeValue(const std::string& text, OptionValue& out) const {
     out = OptionValue{};
     out.text = text;
     switch (argument) {
-    case OptionArgument::None:
-        return false;
-    case OptionArgument::Text:
-        return true;
-    case OptionArgument::NonEmpty:
-        return !text.empty();
-    case OptionArgument::Integer: {
-        const std::optional<int64_t> n = ParseInteger<int64_t>(text, low, high);
-        if (!n || (!only.empty() && std::find(only.begin(), only.end(), *n) == only.end())) return false;
-        out.number = *n;
-        return true;
-    }
-    case OptionArgument::Choice: {
-        const std::string word = foldCase ? AsciiLower(text) : text;
-        for (const OptionChoice& c : choices)
-            if (word == c.word) {
-                out.number = c.value;
-                return true;
-            }
-        return false;
-    }
+        case OptionArgument::None: return false;
+        case OptionArgument::Text: return true;
+        case OptionArgument::NonEmpty: return !text.empty();
+        case OptionArgument::Integer: {
+            const std::optional<int64_t> n = ParseInteger<int64_t>(text, low, high);
+            if (!n || (!only.empty() && std::find(only.begin(), only.end(), *n) == only.end())) return false;
+            out.number = *n;
+            return true;
+        }
+        case OptionArgument::Choice: {
+            const std::string word = foldCase ? AsciiLower(text) : text;
+            for (const OptionChoice& c : choices)
+                if (word == c.word) {
+                    out.number = c.value;
+                    return true;
+                }
+            return false;
+        }
     }
     return false;
 }

@@ -117,8 +117,8 @@ std::string HelpText(const std::string& before, const std::vector<HelpGroup>& gr
 // of each option's row and its value. False (with `error`) at the first unknown option,
 // missing or bad value.
 [[nodiscard]] bool Walk(const std::vector<const OptionSpec*>& rows, const OptionTableStyle& style,
-          const std::vector<std::string>& options, const std::function<void(size_t, const OptionValue&)>& take,
-          std::string& error);
+                        const std::vector<std::string>& options,
+                        const std::function<void(size_t, const OptionValue&)>& take, std::string& error);
 [[nodiscard]] bool TakesValue(const std::vector<const OptionSpec*>& rows, const std::string& name);
 }  // namespace optiontable
 
@@ -148,8 +148,8 @@ std::vector<std::string> OptionSpellings(const OptionTable<Target>& table) {
 // SplitEditorCommandLine finds them, and the options wherever they stand. False (with
 // `error`) for an unknown option, a missing or bad value, or a stray word.
 template <class Target>
-[[nodiscard]] bool ParseOptionTable(const OptionTable<Target>& table, const std::vector<std::string>& words, Target& out,
-                      std::string& error) {
+[[nodiscard]] bool ParseOptionTable(const OptionTable<Target>& table, const std::vector<std::string>& words,
+                                    Target& out, std::string& error) {
     static_assert(std::is_base_of_v<EditorWords, Target>);
     out = Target{};
     error.clear();

@@ -95,8 +95,8 @@ OptionRow<Line> Valued(std::string name, std::string placeholder, OptionArgument
 template <class Line, class Options>
 OptionRow<Line> Text(std::string name, std::string placeholder, OptionArgument argument,
                      std::optional<std::string> Options::*field, Help help, std::string refusal = {}) {
-    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), argument, std::move(help),
-                                     std::move(refusal));
+    OptionRow<Line> r =
+        Valued<Line>(std::move(name), std::move(placeholder), argument, std::move(help), std::move(refusal));
     r.apply = [field](Line& line, const OptionValue& v) { line.options.*field = v.text; };
     return r;
 }
@@ -105,8 +105,8 @@ OptionRow<Line> Text(std::string name, std::string placeholder, OptionArgument a
 template <class Line, class Options>
 OptionRow<Line> Number(std::string name, std::string placeholder, int64_t low, int64_t high,
                        std::optional<int> Options::*field, Help help, std::string refusal = {}) {
-    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), OptionArgument::Integer,
-                                     std::move(help), std::move(refusal));
+    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), OptionArgument::Integer, std::move(help),
+                                     std::move(refusal));
     r.low = low;
     r.high = high;
     r.apply = [field](Line& line, const OptionValue& v) { line.options.*field = static_cast<int>(v.number); };
@@ -117,8 +117,8 @@ OptionRow<Line> Number(std::string name, std::string placeholder, int64_t low, i
 template <class Line, class Options, class Value>
 OptionRow<Line> Choice(std::string name, std::string placeholder, std::vector<OptionChoice> choices, bool foldCase,
                        std::optional<Value> Options::*field, Help help, std::string refusal = {}) {
-    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), OptionArgument::Choice,
-                                     std::move(help), std::move(refusal));
+    OptionRow<Line> r = Valued<Line>(std::move(name), std::move(placeholder), OptionArgument::Choice, std::move(help),
+                                     std::move(refusal));
     r.choices = std::move(choices);
     r.foldCase = foldCase;
     r.apply = [field](Line& line, const OptionValue& v) { line.options.*field = static_cast<Value>(v.number); };
@@ -151,8 +151,8 @@ OptionRow<Line> Version(Help help) {
 
 template <class Line>
 OptionRow<Line> Record(Help help) {
-    OptionRow<Line> r = Valued<Line>("--record", "FILE", OptionArgument::NonEmpty, std::move(help),
-                                     "--record needs a file name");
+    OptionRow<Line> r =
+        Valued<Line>("--record", "FILE", OptionArgument::NonEmpty, std::move(help), "--record needs a file name");
     r.apply = [](Line& line, const OptionValue& v) { static_cast<PrintProgramCommandLine&>(line).recordFile = v.text; };
     return r;
 }

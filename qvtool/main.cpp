@@ -50,6 +50,8 @@ const qvtool::ToolOption kNoConfidential{"no-confidential"};
 // One row per command: its name, its function, its operands and options (the usage
 // line, the usage error and which options are switches are made from them) and what
 // it prints.
+// Laid out by hand: one row per command, its help on one line.
+// clang-format off
 const qvtool::ToolCommand kCommands[] = {
     {"info", qvtool::CmdInfo, "FILE", {}, {},
      "An information file as the programs open it: one JSON object with the font records (points, height, style, face), the page layout (textWidth, linesPerPage, startPageNumber, the column and gap values), the header and footer texts, version, and the page texts."},
@@ -117,6 +119,7 @@ const qvtool::ToolCommand kCommands[] = {
     {"dct-write", qvtool::CmdDctWrite, "WORDLIST... OUT.dct", {kReplace}, {},
      "Writes a spell-check word list file from plain word lists (UTF-8, one word a line); prints one JSON object with the lines read, the words kept and the blocks written. A read-only OUT.dct is refused unless --replace is given."},
 };
+// clang-format on
 
 int Usage() {
     std::fprintf(stderr, "usage: qvtool COMMAND [ARGS]\ncommands:\n");

@@ -54,6 +54,8 @@ struct Definition {
     const char* text;
 };
 
+// Laid out by hand: two definitions a line, in columns.
+// clang-format off
 const Definition kPersonal[] = {
     {"STKPWHR", "Q."},         {"A*", "A."},
     {"PHRES", "please"},       {"STAEUT", "state"},
@@ -77,6 +79,7 @@ const Definition kPersonal[] = {
     {"TPHRAG", "FLAG"},        {"SKWRO*B", "JOB BRK"},
     {"PWRAEBG", "RT-BREAK"},   {"KAF", "Caf<0233>"},
 };
+// clang-format on
 
 // Names defined for this job (the job dictionary wins over the personal one).
 const Definition kJob[] = {

@@ -6,6 +6,8 @@
 
 namespace qv::viewer {
 
+// Laid out by hand: the keys in rows of a kind.
+// clang-format off
 enum class Key {
     None,
     Character,  // a printable character in `ch` (letters upper-cased)
@@ -16,6 +18,7 @@ enum class Key {
     // Keys foot pedals and extended keyboards send.
     F11, F12, F13, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, F24,
 };
+// clang-format on
 
 struct KeyPress {
     Key key = Key::None;

@@ -238,8 +238,9 @@ TEST(ExportJob, TextAndRtfBesideThePdfWithRedactionAndConfidentialTextAsPrinted)
     for (bool printRedacted : {false, true}) {
         ExportJob job;
         job.host.options.printRedacted = printRedacted;
-        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
         job.Print({"The address is \x0B" "14 Alder Court\x0B.", ".CO ON", "secret line", ".CO OFF", "public line"});
+        // NOLINTEND(bugprone-suspicious-missing-comma)
         const std::string txt = qvtest::ReadFile(job.dir / "job.TXT");
         const std::string rtf = qvtest::ReadFile(job.dir / "job.RTF");
         ASSERT_FALSE(txt.empty()) << job.Told();

@@ -121,6 +121,23 @@ TEST(PdfDevice, DestinationNamesKeepOnlySafeCharacters) {
     EXPECT_TRUE(std::regex_match(qv::DestinationName(every), safe));
 }
 
+// SOURCE_DATE_EPOCH counts only as decimal seconds up to the end of the year 9999;
+// anything else is as if it were not set.
+TEST(PdfDevice, TheEpochIsReadOnlyAsPlainSeconds) {
+    struct Case {
+        const char* value;
+        std::optional<long long> epoch;
+    } cases[] = {
+        {"0", 0},           {"1700000000", 1700000000LL}, {"253402300799", 253402300799LL},
+        {"253402300800", std::nullopt}, {"99999999999999999999999", std::nullopt}, {"", std::nullopt},
+        {"+5", std::nullopt}, {"-1", std::nullopt},          {" 5", std::nullopt},  {"12a", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", c.value);
+        EXPECT_EQ(qv::SourceDateEpoch(), c.epoch) << '"' << c.value << '"';
+    }
+}
+
 // Three pages: an index on page 1 linking forward, a top-level bookmark on page 2, a
 // bookmark under the first on page 3 (with a text that needs encoding) linking back.
 TEST(PdfDevice, OutlineDestinationsAndLinksReadBackCorrectly) {

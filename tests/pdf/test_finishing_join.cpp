@@ -43,11 +43,11 @@ const std::string kA1 = "0 0 m 100 100 l S\n% page A1";
 const std::string kB1 = "0 0 m 200 200 l S\n% B1 draws 3 0 R and 5 0 R only in a comment";
 const std::string kB2 = "0 0 m 300 300 l S\n% page B2";
 
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): an object's text written on two lines
 // One page.
 std::string PartA() {
     return HandMade({"<< /Type /Pages\n   /Kids [ 3 0 R ]\n   /Count 1\n>>",
                      "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
-                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one object written on two lines
                      "<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ 0 0 612 792 ]\n   /Contents 4 0 R\n"
                      "   /Resources << >>\n>>",
                      Stream(kA1, 5), std::to_string(kA1.size()), "<< /Title (Part A) >>"},
@@ -58,7 +58,6 @@ std::string PartA() {
 std::string PartB() {
     return HandMade({"<< /Type /Pages\n   /Kids [ 3 0 R 7 0 R ]\n   /Count 2\n>>",
                      "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
-                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one object written on two lines
                      "<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ 0 0 612 792 ]\n   /Contents 4 0 R\n"
                      "   /Resources 8 0 R\n>>",
                      Stream(kB1, 5), std::to_string(kB1.size()), "<< /Title (Part B) >>",
@@ -69,6 +68,7 @@ std::string PartB() {
                      Stream(kB2, 10), std::to_string(kB2.size())},
                     2, 6);
 }
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 TEST(JoinDrawnDocuments, PagesComeInOrderWithEveryReferenceRenumberedAndNothingElse) {
     std::string joined;

@@ -22,54 +22,51 @@ using Parse = std::function<bool(const std::vector<std::string>&, Line&, std::st
 // Arguments a row must take, and ones it must refuse, made from its kind.
 inline std::vector<std::string> ValidArguments(const qv::OptionSpec& row) {
     switch (row.argument) {
-    case qv::OptionArgument::None:
-        return {};
-    case qv::OptionArgument::Text:
-        return {"x", "", "with blanks", "--looks-like-an-option"};
-    case qv::OptionArgument::NonEmpty:
-        return {"x", "with blanks"};
-    case qv::OptionArgument::Integer: {
-        std::vector<std::string> valid;
-        if (row.only.empty()) {
-            valid = {std::to_string(row.low), std::to_string(row.high), "+" + std::to_string(row.low)};
-        } else {
-            for (int64_t n : row.only) valid.push_back(std::to_string(n));
+        case qv::OptionArgument::None: return {};
+        case qv::OptionArgument::Text: return {"x", "", "with blanks", "--looks-like-an-option"};
+        case qv::OptionArgument::NonEmpty: return {"x", "with blanks"};
+        case qv::OptionArgument::Integer: {
+            std::vector<std::string> valid;
+            if (row.only.empty()) {
+                valid = {std::to_string(row.low), std::to_string(row.high), "+" + std::to_string(row.low)};
+            } else {
+                for (int64_t n : row.only) valid.push_back(std::to_string(n));
+            }
+            return valid;
         }
-        return valid;
-    }
-    case qv::OptionArgument::Choice: {
-        std::vector<std::string> valid;
-        for (const qv::OptionChoice& c : row.choices) {
-            valid.push_back(c.word);
-            if (row.foldCase) valid.push_back(qv::AsciiUpper(c.word));
+        case qv::OptionArgument::Choice: {
+            std::vector<std::string> valid;
+            for (const qv::OptionChoice& c : row.choices) {
+                valid.push_back(c.word);
+                if (row.foldCase) valid.push_back(qv::AsciiUpper(c.word));
+            }
+            return valid;
         }
-        return valid;
-    }
     }
     return {};
 }
 
 inline std::vector<std::string> InvalidArguments(const qv::OptionSpec& row) {
     switch (row.argument) {
-    case qv::OptionArgument::None:
-    case qv::OptionArgument::Text:
-        return {};
-    case qv::OptionArgument::NonEmpty:
-        return {""};
-    case qv::OptionArgument::Integer: {
-        std::vector<std::string> invalid = {std::to_string(row.low - 1), std::to_string(row.high + 1), "x", "",
-                                            "1x", " " + std::to_string(row.low)};
-        for (int64_t n = row.low; n <= row.high && !row.only.empty() && row.high - row.low < 1000; ++n)
-            if (std::find(row.only.begin(), row.only.end(), n) == row.only.end()) invalid.push_back(std::to_string(n));
-        return invalid;
-    }
-    case qv::OptionArgument::Choice: {
-        std::vector<std::string> invalid = {"no-such-choice", ""};
-        if (!row.foldCase)
-            for (const qv::OptionChoice& c : row.choices)
-                if (qv::AsciiUpper(c.word) != c.word) invalid.push_back(qv::AsciiUpper(c.word));
-        return invalid;
-    }
+        case qv::OptionArgument::None:
+        case qv::OptionArgument::Text: return {};
+        case qv::OptionArgument::NonEmpty: return {""};
+        case qv::OptionArgument::Integer: {
+            std::vector<std::string> invalid = {
+                std::to_string(row.low - 1),  std::to_string(row.high + 1), "x", "", "1x",
+                " " + std::to_string(row.low)};
+            for (int64_t n = row.low; n <= row.high && !row.only.empty() && row.high - row.low < 1000; ++n)
+                if (std::find(row.only.begin(), row.only.end(), n) == row.only.end())
+                    invalid.push_back(std::to_string(n));
+            return invalid;
+        }
+        case qv::OptionArgument::Choice: {
+            std::vector<std::string> invalid = {"no-such-choice", ""};
+            if (!row.foldCase)
+                for (const qv::OptionChoice& c : row.choices)
+                    if (qv::AsciiUpper(c.word) != c.word) invalid.push_back(qv::AsciiUpper(c.word));
+            return invalid;
+        }
     }
     return {};
 }
@@ -183,15 +180,14 @@ void ExpectHelpNamesEveryRow(const qv::OptionTable<Line>& table, const std::stri
         size_t at = 0;
         for (; at < lines.size(); ++at) {
             const std::string& l = lines[at];
-            if (l.rfind(column, 0) == 0 && (l.size() == column.size() || l.compare(column.size(), 2, "  ") == 0))
-                break;
+            if (l.rfind(column, 0) == 0 && (l.size() == column.size() || l.compare(column.size(), 2, "  ") == 0)) break;
         }
         ASSERT_LT(at, lines.size()) << "no help line starts with '" << column << "'";
         EXPECT_TRUE(owned.insert(at).second) << "two rows on one help line";
         // The help lines: the first beside the column or below it, the rest below.
         std::string beside = lines[at].substr(column.size());
         beside.erase(0, beside.find_first_not_of(' ') == std::string::npos ? beside.size()
-                                                                             : beside.find_first_not_of(' '));
+                                                                           : beside.find_first_not_of(' '));
         size_t next = at + 1;
         for (size_t h = 0; h < row->help.size(); ++h) {
             if (h == 0 && !beside.empty()) {

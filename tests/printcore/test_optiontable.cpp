@@ -47,8 +47,8 @@ qv::OptionTable<Line> Table(bool rowRefusals) {
     qv::OptionRow<Line> color = Row("--color", qv::OptionArgument::None, {"in color"},
                                     [](Line& l, const qv::OptionValue& v) { l.color = v.on; });
     color.off = "--mono";
-    qv::OptionRow<Line> name = Row("--name", qv::OptionArgument::NonEmpty, {},
-                                   [](Line& l, const qv::OptionValue& v) { l.name = v.text; });
+    qv::OptionRow<Line> name =
+        Row("--name", qv::OptionArgument::NonEmpty, {}, [](Line& l, const qv::OptionValue& v) { l.name = v.text; });
     name.placeholder = "TEXT";
     name.refusal = "--name needs a name";
     qv::OptionRow<Line> count = Row("--count", qv::OptionArgument::Integer, {"even, 2 to 6"},
@@ -105,9 +105,8 @@ TEST(OptionTable, ParsesEachKindOfOption) {
     const qv::OptionTable<Line> table = Table(true);
     Line l;
     std::string error;
-    ASSERT_TRUE(qv::ParseOptionTable(table, {"-q", "job=A", "B", "--mono", "--name=x=y", "--count", "+4", "--side",
-                                             "LEFT", "/PDF"},
-                                     l, error))
+    ASSERT_TRUE(qv::ParseOptionTable(
+        table, {"-q", "job=A", "B", "--mono", "--name=x=y", "--count", "+4", "--side", "LEFT", "/PDF"}, l, error))
         << error;
     EXPECT_EQ(l.job, "A B");
     EXPECT_TRUE(l.pdfAtStart);
@@ -157,10 +156,10 @@ TEST(OptionTable, RefusalsInTheTablesWords) {
 TEST(OptionTable, HandMadeTablePassesTheRowChecks) {
     for (bool own : {true, false}) {
         const qv::OptionTable<Line> table = Table(own);
-        optiontest::ExpectEveryRowParses<Line>(
-            table, [&table](const std::vector<std::string>& w, Line& l, std::string& e) {
-                return qv::ParseOptionTable(table, w, l, e);
-            });
+        optiontest::ExpectEveryRowParses<Line>(table,
+                                               [&table](const std::vector<std::string>& w, Line& l, std::string& e) {
+                                                   return qv::ParseOptionTable(table, w, l, e);
+                                               });
         optiontest::ExpectHelpNamesEveryRow(table, qv::OptionHelpText(table));
     }
     EXPECT_EQ(qv::OptionSpellings(Table(true)),

@@ -11,7 +11,11 @@
 namespace {
 
 qvtool::ToolCommand Demo() {
-    return {"demo", nullptr, "FILE", {{"inf", "FILE"}, {"replace"}, {"per", "FILE", true}}, {{"all", nullptr, true}},
+    return {"demo",
+            nullptr,
+            "FILE",
+            {{"inf", "FILE"}, {"replace"}, {"per", "FILE", true}},
+            {{"all", nullptr, true}},
             "what demo prints"};
 }
 

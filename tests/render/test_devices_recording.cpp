@@ -221,7 +221,7 @@ TEST(Recording, ReplayMapsTheRecordedIdsToTheNewOnes) {
     std::vector<std::string> want = {
         "{\"op\":\"StartDocument\",\"name\":\"x\",\"outputFile\":\"out.pdf\"}",
         "{\"op\":\"StartPage\"}",
-        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one record written on two lines
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma): a record written on two lines
         "{\"op\":\"CreateFont\",\"height\":-50,\"width\":0,\"weight\":0,\"italic\":false,\"underline\":false,"
         "\"strikeout\":false,\"charset\":0,\"pitch\":0,\"face\":\"Arial\",\"id\":1}",
         "{\"op\":\"SelectFont\",\"id\":1}",
@@ -231,6 +231,7 @@ TEST(Recording, ReplayMapsTheRecordedIdsToTheNewOnes) {
         "{\"op\":\"SetBookmark\",\"parent\":1,\"text\":\"B\",\"id\":2}",
         "{\"op\":\"EndPage\"}",
     };
+        // NOLINTEND(bugprone-suspicious-missing-comma)
     std::vector<std::string> got(device.Lines().begin() + 1, device.Lines().end());
     EXPECT_EQ(got, want);
 }

@@ -10,6 +10,8 @@
 namespace {
 
 TEST(CodeTags, DecodeOneTag) {
+    // Laid out by hand: the cases in rows of a kind.
+    // clang-format off
     struct {
         std::string text;
         int length;
@@ -21,6 +23,7 @@ TEST(CodeTags, DecodeOneTag) {
         {"<x4", 0, -1},       {"<0065", 0, -1},       {"x41>", 0, -1},     {"<y41>", 0, -1},
         {"<1065>", 0, -1},    {"", 0, -1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         uint8_t v = 0xEE;
         EXPECT_EQ(qv::DecodeCodeTag(c.text, v), c.length) << c.text;

@@ -178,8 +178,9 @@ TEST(VolumeTable, SingleVolumeAndNoInformationFile) {
 
 TEST(VolumeTable, StatedPagesLabelsRedactionAndTimeAdjustment) {
     // The first volume starts on page 3 but states page 1.
-    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
     std::vector<std::string> lines = {".PN 3", ".FP 1", ".VL 1", ".TS 15", "title \x0B" "secret\x0B"};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (int p = 2; p <= 6; ++p) {
         lines.push_back(".PA");
         lines.push_back("page " + std::to_string(p));

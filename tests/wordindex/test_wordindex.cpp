@@ -334,9 +334,10 @@ TEST_P(WordIndexTest, BothLookupsBuildTheSameIndex) {
     // blocks small enough to span several and to run out before the end.
     std::mt19937 rng(7);
     std::vector<std::string> vocab;
-    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the literal is split to end the \xC9 escape
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the literal is split to end the \xC9 escape
     const char* stems[] = {"court", "Smith", "NASA", "e-mail", "$100", "42", "caf\xE9", "\xC9" "cole", "McDonald",
                            "witness", "o'clock", "exhibit", "the", "and"};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const char* s : stems) vocab.emplace_back(s);
     for (int k = 0; k < 300; ++k) vocab.push_back("w" + std::to_string(k * 7919 % 1000));
     std::vector<std::string> lines;
