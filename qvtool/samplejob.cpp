@@ -36,7 +36,10 @@ std::string Companion(int seconds, const std::string& lead) {
 }
 
 // The designators match the question and answer patterns of a default information
-// record: four blanks, "Q." or "A.", three blanks.
+// record: four blanks, "Q." or "A.", three blanks. Every line, designator included,
+// keeps within the information file's 60 characters per line, as an editor wraps
+// them: with left time stamps a numbered line of 60 characters already reaches the
+// right edge of a letter page in a PDF.
 const char kQ[] = "    Q.   ";
 const char kA[] = "    A.   ";
 
@@ -80,7 +83,7 @@ std::vector<Line> Transcript() {
         {"Had the brakes on that truck been inspected?", "The log says they were checked the Friday before."},
         {"Did you make that entry in the log yourself?", "No, the mechanic did. I only signed the sheet."},
         {"Who is the mechanic?", "Dale Whitford. He has been with us since 2019."},
-        {"Did Mr. Whitford tell you anything about the brakes?", "Only that the pads were due by the end of the month."},
+        {"Did Mr. Whitford say anything about the brakes?", "Only that the pads were due by month's end."},
     };
     int n = 0;
     for (auto& p : qa) {

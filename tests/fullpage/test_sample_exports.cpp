@@ -14,6 +14,7 @@
 
 #include "common/cp1252.h"
 #include "common/files.h"
+#include "render/recording.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -209,6 +210,63 @@ TEST(SampleTimeStamps, InThePageImageAsPrintedAndNotForLitigationSupport) {
     EXPECT_FALSE(std::regex_search(lit, std::regex(R"(\d\d:\d\d:\d\d)")));
     EXPECT_EQ(lit.find("Northgate Reporting"), std::string::npos) << "no footers";
     EXPECT_EQ(lit.find("SMITH v. ACME"), std::string::npos) << "no headers";
+}
+
+// Where the ink of every drawn text ends: the replayed recording's texts measured with
+// the fonts it selects, up to the last glyph that is not a blank.
+class InkExtent : public qv::RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    void DrawText(int x, int y, const std::string& text) override {
+        const size_t last = text.find_last_not_of(' ');
+        if (last != std::string::npos) Note(x + TextExtent(text.substr(0, last + 1)).width, text);
+        RecordingDevice::DrawText(x, y, text);
+    }
+    void DrawTextAdvances(int x, int y, const std::string& text, const std::vector<int>& advances) override {
+        const size_t last = text.find_last_not_of(' ');
+        if (last != std::string::npos) {
+            long long end = x;
+            for (size_t i = 0; i < last && i < advances.size(); ++i) end += advances[i];
+            Note(static_cast<int>(end) + TextExtent(text.substr(last, 1)).width, text);
+        }
+        RecordingDevice::DrawTextAdvances(x, y, text, advances);
+    }
+    int rightmost = 0;
+    std::string rightmostText;
+
+private:
+    void Note(int end, const std::string& text) {
+        if (end <= rightmost) return;
+        rightmost = end;
+        rightmostText = text;
+    }
+};
+
+// The sample job's every line keeps on the paper with time stamps on either side or
+// none: the last glyph of the longest numbered line ends inside the sheet's width.
+TEST(SampleTimeStamps, EveryLineEndsOnThePaper) {
+    qvtest::TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
+    for (const char* side : {"none", "left", "right"}) {
+        const std::string name = std::string("ink-") + side + ".jsonl";
+        ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar",
+                                     {"job=SMITH.WRK", "--record", name, "--time-stamps", side, "--no-word-index-pdf"},
+                                     out, err, "", dir.path()),
+                  0)
+            << err;
+        const std::string recording = qvtest::ReadFile(dir / name);
+        qv::PageMeasures m;
+        ASSERT_TRUE(qv::RecordedPageMeasures(recording, m)) << side;
+        InkExtent ink(m);
+        std::string error;
+        ASSERT_TRUE(qv::ReplayRecording(recording, ink, "", error)) << side << ": " << error;
+        // The longest lines do reach the right part of the page.
+        EXPECT_GT(ink.rightmost, m.physicalWidth / 2) << side;
+        // Drawing positions count from the printable area's corner.
+        EXPECT_LE(ink.rightmost + m.marginLeft, m.physicalWidth)
+            << side << ": \"" << ink.rightmostText << "\" runs past the edge of the paper";
+    }
 }
 
 // A transcript of two volumes whose pages start again at 1: the litigation-support
