@@ -44,8 +44,10 @@ void JobAudio::Load(const std::string& job) {
         sound = false;
     } else {
         recordingName_ = FileNameOf(wav);
-        if (player_.Open(wav, times_)) soundRate_ = player_.format().avgBytesPerSec;
-        else sound = false;
+        if (player_.Open(wav, times_))
+            soundRate_ = player_.format().avgBytesPerSec;
+        else
+            sound = false;
     }
     if (!times_.time.present() && !times_.avsync.present()) {
         soundMenu_ = false;

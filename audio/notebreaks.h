@@ -13,7 +13,7 @@ namespace qv {
 class NoteFile;
 struct SpecialOutlines;
 
-std::vector<std::string> BreaksReport(const NoteFile& notes, const StrokeTimeFile& time,
-                                      const SpecialOutlines& special, const BreakSettings& settings);
+std::vector<std::string> BreaksReport(const NoteFile& notes, const StrokeTimeFile& time, const SpecialOutlines& special,
+                                      const BreakSettings& settings);
 
 }  // namespace qv

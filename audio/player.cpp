@@ -96,8 +96,10 @@ bool SoundPlayer::OpenCompressed(const std::string& path, const StrokeTimes& tim
     dataSize_ = static_cast<uint32_t>(std::min(bytes, most));
     dataOffset_ = 0;
     bool ok = device_.channels != 0 && format_.samplesPerSec != 0;
-    if (!ok) ui_.Tell(kDeviceMessageCaption, UnplayableFormatText(format_), Icon::Warning);
-    else ok = OpenDevice();
+    if (!ok)
+        ui_.Tell(kDeviceMessageCaption, UnplayableFormatText(format_), Icon::Warning);
+    else
+        ok = OpenDevice();
     if (!ok) {
         std::string deviceError = std::move(deviceError_);
         Close();
@@ -174,9 +176,7 @@ void SoundPlayer::Close() {
     stretch_.Clear();
 }
 
-int64_t SoundPlayer::OffsetBytes() const {
-    return offsetMs_ * static_cast<int64_t>(format_.avgBytesPerSec) / 1000;
-}
+int64_t SoundPlayer::OffsetBytes() const { return offsetMs_ * static_cast<int64_t>(format_.avgBytesPerSec) / 1000; }
 
 int64_t SoundPlayer::TimeBaseSeconds() const {
     const uint8_t* first = times_->time.First();
@@ -289,8 +289,9 @@ bool SoundPlayer::StreamFrames(int64_t first, int64_t last) {
     for (WaveHeader& h : headers_) h.queued = false;
     const uint64_t perBlock = FramesPerBlock(format_);
     streamStart_ = static_cast<uint32_t>(static_cast<uint64_t>(first) / perBlock * format_.blockAlign);
-    streamEnd_ = last >= sound_.frames() ? dataSize_
-                                         : static_cast<uint32_t>(static_cast<uint64_t>(last) / perBlock * format_.blockAlign);
+    streamEnd_ = last >= sound_.frames()
+                     ? dataSize_
+                     : static_cast<uint32_t>(static_cast<uint64_t>(last) / perBlock * format_.blockAlign);
     queued_ = 0;
     streamFirstFrame_ = first;
     streamLastFrame_ = std::max(first, last);

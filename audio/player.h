@@ -28,8 +28,7 @@ class UserInterface;
 inline constexpr const char* kNoWaveFileCaption = "Quorvanta - No Wave File";
 inline constexpr const char* kNoWaveFileText = "I cannot find the .WAV file.";
 inline constexpr const char* kCantPlayCaption = "Quorvanta - Can't Play Sound";
-inline constexpr const char* kCantPlayText =
-    "There is no sound file (.WAV) or\ntime file (.TIM or .AVS) for this job.";
+inline constexpr const char* kCantPlayText = "There is no sound file (.WAV) or\ntime file (.TIM or .AVS) for this job.";
 inline constexpr const char* kCorruptWavCaption = "Corrupt WAV File";
 inline constexpr const char* kCorruptWavText =
     "The sound file (WAV) appears to be corrupted.\nIf this is a very important file, it is recommended\n that "

@@ -145,8 +145,7 @@ int64_t SoundFile::Read(const WaveFormat& device, uint8_t* out, int64_t count) {
         const size_t n = static_cast<size_t>(got) * device.channels;
         if (device.bitsPerSample == 8) {
             // Unsigned 8-bit: the library gives the sample shifted into the high byte.
-            for (size_t i = 0; i < n; ++i)
-                out[i] = static_cast<uint8_t>((impl_->shorts[i] >> 8) + 0x80);
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((impl_->shorts[i] >> 8) + 0x80);
         } else {
             std::memcpy(out, impl_->shorts.data(), n * sizeof(short));
         }

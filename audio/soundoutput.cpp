@@ -25,8 +25,7 @@ bool BufferDoneQueue::TryTake(BufferDoneEvent& e) {
 
 bool BufferDoneQueue::WaitTake(BufferDoneEvent& e, int timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!ready_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !events_.empty(); }))
-        return false;
+    if (!ready_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !events_.empty(); })) return false;
     e = events_.front();
     events_.pop_front();
     return true;

@@ -46,9 +46,7 @@ int64_t StrokeTimeFile::IndexOf(const uint8_t* record) const {
     return (record - (Bytes() + kHeaderSize)) / static_cast<int64_t>(kRecordSize);
 }
 
-uint8_t StrokeTimeFile::HeaderLastByte() const {
-    return present() ? Bytes()[kHeaderSize - 1] : 0;
-}
+uint8_t StrokeTimeFile::HeaderLastByte() const { return present() ? Bytes()[kHeaderSize - 1] : 0; }
 
 void LoadStrokeTimeFile(const std::string& path, StrokeTimeFile& out) {
     out.Clear();

@@ -80,8 +80,7 @@ BreakSettings BreakSettingsFrom(const EditSettings& edit) {
 }
 
 std::vector<std::string> BreaksReport(const uint8_t* records, size_t strokeCount, const StrokeTimeFile& time,
-                                      const std::vector<BreakOutline>& breakOutlines,
-                                      const BreakSettings& settings) {
+                                      const std::vector<BreakOutline>& breakOutlines, const BreakSettings& settings) {
     std::vector<std::string> lines;
     if (!time.present() || strokeCount == 0) return lines;
     const int64_t lastStroke = static_cast<int64_t>(strokeCount) - 1;

@@ -44,7 +44,6 @@ struct BreakOutline {
 // The report's lines, in order. `records` are the note file's records (4 bytes each,
 // the stroke in the first three), `strokeCount` of them; `time` must be present.
 std::vector<std::string> BreaksReport(const uint8_t* records, size_t strokeCount, const StrokeTimeFile& time,
-                                      const std::vector<BreakOutline>& breakOutlines,
-                                      const BreakSettings& settings);
+                                      const std::vector<BreakOutline>& breakOutlines, const BreakSettings& settings);
 
 }  // namespace qv

@@ -23,8 +23,7 @@ bool ReadAt(std::FILE* f, uint64_t offset, void* buf, size_t n) {
 
 // Looks for a chunk with `id` among the chunks from `from` up to `limit`, skipping
 // others (each padded to an even size). For "RIFF" the form type must match too.
-bool FindChunk(std::FILE* f, uint64_t from, uint64_t limit, const char* id, const char* formType,
-               ChunkHead& out) {
+bool FindChunk(std::FILE* f, uint64_t from, uint64_t limit, const char* id, const char* formType, ChunkHead& out) {
     uint64_t pos = from;
     while (pos + 8 <= limit) {
         uint8_t head[8];
@@ -35,8 +34,7 @@ bool FindChunk(std::FILE* f, uint64_t from, uint64_t limit, const char* id, cons
         if (std::memcmp(out.id, id, 4) == 0) {
             if (!formType) return true;
             uint8_t form[4];
-            if (out.size >= 4 && ReadAt(f, out.contents, form, 4) && std::memcmp(form, formType, 4) == 0)
-                return true;
+            if (out.size >= 4 && ReadAt(f, out.contents, form, 4) && std::memcmp(form, formType, 4) == 0) return true;
         }
         pos = out.contents + out.size + (out.size & 1);
     }

@@ -31,17 +31,16 @@ struct WaveFormat {
 
 // Where the wave data lies in the file.
 struct WavLayout {
-    bool riffWave = false;  // a RIFF chunk of form type "WAVE" was found
-    bool hasFormat = false; // a "fmt " chunk was found and holds the format fields
-    bool hasData = false;   // a "data" chunk was found
+    bool riffWave = false;   // a RIFF chunk of form type "WAVE" was found
+    bool hasFormat = false;  // a "fmt " chunk was found and holds the format fields
+    bool hasData = false;    // a "data" chunk was found
     WaveFormat format;
     uint32_t dataOffset = 0;  // file offset of the "data" chunk's contents
     uint32_t dataSize = 0;    // their size (never past the end of the file)
 };
 
 // The texts for chunks that cannot be found.
-inline constexpr const char* kMissingFormatChunk =
-    "The sound file (WAV) has no format description (\"fmt \" chunk).";
+inline constexpr const char* kMissingFormatChunk = "The sound file (WAV) has no format description (\"fmt \" chunk).";
 inline constexpr const char* kMissingDataChunk = "The sound file (WAV) has no sound data (\"data\" chunk).";
 // Caption of the plain box these are shown in.
 inline constexpr const char* kWaveErrorCaption = "Error";

@@ -10,16 +10,16 @@
 
 #include <cmath>
 #include <ctime>
-#include <unistd.h>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "audio/jobaudio.h"
 #include "audio/soundoutput.h"
+#include "bench/benchrequire.h"
 #include "common/files.h"
 #include "common/ui.h"
-#include "bench/benchrequire.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string SpeechWav() {
         double v = 0;
         for (int h = 1; h <= 12; ++h) v += std::sin(2 * pi * h * phase) / h;
         double syllable = 0.5 + 0.5 * std::sin(2 * pi * 4.0 * t);  // four syllables a second
-        double pause = std::fmod(t, 3.0) < 0.4 ? 0.05 : 1.0;         // a short pause every three seconds
+        double pause = std::fmod(t, 3.0) < 0.4 ? 0.05 : 1.0;       // a short pause every three seconds
         int s = static_cast<int>(4000 * v * syllable * pause + noise(rng));
         Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(s, -32767, 32767))));
     }

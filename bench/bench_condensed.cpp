@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench/benchrequire.h"
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/integers.h"
@@ -17,7 +18,6 @@
 #include "pdf/pdfdevice.h"
 #include "transcript/pages.h"
 #include "transcript/reader.h"
-#include "bench/benchrequire.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ int Pages() {
 // Question and answer lines over a vocabulary with a long tail, so the index holds
 // many distinct words as a real deposition's does.
 std::string GenerateTranscript() {
-    static const char* common[] = {"the", "and", "you", "that", "was", "what", "did", "to", "of", "in", "it", "on",
-                                   "at", "is", "were", "your", "have", "with", "about", "when"};
+    static const char* common[] = {"the", "and", "you", "that", "was",  "what", "did",  "to",   "of",    "in",
+                                   "it",  "on",  "at",  "is",   "were", "your", "have", "with", "about", "when"};
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<int> pickCommon(0, 19), pickLen(4, 10), pickLetter(0, 25), coin(0, 9);
     std::geometric_distribution<int> rare(0.0005);

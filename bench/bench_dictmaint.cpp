@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchrequire.h"
 #include "common/files.h"
 #include "common/ui.h"
 #include "dictionaries/batchfile.h"
 #include "dictionaries/batchupdate.h"
 #include "dictionaries/dictexchange.h"
 #include "tests/support/plover.h"
-#include "bench/benchrequire.h"
 
 namespace {
 
@@ -57,8 +57,9 @@ void BM_ImportOpenStenoDictionary(benchmark::State& state) {
         entries = report.written;
     }
     state.counters["entries"] = static_cast<double>(entries);
-    state.counters["entries/s"] = benchmark::Counter(static_cast<double>(entries) * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(entries) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ImportOpenStenoDictionary)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "bench/benchrequire.h"
+#include "benchtext.h"
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/integers.h"
@@ -15,8 +17,6 @@
 #include "fullpage/batch.h"
 #include "fullpage/printflow.h"
 #include "fullpage/printjob.h"
-#include "benchtext.h"
-#include "bench/benchrequire.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ std::string Transcript(int pages) {
 }
 
 void BM_PrintTranscriptToPdf(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("qv-bench-fullpage-" + std::to_string(getpid())))
-                          .string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("qv-bench-fullpage-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/home");
     setenv("QVHOME", (dir + "/home").c_str(), 1);
     std::filesystem::path old = std::filesystem::current_path();
@@ -64,7 +64,8 @@ void BM_PrintTranscriptToPdf(benchmark::State& state) {
     qv::InfoRecord info;
     qv::InitInfoRecord(info);
     info.bytes[383] = '8';
-    qvbench::Require(qv::ReplaceFile("BENCH.INF", std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
+    qvbench::Require(qv::ReplaceFile("BENCH.INF",
+                                     std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
                      "ReplaceFile BENCH.INF");
 
     qv::VelmarCommandLine cl;

@@ -33,22 +33,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/benchrequire.h"
+#include "benchtext.h"
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/integers.h"
 #include "common/settings.h"
 #include "pdf/finishing.h"
-#include "benchtext.h"
-#include "bench/benchrequire.h"
 
 #ifndef QV_BINARY_DIR
 #define QV_BINARY_DIR "."
@@ -194,7 +194,7 @@ struct Variant {
     bool index;
     bool encrypt;
     bool sign;
-    bool filing = false;  // a PDF for filing (esign.atf's encryption is then not applied)
+    bool filing = false;     // a PDF for filing (esign.atf's encryption is then not applied)
     int splitMegabytes = 0;  // "Split at N MB" (0: one file)
 };
 
@@ -230,7 +230,7 @@ void SetSecurity(const std::string& dir, const Variant& v) {
     qv::EsignSettings esign;
     esign.setSignerName("Bench Reporter");
     esign.setEncryptOnlyWithPassword(v.encrypt ? 0 : 1);  // 0: always encrypt
-    esign.setAllowPrinting(1);                  // printing allowed
+    esign.setAllowPrinting(1);                            // printing allowed
     esign.setOpenPassword(v.encrypt ? "bench" : "");
     esign.Save(dir + "/esign.atf");
 }
@@ -252,12 +252,17 @@ int main(int argc, char** argv) {
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--pages" && i + 1 < argc) pageCounts = ParseList(argv[++i]);
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (a == "--check") check = true;
-        else if (a == "--keep") keep = true;
+        if (a == "--pages" && i + 1 < argc)
+            pageCounts = ParseList(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (a == "--check")
+            check = true;
+        else if (a == "--keep")
+            keep = true;
         else {
-            std::fprintf(stderr, "usage: bench_pdf_scale [--pages 500,2000,4000] [--only velmar,tessalin,peer] [--check]\n");
+            std::fprintf(stderr,
+                         "usage: bench_pdf_scale [--pages 500,2000,4000] [--only velmar,tessalin,peer] [--check]\n");
             return 2;
         }
     }
@@ -302,7 +307,8 @@ int main(int argc, char** argv) {
         qv::InitInfoRecord(info);
         info.setVersion("V8");
         qvbench::Require(qv::ReplaceFile(dir + "/BENCH.INF",
-                        std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
+                                         std::string(reinterpret_cast<const char*>(info.bytes.data()),
+                                                     info.bytes.size())),
                          "ReplaceFile BENCH.INF");
         qvbench::Require(qv::ReplaceFile(dir + "/common.wds", "the\r\n"), "ReplaceFile common.wds");
         MakeCertificate(dir + "/bench.p12");
@@ -326,7 +332,8 @@ int main(int argc, char** argv) {
                 return largest;
             };
             auto clearParts = [&](const std::string& name) {
-                for (int k = 1; k < 100; ++k) std::filesystem::remove(qv::ResolveFileName(dir + "/" + name + "-" + std::to_string(k) + ".pdf"));
+                for (int k = 1; k < 100; ++k)
+                    std::filesystem::remove(qv::ResolveFileName(dir + "/" + name + "-" + std::to_string(k) + ".pdf"));
             };
             if (only.find("velmar") != std::string::npos) {
                 std::vector<std::string> args = {velmar, "job=job.txt", "/PDF", "--batch", "--pdf-name", "velmar"};
@@ -344,8 +351,8 @@ int main(int argc, char** argv) {
                 row("velmar", run, pages, m, written, dir);
             }
             if (only.find("tessalin") != std::string::npos) {
-                std::vector<std::string> args = {tessalin, "--batch", "--pdf", "--pdf-name",
-                                                 "tessalin", "--pages-per-side", "4", "--index"};
+                std::vector<std::string> args = {tessalin,   "--batch",          "--pdf", "--pdf-name",
+                                                 "tessalin", "--pages-per-side", "4",     "--index"};
                 args.push_back(v.index ? "with" : "without");
                 args.push_back(v.sign ? "--sign" : "--no-sign");
                 args.push_back(v.filing ? "--filing-copy" : "--no-filing-copy");
@@ -379,12 +386,14 @@ int main(int argc, char** argv) {
                 double cpu = m.cpuSeconds / b.cpuSeconds;
                 double peak = static_cast<double>(m.peakKb) / static_cast<double>(b.peakKb);
                 bool within = m.ok && b.ok && !m.indexIncomplete && cpu <= 5.5 && peak <= 5.5;
-                std::printf("| %s | %s | %d | %.2f | %.2f | %.2f | %s |\n", key.first.c_str(), key.second.c_str(), pages,
-                            wall, cpu, peak, within ? "yes" : "no");
+                std::printf("| %s | %s | %d | %.2f | %.2f | %.2f | %s |\n", key.first.c_str(), key.second.c_str(),
+                            pages, wall, cpu, peak, within ? "yes" : "no");
             }
         }
     }
-    if (keep) std::fprintf(stderr, "the files are kept in %s\n", root.c_str());
-    else std::filesystem::remove_all(root);
+    if (keep)
+        std::fprintf(stderr, "the files are kept in %s\n", root.c_str());
+    else
+        std::filesystem::remove_all(root);
     return 0;
 }

@@ -16,7 +16,8 @@ std::string MakeTranscript(int pages) {
     std::string s = ".H1                                                         #\r\n RC=BENCH\r\n";
     for (int p = 0; p < pages; ++p) {
         for (int l = 0; l < 25; ++l) {
-            s += (l % 2 ? "    A.   Yes, that is the \x02log\x02 for the yard <0233>." : "    Q.   And what did you see?");
+            s += (l % 2 ? "    A.   Yes, that is the \x02log\x02 for the yard <0233>."
+                        : "    Q.   And what did you see?");
             s += "\r\n";
             s += "                               09:15:42 0000\r\n";
         }

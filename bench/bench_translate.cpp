@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchrequire.h"
 #include "common/files.h"
 #include "common/ui.h"
 #include "dictionaries/translate.h"
-#include "bench/benchrequire.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "audio/soundoutput.h"
+#include "bench/benchrequire.h"
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/ui.h"
 #include "programs/steno/notespane.h"
 #include "viewer/search.h"
 #include "viewer/viewer.h"
-#include "bench/benchrequire.h"
 
 namespace {
 
@@ -150,7 +150,8 @@ struct Job {
         qv::InfoRecord info;
         qv::InitInfoRecord(info);
         qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.INF"),
-                        std::string(reinterpret_cast<const char*>(info.bytes.data()), info.bytes.size())),
+                                         std::string(reinterpret_cast<const char*>(info.bytes.data()),
+                                                     info.bytes.size())),
                          "ReplaceFile BENCH.INF");
     }
     ~Job() {

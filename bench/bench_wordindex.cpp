@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchrequire.h"
 #include "common/ui.h"
 #include "wordindex/listing.h"
 #include "wordindex/wordindex.h"
-#include "bench/benchrequire.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ struct Corpus {
 };
 
 std::string MakeWord(std::mt19937& rng) {
-    static const char* const kSyllables[] = {"ba", "ce", "di", "fo", "gu", "ha", "je", "ki", "lo", "mu", "na",
-                                             "pe", "qui", "ra", "se", "ti", "vo", "wa", "xe", "yo", "zu", "st",
-                                             "tr", "an", "er", "in", "on", "ul", "ght", "ch", "sh", "th"};
+    static const char* const kSyllables[] = {"ba", "ce",  "di", "fo", "gu", "ha", "je",  "ki", "lo", "mu", "na",
+                                             "pe", "qui", "ra", "se", "ti", "vo", "wa",  "xe", "yo", "zu", "st",
+                                             "tr", "an",  "er", "in", "on", "ul", "ght", "ch", "sh", "th"};
     int syllables = 1 + static_cast<int>(rng() % 5);
     std::string w;
     for (int k = 0; k < syllables; ++k) w += kSyllables[rng() % std::size(kSyllables)];
@@ -74,9 +74,10 @@ Corpus MakeCorpus(int pages) {
                 std::string w = c.vocabulary[static_cast<size_t>(zipf(rng))];
                 unsigned style = rng() % 20;
                 if (style == 0) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
-                if (style == 1) std::transform(w.begin(), w.end(), w.begin(), [](char ch) {
-                    return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                });
+                if (style == 1)
+                    std::transform(w.begin(), w.end(), w.begin(), [](char ch) {
+                        return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                    });
                 if (style == 2) w = "(" + w + ")";
                 if (style == 3) w += ",";
                 text += w;

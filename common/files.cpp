@@ -73,9 +73,8 @@ bool EnterDirectoryOfFile(std::string& path) {
 }
 
 std::string FindInstalledFile(const std::string& relativeName) {
-    for (const std::string& base :
-         {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR), std::string(QV_SOURCE_SHARE_DIR),
-          std::string(QV_BUILD_SHARE_DIR)}) {
+    for (const std::string& base : {DataDirectory(), InstalledShareDirectory(), std::string(QV_SHARE_DIR),
+                                    std::string(QV_SOURCE_SHARE_DIR), std::string(QV_BUILD_SHARE_DIR)}) {
         if (base.empty()) continue;
         std::string p = ResolveFileName(JoinPath(base, relativeName));
         if (FileExists(p)) return p;
@@ -114,18 +113,18 @@ std::string ExtensionOf(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int64_t FileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);
 }
 
 std::string ResolveFileName(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
     std::string dir = DirectoryOf(path);
     std::string name = FileNameOf(path);
@@ -162,7 +161,7 @@ bool ReadUpTo(std::FILE* f, std::string& out, size_t limit, bool probe) {
 // The size of an open file when it is a regular file (0 for anything else: pipes and
 // kernel files tell no size).
 uint64_t RegularFileSize(std::FILE* f) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     return static_cast<uint64_t>(st.st_size);
 }
@@ -268,8 +267,8 @@ void RemoveStaleTemporaries(const std::string& path) {
         if (dash == std::string_view::npos || dash == 0) continue;
         // The writer's process id: decimal digits only, no sign.
         const std::string_view digits = middle.substr(0, dash);
-        const std::optional<pid_t> pid =
-            digits[0] >= '0' && digits[0] <= '9' ? ParseInteger<pid_t>(digits) : std::nullopt;
+        const std::optional<pid_t> pid = digits[0] >= '0' && digits[0] <= '9' ? ParseInteger<pid_t>(digits)
+                                                                              : std::nullopt;
         if (!pid || *pid <= 0 || *pid == ::getpid()) continue;
         if (::kill(*pid, 0) == 0 || errno != ESRCH) continue;
         ::unlink(JoinPath(dir, std::string(name)).c_str());
@@ -293,7 +292,7 @@ bool SyncDirectoryOf(const std::string& path) {
 // own, never wider than `mode` with the owner's bits. False (errno EACCES) when the file
 // is read-only and is to be left alone. The one place these rules live.
 bool ReplacementMode(const std::string& path, unsigned& mode, ReadOnlyFile readOnly) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return true;
     if (readOnly == ReadOnlyFile::Refuse && IsReadOnlyFile(path)) {
         errno = EACCES;
@@ -309,7 +308,7 @@ constexpr const char* kStoppedReason = "the writing was stopped before the end";
 }  // namespace
 
 bool IsReadOnlyFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
 }

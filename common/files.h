@@ -108,7 +108,8 @@ public:
     ~ReplacementFile() { Abandon(); }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
-    [[nodiscard]] bool Open(const std::string& path, unsigned mode = 0644, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
+    [[nodiscard]] bool Open(const std::string& path, unsigned mode = 0644,
+                            ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     std::FILE* get() const { return file_; }
     [[nodiscard]] bool Commit();
     void Abandon();
@@ -137,16 +138,17 @@ private:
 // it abandons the replacement: the original stays, the temporary file goes, and
 // `reason` (when given) receives the reason for the user's message. On a false return
 // errno is the system error when there was one.
-[[nodiscard]] bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write, unsigned mode = 0644,
-                     ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
+[[nodiscard]] bool ReplaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                                   unsigned mode = 0644, ReadOnlyFile readOnly = ReadOnlyFile::Refuse,
+                                   std::string* reason = nullptr);
 // The same with the whole contents at hand.
 [[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view contents, unsigned mode = 0644,
-                 ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
+                               ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
 // Puts a file written under another name (TemporaryPathBeside) in the place of `path`
 // with the same permission rules and the same durability; on failure `written` is
 // removed, the original stays and `reason` receives the reason.
 [[nodiscard]] bool ReplaceFileFrom(const std::string& path, const std::string& written, unsigned mode = 0644,
-                     ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
+                                   ReadOnlyFile readOnly = ReadOnlyFile::Refuse, std::string* reason = nullptr);
 // A fresh temporary name beside `path` in the form the replacement uses: when the
 // process dies before the file is renamed or removed, the next replacement of `path`
 // (or RemoveStaleTemporaries) deletes it.

@@ -88,10 +88,14 @@ void InitInfoRecord(InfoRecord& r) {
     r.setBoldAnswerLines('N');
     for (int k = 0; k <= 10; ++k) {
         InfoFont f;
-        if (k <= 5) f = {12, -16, "Regular", "Courier New", false, 0};
-        else if (k <= 7) f = {12, -16, "Bold", "Arial", false, 0};
-        else if (k == 8) f = {7, -9, "Regular", "Courier New", false, 0};
-        else f = {12, -16, "Regular", "Arial", false, 0};
+        if (k <= 5)
+            f = {12, -16, "Regular", "Courier New", false, 0};
+        else if (k <= 7)
+            f = {12, -16, "Bold", "Arial", false, 0};
+        else if (k == 8)
+            f = {7, -9, "Regular", "Courier New", false, 0};
+        else
+            f = {12, -16, "Regular", "Arial", false, 0};
         r.setFont(k, f);
     }
     // Fields of the editing program, set so a record built here equals its new file.
@@ -184,7 +188,8 @@ bool NormaliseInfoRecord(InfoRecord& r, const std::string& name, UserInterface& 
     }
     if (v >= '3' && v <= '6') {
         ui.Tell("Quorvanta - OPNINF Error",
-                "Old version of your information file (" + name + ").\nYou must open your information file and then Exit.",
+                "Old version of your information file (" + name +
+                    ").\nYou must open your information file and then Exit.",
                 Icon::Error);
         return false;
     }

@@ -184,7 +184,8 @@ void DefaultInfoWithoutFile(InfoRecord& record);
 // Loads prefix + name + ".INF" over the defaults, checks the version (messages through
 // `ui`), upgrades a V7 layout and normalises the length-prefixed texts. False when the
 // file cannot be opened (no message) or is too old (after the message).
-[[nodiscard]] bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record, UserInterface& ui);
+[[nodiscard]] bool OpenInfoFile(const std::string& prefix, const std::string& name, InfoRecord& record,
+                                UserInterface& ui);
 
 // Moves a "V7" record's fields into the newer layout, as loading a V7 file does, and
 // marks the record "V8" (the version the editing program writes today).
@@ -203,7 +204,7 @@ void UpgradeInfoLayout(InfoRecord& record);
 // The print programs' lookup: the job's directory (reporter code + ".INF" beside the
 // transcript), then the current directory. True when one of them loaded; false at once
 // for a code that is no file name.
-[[nodiscard]] bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode, InfoRecord& record,
-                      UserInterface& ui);
+[[nodiscard]] bool LoadReporterInfo(const std::string& transcriptPath, const std::string& reporterCode,
+                                    InfoRecord& record, UserInterface& ui);
 
 }  // namespace qv

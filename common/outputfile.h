@@ -22,6 +22,7 @@ constexpr const char* kReplaceFileCaption = "Quorvanta - Replace File";
 // as `how` says (asked, or refused and told). `readOnly` receives the rule the
 // replacement is to follow (a read-only file the user agreed to replace is replaced
 // keeping its mode).
-[[nodiscard]] bool MayReplaceOutput(const std::string& path, ReadOnlyOutput how, UserInterface& ui, ReadOnlyFile& readOnly);
+[[nodiscard]] bool MayReplaceOutput(const std::string& path, ReadOnlyOutput how, UserInterface& ui,
+                                    ReadOnlyFile& readOnly);
 
 }  // namespace qv

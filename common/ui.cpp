@@ -16,12 +16,8 @@ const char* AnswerName(Answer a) {
     return "?";
 }
 
-std::string UserInterface::ChooseOpenFile(const std::string&, const std::string&, const std::string&) {
-    return {};
-}
-std::string UserInterface::ChooseSaveFile(const std::string&, const std::string&, const std::string&) {
-    return {};
-}
+std::string UserInterface::ChooseOpenFile(const std::string&, const std::string&, const std::string&) { return {}; }
+std::string UserInterface::ChooseSaveFile(const std::string&, const std::string&, const std::string&) { return {}; }
 std::vector<std::string> UserInterface::ChooseOpenFiles(const std::string& caption, const std::string& filter,
                                                         const std::string& initialName) {
     std::string one = ChooseOpenFile(caption, filter, initialName);
@@ -46,8 +42,7 @@ Answer ScriptedUserInterface::Ask(const std::string& caption, const std::string&
     return a;
 }
 
-std::string ScriptedUserInterface::ChooseOpenFile(const std::string& caption, const std::string&,
-                                                  const std::string&) {
+std::string ScriptedUserInterface::ChooseOpenFile(const std::string& caption, const std::string&, const std::string&) {
     fileRequests.push_back(caption);
     if (fileChoices.empty()) return {};
     std::string f = fileChoices.front();
@@ -60,8 +55,7 @@ std::string ScriptedUserInterface::ChooseSaveFile(const std::string& caption, co
     return ChooseOpenFile(caption, filter, initialName);
 }
 
-std::vector<std::string> ScriptedUserInterface::ChooseOpenFiles(const std::string& caption,
-                                                                const std::string& filter,
+std::vector<std::string> ScriptedUserInterface::ChooseOpenFiles(const std::string& caption, const std::string& filter,
                                                                 const std::string& initialName) {
     if (fileListChoices.empty()) return UserInterface::ChooseOpenFiles(caption, filter, initialName);
     fileRequests.push_back(caption);

@@ -21,8 +21,8 @@ public:
     // A message with an OK button. Texts are code page 1252.
     virtual void Tell(const std::string& caption, const std::string& text, Icon icon = Icon::None) = 0;
     // A question; `defaultAnswer` is the default button.
-    virtual Answer Ask(const std::string& caption, const std::string& text, Buttons buttons,
-                       Answer defaultAnswer, Icon icon = Icon::Question) = 0;
+    virtual Answer Ask(const std::string& caption, const std::string& text, Buttons buttons, Answer defaultAnswer,
+                       Icon icon = Icon::Question) = 0;
     // File dialogs: the chosen path, or empty when the user cancels.
     virtual std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
                                        const std::string& initialName);

@@ -88,7 +88,8 @@ bool ApplyBatchOptions(TessalinPrintOptionsDialog& d, const TessalinBatchOptions
     if (o.landscape) SetCheck(d, D::kLandscape, *o.landscape);
     if (o.pageOrder) d.Click(*o.pageOrder == 'T' ? D::kTopToBottom : D::kLeftToRight);
     if (o.bindAt) d.Click(*o.bindAt == 'L' ? D::kBindLeft : *o.bindAt == 'T' ? D::kBindTop : D::kBindNone);
-    if (o.wordIndex) d.Click(*o.wordIndex == 'O' ? D::kIndexOnly : *o.wordIndex == 'N' ? D::kWithoutIndex : D::kWithIndex);
+    if (o.wordIndex)
+        d.Click(*o.wordIndex == 'O' ? D::kIndexOnly : *o.wordIndex == 'N' ? D::kWithoutIndex : D::kWithIndex);
     if (o.beginPageNumber) d.Type(D::kBeginPage, std::to_string(*o.beginPageNumber));
     // The PDF Options' choice, kept in the suite's own settings file.
     if (o.filingCopy) {

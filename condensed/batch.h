@@ -12,6 +12,7 @@ namespace qv {
 // Sets the dialog's controls from the options that were given. False (with `error`)
 // when an option cannot be applied (an unknown printer, a volume the transcript does
 // not have, time stamps without a time file).
-[[nodiscard]] bool ApplyBatchOptions(TessalinPrintOptionsDialog& dialog, const TessalinBatchOptions& options, std::string& error);
+[[nodiscard]] bool ApplyBatchOptions(TessalinPrintOptionsDialog& dialog, const TessalinBatchOptions& options,
+                                     std::string& error);
 
 }  // namespace qv

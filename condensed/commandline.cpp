@@ -31,9 +31,9 @@ optional word index, to a printer or a PDF file.
     t.groups.push_back(
         {"",
          {
-             EditorWord<Line>("job=FILE", {"print FILE without asking; the name runs up to the next",
-                                           "/PDF, nopost or --option, so a name with blanks may be",
-                                           "written as it is"}),
+             EditorWord<Line>("job=FILE",
+                              {"print FILE without asking; the name runs up to the next",
+                               "/PDF, nopost or --option, so a name with blanks may be", "written as it is"}),
              EditorWord<Line>("FILE", {"a transcript named on its own (as a file manager passes",
                                        "it): as job=FILE, in the transcript's directory"}),
              EditorWord<Line>("/PDF", {"\"Export to PDF\" is checked when the print options open"}),

@@ -45,7 +45,8 @@ struct TessalinCommandLine : PrintProgramCommandLine {
 // SplitEditorCommandLine (printcore/editorcommandline.h) finds them, and the "--"
 // options wherever they stand. False (with `error`) for an unknown option, a bad value
 // or a stray word.
-[[nodiscard]] bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out, std::string& error);
+[[nodiscard]] bool ParseTessalinCommandLine(const std::vector<std::string>& words, TessalinCommandLine& out,
+                                            std::string& error);
 
 // The options of tessalin's command line: the parser and `tessalin --help` are made from it.
 OptionTable<TessalinCommandLine> TessalinOptionTable();

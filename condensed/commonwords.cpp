@@ -36,9 +36,8 @@ int CompareWordsNoCase(const std::string& a, const std::string& b) {
 
 void CommonWordList::InsertSorted(const std::string& word) {
     // After every word that compares equal or lower, like the list box's sorted insert.
-    auto it = std::upper_bound(words_.begin(), words_.end(), word, [](const std::string& w, const std::string& e) {
-        return CompareWordsNoCase(w, e) < 0;
-    });
+    auto it = std::upper_bound(words_.begin(), words_.end(), word,
+                               [](const std::string& w, const std::string& e) { return CompareWordsNoCase(w, e) < 0; });
     words_.insert(it, word);
 }
 

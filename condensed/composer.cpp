@@ -45,8 +45,8 @@ int CondensedComposer::FontHeightFor(int points) const {
     // points × dpiY ÷ 72, rounded; held within the int range for a damaged
     // information file's sizes.
     long long v = static_cast<long long>(points) * dpiY_;
-    return static_cast<int>(std::clamp<long long>((v + 36) / 72, std::numeric_limits<int>::min() + 1,
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>((v + 36) / 72, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
 }
 
 FontRequest CondensedComposer::TextFontRequest(bool autoSize, int autoWidth) const {
@@ -111,7 +111,8 @@ void CondensedComposer::MakeTextFont() {
         if (g_.cellW > 0 && maxChars_ > 0)
             autoWidth = g_.cellW / maxChars_;
         else
-            autoWidth = (W_ / std::max(1, ColumnsFor(opt_.pagesPerSide, opt_.order))) / std::max<int>(1, info_.textWidth());
+            autoWidth =
+                (W_ / std::max(1, ColumnsFor(opt_.pagesPerSide, opt_.order))) / std::max<int>(1, info_.textWidth());
     }
     FontRequest request = TextFontRequest(opt_.fontAutoSize, autoWidth);
     text_ = MakeFont(request);
@@ -124,7 +125,8 @@ void CondensedComposer::MakeTextFont() {
     // In 64 bits: a damaged information file's size is any number (the result is
     // never wider than the text font).
     if (request.width != 0)
-        request.width = static_cast<int>(std::max<long long>(1, static_cast<long long>(request.width) * smaller / points));
+        request.width =
+            static_cast<int>(std::max<long long>(1, static_cast<long long>(request.width) * smaller / points));
     small_ = MakeFont(request);
     dev_.SelectFont(text_.id);
     cw_ = text_.tm.aveCharWidth;
@@ -285,8 +287,9 @@ void CondensedComposer::SetBookmarkSource(const AitFile* ait) {
     ait_ = ait;
     aitBookmarks_.reset();
     if (ait_ && !ait_->empty())
-        aitBookmarks_ = std::make_unique<AitBookmarks>(
-            *ait_, [this](int parent, const std::string& text) { return dev_.SetBookmark(parent, text); });
+        aitBookmarks_ = std::make_unique<AitBookmarks>(*ait_, [this](int parent, const std::string& text) {
+            return dev_.SetBookmark(parent, text);
+        });
 }
 
 void CondensedComposer::EntryStart(TranscriptReader& reader, int volume) {
@@ -395,7 +398,8 @@ void CondensedComposer::EndSide() {
     // ("1-4"); with several volumes the volume too, as the word index names a page.
     if (opt_.pdf && firstOnSide_ != 0) {
         const bool volumes = SeveralVolumesTogether();
-        std::string label = volumes ? PageBookmarkTitle(firstVolumeOnSide_, firstOnSide_, true) : std::to_string(firstOnSide_);
+        std::string label = volumes ? PageBookmarkTitle(firstVolumeOnSide_, firstOnSide_, true)
+                                    : std::to_string(firstOnSide_);
         if (lastOnSide_ != firstOnSide_ || (volumes && currentVolume_ != firstVolumeOnSide_)) {
             label += '-';
             if (volumes && currentVolume_ != firstVolumeOnSide_) label += std::to_string(currentVolume_) + ":";
@@ -530,8 +534,9 @@ void CondensedComposer::CellStart(TranscriptReader& reader) {
     if (reader.modeFlags & MODE_FIRST_LINE) {
         DrawPrefix(1, (reader.formatState & FMT_NO_LINE_NUMBERS) != 0);
         LayoutFirstLine(layout_, info_);
-        std::string first = PlainPrintedText(
-            DecodeCodeTags(std::string(layout_.firstLine, strnlen(layout_.firstLine, 120))), opt_.printRedacted);
+        std::string first =
+            PlainPrintedText(DecodeCodeTags(std::string(layout_.firstLine, strnlen(layout_.firstLine, 120))),
+                             opt_.printRedacted);
         while (!first.empty() && first.back() == ' ') first.pop_back();
         if (!first.empty()) DrawFitted(x_ + 3 * cw_, y_, first, nullptr);
         y_ += 2 * g_.lineH;

@@ -42,10 +42,10 @@ struct CondensedOptions {
     bool legalPaper = false;
     bool doubleSided = false;
     bool dontPrintReverse = false;
-    char wordIndex = 'Y';       // 'Y' with, 'N' without, 'O' index only
+    char wordIndex = 'Y';         // 'Y' with, 'N' without, 'O' index only
     int32_t beginPageNumber = 0;  // index only: the first "Page:" number, 0 = none
-    std::string headerText;     // side header
-    std::string footerText;     // side footer
+    std::string headerText;       // side header
+    std::string footerText;       // side footer
     bool removeHeaderText = false;
     bool printTimeStamps = false;
     bool upperCase = false;
@@ -54,13 +54,13 @@ struct CondensedOptions {
     bool fontAutoSize = false;
     bool roughDraft = false;
     bool pdf = false;
-    std::string pdfName;        // without extension
+    std::string pdfName;  // without extension
     bool digitallySign = false;
     bool dontAskToViewPdf = false;
     bool printToFile = false;
     int copies = 1;
-    std::string jobName;        // printed on every side
-    PageSelection selection;    // the pages to print (all pages unless set)
+    std::string jobName;      // printed on every side
+    PageSelection selection;  // the pages to print (all pages unless set)
 
     CondensedOptions() { SelectAllPages(selection); }
     [[nodiscard]] bool IndexWanted() const { return wordIndex == 'Y' || wordIndex == 'O'; }
@@ -172,7 +172,7 @@ private:
         bool set = false;
         std::string picture;
         int x = 0, y = 0, width = 0, height = 0;  // y: top, or negative for bottom alignment
-        bool failed = false;                     // told once that the file is missing
+        bool failed = false;                      // told once that the file is missing
     };
 
     // Fonts.
@@ -204,8 +204,8 @@ private:
     struct InlinePicture {
         std::string picture;
         int column = 0, width = 0, height = 0;  // in character widths and line units
-        int halfLines = 0;                     // drawn this many half-lines below the current y
-        std::string bookmark;                  // PDF: a top-level bookmark
+        int halfLines = 0;                      // drawn this many half-lines below the current y
+        std::string bookmark;                   // PDF: a top-level bookmark
     };
     void InlinePictureCommand(const TranscriptReader& reader);
     void DrawInlinePicture(const InlinePicture& picture);
@@ -275,7 +275,7 @@ private:
     bool sideOpen_ = false;
     bool cellOpen_ = false;
     int32_t firstOnSide_ = 0, lastOnSide_ = 0;
-    int firstVolumeOnSide_ = 1;  // the volume of the side's first page
+    int firstVolumeOnSide_ = 1;   // the volume of the side's first page
     bool captionTitled_ = false;  // the document title was taken from the header lines
     int32_t lowest_ = 9999999, highest_ = 0;
     int lastLine_ = 0;

@@ -30,11 +30,11 @@ struct GeometryInput {
 
 struct CondensedGeometry {
     int columns = 2, rows = 2, cells = 4;
-    int L = 0;                // cell height in line units
-    int32_t topMargin = 0;    // room for binding at the top
-    int32_t bottomY = 0;      // where the side footer starts
-    int32_t lineH = 0;        // one line unit
-    int32_t cellH = 0;        // L line units (unchanged by notes)
+    int L = 0;              // cell height in line units
+    int32_t topMargin = 0;  // room for binding at the top
+    int32_t bottomY = 0;    // where the side footer starts
+    int32_t lineH = 0;      // one line unit
+    int32_t cellH = 0;      // L line units (unchanged by notes)
     int32_t rowGap = 0;
     int32_t firstRowY = 0;
     int32_t leftX = 0;        // left edge of the first column

@@ -72,8 +72,10 @@ void CondensedComposer::EndIndexPage(const IndexGuideWords& guide) {
 
 void CondensedComposer::PrintIndexPages(WordIndex& index) {
     frontSide_ = true;
-    indexPageNumber_ = opt_.IndexOnly() ? opt_.beginPageNumber
-                                         : static_cast<int32_t>(std::min<int64_t>(int64_t{highest_} + 1, std::numeric_limits<int32_t>::max()));
+    indexPageNumber_ =
+        opt_.IndexOnly()
+            ? opt_.beginPageNumber
+            : static_cast<int32_t>(std::min<int64_t>(int64_t{highest_} + 1, std::numeric_limits<int32_t>::max()));
     if (!indexFinished_) {
         index.FinishWordIndex();
         indexFinished_ = true;
@@ -84,7 +86,7 @@ void CondensedComposer::PrintIndexPages(WordIndex& index) {
     policy.listing.volumeCount = volumes_.count;
     // References link to their lines only when the transcript is printed with them.
     const bool links = opt_.pdf && opt_.wordIndex == 'Y';
-    policy.listing.links = !links                  ? ListingLinks::None
+    policy.listing.links = !links                     ? ListingLinks::None
                            : SeveralVolumesTogether() ? ListingLinks::VolumePageLine
                                                       : ListingLinks::PageLine;
     policy.bookmarks = opt_.pdf;

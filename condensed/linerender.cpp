@@ -28,9 +28,7 @@ int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
 }  // namespace
 
-bool CondensedComposer::StyleAllowed(int k) const {
-    return StyleApplies(info_.condensedStyleLetter(k), opt_.pdf);
-}
+bool CondensedComposer::StyleAllowed(int k) const { return StyleApplies(info_.condensedStyleLetter(k), opt_.pdf); }
 
 std::string CondensedComposer::LineBookmarkName(int32_t page, int line, int volume) const {
     return LineBookmarkTitle(ListingStyle::Condensed, volume, page, line, SeveralVolumesTogether());
@@ -95,8 +93,7 @@ void CondensedComposer::PrintTextLine(TranscriptReader& reader, int volume, Word
 
     DrawFitted(x_ + 3 * cw_, y_, text, &bits, (fs & FMT_SINGLE_SPACING) != 0);
     y_ += g_.lineH;
-    if (LinePrintsTimeStamp(reader, timeStamps_))
-        dev_.DrawText(x_ + g_.cellW - 9 * cw_, y_, TimeStampText(reader));
+    if (LinePrintsTimeStamp(reader, timeStamps_)) dev_.DrawText(x_ + g_.cellW - 9 * cw_, y_, TimeStampText(reader));
     if (!(fs & FMT_SINGLE_SPACING)) y_ += g_.lineH;
 }
 
@@ -140,15 +137,15 @@ std::vector<int> CondensedComposer::Advances(std::string& text) const {
         for (size_t i = 0; i + 1 < adv.size(); ++i) inkEnd += adv[i];
         const long over = inkEnd - (g_.cellW - 3 * cw_);
         if (over > 0) {
-            const int step = static_cast<int>((over + static_cast<long>(adv.size()) - 2) / (static_cast<long>(adv.size()) - 1));
+            const int step =
+                static_cast<int>((over + static_cast<long>(adv.size()) - 2) / (static_cast<long>(adv.size()) - 1));
             for (int& a : adv) a -= step;
         }
     }
     return adv;
 }
 
-void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bitsIn,
-                                   bool halfLine) {
+void CondensedComposer::DrawFitted(int x, int y, std::string text, const std::vector<uint16_t>* bitsIn, bool halfLine) {
     if (text.empty()) return;
     halfLine = halfLine && HalfLineFontWanted();
     if (halfLine) HalfLineFont();
@@ -262,7 +259,8 @@ void CondensedComposer::DotEffect(TranscriptReader& reader) {
         int fw = footer_.tm.aveCharWidth;
         l.set = true;
         l.picture = reader.args[0];
-        l.x = HeldDeviceUnits((static_cast<long long>(info_.footerLeftColumn()) + value(1) + info_.numberColumnWidth() + 2) * fw);
+        l.x = HeldDeviceUnits(
+            (static_cast<long long>(info_.footerLeftColumn()) + value(1) + info_.numberColumnWidth() + 2) * fw);
         const long long lift = static_cast<long long>(reader.argValues[4]) * g_.lineH / 3;
         l.y = HeldDeviceUnits(code == "LH" ? lift : -(static_cast<long long>(pm_.physicalHeight) - 2LL * offY_ + lift));
         l.width = HeldDeviceUnits(static_cast<long long>(value(2)) * fw);

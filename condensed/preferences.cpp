@@ -42,9 +42,7 @@ const TessalinSettings& TessalinPreferencesDialog::Ok() {
 
 namespace {
 
-PrintSetupDialog::ShownFont Shown(const InfoFont& f) {
-    return {f.face, std::to_string(f.points), f.style};
-}
+PrintSetupDialog::ShownFont Shown(const InfoFont& f) { return {f.face, std::to_string(f.points), f.style}; }
 
 }  // namespace
 

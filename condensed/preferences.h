@@ -69,11 +69,22 @@ struct FontChoice {
 class PrintSetupDialog {
 public:
     enum : int {
-        kHeaderFace = 1045, kHeaderSize = 1046, kHeaderStyle = 1047, kChange = 1048,
-        kTextFace = 1049, kTextSize = 1050, kTextStyle = 1051,
-        kFooterFace = 1053, kFooterSize = 1054, kFooterStyle = 1055,
-        kTextDarkness = 1034, kBoxDarkness = 1035, kLegacyPrinter = 1038, kHelp = 1039,
-        kVerticalAdjust = 1040, kShowFixedFontsOnly = 1057,
+        kHeaderFace = 1045,
+        kHeaderSize = 1046,
+        kHeaderStyle = 1047,
+        kChange = 1048,
+        kTextFace = 1049,
+        kTextSize = 1050,
+        kTextStyle = 1051,
+        kFooterFace = 1053,
+        kFooterSize = 1054,
+        kFooterStyle = 1055,
+        kTextDarkness = 1034,
+        kBoxDarkness = 1035,
+        kLegacyPrinter = 1038,
+        kHelp = 1039,
+        kVerticalAdjust = 1040,
+        kShowFixedFontsOnly = 1057,
     };
     static constexpr uint32_t kHelpContext = 0xFFFF040F;
     static constexpr const char* kMovedCaption = "Quorvanta - Information";
@@ -82,8 +93,7 @@ public:
 
     // The menu command: tells that the options moved, then opens the dialog with the
     // information record's fonts and the stored values of `settingsFile`.
-    void Open(const InfoRecord& info, UserInterface& ui,
-              const std::string& settingsFile = TessalinSettings::kFileName);
+    void Open(const InfoRecord& info, UserInterface& ui, const std::string& settingsFile = TessalinSettings::kFileName);
 
     struct ShownFont {
         std::string face, size, style;
@@ -94,8 +104,8 @@ public:
     // kLegacyPrinter is shown unticked and disabled (kLegacyPrinterUnavailable says
     // why); OK keeps the stored byte as it is.
     static constexpr bool kLegacyPrinterEnabled = false;
-    std::string verticalAdjust;      // kVerticalAdjust, at most two characters
-    bool showFixedFontsOnly = false; // kShowFixedFontsOnly
+    std::string verticalAdjust;       // kVerticalAdjust, at most two characters
+    bool showFixedFontsOnly = false;  // kShowFixedFontsOnly
 
     // What the font dialog starts from when "Change" is pressed.
     FontChoice HeaderFontForDialog() const { return headerFont_; }

@@ -8,8 +8,8 @@
 #include "common/infofile.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
-#include "render/printdevice.h"
 #include "printcore/printers.h"
+#include "render/printdevice.h"
 #include "transcript/pages.h"
 #include "transcript/reader.h"
 
@@ -173,7 +173,8 @@ FlowOutcome RunTessalinPrintFlow(TessalinProgram& p, TessalinHost& host, UserInt
     if (printed) *printed = false;
     for (;;) {
         PrepareOutcome prep = PrepareTessalinJob(p, ui);
-        if (prep == PrepareOutcome::Cancelled) return p.commandLine.hasJob ? FlowOutcome::EndProgram : FlowOutcome::WindowStays;
+        if (prep == PrepareOutcome::Cancelled)
+            return p.commandLine.hasJob ? FlowOutcome::EndProgram : FlowOutcome::WindowStays;
         if (prep == PrepareOutcome::Stopped) return FlowOutcome::WindowStays;
 
         // The print options dialog, with the stored PDF name cleared.

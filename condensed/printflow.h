@@ -27,11 +27,11 @@ struct TessalinProgram {
     std::string currentDirectory;  // "" = the process's current directory
     TessalinSettings settings;
     EditSettings edit;
-    std::string reporterCode;      // the last one read in this run of the program
+    std::string reporterCode;  // the last one read in this run of the program
     CondensedJob job;
     PrintOptionsMemory memory;
     PdfConverter converter;
-    int32_t timeAdjust = 0;        // shown beside "Adj:"
+    int32_t timeAdjust = 0;  // shown beside "Adj:"
     // The printer list the dialog offers; unset: asked of the print server.
     std::optional<PrinterChoice> printers;
 };
@@ -42,7 +42,8 @@ public:
     virtual ~TessalinHost() = default;
     // Shows the print options dialog (already opened with its initial values) until
     // the user confirms it (true, after a successful Ok) or cancels (false).
-    [[nodiscard]] virtual bool RunPrintOptions(TessalinPrintOptionsDialog& dialog, CondensedOptions& options, PdfConverter& converter) = 0;
+    [[nodiscard]] virtual bool RunPrintOptions(TessalinPrintOptionsDialog& dialog, CondensedOptions& options,
+                                               PdfConverter& converter) = 0;
     // The drawing device for the printer the dialog settled on; null when it cannot be
     // made (the user was told).
     virtual std::unique_ptr<PrintDevice> CreateDevice(const std::string& printer, const PageSettings& settings,
@@ -61,9 +62,9 @@ public:
 void StartTessalin(TessalinProgram& program);
 
 enum class PrepareOutcome {
-    Ready,       // the job is ready for the print options dialog
-    Cancelled,   // the file dialog was cancelled
-    Stopped,     // a message was shown; the main window stays
+    Ready,      // the job is ready for the print options dialog
+    Cancelled,  // the file dialog was cancelled
+    Stopped,    // a message was shown; the main window stays
 };
 
 // Steps before the dialog: the transcript path (from "job=" or the file dialog),
@@ -72,12 +73,13 @@ enum class PrepareOutcome {
 PrepareOutcome PrepareTessalinJob(TessalinProgram& program, UserInterface& ui);
 
 enum class FlowOutcome {
-    EndProgram,    // the program ends (printed, cancelled, or started with "job=")
-    WindowStays,   // a failure before the dialog: the main window stays with its menu
+    EndProgram,   // the program ends (printed, cancelled, or started with "job=")
+    WindowStays,  // a failure before the dialog: the main window stays with its menu
 };
 
 // The Print command whole: prepare, dialog, run, and "Any more files to print?".
 // `printed` tells whether the last run succeeded.
-FlowOutcome RunTessalinPrintFlow(TessalinProgram& program, TessalinHost& host, UserInterface& ui, bool* printed = nullptr);
+FlowOutcome RunTessalinPrintFlow(TessalinProgram& program, TessalinHost& host, UserInterface& ui,
+                                 bool* printed = nullptr);
 
 }  // namespace qv

@@ -10,10 +10,10 @@
 #include "common/handles.h"
 #include "common/ui.h"
 #include "condensed/prnfile.h"
-#include "printcore/jobphases.h"
-#include "printcore/pdfoutput.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
+#include "printcore/jobphases.h"
+#include "printcore/pdfoutput.h"
 #include "render/printdevice.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
@@ -113,9 +113,7 @@ std::string TooLongLogLine(int32_t page, int line, int length) {
     return buf;
 }
 
-std::string CondensedPdfPath(const std::string& pdfName) {
-    return PdfOutputPath(pdfName);
-}
+std::string CondensedPdfPath(const std::string& pdfName) { return PdfOutputPath(pdfName); }
 
 namespace {
 

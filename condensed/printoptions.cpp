@@ -40,7 +40,7 @@ std::string TessalinPrintOptionsDialog::InitialPdfName() const {
 }
 
 void TessalinPrintOptionsDialog::Open(const Setup& setup, TessalinSettings& settings, PrintOptionsMemory& memory,
-                              UserInterface& ui) {
+                                      UserInterface& ui) {
     setup_ = setup;
     settings_ = &settings;
     memory_ = &memory;
@@ -181,14 +181,10 @@ void TessalinPrintOptionsDialog::Click(int id) {
             if (id == kPages) focus = kPageText;
             break;
         case kLeftToRight:
-        case kTopToBottom:
-            radio({kLeftToRight, kTopToBottom});
-            break;
+        case kTopToBottom: radio({kLeftToRight, kTopToBottom}); break;
         case kBindNone:
         case kBindLeft:
-        case kBindTop:
-            radio({kBindNone, kBindLeft, kBindTop});
-            break;
+        case kBindTop: radio({kBindNone, kBindLeft, kBindTop}); break;
         case kWithIndex:
         case kWithoutIndex:
         case kIndexOnly:
@@ -225,9 +221,7 @@ void TessalinPrintOptionsDialog::Click(int id) {
         case kRedacted:
             if (controls_[id].enabled) controls_[id].checked = !controls_[id].checked;
             break;
-        default:
-            controls_[id].checked = !controls_[id].checked;
-            break;
+        default: controls_[id].checked = !controls_[id].checked; break;
     }
 }
 

@@ -13,8 +13,8 @@
 #include "common/infofile.h"
 #include "condensed/composer.h"
 #include "condensed/printsettings.h"
-#include "printcore/dialogcontrol.h"
 #include "pdf/finishing.h"
+#include "printcore/dialogcontrol.h"
 #include "printcore/printers.h"
 #include "transcript/pages.h"
 
@@ -43,6 +43,7 @@ struct FontQuestion {
 class TessalinPrintOptionsDialog {
 public:
     enum : int {
+        // clang-format off
         kOk = 1, kCancel = 2,
         kProperties = 1004, kPrinterName = 1005, kAll = 1006, kPages = 1007, kPageText = 1008, kCopies = 1009,
         kWhere = 1010, kDoubleSided = 1011, kPrintToFile = 1012, kHeader = 1013, kFooter = 1014, kUpperCase = 1015,
@@ -53,6 +54,7 @@ public:
         kLeftToRight = 1069, kTopToBottom = 1070, kFonts = 1071, kFormatQuotes = 1072, kAdjLabel = 1073,
         kAdjustment = 1074, kRemoveHeaderText = 1075, kRoughDraft = 1076, kFontAutoSize = 1081, kPrinters = 1085,
         kPreferences = 1086, kLegalPaper = 1087,
+        // clang-format on
     };
     static constexpr uint32_t kHelpContext = 0xFFFF0402;
     static constexpr const char* kCaption = "Tessalin Print Options";
@@ -61,11 +63,11 @@ public:
     struct Setup {
         std::string settingsFile = TessalinSettings::kFileName;
         std::string jobName;
-        InfoRecord* info = nullptr;         // the job's record (the font change edits it)
+        InfoRecord* info = nullptr;  // the job's record (the font change edits it)
         const VolumeTable* volumes = nullptr;
-        bool pdfAtStart = false;            // "/PDF" on the command line
-        int32_t timeAdjust = 0;             // edit.atf, replaced by the transcript's .TS
-        std::string currentDirectory;       // where <job>.tim and esign.atf are looked for
+        bool pdfAtStart = false;       // "/PDF" on the command line
+        int32_t timeAdjust = 0;        // edit.atf, replaced by the transcript's .TS
+        std::string currentDirectory;  // where <job>.tim and esign.atf are looked for
         // The printer list (ListPrinters); empty: filled from the print server.
         std::optional<PrinterChoice> printers;
     };

@@ -17,7 +17,7 @@ struct TessalinSettings : SettingsImage<1039> {
     // Single bytes holding 0 or 1.
     [[nodiscard]] bool doubleSided() const { return bytes[104] == 1; }
     void setDoubleSided(bool on) { bytes[104] = on ? 1 : 0; }
-    QV_CH_FIELD(wordIndex, setWordIndex, 105)             // 'Y', 'N', 'O'
+    QV_CH_FIELD(wordIndex, setWordIndex, 105)                    // 'Y', 'N', 'O'
     QV_CH_FIELD(formerPagesPerSide, setFormerPagesPerSide, 106)  // '2', '4', '6', 'N'
     [[nodiscard]] bool printUpperCase() const { return bytes[107] == 1; }
     void setPrintUpperCase(bool on) { bytes[107] = on ? 1 : 0; }

@@ -23,9 +23,7 @@ bool PrintFileReader::Open(const std::string& path) {
     return file_ != nullptr;
 }
 
-void PrintFileReader::Close() {
-    file_.reset();
-}
+void PrintFileReader::Close() { file_.reset(); }
 
 bool PrintFileReader::ReadPhysical(std::string& line, bool& formFeedBefore) {
     line.clear();
@@ -44,8 +42,7 @@ bool PrintFileReader::ReadPhysical(std::string& line, bool& formFeedBefore) {
         roomPeak_ = std::max({roomPeak_, line.capacity(), continuation.capacity()});
         if (!overprint) return;
         size_t b = continuation.find_first_not_of(' ');
-        if (b != std::string::npos && line.size() < kLineKept)
-            line.append(continuation, b, kLineKept - line.size());
+        if (b != std::string::npos && line.size() < kLineKept) line.append(continuation, b, kLineKept - line.size());
         continuation.clear();
     };
     int c;

@@ -30,8 +30,7 @@ ButtonRow MakeButtonRow(QWidget* dialog, std::initializer_list<RowButton> button
     return row;
 }
 
-HelpOkCancel AddHelpOkCancelRow(QWidget* dialog, QBoxLayout* layout, const QString& okText,
-                                const QString& cancelText) {
+HelpOkCancel AddHelpOkCancelRow(QWidget* dialog, QBoxLayout* layout, const QString& okText, const QString& cancelText) {
     ButtonRow row = MakeButtonRow(dialog, {{QStringLiteral("&Help"), QStringLiteral("help"), RowButton::Left},
                                            {okText, QStringLiteral("ok"), RowButton::Right, true},
                                            {cancelText, QStringLiteral("cancel")}});

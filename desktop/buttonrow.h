@@ -52,7 +52,6 @@ struct HelpOkCancel {
 // The print programs' row: Help on the left, OK (the default button) and Cancel on the
 // right, named "help", "ok" and "cancel", added to `layout`. The captions are the
 // dialog's own ("OK" or "&OK").
-HelpOkCancel AddHelpOkCancelRow(QWidget* dialog, QBoxLayout* layout, const QString& okText,
-                                const QString& cancelText);
+HelpOkCancel AddHelpOkCancelRow(QWidget* dialog, QBoxLayout* layout, const QString& okText, const QString& cancelText);
 
 }  // namespace qv

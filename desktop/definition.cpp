@@ -53,9 +53,8 @@ DefinitionDialog::DefinitionDialog(QWidget* parent, const std::string& word, std
     layout->addLayout(buttons.layout);
     connect(meanings, &QListWidget::currentRowChanged, this, [this](int row) { ShowSense(row); });
     connect(synonyms, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-    connect(synonyms, &QListWidget::currentRowChanged, this, [replace, this](int) {
-        replace->setEnabled(synonyms->currentItem() != nullptr);
-    });
+    connect(synonyms, &QListWidget::currentRowChanged, this,
+            [replace, this](int) { replace->setEnabled(synonyms->currentItem() != nullptr); });
     if (!senses_.empty()) meanings->setCurrentRow(0);
     replace->setEnabled(synonyms->currentItem() != nullptr);
 }

@@ -47,10 +47,14 @@ void SetRows(QComboBox* combo, const std::vector<std::string>& items) {
 
 // A caption: a label's text, a button's caption or a group box's title.
 void SetCaption(QWidget* widget, const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) SetText(edit, text);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        SetText(edit, text);
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ public:
     // ---- A model of DialogControl records addressed by id.
     // What the model does with the user's actions; each may be left empty.
     struct ControlEvents {
-        std::function<void(int id)> clicked;                           // check, radio, push button
+        std::function<void(int id)> clicked;                         // check, radio, push button
         std::function<void(int id, const std::string& text)> typed;  // edit (code page 1252), spin box
-        std::function<void(int id, int row)> chosen;                   // combo box row
+        std::function<void(int id, int row)> chosen;                 // combo box row
     };
     // `control` gives the record of an id; `focus` (may be null) is the model's focus
     // request: the control it names gets the keyboard focus on the next show (an edit
@@ -179,7 +179,7 @@ private:
     int* focus_ = nullptr;
     bool selectEdit_ = true;
     ControlEvents events_;
-    int handling_ = 0;        // user changes being handled (one may open a window that delivers another)
+    int handling_ = 0;  // user changes being handled (one may open a window that delivers another)
     bool readOnAccept_ = true;
 };
 

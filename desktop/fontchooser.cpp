@@ -21,9 +21,7 @@ namespace qv {
 
 namespace {
 
-bool Names(const std::string& style, const char* word) {
-    return qv::AsciiLower(style).find(word) != std::string::npos;
-}
+bool Names(const std::string& style, const char* word) { return qv::AsciiLower(style).find(word) != std::string::npos; }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 

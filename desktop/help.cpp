@@ -4,8 +4,7 @@
 
 namespace qv {
 
-bool OpenHelp(UserInterface& ui, const std::string& helpFile, uint32_t context,
-              bool (*open)(const std::string&)) {
+bool OpenHelp(UserInterface& ui, const std::string& helpFile, uint32_t context, bool (*open)(const std::string&)) {
     HelpPage page = FindHelpPage(helpFile, context);
     if (!page.found) {
         ui.Tell(kHelpCaption, "The help is not installed.\nIts pages belong in " + page.path + ".", Icon::Warning);

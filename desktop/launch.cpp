@@ -9,8 +9,7 @@ namespace qv {
 
 namespace {
 // Printer configuration tools, most specific first.
-constexpr const char* kPrinterTools[] = {"system-config-printer", "gnome-control-center", "kcmshell6",
-                                         "kcmshell5"};
+constexpr const char* kPrinterTools[] = {"system-config-printer", "gnome-control-center", "kcmshell6", "kcmshell5"};
 constexpr const char* kServerPrinterPages = "http://localhost:631/printers/";
 }  // namespace
 

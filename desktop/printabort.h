@@ -34,7 +34,7 @@ public:
     void SetOnCancel(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
 
 protected:
-    void reject() override;      // Escape counts as Cancel
+    void reject() override;                        // Escape counts as Cancel
     void closeEvent(QCloseEvent* event) override;  // the frame's close is greyed
 
 private:

@@ -28,7 +28,8 @@ QString OptionValueText(const std::string& option, const std::string& value) {
         QRegularExpression pwg(QStringLiteral("^[a-z0-9]+_(.+)_([0-9.]+x[0-9.]+)(in|mm)$"));
         auto m = pwg.match(v);
         if (m.hasMatch()) {
-            QString name = m.captured(1).replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
+            QString name =
+                m.captured(1).replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
             if (!name.isEmpty()) name[0] = name[0].toUpper();
             return QStringLiteral("%1 (%2 %3)").arg(name, m.captured(2), m.captured(3));
         }

@@ -140,8 +140,8 @@ QMessageBox* MakeMessageBox(QWidget* parent, const std::string& caption, const s
     auto* box = new QMessageBox(QtIcon(icon), FromCp1252(caption), FromCp1252(text), standard, parent);
     box->setTextFormat(Qt::PlainText);
     QMessageBox::StandardButton def = StandardFor(defaultAnswer);
-    if (!(standard & def)) def = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? QMessageBox::Ok
-                                                                                        : QMessageBox::Yes;
+    if (!(standard & def))
+        def = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes;
     box->setDefaultButton(def);
     // Escape answers Cancel when there is one, else No (Yes/No), else OK.
     if (standard & QMessageBox::Cancel)
@@ -160,8 +160,8 @@ void QtUserInterface::Tell(const std::string& caption, const std::string& text, 
     delete box;
 }
 
-Answer QtUserInterface::Ask(const std::string& caption, const std::string& text, Buttons buttons,
-                            Answer defaultAnswer, Icon icon) {
+Answer QtUserInterface::Ask(const std::string& caption, const std::string& text, Buttons buttons, Answer defaultAnswer,
+                            Icon icon) {
     QMessageBox* box = MakeMessageBox(Parent(), caption, text, icon, buttons, defaultAnswer);
     PlaceOverOwner(box);
     box->exec();

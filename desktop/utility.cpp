@@ -15,8 +15,8 @@
 
 #include "desktop/definition.h"
 #include "desktop/qtui.h"
-#include "printcore/jobphases.h"
 #include "pdf/finishing.h"
+#include "printcore/jobphases.h"
 
 namespace qv {
 

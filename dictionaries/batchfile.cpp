@@ -44,7 +44,7 @@ bool BatchFile::ParseHeader(const std::array<uint8_t, kHeaderSize>& h) {
 }
 
 int64_t BatchFile::FileSize() const {
-    struct stat st{};
+    struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
     return st.st_size;
 }

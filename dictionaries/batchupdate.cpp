@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -103,9 +103,7 @@ bool BatchRecordIsTaken(const JobRecord& r) {
            !(f & 0x80) && !(f & 0x20) && (f & 0x40) && !(f & 0x08);
 }
 
-bool BatchRecordIsMarked(const JobRecord& r) {
-    return r.batchSlot() == 1 && (r.flags() & 0x40) && !(r.flags() & 0x08);
-}
+bool BatchRecordIsMarked(const JobRecord& r) { return r.batchSlot() == 1 && (r.flags() & 0x40) && !(r.flags() & 0x08); }
 
 bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserInterface& ui,
                             const BatchUpdateOptions& options) {
@@ -200,8 +198,7 @@ bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserIn
     // the next update takes them again. Told all the same, and no success.
     if (!MarkProcessed(batchPath, slots)) {
         const int error = errno ? errno : EIO;
-        ui.Tell(kCaption,
-                "Unable to mark the entries of " + batchPath + " as processed:\n" + SystemReason(error) + ".",
+        ui.Tell(kCaption, "Unable to mark the entries of " + batchPath + " as processed:\n" + SystemReason(error) + ".",
                 Icon::Error);
         return false;
     }

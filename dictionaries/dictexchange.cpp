@@ -44,7 +44,10 @@ std::string StoredText(std::string_view text, BlockDictionaryKind kind, bool& cu
         size_t escape = c == '\\' ? MatchUnicodeEscape(text, i, unit) : 0;
         // The stored piece: the escape as it stands, a code tag, "<x3c>" for a "<" that
         // would read as a tag, or the byte itself; each counts as its decoded bytes.
-        size_t stored = escape ? escape : c >= 0x80 ? 6 : (c == '<' && DecodeCodeTag(text.substr(i), tagValue) > 0) ? 5 : 1;
+        size_t stored = escape                                                      ? escape
+                        : c >= 0x80                                                 ? 6
+                        : (c == '<' && DecodeCodeTag(text.substr(i), tagValue) > 0) ? 5
+                                                                                    : 1;
         size_t pieceDecoded = escape ? escape : 1;
         if (out.size() + stored > kMaxStoredText || decoded + pieceDecoded > decodedLimit) {
             cut = true;
@@ -165,7 +168,8 @@ std::string BuildBlockDictionary(const std::vector<ExchangeEntry>& entries, Bloc
         Key key;
         if (!KeyOf(e.strokes, key)) {
             ++report.overEight;
-            report.Note("more than 8 strokes: " + FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size())));
+            report.Note("more than 8 strokes: " +
+                        FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size())));
             continue;
         }
         order.emplace_back(key, i);
@@ -247,7 +251,8 @@ bool ImportDictionary(const std::string& in, const std::string& out, ExchangeRep
         return false;
     }
     std::vector<ExchangeEntry> entries;
-    if (!(json ? ReadJsonDictionary(bytes, entries, report, error) : ReadRtfCreDictionary(bytes, entries, report, error)))
+    if (!(json ? ReadJsonDictionary(bytes, entries, report, error)
+               : ReadRtfCreDictionary(bytes, entries, report, error)))
         return false;
     bytes.clear();
     bytes.shrink_to_fit();

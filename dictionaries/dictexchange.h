@@ -23,21 +23,21 @@ namespace qv {
 // cannot be stored) and the text in code page 1252 (escapes for other characters).
 struct ExchangeEntry {
     std::vector<StenoStroke> strokes;
-    std::string text;       // the stored form of notes/dictformat.h
+    std::string text;        // the stored form of notes/dictformat.h
     uint16_t firstUsed = 0;  // the entry's date as a day number (0: none)
 };
 
 struct ExchangeReport {
-    int64_t read = 0;        // entries found in the input
-    int64_t written = 0;     // entries in the output
-    int64_t overEight = 0;   // skipped: more than 8 strokes
-    int64_t badSteno = 0;    // skipped: steno that does not read
-    int64_t notText = 0;     // skipped: a JSON value that is not a text
-    int64_t duplicates = 0;  // an earlier entry of the same outline replaced by a later one
-    int64_t cut = 0;         // texts cut to what the format holds
-    int64_t unwritable = 0;  // export: entries whose strokes have no notation (no key)
-    int64_t datesOutOfRange = 0;  // entry dates before 1 January 2000 (or past 2179), kept as none
-    int64_t approximated = 0;     // export: entries with formatting the format has no form for
+    int64_t read = 0;                  // entries found in the input
+    int64_t written = 0;               // entries in the output
+    int64_t overEight = 0;             // skipped: more than 8 strokes
+    int64_t badSteno = 0;              // skipped: steno that does not read
+    int64_t notText = 0;               // skipped: a JSON value that is not a text
+    int64_t duplicates = 0;            // an earlier entry of the same outline replaced by a later one
+    int64_t cut = 0;                   // texts cut to what the format holds
+    int64_t unwritable = 0;            // export: entries whose strokes have no notation (no key)
+    int64_t datesOutOfRange = 0;       // entry dates before 1 January 2000 (or past 2179), kept as none
+    int64_t approximated = 0;          // export: entries with formatting the format has no form for
     std::vector<std::string> reasons;  // the first few reasons, for the user
 
     int64_t skipped() const { return overEight + badSteno + notText + unwritable; }
@@ -55,11 +55,11 @@ std::string DictTextToUtf8(std::string_view text);
 // Readers. False (with `error`) only when the input as a whole cannot be read; single
 // bad entries are skipped and counted in `report`.
 [[nodiscard]] bool ReadJsonDictionary(std::string_view utf8, std::vector<ExchangeEntry>& out, ExchangeReport& report,
-                        std::string& error);
+                                      std::string& error);
 // Unknown control groups are skipped; of a conflict ({\cxconf [{\cxc a}|{\cxc b}]}) the
 // last choice is kept.
 [[nodiscard]] bool ReadRtfCreDictionary(std::string_view rtf, std::vector<ExchangeEntry>& out, ExchangeReport& report,
-                          std::string& error);
+                                        std::string& error);
 
 // The block dictionary file image for the entries, in the descending order of the
 // format; a later entry of an outline wins; texts are cut to 255 stored bytes (a job
@@ -83,9 +83,10 @@ std::string WriteRtfCreDictionary(const std::vector<ExchangeEntry>& entries, Exc
 // the reverse), any case; the output is replaced whole (a read-only one only as
 // `readOnly` says). False with `error` on failure (with the system's reason when the
 // output could not be written).
-[[nodiscard]] bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
-                      ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
-[[nodiscard]] bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report, std::string& error,
-                      UserInterface& ui, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
+[[nodiscard]] bool ImportDictionary(const std::string& in, const std::string& out, ExchangeReport& report,
+                                    std::string& error, ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
+[[nodiscard]] bool ExportDictionary(const std::string& in, const std::string& out, ExchangeReport& report,
+                                    std::string& error, UserInterface& ui,
+                                    ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
 
 }  // namespace qv

@@ -25,22 +25,22 @@
 namespace qv {
 
 enum class FormatKind {
-    Text,           // literal text
-    Attach,         // {^}
-    AttachBefore,   // {^X}: X attached to what stands before it
-    AttachAfter,    // {X^}: X attached to what follows it
-    AttachBoth,     // {^X^}
-    CapNext,        // {-|}
-    LowerNext,      // {>}
-    Punctuation,    // {.}: the mark in `text`
-    Fingerspell,    // {&X}
-    Stitch,         // {:stitch:X}
-    HardSpace,      // byte 0xA0
+    Text,          // literal text
+    Attach,        // {^}
+    AttachBefore,  // {^X}: X attached to what stands before it
+    AttachAfter,   // {X^}: X attached to what follows it
+    AttachBoth,    // {^X^}
+    CapNext,       // {-|}
+    LowerNext,     // {>}
+    Punctuation,   // {.}: the mark in `text`
+    Fingerspell,   // {&X}
+    Stitch,        // {:stitch:X}
+    HardSpace,     // byte 0xA0
     NonBreakingHyphen,
     NewLine,
-    NewParagraph,   // `text`: the style's name, or empty
+    NewParagraph,  // `text`: the style's name, or empty
     Tab,
-    Conflict,       // `choices`
+    Conflict,  // `choices`
 };
 
 struct FormatPiece {

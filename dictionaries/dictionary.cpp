@@ -197,8 +197,7 @@ std::string ConvertOldText(std::string_view text) {
 std::string ConvertOldDictionary(std::string_view oldImage, bool isJob) {
     std::string out = NewDictHeader();
     const auto* old = reinterpret_cast<const uint8_t*>(oldImage.data());
-    if (isJob && oldImage.size() >= kOldDictHeaderSize)
-        CarryOldJobHeader(old, reinterpret_cast<uint8_t*>(out.data()));
+    if (isJob && oldImage.size() >= kOldDictHeaderSize) CarryOldJobHeader(old, reinterpret_cast<uint8_t*>(out.data()));
     BlockPacker packer(out);
     for (size_t start = kOldDictHeaderSize; start < oldImage.size(); start += kOldDictBlockSize) {
         size_t end = std::min(start + kOldDictBlockSize, oldImage.size());
@@ -334,11 +333,13 @@ bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui) {
         size_t size = dict.image.size();
         bool old = HeaderSortsBefore(dict.image.data(), size, "V4");
         dict.firstBlock = old ? kOldDictHeaderSize : kDictHeaderSize;
-        dict.highestBlock = size >= kDictHeaderSize ? static_cast<int>((size - kDictHeaderSize) / kDictBlockSize) - 1 : -1;
+        dict.highestBlock = size >= kDictHeaderSize ? static_cast<int>((size - kDictHeaderSize) / kDictBlockSize) - 1
+                                                    : -1;
         if (!old || attempt == 1) {
             dict.loaded = true;
             if (!old) dict.damage = FindDictionaryDamage(dict);
-            if (dict.damage.found) ui.Tell(kDictDamageCaption, DictDamageText(dict.fileName, dict.damage), Icon::Warning);
+            if (dict.damage.found)
+                ui.Tell(kDictDamageCaption, DictDamageText(dict.fileName, dict.damage), Icon::Warning);
             return true;
         }
         // An older dictionary: write it anew, keep the original as ".old", load the new one.
@@ -436,9 +437,7 @@ void JobHeader::Clear() {
 std::string JobHeader::witness() const { return GetText(&bytes[kWitness], 41); }
 void JobHeader::setWitness(const std::string& name) { PutText(&bytes[kWitness], 41, name.substr(0, 40)); }
 std::string JobHeader::attorney(int slot) const { return GetText(&bytes[kSlots + kSlotSize * slot], kSlotSize); }
-void JobHeader::setAttorney(int slot, const std::string& name) {
-    PutSlotText(&bytes[kSlots + kSlotSize * slot], name);
-}
+void JobHeader::setAttorney(int slot, const std::string& name) { PutSlotText(&bytes[kSlots + kSlotSize * slot], name); }
 
 void SlotsToText(std::array<uint8_t, JobHeader::kSize>& bytes) {
     for (int k = 0; k < JobHeader::kSlotCount; ++k) {

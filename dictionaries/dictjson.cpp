@@ -21,8 +21,9 @@ std::string StoredFromJsonText(const std::string& text) {
     std::vector<FormatPiece> pieces;
     for (FormatPiece& p : ParseStoredText(text)) {
         if (p.kind == FormatKind::AttachBoth && (p.text == "\n" || p.text == "\n\n" || p.text == "\t")) {
-            pieces.push_back({p.text == "\t" ? FormatKind::Tab : p.text == "\n" ? FormatKind::NewLine
-                                                                                : FormatKind::NewParagraph,
+            pieces.push_back({p.text == "\t"   ? FormatKind::Tab
+                              : p.text == "\n" ? FormatKind::NewLine
+                                               : FormatKind::NewParagraph,
                               {},
                               {}});
             continue;

@@ -154,9 +154,8 @@ private:
                 out += StoredPiece({FormatKind::AttachBefore, pending.substr(0, wordEnd), {}});
                 pending.erase(0, wordEnd);
             }
-            const size_t tailStart = pending.find_last_of(kNotWord) == std::string::npos
-                                         ? 0
-                                         : pending.find_last_of(kNotWord) + 1;
+            const size_t tailStart =
+                pending.find_last_of(kNotWord) == std::string::npos ? 0 : pending.find_last_of(kNotWord) + 1;
             if (tailStart < pending.size()) {
                 out.append(pending, 0, tailStart);
                 out += StoredPiece({FormatKind::AttachAfter, pending.substr(tailStart), {}});
@@ -328,7 +327,8 @@ private:
     void Style(long number) {
         if (groups_.empty() || Top().kind != Kind::Text || !open_) return;
         static constexpr std::string_view kPar = "{:par}";
-        if (number <= 0 || text_.size() < kPar.size() || text_.compare(text_.size() - kPar.size(), kPar.size(), kPar) != 0)
+        if (number <= 0 || text_.size() < kPar.size() ||
+            text_.compare(text_.size() - kPar.size(), kPar.size(), kPar) != 0)
             return;
         auto it = styles_.find(static_cast<int>(number));
         std::string name = it != styles_.end() && !it->second.empty() ? it->second : "s" + std::to_string(number);

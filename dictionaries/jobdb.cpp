@@ -50,17 +50,12 @@ static int SystemErrorOf(sqlite3* db) {
     if (!db) return 0;
     if (int e = sqlite3_system_errno(db)) return e;
     switch (sqlite3_errcode(db)) {
-        case SQLITE_FULL:
-            return ENOSPC;
+        case SQLITE_FULL: return ENOSPC;
         case SQLITE_IOERR:
-        case SQLITE_CORRUPT:
-            return EIO;
-        case SQLITE_CANTOPEN:
-            return EACCES;
-        case SQLITE_READONLY:
-            return EROFS;
-        default:
-            return 0;
+        case SQLITE_CORRUPT: return EIO;
+        case SQLITE_CANTOPEN: return EACCES;
+        case SQLITE_READONLY: return EROFS;
+        default: return 0;
     }
 }
 
@@ -100,8 +95,8 @@ struct KeyedFile::Impl {
 
     bool TableExists(const char* name) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &s,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &s, nullptr) !=
+            SQLITE_OK)
             return false;
         sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
         bool found = sqlite3_step(s) == SQLITE_ROW;
@@ -139,8 +134,8 @@ int KeyedFile::Initialise(int, int, int) { return 0; }
 bool KeyedFile::Connect(const std::string& path) {
     if (impl_->db) return impl_->path == path;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         impl_->closedError = SystemErrorOf(db);
         if (db) sqlite3_close(db);
         return false;
@@ -402,8 +397,8 @@ void JobDatabase::Add(const JobRecord& record, UserInterface& ui, const char* ne
     file_.ReleaseRecord(pos);
 }
 
-void JobDatabase::Store(const JobRecord& record, UserInterface& ui, const char* newMessage,
-                        const char* writeMessage, const char* keyMessage, const char* rewriteMessage) {
+void JobDatabase::Store(const JobRecord& record, UserInterface& ui, const char* newMessage, const char* writeMessage,
+                        const char* keyMessage, const char* rewriteMessage) {
     int64_t pos = file_.FindKey(record.key());
     if (pos > 0) {
         if (file_.WriteRecord(pos, record.bytes.data()) != 0) Lost(rewriteMessage, ui);

@@ -105,9 +105,9 @@ bool MergeWriter::Start(const std::string& target, UserInterface& ui) {
     }
     if (HeaderSortsBefore(image_.data(), image_.size(), "V4")) {
         // An older dictionary is merged in the current format.
-        std::string converted = ConvertOldDictionary(
-            std::string_view(reinterpret_cast<const char*>(image_.data()), image_.size()),
-            AsciiUpper(ExtensionOf(target_)) == ".JOB");
+        std::string converted =
+            ConvertOldDictionary(std::string_view(reinterpret_cast<const char*>(image_.data()), image_.size()),
+                                 AsciiUpper(ExtensionOf(target_)) == ".JOB");
         image_.assign(converted.begin(), converted.end());
     }
     // What cannot be read of a damaged dictionary is not merged: the user is told

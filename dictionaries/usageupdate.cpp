@@ -23,7 +23,8 @@ namespace {
 constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
 
 int DayOfFileTime(uint64_t fileTime) {
-    int64_t seconds = static_cast<int64_t>(fileTime / 10000000ULL) - static_cast<int64_t>(kUnixEpochAsFileTime / 10000000ULL);
+    int64_t seconds =
+        static_cast<int64_t>(fileTime / 10000000ULL) - static_cast<int64_t>(kUnixEpochAsFileTime / 10000000ULL);
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
     if (!localtime_r(&t, &local) || local.tm_year + 1900 < 2000) return DayNumber(2000, 1, 2);
@@ -49,7 +50,8 @@ std::vector<std::string> NoteFilesIn(const std::string& directory) {
 
 int NoteFileUsageDay(const uint8_t* header, uint64_t& previous) {
     bool dated = !HeaderSortsBefore(header + 126, 2, "V3");
-    if (dated) previous = static_cast<uint64_t>(GetU32(header + 118)) | (static_cast<uint64_t>(GetU32(header + 122)) << 32);
+    if (dated)
+        previous = static_cast<uint64_t>(GetU32(header + 118)) | (static_cast<uint64_t>(GetU32(header + 122)) << 32);
     return DayOfFileTime(previous);
 }
 

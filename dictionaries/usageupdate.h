@@ -45,7 +45,7 @@ int RunUsageUpdate(BlockDictionary& personal, const std::string& directory, User
 // Loads the personal dictionary (`personal.fileName` set); when the load converted an
 // older file, runs the usage update over the note files of `noteDirectory`. False when
 // nothing was loaded.
-[[nodiscard]] bool LoadPersonalDictionary(BlockDictionary& personal, const std::string& noteDirectory, UserInterface& ui,
-                            const UsageProgress& progress = nullptr);
+[[nodiscard]] bool LoadPersonalDictionary(BlockDictionary& personal, const std::string& noteDirectory,
+                                          UserInterface& ui, const UsageProgress& progress = nullptr);
 
 }  // namespace qv

@@ -6,11 +6,11 @@
 #include "common/ui.h"
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
-#include "printcore/jobphases.h"
-#include "printcore/certificatepassword.h"
-#include "printcore/recordedoutput.h"
 #include "pdf/pdfdevice.h"
+#include "printcore/certificatepassword.h"
+#include "printcore/jobphases.h"
 #include "printcore/printers.h"
+#include "printcore/recordedoutput.h"
 #include "render/recording.h"
 
 namespace qv {
@@ -22,8 +22,7 @@ int BatchHost::RunPrintOptions(VelmarPrintOptionsDialog& dialog) {
     dialog.RunPosted();
     if (!ApplyBatchOptions(dialog, commandLine_.options, ui_)) return 0;
     if (!dialog.Command(VelmarPrintOptionsDialog::kOk)) return 0;  // a check refused the options
-    if (commandLine_.options.splitMegabytes &&
-        !StorePdfSplitMegabytes(*commandLine_.options.splitMegabytes, ui_))
+    if (commandLine_.options.splitMegabytes && !StorePdfSplitMegabytes(*commandLine_.options.splitMegabytes, ui_))
         return 0;
     return dialog.result;
 }
@@ -70,9 +69,11 @@ std::unique_ptr<PrintDevice> BatchHost::CreateOutput(const OutputRequest& reques
         return pdf;
     }
     std::optional<PageSettings> settings = GetPageSettings(request.printerName, ui_);
-    if (settings) device = CreateDeviceForPrinter(request.printerName, ApplyPageSettings(*settings, request.requests),
-                                                  ui_, fonts_);
-    else ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
+    if (settings)
+        device =
+            CreateDeviceForPrinter(request.printerName, ApplyPageSettings(*settings, request.requests), ui_, fonts_);
+    else
+        ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
     if (!device) ShowLastError(ui_, "CreateDC Error");
     return device;
 }

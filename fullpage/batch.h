@@ -26,7 +26,9 @@ public:
     [[nodiscard]] bool PrinterProperties(const std::string&, unsigned&) override { return false; }
     void OpenPrintersFolder() override {}
     void PdfOptions() override {}
-    [[nodiscard]] bool ConfirmFontChange(PrintSettings&, const std::string&, const std::string&) override { return false; }
+    [[nodiscard]] bool ConfirmFontChange(PrintSettings&, const std::string&, const std::string&) override {
+        return false;
+    }
     [[nodiscard]] bool ChooseFont(InfoFont&, bool) override { return false; }
     void Help(uint32_t) override {}
     std::unique_ptr<PrintDevice> CreateOutput(const OutputRequest& request) override;

@@ -28,17 +28,17 @@ footers, time stamps, question and answer styling and a word index, to a printer
 or to a PDF file with bookmarks and a linked index.
 
 )";
-    t.groups.push_back({"The editing program's words:\n",
-                        {
-                            EditorWord<Line>("job=TRANSCRIPT",
-                                             {"print this transcript (no file dialog); quit afterwards.",
-                                              "The name runs up to the next /PDF, nopost or --option,",
-                                              "so a name with blanks may be written as it is"}),
-                            EditorWord<Line>("TRANSCRIPT", {"a transcript named on its own (as a file manager",
-                                                            "passes it): as job=, in the transcript's directory"}),
-                            EditorWord<Line>("/PDF", {"start with \"Export to PDF\" checked"}),
-                            EditorWord<Line>("nopost", {"do not start printing at once"}),
-                        }});
+    t.groups.push_back(
+        {"The editing program's words:\n",
+         {
+             EditorWord<Line>("job=TRANSCRIPT", {"print this transcript (no file dialog); quit afterwards.",
+                                                 "The name runs up to the next /PDF, nopost or --option,",
+                                                 "so a name with blanks may be written as it is"}),
+             EditorWord<Line>("TRANSCRIPT", {"a transcript named on its own (as a file manager",
+                                             "passes it): as job=, in the transcript's directory"}),
+             EditorWord<Line>("/PDF", {"start with \"Export to PDF\" checked"}),
+             EditorWord<Line>("nopost", {"do not start printing at once"}),
+         }});
     t.groups.push_back({"Running without windows:\n",
                         {
                             Batch<Line>({"no windows: every dialog takes its initial values (the",
@@ -62,10 +62,9 @@ or to a PDF file with bookmarks and a linked index.
                         {"\"All\" or the page text, e.g. 4,7,11-15,23"}),
              Number<Line>("--volume", "N", 0, kMaxCount, &BatchOptions::volume, {"print volume N (0: all volumes)"},
                           "--volume takes a volume number (0 for all volumes)"),
-             Number<Line>("--copies", "N", 1, kMaxCount, &BatchOptions::copies,
-                          {"number of copies (always 1 for PDF)"}, "--copies takes a number from 1"),
-             Text<Line>("--printer", "NAME", OptionArgument::Text, &BatchOptions::printer,
-                        {"the printer to print on"}),
+             Number<Line>("--copies", "N", 1, kMaxCount, &BatchOptions::copies, {"number of copies (always 1 for PDF)"},
+                          "--copies takes a number from 1"),
+             Text<Line>("--printer", "NAME", OptionArgument::Text, &BatchOptions::printer, {"the printer to print on"}),
              Pdf<Line>({"\"Export to PDF\""}),
              Text<Line>("--pdf-name", "NAME", OptionArgument::Text, &BatchOptions::pdfName,
                         {"PDF file name (without .PDF); implies --pdf"}),
@@ -91,8 +90,8 @@ or to a PDF file with bookmarks and a linked index.
              Switch<Line>("--word-index-print", "--no-word-index-print", &BatchOptions::wordIndexPrint, {}),
              Switch<Line>("--quote-format", "--no-quote-format", &BatchOptions::quoteFormat,
                           {"typographic quotes and long dashes"}),
-             Sign<Line>({"digitally sign the PDF (needs a signature name in",
-                         "esign.atf and a .es line in the transcript)"}),
+             Sign<Line>(
+                 {"digitally sign the PDF (needs a signature name in", "esign.atf and a .es line in the transcript)"}),
              Switch<Line>("--ascii", "--no-ascii", &BatchOptions::exportAscii,
                           {"\"Export to ASCII\": the transcript as text, NAME.TXT",
                            "beside the PDF (with PDF output only)"}),

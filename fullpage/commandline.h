@@ -43,7 +43,8 @@ struct VelmarCommandLine : PrintProgramCommandLine {
 // SplitEditorCommandLine (printcore/editorcommandline.h) finds them, and the "--"
 // options wherever they stand. False (with `error` set) for an unknown option, a bad
 // value or a stray word.
-[[nodiscard]] bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out, std::string& error);
+[[nodiscard]] bool ParseVelmarCommandLine(const std::vector<std::string>& words, VelmarCommandLine& out,
+                                          std::string& error);
 
 // The options of velmar's command line: the parser and `velmar --help` are made from it.
 OptionTable<VelmarCommandLine> VelmarOptionTable();

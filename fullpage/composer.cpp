@@ -1,8 +1,8 @@
 // Page layout: measures, fonts, frame, header and footer blocks, numbered lines,
 // pictures and the layout dot commands.
+#include "fullpage/composer.h"
 #include "common/integers.h"
 #include "common/text.h"
-#include "fullpage/composer.h"
 #include "fullpage/composerparts.h"
 
 #include <algorithm>
@@ -14,12 +14,12 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/ui.h"
+#include "pdf/pdfdevice.h"
 #include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
 #include "render/fonts.h"
-#include "pdf/pdfdevice.h"
 #include "render/recording.h"
 #include "wordindex/wordindex.h"
 
@@ -199,8 +199,7 @@ void PageComposer::Release() {
 
 int PageComposer::RightTimeStampOverhang() const {
     int gap = info_.questionNumberGap();
-    int prefix = numberColumn_ + 2 + BlanksAfterNumber(info_) +
-                 (gap > 0 ? 5 + gap : 0);
+    int prefix = numberColumn_ + 2 + BlanksAfterNumber(info_) + (gap > 0 ? 5 + gap : 0);
     int count = prefix + info_.textWidth() + info_.timeStampRightGap();
     int x = count * m_.aveCharWidth + (m_.extra >= 1 ? count * m_.extra : 0);
     int stampWidth = 9 * m_.aveCharWidth;
@@ -485,8 +484,9 @@ void PageComposer::OpenPage(uint8_t formatState, uint8_t modeFlags, int32_t page
         if (!caption.empty()) dev_.SetDocumentTitle(caption);
     }
     if (opt_.pdf) {
-        std::string label = !indexMode_ && (modeFlags & MODE_ROMAN) ? RomanNumeral(pageNumber, modeFlags & MODE_ROMAN_UPPER)
-                                                                     : std::to_string(pageNumber);
+        std::string label = !indexMode_ && (modeFlags & MODE_ROMAN)
+                                ? RomanNumeral(pageNumber, modeFlags & MODE_ROMAN_UPPER)
+                                : std::to_string(pageNumber);
         if (!indexMode_ && severalVolumesTogether()) label = std::to_string(titleVolume_) + ":" + label;
         dev_.SetPageLabel(label);
     }
@@ -689,7 +689,8 @@ void PageComposer::InlinePictureCommand(const TranscriptReader& reader) {
     const int unit = m_.columnUnit();
     const int blanksAfter = BlanksAfterNumber(info_);
     InlinePicture pic;
-    pic.picture.file = reader.argCount >= 1 ? std::string(Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE)) : std::string();
+    pic.picture.file = reader.argCount >= 1 ? std::string(Bounded(reader.args[0], TRANSCRIPT_LINE_SIZE))
+                                            : std::string();
     pic.picture.x = PictureColumnX(arg(1), unit, blanksAfter);
     pic.picture.width = reader.argCount >= 3 ? HeldDeviceUnits(static_cast<long long>(arg(2)) * unit) : 0;
     pic.picture.height = reader.argCount >= 4 ? HeldDeviceUnits(static_cast<long long>(arg(3)) * m_.halfLine) : 0;

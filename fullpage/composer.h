@@ -54,9 +54,9 @@ struct ComposerOptions {
     TimeStampSide timeStamps = TimeStampSide::None;
     bool printRedacted = true;  // false: redacted characters print as '*'
     bool quoteFormat = false;
-    bool wordIndex = false;      // the word index is wanted (page and line bookmarks in PDF)
-    bool duplex = false;         // front/back index pages
-    bool digitallySign = false;  // PDF: place esign.bmp at the .es line
+    bool wordIndex = false;        // the word index is wanted (page and line bookmarks in PDF)
+    bool duplex = false;           // front/back index pages
+    bool digitallySign = false;    // PDF: place esign.bmp at the .es line
     std::string signaturePicture;  // esign.bmp to draw at the .es line ("" none)
 };
 
@@ -86,14 +86,14 @@ struct PageBlock {
 // The derived measures of a job (device units).
 struct FullPageMeasures {
     int dpiX = 0, dpiY = 0;
-    int horzRes = 0;          // printable width
+    int horzRes = 0;  // printable width
     int physicalOffsetX = 0, physicalOffsetY = 0;
     int physicalHeight = 0;
-    int extra = 0;            // character extra space
+    int extra = 0;  // character extra space
     int halfLine = 0;
     int sixth = 0;
     int frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
-    int numberingLeft = 0;    // line-number column in tenths of an inch
+    int numberingLeft = 0;  // line-number column in tenths of an inch
     int textWidth = 0;
     int aveCharWidth = 0, charHeight = 0, maxCharWidth = 0, descent = 0;
     bool proportional = false;
@@ -132,7 +132,7 @@ public:
     int RightTimeStampOverhang() const;
 
     // ---- job-wide inputs the driver keeps up to date
-    const VolumeTable* volumes = nullptr;        // for page tags and bookmark titles
+    const VolumeTable* volumes = nullptr;     // for page tags and bookmark titles
     const AitFile* bookmarkSource = nullptr;  // PDF: the .ait entries
     std::string confidentialText = "Confidential Information";
     // Receives every transcript page as its lines are printed (the text exports);
@@ -193,7 +193,6 @@ public:
 
 
 private:
-
     // Page layout: opening a page, placing lines, dot commands that change the layout,
     // header and footer blocks, the frame and the first line.
     void StartPage(const TranscriptReader& reader);
@@ -268,7 +267,7 @@ private:
     bool prepared_ = false;
 
     // layout state kept across pages and passes
-    int numberColumn_ = 0;  // the line-number column (offset 184; .PO changes it)
+    int numberColumn_ = 0;       // the line-number column (offset 184; .PO changes it)
     int askedNumberColumn_ = 0;  // the column before the left time stamps moved it
     int stampWidth_ = 0;         // "00:00:00" and a blank in the time-stamp font
     PositionedPicture footerPicture_, headerPicture_;

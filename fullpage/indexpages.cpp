@@ -8,8 +8,8 @@
 #include "common/format.h"
 #include "fullpage/composer.h"
 #include "fullpage/composerparts.h"
-#include "render/fonts.h"
 #include "printcore/indexpages.h"
+#include "render/fonts.h"
 #include "wordindex/listing.h"
 #include "wordindex/wordindex.h"
 
@@ -33,8 +33,9 @@ std::string PageComposer::LineTitle(int32_t page, int line) const {
 void PageComposer::DocumentStartBookmarks() {
     aitBookmarks_.reset();
     if (!opt_.pdf || !bookmarkSource || bookmarkSource->empty()) return;
-    aitBookmarks_ = std::make_unique<AitBookmarks>(
-        *bookmarkSource, [this](int parent, const std::string& text) { return dev_.SetBookmark(parent, text); });
+    aitBookmarks_ = std::make_unique<AitBookmarks>(*bookmarkSource, [this](int parent, const std::string& text) {
+        return dev_.SetBookmark(parent, text);
+    });
     aitBookmarks_->StartDocument();
 }
 
@@ -134,7 +135,7 @@ void PageComposer::PrintWordIndexPages(WordIndex& index, int volumeCount, bool s
     IndexPagePolicy policy;
     policy.listing.style = ListingStyle::FullPage;
     policy.listing.volumeCount = volumeCount;
-    policy.listing.links = !opt_.pdf           ? ListingLinks::None
+    policy.listing.links = !opt_.pdf         ? ListingLinks::None
                            : severalTogether ? ListingLinks::VolumePageLine
                                              : ListingLinks::PageLine;
     policy.bookmarks = opt_.pdf;

@@ -12,8 +12,8 @@
 #include "common/infofile.h"
 #include "common/settings.h"
 #include "fullpage/commandline.h"
-#include "printcore/textexport.h"
 #include "pdf/finishing.h"
+#include "printcore/textexport.h"
 #include "render/printdevice.h"
 #include "transcript/pages.h"
 
@@ -53,9 +53,9 @@ struct JobState {
     std::string confidentialText = "Confidential Information";
 
     // How the transcript was chosen.
-    bool fromCommandLine = false;    // "job="
-    bool multipleSelection = false;  // one of several files picked together
-    int fileIndex = 0;               // its place among them (0 = first)
+    bool fromCommandLine = false;      // "job="
+    bool multipleSelection = false;    // one of several files picked together
+    int fileIndex = 0;                 // its place among them (0 = first)
     bool previousExportedPdf = false;  // the file before it went to PDF
 };
 
@@ -130,7 +130,8 @@ public:
     virtual void PdfOptions() = 0;
     // The confirm-once question before the font chooser; true to go on. It may set
     // the answered flag in the settings and save them.
-    [[nodiscard]] virtual bool ConfirmFontChange(PrintSettings& settings, const std::string& caption, const std::string& text) = 0;
+    [[nodiscard]] virtual bool ConfirmFontChange(PrintSettings& settings, const std::string& caption,
+                                                 const std::string& text) = 0;
     // The font chooser, initialised from `font` (sizes 6 to 24 points); false on Cancel.
     [[nodiscard]] virtual bool ChooseFont(InfoFont& font, bool fixedPitchOnly) = 0;
     virtual void Help(uint32_t context) = 0;

@@ -26,8 +26,7 @@ std::string FormatPageLogLine(const std::tm& date, const std::string& infoName, 
     return line;
 }
 
-bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
-                   std::string* reason) {
+bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount, std::string* reason) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -40,7 +39,7 @@ bool AppendPageLog(const std::string& infoName, const std::string& transcript, l
     if (fd < 0) {
         error = errno;
     } else {
-        struct stat st{};
+        struct stat st {};
         const bool sized = ::fstat(fd, &st) == 0;
         ssize_t n = ::write(fd, line.data(), line.size());
         if (n != static_cast<ssize_t>(line.size())) {

@@ -20,10 +20,9 @@ std::string FormatPageLogLine(const std::tm& date, const std::string& infoName, 
 // without following a symbolic link (a link planted in its place is refused). False
 // when the file cannot be written; `reason` then receives the system's reason.
 [[nodiscard]] bool AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
-                   std::string* reason = nullptr);
+                                 std::string* reason = nullptr);
 // The same, telling the user when the log cannot be written (the job itself counts as
 // printed all the same).
-void AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount,
-                   UserInterface& ui);
+void AppendPageLog(const std::string& infoName, const std::string& transcript, long pageCount, UserInterface& ui);
 
 }  // namespace qv

@@ -36,11 +36,8 @@ bool VelmarPreferencesDialog::Command(int id, int) {
             settings_.Write();
             result = 1;
             return true;
-        case kCancel:
-            result = 0;
-            return true;
-        default:
-            return false;
+        case kCancel: result = 0; return true;
+        default: return false;
     }
 }
 

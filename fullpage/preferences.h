@@ -17,9 +17,9 @@ public:
         kDontAskViewPdf = 1045,   // "Don't Ask to View PDF"
         kAskPrintAnother = 1046,  // "Ask to Print Another File"
         kHelp = 1047,
-        kAddSuffix = 1048,        // "Add Suffix to Job Name:"
-        kSuffix = 1049,           // the suffix, at most 12 characters
-        kAskAppendPdf = 1051,     // "Ask to Append to Existing PDF File" (hidden)
+        kAddSuffix = 1048,     // "Add Suffix to Job Name:"
+        kSuffix = 1049,        // the suffix, at most 12 characters
+        kAskAppendPdf = 1051,  // "Ask to Append to Existing PDF File" (hidden)
     };
     static constexpr int kMaxSuffix = 12;
     static constexpr uint32_t kHelpContext = 0xFFFF0417;

@@ -90,8 +90,8 @@ AfterPrint PrintCommand(VelmarProgram& program) {
 
     if (cl.hasJob) return AfterPrint::Quit;
     if (program.settings.askPrintAnother()) {
-        Answer a = ui.Ask("Success", "File successfully printed.\nAny more files to print?", Buttons::YesNo,
-                          Answer::No, Icon::Question);
+        Answer a = ui.Ask("Success", "File successfully printed.\nAny more files to print?", Buttons::YesNo, Answer::No,
+                          Icon::Question);
         if (a == Answer::Yes) return AfterPrint::PrintAgain;
     }
     return AfterPrint::Quit;

@@ -10,14 +10,14 @@
 #include "common/outputfile.h"
 #include "common/ui.h"
 #include "fullpage/composer.h"
-#include "fullpage/printflow.h"
 #include "fullpage/pagelog.h"
+#include "fullpage/printflow.h"
 #include "fullpage/printoptions.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
-#include "render/recording.h"
 #include "printcore/jobphases.h"
 #include "printcore/pdfoutput.h"
+#include "render/recording.h"
 #include "transcript/aitfile.h"
 #include "transcript/dotcommands.h"
 #include "transcript/reader.h"
@@ -149,7 +149,8 @@ struct FullPageRun {
 
 // The print options dialog; false when it was cancelled or made no device.
 bool ChooseOptions(VelmarProgram& program, JobState& job, PrintRun& run) {
-    VelmarPrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui, program.commandLine.pdfAtStart);
+    VelmarPrintOptionsDialog dialog(program.settings, job, run, program.host, program.ui,
+                                    program.commandLine.pdfAtStart);
     dialog.Initialise();
     dialog.RunPosted();
     if (program.host.RunPrintOptions(dialog) != 1 || !run.device) return false;
@@ -205,8 +206,7 @@ RtfPageStyle RtfStyleOf(const PageComposer& composer, const InfoRecord& info, co
 // extension (an existing file of that name in another case is replaced, as for the
 // PDF, unless it is the transcript itself: then the name as written). False (told)
 // when the file is the transcript.
-bool ExportPath(FullPageRun& fp, const std::string& named, const char* extension, const char* what,
-                std::string& path) {
+bool ExportPath(FullPageRun& fp, const std::string& named, const char* extension, const char* what, std::string& path) {
     path = named.empty() ? OutputPathBeside(fp.run.pdfName, extension) : named;
     if (named.empty() && SameExistingFile(path, fp.job.transcriptPath)) path = fp.run.pdfName + extension;
     if (!SameExistingFile(path, fp.job.transcriptPath)) return true;
@@ -275,8 +275,7 @@ bool FinishTextExports(FullPageRun& fp) {
     }
     if (fp.rtf && !fp.rtf->Finish(error)) {
         fp.ui.Tell(kErrorCaption,
-                   "The RTF document is not saved." + NotWrittenLines(ShownOutputPath(fp.rtfPath), error),
-                   Icon::Error);
+                   "The RTF document is not saved." + NotWrittenLines(ShownOutputPath(fp.rtfPath), error), Icon::Error);
         ok = false;
     }
     fp.ascii.reset();

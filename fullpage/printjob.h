@@ -50,9 +50,9 @@ int PrintJob(VelmarProgram& program, JobState& job);
 // settings stored, no page-log line.
 struct TextExportRequest {
     std::string transcriptPath;
-    std::string pages;      // the page text ("4,7,11-15"); empty: all pages
-    int32_t volume = 0;     // 1-based; 0 all volumes
-    bool printRedacted = true;  // false: redacted characters as '*'
+    std::string pages;                // the page text ("4,7,11-15"); empty: all pages
+    int32_t volume = 0;               // 1-based; 0 all volumes
+    bool printRedacted = true;        // false: redacted characters as '*'
     bool replaceConfidential = true;  // confidential text replaced, as a PDF job does
     bool exportAscii = false;
     AsciiOptions ascii;

@@ -16,8 +16,8 @@
 
 namespace qv {
 
-VelmarPrintOptionsDialog::VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host,
-                                       UserInterface& ui, bool pdfAtStart)
+VelmarPrintOptionsDialog::VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run,
+                                                   VelmarHost& host, UserInterface& ui, bool pdfAtStart)
     : settings_(settings), job_(job), run_(run), host_(host), ui_(ui), pdfAtStart_(pdfAtStart) {}
 
 void VelmarPrintOptionsDialog::ReadEsign() {
@@ -244,8 +244,8 @@ bool VelmarPrintOptionsDialog::Ok() {
     settings_.setExportPdf(Checked(kExportPdf) ? 1 : 0);
     settings_.setReserved396(0);
     settings_.setExportRtf(Checked(kExportRtf) ? 1 : 0);
-    const AsciiStyle asciiStyle =
-        Control(kAsciiStyle).selected == 1 ? AsciiStyle::LitigationSupport : AsciiStyle::PageImage;
+    const AsciiStyle asciiStyle = Control(kAsciiStyle).selected == 1 ? AsciiStyle::LitigationSupport
+                                                                     : AsciiStyle::PageImage;
 
     // PDF file name, without extension.
     std::string pdfName = Text(kPdfName).substr(0, 259);
@@ -284,8 +284,7 @@ bool VelmarPrintOptionsDialog::Ok() {
     // Digital signature.
     if (Checked(kSign) && Checked(kExportPdf) && esign.signerName().empty()) {
         ui_.Tell("Quorvanta - No Sign Name",
-                 "You must click on the PDF Options button\nand enter your digital signature name.",
-                 Icon::Information);
+                 "You must click on the PDF Options button\nand enter your digital signature name.", Icon::Information);
         return false;
     }
     settings_.setDigitallySign(Checked(kSign) ? 1 : 0);
@@ -488,7 +487,8 @@ bool ApplyBatchOptions(VelmarPrintOptionsDialog& d, const BatchOptions& o, UserI
     if (o.filingCopy) {
         std::string why;
         if (!SaveFilingCopyChoice(*o.filingCopy, &why)) {
-            ui.Tell(caption, "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
+            ui.Tell(caption,
+                    "The PDF for filing choice could not be saved in " + SuiteSettings::DefaultPath() + ":\n" + why,
                     Icon::Error);
             return false;
         }

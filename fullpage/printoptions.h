@@ -21,44 +21,44 @@ public:
         kOk = 1,
         kCancel = 2,
         kProperties = 1000,
-        kPrinter = 1001,       // printer name combo box
-        kAll = 1002,           // "&All"
-        kPages = 1003,         // "&Pages"
+        kPrinter = 1001,  // printer name combo box
+        kAll = 1002,      // "&All"
+        kPages = 1003,    // "&Pages"
         kPageText = 1004,
-        kPrintToFile = 1005,   // disabled
-        kCopies = 1006,        // "&Number of Copies:"
-        kWhere = 1007,         // the printer's port; also the "printer changed" command
+        kPrintToFile = 1005,  // disabled
+        kCopies = 1006,       // "&Number of Copies:"
+        kWhere = 1007,        // the printer's port; also the "printer changed" command
         kHelp = 1008,
         kRoughDraft = 1013,
         kDuplex = 1014,
         kStampsNone = 1015,
         kStampsLeft = 1016,
         kStampsRight = 1017,
-        kStampsGroup = 1018,   // "Time Stamps:"
-        kVolume = 1024,        // "&Volume(s):"
+        kStampsGroup = 1018,  // "Time Stamps:"
+        kVolume = 1024,       // "&Volume(s):"
         kDontPrintReverse = 1025,
-        kExportPdf = 1026,     // "&Export to PDF" (Alt+F belongs to "&Fonts")
+        kExportPdf = 1026,  // "&Export to PDF" (Alt+F belongs to "&Fonts")
         kPdfName = 1027,
         kPrintRedacted = 1028,
         kExportRtf = 1029,
-        kRtfName = 1030,       // hidden
+        kRtfName = 1030,  // hidden
         kWordIndexPdf = 1034,
-        kSign = 1035,          // "Digitally Sign"
+        kSign = 1035,  // "Digitally Sign"
         kPdfOptions = 1036,
-        kFonts = 1037,         // "&Fonts"
+        kFonts = 1037,  // "&Fonts"
         kWordIndexPrint = 1038,
         kQuoteFormat = 1039,
         kConfidential = 1040,
         kAdjustValue = 1041,
-        kAdjustLabel = 1042,   // "Adj:"
+        kAdjustLabel = 1042,  // "Adj:"
         kUpperCase = 1043,
         kFontAutoSize = 1050,  // hidden; stored only
         kPrintersFolder = 1053,
         kPreferences = 1054,
         kLegal = 1056,
         kShowAllFonts = 1057,
-        kExportAscii = 1070,   // "Export to A&SCII", enabled with PDF
-        kAsciiStyle = 1071,    // the ASCII transcript's form (kAsciiStyleRows)
+        kExportAscii = 1070,  // "Export to A&SCII", enabled with PDF
+        kAsciiStyle = 1071,   // the ASCII transcript's form (kAsciiStyleRows)
     };
     static constexpr uint32_t kHelpContext = 0xFFFF03F0;
     static constexpr int kSelectionChange = 1;  // notification code of a combo box
@@ -77,7 +77,7 @@ public:
         "\n\nThis option will allow you to temporarily change the font for Print.\n\nDo you wish to change the font?";
 
     VelmarPrintOptionsDialog(PrintSettings& settings, JobState& job, PrintRun& run, VelmarHost& host, UserInterface& ui,
-                       bool pdfAtStart);
+                             bool pdfAtStart);
 
     void Initialise();
     bool Command(int id, int notification = 0) override;

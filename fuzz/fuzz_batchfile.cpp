@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzzing.h"
 #include "dictionaries/batchfile.h"
+#include "fuzz/fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzzing.h"
 #include "dictionaries/dictexchange.h"
 #include "dictionaries/dictionary.h"
+#include "fuzz/fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/json.h"
-#include "fuzz/fuzzing.h"
 #include "dictionaries/dictexchange.h"
+#include "fuzz/fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::InputReader in(data, size);

@@ -27,8 +27,8 @@
 #include "fullpage/printjob.h"
 #include "fuzz/fuzzing.h"
 #include "fuzz/fuzzprintjob.h"
-#include "render/fonts.h"
 #include "pdf/pdfdevice.h"
+#include "render/fonts.h"
 #include "render/recording.h"
 #include "transcript/reader.h"
 
@@ -38,7 +38,8 @@ namespace {
 // device in memory (the PDF device's page for PDF output, as --record draws).
 class RecordingHost : public qv::BatchHost {
 public:
-    RecordingHost(qv::UserInterface& ui, const qv::VelmarCommandLine& commandLine, std::shared_ptr<qv::FontLibrary> fonts)
+    RecordingHost(qv::UserInterface& ui, const qv::VelmarCommandLine& commandLine,
+                  std::shared_ptr<qv::FontLibrary> fonts)
         : BatchHost(ui, commandLine), fonts_(std::move(fonts)) {}
 
     std::vector<std::string> Printers() override { return {"Office Laser", qv::kPdfPrinterName}; }
@@ -46,7 +47,8 @@ public:
     std::string PrinterPort(const std::string& name) override { return name + " port"; }
     std::optional<std::string> AskCertificatePassword() override { return std::nullopt; }
     std::unique_ptr<qv::PrintDevice> CreateOutput(const qv::OutputRequest& request) override {
-        qv::PageMeasures m = request.pdf ? qv::PdfPageMeasures(request.requests) : qv::RecordingDevice::DefaultMeasures();
+        qv::PageMeasures m = request.pdf ? qv::PdfPageMeasures(request.requests)
+                                         : qv::RecordingDevice::DefaultMeasures();
         if (!request.pdf && (request.requests & qv::kRequestLegal)) {
             m.physicalHeight = 14 * m.dpiY;
             m.printableHeight = m.physicalHeight - 2 * m.marginTop;

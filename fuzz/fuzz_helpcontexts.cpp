@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The help folder always has its index page, and a page never leaves the folder.
     if (url.rfind("file://", 0) != 0) std::abort();
     const std::string folderUrl = qv::HelpPageFor("fuzz.chm", 0xFFFFFFFFu);
-    if (folderUrl.find("/help/fuzz/") == std::string::npos || url.find("/help/fuzz/") == std::string::npos) std::abort();
+    if (folderUrl.find("/help/fuzz/") == std::string::npos || url.find("/help/fuzz/") == std::string::npos)
+        std::abort();
     return 0;
 }

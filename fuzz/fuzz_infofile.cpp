@@ -38,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 5; ++i) qv::FooterLineText(layout, i);
 
     std::string line = info.defaultHeaderText();
-    qv::InsertPageNumber(line, pageNumber, info.pageNumberHeaderColumn(), info.beforePageText(),
-                         info.afterPageText());
+    qv::InsertPageNumber(line, pageNumber, info.pageNumberHeaderColumn(), info.beforePageText(), info.afterPageText());
     line = info.infoFooter();
-    qv::InsertPageNumber(line, pageNumber, info.pageNumberFooterColumn(), info.beforePageText(),
-                         info.afterPageText());
+    qv::InsertPageNumber(line, pageNumber, info.pageNumberFooterColumn(), info.beforePageText(), info.afterPageText());
     return 0;
 }

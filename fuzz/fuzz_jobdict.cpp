@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzzing.h"
 #include "dictionaries/dictionary.h"
 #include "dictionaries/jobdb.h"
+#include "fuzz/fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::WriteScratchFile("CASE.JOB", std::string_view(reinterpret_cast<const char*>(data), size));
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qv::KeyedFile& file = database.file();
         uint8_t key[qv::KeyedFile::kKeyLength];
         int64_t walked = 0;
-        for (int64_t pos = file.GreatestKey(key); pos > 0 && walked < 100000; pos = file.NextSmallerKey(key), ++walked) {
+        for (int64_t pos = file.GreatestKey(key); pos > 0 && walked < 100000;
+             pos = file.NextSmallerKey(key), ++walked) {
             qv::JobRecord record;
             if (!file.ReadRecord(pos, record.bytes.data())) continue;
             record.text();

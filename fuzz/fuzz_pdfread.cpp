@@ -67,45 +67,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::QuietUserInterface ui;
 
     switch (operation) {
-    case 0: {
-        std::string out;
-        qv::RewritePdfInMemory(pdf, security, out);
-        int64_t xref = 0;
-        (void)qv::FindStartXref(pdf, xref);
-        break;
-    }
-    case 1: {
-        const std::string path = qvfuzz::WriteScratchFile("FINISH.PDF", pdf);
-        (void)qv::FinishPdf(path, security, ui);
-        break;
-    }
-    case 2: {
-        qv::SignatureRequest request;
-        request.pdfPath = qvfuzz::WriteScratchFile("SIGN.PDF", pdf);
-        request.signerName = "Fuzz Signer";
-        request.text2 = "Certified Shorthand Reporter";
-        request.text3 = "";
-        request.placement.page = (flags & 32) ? 2 : 1;
-        request.placement.x = 1440;
-        request.placement.y = 1440;
-        request.picture = (flags & 16) ? picture : std::string();
-        request.certificatePath = certificate;
-        request.openPassword = security.openPassword;
-        request.askCertificatePassword = [] { return std::optional<std::string>(qvfuzz::kCertificatePassword); };
-        (void)qv::SignPdf(request, ui);
-        break;
-    }
-    default: {
-        qv::PdfNavigation navigation;
-        navigation.destinations.push_back({"P1", 0, 72});
-        navigation.destinations.push_back({"P2", 1, 144});
-        navigation.links.push_back({0, 72, 72, 144, 12, "P2", false});
-        navigation.links.push_back({0, 72, 100, 144, 12, "https://example.org/", true});
-        navigation.outline.push_back({0, "Index", "P1"});
-        navigation.outline.push_back({1, "Witness \xE9", "P2"});
-        (void)qv::WriteFinishedPdf(pdf, navigation, security, qvfuzz::ScratchDirectory() + "/FINISHED.PDF", ui);
-        break;
-    }
+        case 0: {
+            std::string out;
+            qv::RewritePdfInMemory(pdf, security, out);
+            int64_t xref = 0;
+            (void)qv::FindStartXref(pdf, xref);
+            break;
+        }
+        case 1: {
+            const std::string path = qvfuzz::WriteScratchFile("FINISH.PDF", pdf);
+            (void)qv::FinishPdf(path, security, ui);
+            break;
+        }
+        case 2: {
+            qv::SignatureRequest request;
+            request.pdfPath = qvfuzz::WriteScratchFile("SIGN.PDF", pdf);
+            request.signerName = "Fuzz Signer";
+            request.text2 = "Certified Shorthand Reporter";
+            request.text3 = "";
+            request.placement.page = (flags & 32) ? 2 : 1;
+            request.placement.x = 1440;
+            request.placement.y = 1440;
+            request.picture = (flags & 16) ? picture : std::string();
+            request.certificatePath = certificate;
+            request.openPassword = security.openPassword;
+            request.askCertificatePassword = [] { return std::optional<std::string>(qvfuzz::kCertificatePassword); };
+            (void)qv::SignPdf(request, ui);
+            break;
+        }
+        default: {
+            qv::PdfNavigation navigation;
+            navigation.destinations.push_back({"P1", 0, 72});
+            navigation.destinations.push_back({"P2", 1, 144});
+            navigation.links.push_back({0, 72, 72, 144, 12, "P2", false});
+            navigation.links.push_back({0, 72, 100, 144, 12, "https://example.org/", true});
+            navigation.outline.push_back({0, "Index", "P1"});
+            navigation.outline.push_back({1, "Witness \xE9", "P2"});
+            (void)qv::WriteFinishedPdf(pdf, navigation, security, qvfuzz::ScratchDirectory() + "/FINISHED.PDF", ui);
+            break;
+        }
     }
     return 0;
 }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<qv::PdfDevice> device = measured ? std::make_unique<qv::PdfDevice>(ui, measures, fonts)
                                                          : std::make_unique<qv::PdfDevice>(ui, 0u, fonts);
         const std::string output = qvfuzz::ScratchDirectory() + "/OUT.PDF";
-        if (qv::ReplayRecording(recording, *device, output, error) && device->DocumentOpen()) (void)device->EndDocument();
+        if (qv::ReplayRecording(recording, *device, output, error) && device->DocumentOpen())
+            (void)device->EndDocument();
         return 0;
     }
 

@@ -10,8 +10,8 @@
 #include "audio/notebreaks.h"
 #include "audio/stroketimes.h"
 #include "audio/timetexts.h"
-#include "fuzz/fuzzing.h"
 #include "dictionaries/dictionary.h"
+#include "fuzz/fuzzing.h"
 #include "strokes/notefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -82,8 +82,7 @@ class QuietUserInterface : public qv::UserInterface {
 public:
     int told = 0;
     void Tell(const std::string&, const std::string&, qv::Icon) override { ++told; }
-    qv::Answer Ask(const std::string&, const std::string&, qv::Buttons, qv::Answer defaultAnswer,
-                   qv::Icon) override {
+    qv::Answer Ask(const std::string&, const std::string&, qv::Buttons, qv::Answer defaultAnswer, qv::Icon) override {
         ++told;
         return defaultAnswer;
     }

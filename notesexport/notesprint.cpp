@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "common/ui.h"
-#include "printcore/pdfoutput.h"
 #include "pdf/finishing.h"
+#include "printcore/pdfoutput.h"
 #include "render/fonts.h"
 
 namespace qv {
@@ -272,7 +272,8 @@ bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& se
             device.MoveTo(offX, yF - lineH / 2);
             device.LineTo(physW - offX, yF - lineH / 2);
             std::string footer = footerLine;
-            if (footerColumn < static_cast<int>(std::strlen(number))) footerColumn = static_cast<int>(std::strlen(number));
+            if (footerColumn < static_cast<int>(std::strlen(number)))
+                footerColumn = static_cast<int>(std::strlen(number));
             PlacePageNumber(footer, number, std::min<int>(footerColumn, kNotesLineLimit));
             device.SelectFont(lineFont);
             device.DrawText(offX, yF, footer);

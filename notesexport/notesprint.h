@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "strokes/notefile.h"
 #include "render/printdevice.h"
+#include "strokes/notefile.h"
 
 namespace qv {
 
@@ -39,17 +39,17 @@ inline constexpr uint32_t kNotesPrintHelpContext = 0xFFFF0413;
 // The "Print/PDF Options" dialog.
 struct NotesPrintDialogModel {
     // Controls.
-    std::vector<std::string> printers;  // 1053
-    std::string printer;                // selected printer text
-    std::string fontFace;               // 1047
-    bool exportToPdf = false;           // 1044
-    std::string pdfFileName;            // 1045
-    std::string header, footer;         // 1048, 1049
-    std::string headerPageColumn;       // 1051 (text of the numeric edit)
-    std::string footerPageColumn;       // 1052
-    std::string columns;                // 1050 ("1" to "5")
-    bool headerJobName = false, footerJobName = false;              // 1054, 1055
-    bool headerReporterCode = false, footerReporterCode = false;    // 1056, 1057
+    std::vector<std::string> printers;                            // 1053
+    std::string printer;                                          // selected printer text
+    std::string fontFace;                                         // 1047
+    bool exportToPdf = false;                                     // 1044
+    std::string pdfFileName;                                      // 1045
+    std::string header, footer;                                   // 1048, 1049
+    std::string headerPageColumn;                                 // 1051 (text of the numeric edit)
+    std::string footerPageColumn;                                 // 1052
+    std::string columns;                                          // 1050 ("1" to "5")
+    bool headerJobName = false, footerJobName = false;            // 1054, 1055
+    bool headerReporterCode = false, footerReporterCode = false;  // 1056, 1057
 
     [[nodiscard]] bool PdfNameEnabled() const { return exportToPdf; }
     static std::vector<std::string> ColumnChoices() { return {"1", "2", "3", "4", "5"}; }
@@ -72,9 +72,9 @@ struct NotesPrintJob {
     const NoteFile* notes = nullptr;
     std::string jobName;
     std::string reporterCode;
-    int rulePenWidth = 2;    // information file, offset 224
+    int rulePenWidth = 2;  // information file, offset 224
     bool toPdf = false;
-    std::string pdfPath;     // with extension, when toPdf
+    std::string pdfPath;  // with extension, when toPdf
     // Progress and abort: asked with the page being made as the document and each page
     // start, after every stroke line drawn and as each page ends. False (the user
     // cancelled) stops the job there: the device's document is cancelled, nothing more

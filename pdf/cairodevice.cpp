@@ -19,10 +19,10 @@
 #include "common/cp1252.h"
 #include "common/integers.h"
 #include "common/text.h"
-#include "render/bitmap.h"
 #include "pdf/cairohandles.h"
-#include "render/fontconfighandles.h"
 #include "pdf/pdfdrawn.h"
+#include "render/bitmap.h"
+#include "render/fontconfighandles.h"
 
 namespace qv {
 
@@ -47,7 +47,7 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 std::optional<long long> SourceDateEpoch() {
     const char* v = std::getenv("SOURCE_DATE_EPOCH");
-    if (!v || *v < '0' || *v > '9') return std::nullopt;  // decimal digits only, no sign
+    if (!v || *v < '0' || *v > '9') return std::nullopt;   // decimal digits only, no sign
     return ParseInteger<long long>(v, 0, 253402300799LL);  // up to the end of the year 9999
 }
 
@@ -117,13 +117,8 @@ class CairoDevice::Painter {
 public:
     Painter(PageQueue& queue, int index, const cairo_font_options_t* fontOptions, const PageMeasures& m,
             const std::string& title, std::optional<long long> epoch)
-        : queue_(queue),
-          index_(index),
-          fontOptions_(fontOptions),
-          scaleX_(72.0 / m.dpiX),
-          scaleY_(72.0 / m.dpiY),
-          originX_(m.marginLeft),
-          originY_(m.marginTop) {
+        : queue_(queue), index_(index), fontOptions_(fontOptions), scaleX_(72.0 / m.dpiX), scaleY_(72.0 / m.dpiY),
+          originX_(m.marginLeft), originY_(m.marginTop) {
         surface_.reset(cairo_pdf_surface_create_for_stream(AppendToString, &pdf_, m.physicalWidth * scaleX_,
                                                            m.physicalHeight * scaleY_));
         if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) return;
@@ -203,7 +198,8 @@ private:
                     break;
                 }
                 case DrawOp::Kind::Fill:
-                    for (const auto& b : op.boxes) cairo_rectangle(cr_.get(), b.left, b.top, b.right - b.left, b.bottom - b.top);
+                    for (const auto& b : op.boxes)
+                        cairo_rectangle(cr_.get(), b.left, b.top, b.right - b.left, b.bottom - b.top);
                     cairo_fill(cr_.get());
                     break;
                 case DrawOp::Kind::Line:
@@ -428,8 +424,8 @@ TextSize CairoDevice::TextExtent(const std::string& text) const { return fonts_.
 cairo_font_face_t* CairoDevice::FaceFor(const Font& font) {
     const ResolvedFace& rf = font.Face();
     if (rf.file.empty()) return nullptr;
-    std::string key = rf.file + '\n' + std::to_string(rf.index) + (rf.syntheticBold ? "B" : "") +
-                      (rf.syntheticItalic ? "I" : "");
+    std::string key =
+        rf.file + '\n' + std::to_string(rf.index) + (rf.syntheticBold ? "B" : "") + (rf.syntheticItalic ? "I" : "");
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.get();
     FcPatternHandle pattern(FcPatternCreate());
@@ -468,10 +464,9 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
     // drawn on its own.
     const bool plain = !m.underline && !m.strikeout;
     if (!run_.glyphs.empty() || !run_.backgrounds.empty()) {
-        bool joins = plain && run_.face == face && run_.emWidth == font.EmWidth() &&
-                     run_.emHeight == font.EmHeight() && run_.colour == textColour_ &&
-                     run_.transparent == transparent_ && run_.baseline == baseline && run_.top == y &&
-                     run_.height == m.height && x >= run_.right;
+        bool joins = plain && run_.face == face && run_.emWidth == font.EmWidth() && run_.emHeight == font.EmHeight() &&
+                     run_.colour == textColour_ && run_.transparent == transparent_ && run_.baseline == baseline &&
+                     run_.top == y && run_.height == m.height && x >= run_.right;
         if (!joins) FlushTextRun();
     }
     double pen = x;
@@ -499,11 +494,13 @@ void CairoDevice::DrawTextAdvances(int x, int y, const std::string& text, const 
         lines.colour = textColour_;
         if (m.underline && width > 0) {
             const double top = baseline + font.UnderlineOffset();
-            lines.boxes.push_back({static_cast<double>(x), top, static_cast<double>(x + width), top + font.UnderlineThickness()});
+            lines.boxes.push_back(
+                {static_cast<double>(x), top, static_cast<double>(x + width), top + font.UnderlineThickness()});
         }
         if (m.strikeout && width > 0) {
             const double top = baseline - font.StrikeoutOffset();
-            lines.boxes.push_back({static_cast<double>(x), top, static_cast<double>(x + width), top + font.StrikeoutThickness()});
+            lines.boxes.push_back(
+                {static_cast<double>(x), top, static_cast<double>(x + width), top + font.StrikeoutThickness()});
         }
         for (const auto& b : lines.boxes) ink_.Add(b);
         if (!lines.boxes.empty()) pageOps_.push_back(std::move(lines));
@@ -531,7 +528,8 @@ void CairoDevice::PageInk::Add(const Box& box) {
     if (bands_.empty()) Reset(0, 1);
     const auto index = static_cast<unsigned>(boxes_.size());
     boxes_.push_back(box);
-    for (int b = Band(box.top), last = Band(box.bottom); b <= last; ++b) bands_[static_cast<size_t>(b)].push_back(index);
+    for (int b = Band(box.top), last = Band(box.bottom); b <= last; ++b)
+        bands_[static_cast<size_t>(b)].push_back(index);
 }
 
 bool CairoDevice::PageInk::Covers(const Box& box) const {
@@ -559,10 +557,10 @@ bool CairoDevice::GlyphInk(cairo_font_face_t* face, double emWidth, double emHei
     // counts as inking a generous box around its glyphs.
     const double margin = std::max(1.0, 0.02 * std::max(emWidth, emHeight));
     const double em = std::max(emWidth, emHeight);
-    auto [minX, maxX] = std::minmax_element(glyphs.begin(), glyphs.end(),
-                                            [](const auto& a, const auto& b) { return a.x < b.x; });
-    auto [minY, maxY] = std::minmax_element(glyphs.begin(), glyphs.end(),
-                                            [](const auto& a, const auto& b) { return a.y < b.y; });
+    auto [minX, maxX] =
+        std::minmax_element(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    auto [minY, maxY] =
+        std::minmax_element(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
     if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
         box = {minX->x - em, minY->y - 2 * em, maxX->x + 2 * em, maxY->y + em};
         return true;
@@ -682,8 +680,8 @@ void CairoDevice::LineTo(int x, int y) {
         line.kind = DrawOp::Kind::Line;
         line.colour = pen.colour;
         line.penWidth = std::max(1, pen.width);
-        line.boxes.push_back({static_cast<double>(penX_), static_cast<double>(penY_), static_cast<double>(x),
-                              static_cast<double>(y)});
+        line.boxes.push_back(
+            {static_cast<double>(penX_), static_cast<double>(penY_), static_cast<double>(x), static_cast<double>(y)});
         pageOps_.push_back(std::move(line));
     }
     penX_ = x;
@@ -707,8 +705,8 @@ void CairoDevice::Rectangle(int left, int top, int right, int bottom) {
     frame.kind = DrawOp::Kind::Frame;
     frame.colour = pen.colour;
     frame.penWidth = std::max(1, pen.width);
-    frame.boxes.push_back({static_cast<double>(left), static_cast<double>(top), static_cast<double>(right),
-                           static_cast<double>(bottom)});
+    frame.boxes.push_back(
+        {static_cast<double>(left), static_cast<double>(top), static_cast<double>(right), static_cast<double>(bottom)});
     pageOps_.push_back(std::move(frame));
 }
 
@@ -734,7 +732,7 @@ bool CairoDevice::DrawBitmap(int x, int y, int width, int height, const std::str
     op.kind = DrawOp::Kind::Image;
     op.image.reset(made.release(), cairo_surface_destroy);
     op.boxes.push_back({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x) + width,
-                             static_cast<double>(y) + height});
+                        static_cast<double>(y) + height});
     pageOps_.push_back(std::move(op));
     return true;
 }

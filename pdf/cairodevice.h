@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "common/ui.h"
-#include "render/fonts.h"
 #include "pdf/pdfnavigation.h"
+#include "render/fonts.h"
 #include "render/printdevice.h"
 
 
@@ -163,8 +163,9 @@ private:
         cairo_font_face_t* face = nullptr;  // Glyphs
         double emWidth = 0, emHeight = 0;
         std::vector<TextRun::Glyph> glyphs;
-        std::vector<PageInk::Box> boxes;  // Fill: rectangles; Line: from (left, top) to (right, bottom); Frame, Image: one
-        int penWidth = 1;                 // Line, Frame
+        std::vector<PageInk::Box>
+            boxes;         // Fill: rectangles; Line: from (left, top) to (right, bottom); Frame, Image: one
+        int penWidth = 1;  // Line, Frame
         std::shared_ptr<cairo_surface_t> image;  // Image: drawn scaled into boxes[0]
     };
     class PageQueue;  // pages waiting for the cairo threads (cairodevice.cpp)
@@ -179,8 +180,8 @@ private:
         FlushGlyphBatch();
     }
     // The ink box of glyphs in a face at a size (device units); false when they have no ink.
-    [[nodiscard]] bool GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight, const std::vector<TextRun::Glyph>& glyphs,
-                  PageInk::Box& box);
+    [[nodiscard]] bool GlyphInk(cairo_font_face_t* face, double emWidth, double emHeight,
+                                const std::vector<TextRun::Glyph>& glyphs, PageInk::Box& box);
 
     void Discard();
     void BeginDrawing() { pageHasContent_ = true; }
@@ -229,22 +230,22 @@ private:
     void MeasureInk();
 
     std::vector<UnmeasuredInk> unmeasured_;
-    std::unique_ptr<PageQueue> pages_;                // while a document is open
+    std::unique_ptr<PageQueue> pages_;  // while a document is open
     std::vector<std::unique_ptr<Painter>> painters_;
-    std::vector<DrawOp> pageOps_;        // the open page's drawing so far
+    std::vector<DrawOp> pageOps_;  // the open page's drawing so far
     TextRun run_;
     GlyphBatch batch_;
     PageInk ink_;
     std::map<std::tuple<cairo_font_face_t*, double, double>, std::unique_ptr<cairo_scaled_font_t, CairoRelease>>
         scaledFonts_;
     bool navigation_ = false;
-    PdfNavigation nav_;                       // destinations, links and outline so far
-    std::string title_;                       // the document title set (kept across documents)
-    std::set<std::string> destinations_;      // destination names defined
-    std::vector<size_t> pending_;             // destinations set between pages
-    bool haveLastText_ = false;               // the text drawn last on this page
+    PdfNavigation nav_;                   // destinations, links and outline so far
+    std::string title_;                   // the document title set (kept across documents)
+    std::set<std::string> destinations_;  // destination names defined
+    std::vector<size_t> pending_;         // destinations set between pages
+    bool haveLastText_ = false;           // the text drawn last on this page
     int lastTextX_ = 0, lastTextY_ = 0, lastTextWidth_ = 0, lastTextHeight_ = 0;
-    double lastTextTop_ = 0;                  // in points, for bookmarks
+    double lastTextTop_ = 0;  // in points, for bookmarks
 };
 
 }  // namespace qv

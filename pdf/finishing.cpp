@@ -2,10 +2,10 @@
 
 #include <openssl/rand.h>
 
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <cerrno>
@@ -67,8 +67,8 @@ bool MakeEncryptionSeed(QPDF& seed, std::string& buffer, const PdfSecurity& secu
     if (RAND_bytes(idBytes, sizeof idBytes) != 1) return false;
     std::string id(reinterpret_cast<char*>(idBytes), sizeof idBytes);
     std::string o, u;
-    QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, security.permissions(),
-                                 true, id, o, u);
+    QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, security.permissions(), true,
+                                 id, o, u);
     std::vector<std::string> objects = {
         "<</Type/Catalog/Pages 2 0 R>>",
         "<</Type/Pages/Kids[]/Count 0>>",
@@ -84,8 +84,8 @@ bool MakeEncryptionSeed(QPDF& seed, std::string& buffer, const PdfSecurity& secu
     buffer += "xref\n0 " + std::to_string(objects.size() + 1) + "\n";
     AppendXrefRow(buffer, 0, 65535, false, XrefLineEnd::CrLf);
     for (size_t off : offsets) AppendXrefRow(buffer, static_cast<int64_t>(off), 0, true, XrefLineEnd::CrLf);
-    buffer += "trailer\n<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R/Encrypt 3 0 R/ID[" + PdfHexString(id) +
-              PdfHexString(id) + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    buffer += "trailer\n<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R/Encrypt 3 0 R/ID[" +
+              PdfHexString(id) + PdfHexString(id) + "]>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     seed.setSuppressWarnings(true);
     seed.processMemoryFile("encryption", buffer.data(), buffer.size(), security.openPassword.c_str());
     return seed.isEncrypted() && !seed.anyWarnings();
@@ -268,8 +268,8 @@ bool WriteCertificateSetting(const std::string& directory, const std::string& ce
 
 // ---------------------------------------------------------------------------------
 
-bool ConfigurePdfConverter(PdfConverter& converter, const std::optional<std::string>& pdfName,
-                           uint32_t extraOptions, bool append, unsigned requests, const std::string& printerName) {
+bool ConfigurePdfConverter(PdfConverter& converter, const std::optional<std::string>& pdfName, uint32_t extraOptions,
+                           bool append, unsigned requests, const std::string& printerName) {
     if (!converter.active) {
         converter = PdfConverter{};
         converter.printerName = printerName;

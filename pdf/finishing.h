@@ -76,7 +76,7 @@ inline constexpr const char* kFilingCopyNotEncrypted =
 // file is rewritten (keeping its mode). `shownName` is the name the messages give the
 // file (the user's PDF while a temporary file is finished); empty: `path`.
 [[nodiscard]] bool FinishPdf(const std::string& path, const PdfSecurity& security, UserInterface& ui,
-               const std::string& shownName = {});
+                             const std::string& shownName = {});
 
 // The same rewrite on a document in memory, writing `out` with object streams and a
 // cross-reference stream; `withoutSmoothing` drops every image's /Interpolate (a
@@ -87,7 +87,7 @@ std::string RewritePdfInMemory(const std::string& original, const PdfSecurity& s
 // `qvtool encrypt`: reads `esignFile` (esign.atf of the current directory when
 // empty) and finishes `path` by its rules.
 [[nodiscard]] bool EncryptPdfByEsign(const std::string& path, const std::string& esignFile, UserInterface& ui,
-                       const std::string& shownName = {});
+                                     const std::string& shownName = {});
 
 // ---------------------------------------------------------------------------------
 // The digital signature.
@@ -131,23 +131,22 @@ struct PdfConverter {
 // Starts the connection (first call; paper and orientation from `requests`) or
 // reconfigures it; with `pdfName` absent it ends the connection. Returns whether the
 // connection is active afterwards.
-bool ConfigurePdfConverter(PdfConverter& converter, const std::optional<std::string>& pdfName,
-                           uint32_t extraOptions, bool append, unsigned requests,
-                           const std::string& printerName = kPdfPrinterName);
+bool ConfigurePdfConverter(PdfConverter& converter, const std::optional<std::string>& pdfName, uint32_t extraOptions,
+                           bool append, unsigned requests, const std::string& printerName = kPdfPrinterName);
 
 // ---------------------------------------------------------------------------------
 // The end of a PDF job, after the document has ended.
 
 struct PdfJobEnd {
     std::string pdfPath;
-    std::string settingsDirectory;  // where esign.atf, esign.cfg and esign.bmp are ("" = current)
-    bool sign = false;              // "Digitally Sign" chosen (and not an index-only run)
-    bool signatureLineSeen = false; // a .es line was met
-    SignaturePlacement placement;   // recorded at the .es line
-    bool askToView = true;          // unless "Don't Ask to View PDF"
-    bool writtenFinished = false;   // the PDF device already wrote it finished and
-                                    // encrypted by SecurityForJob: no rewrite
-    bool filingCopy = false;        // a filing copy: never encrypted
+    std::string settingsDirectory;   // where esign.atf, esign.cfg and esign.bmp are ("" = current)
+    bool sign = false;               // "Digitally Sign" chosen (and not an index-only run)
+    bool signatureLineSeen = false;  // a .es line was met
+    SignaturePlacement placement;    // recorded at the .es line
+    bool askToView = true;           // unless "Don't Ask to View PDF"
+    bool writtenFinished = false;    // the PDF device already wrote it finished and
+                                     // encrypted by SecurityForJob: no rewrite
+    bool filingCopy = false;         // a filing copy: never encrypted
     PasswordPrompt askCertificatePassword;
     // A job written in parts ("Split at N MB"): the part holding the signature's page
     // is signed, the first part offered for viewing. Empty: the one file `pdfPath`.

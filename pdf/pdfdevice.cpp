@@ -11,7 +11,7 @@ PageMeasures PdfPageMeasures(unsigned requests) {
     PageMeasures m;
     m.dpiX = kPdfDeviceDpi;
     m.dpiY = kPdfDeviceDpi;
-    int shortSide = kPdfDeviceDpi * 17 / 2;                      // 8.5 in
+    int shortSide = kPdfDeviceDpi * 17 / 2;  // 8.5 in
     int longSide = (requests & 0x40) ? kPdfDeviceDpi * 14 : kPdfDeviceDpi * 11;
     bool landscape = (requests & 0x80) != 0;
     m.physicalWidth = landscape ? longSide : shortSide;
@@ -91,7 +91,8 @@ void PdfDevice::TellEarlierOutputs(int parts) {
     if (parts > 0 && FileExists(path)) earlier.push_back(path);
     for (int k = parts + 1; FileExists(SplitPartPath(path, k)); ++k) earlier.push_back(SplitPartPath(path, k));
     if (earlier.empty()) return;
-    std::string text = parts > 0 ? "This job was written in " + std::to_string(parts) + " parts." : "This job was written whole.";
+    std::string text = parts > 0 ? "This job was written in " + std::to_string(parts) + " parts."
+                                 : "This job was written whole.";
     text += " These files beside it are from an earlier print and are not this job's:";
     for (const std::string& f : earlier) text += "\n" + f;
     ui().Tell("Quorvanta - PDF", text, Icon::Information);

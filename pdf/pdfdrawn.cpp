@@ -13,7 +13,8 @@ namespace {
 bool ReadDigits(const std::string& text, size_t& at, int64_t& value) {
     size_t start = at;
     value = 0;
-    while (at < text.size() && at - start < 12 && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+    while (at < text.size() && at - start < 12 && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
     return at > start;
 }
 
@@ -131,9 +132,12 @@ bool WalkObject(const std::string& s, size_t at, size_t end, std::string& out, V
             size_t e = at + 1;
             int depth = 1;
             while (e < end && depth > 0) {
-                if (s[e] == '\\') ++e;
-                else if (s[e] == '(') ++depth;
-                else if (s[e] == ')') --depth;
+                if (s[e] == '\\')
+                    ++e;
+                else if (s[e] == '(')
+                    ++depth;
+                else if (s[e] == ')')
+                    --depth;
                 ++e;
             }
             e = std::min(e, end);
@@ -215,12 +219,12 @@ bool CopyRenumbered(const std::string& s, size_t at, size_t end, std::string& ou
 struct Encrypting {
     const PdfObjectCrypt& crypt;
     int num;
-    bool seal = true;             // false: the strings are copied as they are
+    bool seal = true;  // false: the strings are copied as they are
     int depth = 0;
-    bool lengthNext = false;      // the last token was the stream dictionary's /Length key
-    long long lengthObject = 0;   // the length is held in this object
+    bool lengthNext = false;     // the last token was the stream dictionary's /Length key
+    long long lengthObject = 0;  // the length is held in this object
     size_t lengthRefAt = std::string::npos, lengthRefSize = 0;  // the reference in the text
-    size_t lengthAt = std::string::npos, lengthSize = 0;  // or written here in the text
+    size_t lengthAt = std::string::npos, lengthSize = 0;        // or written here in the text
     long long lengthValue = -1;
 
     bool Reference(long long ref, std::string_view token, std::string& out) {
@@ -317,8 +321,8 @@ struct Part {
     std::vector<int64_t> ends;  // by object number
     long long catalog = 0, pagesRoot = 0, info = 0;
     std::vector<long long> pages;
-    size_t kidsOpen = 0, kidsClose = 0;    // the root's /Kids array: after '[' and at ']'
-    size_t countFrom = 0, countTo = 0;     // the root's /Count value
+    size_t kidsOpen = 0, kidsClose = 0;  // the root's /Kids array: after '[' and at ']'
+    size_t countFrom = 0, countTo = 0;   // the root's /Count value
 };
 
 bool ReadPart(const std::string& pdf, Part& part) {
@@ -392,8 +396,7 @@ std::string RootShape(const std::string& pdf, const Part& part) {
 
 }  // namespace
 
-std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order,
-                               std::string& out) {
+std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order, std::string& out) {
     out.clear();
     if (parts.empty()) return "there is nothing to join";
     std::vector<Part> read(parts.size());
@@ -484,8 +487,10 @@ std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std:
     out += "xref\n0 " + std::to_string(size) + "\n";
     for (long long n = 0; n < size; ++n) {
         const int64_t at = offsets[static_cast<size_t>(n)];
-        if (at < 0) AppendXrefRow(out, 0, 65535, false, XrefLineEnd::SpaceLf);
-        else AppendXrefRow(out, at, 0, true, XrefLineEnd::SpaceLf);
+        if (at < 0)
+            AppendXrefRow(out, 0, 65535, false, XrefLineEnd::SpaceLf);
+        else
+            AppendXrefRow(out, at, 0, true, XrefLineEnd::SpaceLf);
     }
     out += "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(p0.catalog) + " 0 R\n";
     if (p0.info > 0) out += "   /Info " + std::to_string(p0.info) + " 0 R\n";
@@ -512,9 +517,12 @@ bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const 
         long long length = visit.lengthAt != std::string::npos ? visit.lengthValue
                                                                : IntegerObject(pdf, table, ends, visit.lengthObject);
         size_t data = stop;
-        if (pdf.compare(data, 2, "\r\n") == 0) data += 2;
-        else if (data < end && pdf[data] == '\n') data += 1;
-        else return false;
+        if (pdf.compare(data, 2, "\r\n") == 0)
+            data += 2;
+        else if (data < end && pdf[data] == '\n')
+            data += 1;
+        else
+            return false;
         if (length < 0 || data + static_cast<size_t>(length) > end) return false;
         size_t after = data + static_cast<size_t>(length);
         size_t keyword = after;
@@ -578,9 +586,12 @@ bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const Pdf
         const bool held = visit.lengthAt == std::string::npos;
         const long long length = held ? IntegerObject(pdf, table, ends, visit.lengthObject) : visit.lengthValue;
         size_t data = stop;
-        if (pdf.compare(data, 2, "\r\n") == 0) data += 2;
-        else if (data < end && pdf[data] == '\n') data += 1;
-        else return false;
+        if (pdf.compare(data, 2, "\r\n") == 0)
+            data += 2;
+        else if (data < end && pdf[data] == '\n')
+            data += 1;
+        else
+            return false;
         if (length < 0 || data + static_cast<size_t>(length) > end) return false;
         const size_t after = data + static_cast<size_t>(length);
         size_t keyword = after;

@@ -28,8 +28,7 @@ struct DrawnTable {
 // later parts' catalogs, page trees and information dictionaries left out, and one
 // page tree whose pages are in `order` (order[i] is the part that drew page i; each
 // part's pages are taken in turn). Returns an empty text, or why it failed.
-std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order,
-                               std::string& out);
+std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std::vector<int>& order, std::string& out);
 
 // Every in-use object of the drawn document `pdf` (by its `table`) with its strings and
 // its stream's data encrypted by `crypt` under the object's own number: the texts by
@@ -38,7 +37,7 @@ std::string JoinDrawnDocuments(const std::vector<std::string>& parts, const std:
 // encrypted data's. False when an object is not as expected (a stream whose declared
 // length does not end at "endstream", a cipher failure).
 [[nodiscard]] bool EncryptDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt& crypt,
-                         std::vector<std::string>& objects);
+                                       std::vector<std::string>& objects);
 
 // The drawn document's objects as the finished file holds them, by object number: a
 // stream's text from "N 0 obj" through the line end after "stream", its length
@@ -54,6 +53,6 @@ struct PackedDrawnObjects {
     std::vector<int64_t> rest;  // -1: none
 };
 [[nodiscard]] bool PackDrawnObjects(const std::string& pdf, const DrawnTable& table, const PdfObjectCrypt* crypt,
-                      PackedDrawnObjects& packed);
+                                    PackedDrawnObjects& packed);
 
 }  // namespace qv

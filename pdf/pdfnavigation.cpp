@@ -10,16 +10,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <ctime>
-#include <optional>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -75,8 +75,10 @@ void PdfNavigation::LinkList::push_back(const Link& l) {
     uint64_t target = 0;
     for (size_t k = 0; packed && k < l.target.size(); ++k) {
         const int nibble = NameNibble(l.target[k]);
-        if (nibble < 0) packed = false;
-        else target |= static_cast<uint64_t>(nibble) << (4 * k);
+        if (nibble < 0)
+            packed = false;
+        else
+            target |= static_cast<uint64_t>(nibble) << (4 * k);
     }
     if (packed) {
         if (l.target.size() < 16) target |= kEnd << (4 * l.target.size());
@@ -392,8 +394,7 @@ private:
         if (stored.empty()) ok_ = false;
         streamEntries_.push_back({s.num, 1, offset_, 0});
         Write(std::to_string(s.num) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(s.count) + "/First " +
-              std::to_string(s.first) + "/Filter/FlateDecode/Length " + std::to_string(stored.size()) +
-              ">>\nstream\n");
+              std::to_string(s.first) + "/Filter/FlateDecode/Length " + std::to_string(stored.size()) + ">>\nstream\n");
         Write(stored);
         Write("\nendstream\nendobj\n");
     }
@@ -475,7 +476,7 @@ private:
         int stream;
     };
     std::vector<Formatted> formatted_;
-    size_t filled_ = 0;                     // streams handed over
+    size_t filled_ = 0;  // streams handed over
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Stream> queue_;
@@ -621,8 +622,10 @@ std::string SrgbIccProfile() {
     std::string out;
     if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
         out.resize(size);
-        if (!cmsSaveProfileToMem(profile, out.data(), &size)) out.clear();
-        else out.resize(size);
+        if (!cmsSaveProfileToMem(profile, out.data(), &size))
+            out.clear();
+        else
+            out.resize(size);
     }
     cmsCloseProfile(profile);
     // The profile's header carries the time it was made (bytes 24 to 35: year, month,
@@ -657,8 +660,10 @@ std::string XmlText(const std::string& utf8) {
             case '\'': out += "&apos;"; break;
             default:
                 // Control characters other than tab and line ends are not XML.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += ' ';
-                else out += c;
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    out += ' ';
+                else
+                    out += c;
         }
     }
     return out;
@@ -666,9 +671,7 @@ std::string XmlText(const std::string& utf8) {
 
 // A text string of the information dictionary (PDFDocEncoding or UTF-16BE with its
 // byte-order mark) as UTF-8.
-std::string Utf8OfTextString(QPDFObjectHandle value) {
-    return value.isString() ? value.getUTF8Value() : std::string();
-}
+std::string Utf8OfTextString(QPDFObjectHandle value) { return value.isString() ? value.getUTF8Value() : std::string(); }
 
 // The XMP packet of a filing copy: its identification as PDF/A-2 level B, and the
 // title, author, dates and producing programs the information dictionary holds too.
@@ -849,9 +852,9 @@ int WriteOutline(ObjectWriter& w, const PdfNavigation& nav) {
 // when given. Gives the written objects' entries at their offsets and the bytes
 // written.
 bool WriteDrawnObjects(std::FILE* f, const std::string& drawn, const DrawnTable& table,
-                       const PackedDrawnObjects& packed, const std::vector<char>& replaced,
-                       const std::string& extra, const std::vector<std::pair<int, size_t>>& extraAt,
-                       std::vector<XrefEntry>& known, int64_t& written) {
+                       const PackedDrawnObjects& packed, const std::vector<char>& replaced, const std::string& extra,
+                       const std::vector<std::pair<int, size_t>>& extraAt, std::vector<XrefEntry>& known,
+                       int64_t& written) {
     std::vector<std::pair<int64_t, int>> order;
     for (size_t num = 1; num < table.offsets.size(); ++num)
         if (table.offsets[num] >= 0) order.emplace_back(table.offsets[num], static_cast<int>(num));
@@ -906,7 +909,8 @@ std::string ContentId(const std::string& drawn, const PdfNavigation& nav) {
     for (const auto& d : nav.destinations) add(d.name + ' ' + std::to_string(d.page) + ' ' + PdfNumber(d.top));
     for (const auto& l : nav.links)
         add(l.target + ' ' + std::to_string(l.page) + ' ' + PdfNumber(l.left) + ' ' + PdfNumber(l.top) + ' ' +
-            PdfNumber(l.width) + ' ' + PdfNumber(l.height) + (l.uri ? " uri" : "") + (l.file.empty() ? "" : " in " + l.file));
+            PdfNumber(l.width) + ' ' + PdfNumber(l.height) + (l.uri ? " uri" : "") +
+            (l.file.empty() ? "" : " in " + l.file));
     for (const auto& o : nav.outline) add(std::to_string(o.parent) + ' ' + o.title + ' ' + o.destination);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -937,8 +941,9 @@ WholeEncryption EncryptionFor(const PdfSecurity& security) {
     const int p = security.permissions();
     std::string o, u;
     QPDF::compute_encryption_O_U(security.openPassword.c_str(), owner.c_str(), 4, 4, 16, p, true, e.id, o, u);
-    const std::string key = QPDF::compute_encryption_key(
-        security.openPassword, QPDF::EncryptionData(4, 4, 16, p, o, u, "", "", "", e.id, true));
+    const std::string key =
+        QPDF::compute_encryption_key(security.openPassword,
+                                     QPDF::EncryptionData(4, 4, 16, p, o, u, "", "", "", e.id, true));
     e.crypt = PdfObjectCrypt(key, 4, 4, PdfCryptMethod::Aes128, PdfCryptMethod::Aes128);
     e.dictionary = Aes128EncryptionDictionary(p, o, u);
     return e;
@@ -947,8 +952,7 @@ WholeEncryption EncryptionFor(const PdfSecurity& security) {
 }  // namespace
 
 bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav, const PdfSecurity& asked,
-                      const std::string& path, UserInterface& ui, const std::string& shownName,
-                      bool filingCopy) {
+                      const std::string& path, UserInterface& ui, const std::string& shownName, bool filingCopy) {
     const std::string& shown = shownName.empty() ? path : shownName;
     // A filing copy is never encrypted: courts refuse files with any security.
     const PdfSecurity security = filingCopy ? PdfSecurity{} : asked;
@@ -1023,7 +1027,8 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         for (auto& page : pages) pageRefs.push_back(Ref(page.getObjectID(), page.getGeneration()));
         QPDFObjectHandle trailer = pdf.getTrailer();
         QPDFObjectHandle catalog = pdf.getRoot();
-        int firstFree = trailer.getKey("/Size").isInteger() ? static_cast<int>(trailer.getKey("/Size").getIntValue()) : 0;
+        int firstFree = trailer.getKey("/Size").isInteger() ? static_cast<int>(trailer.getKey("/Size").getIntValue())
+                                                            : 0;
         firstFree = std::max(firstFree, 1);
         if (whole) firstFree = std::max(firstFree, static_cast<int>(table.offsets.size()));
         // The encryption dictionary is an object of its own, outside the object streams.
@@ -1143,8 +1148,8 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         const bool haveNames = names.isDictionary();
         const std::string namesEntries = haveNames ? Entries(names, {"/Dests"}) : std::string();
         QPDFObjectHandle preferences = catalog.getKey("/ViewerPreferences");
-        const std::string preferenceEntries =
-            preferences.isDictionary() ? Entries(preferences, {"/DisplayDocTitle"}) : std::string();
+        const std::string preferenceEntries = preferences.isDictionary() ? Entries(preferences, {"/DisplayDocTitle"})
+                                                                         : std::string();
         const int infoId = info.isIndirect() ? info.getObjectID() : 0;
         std::string infoBody;
         if (rewriteInfo) {
@@ -1170,133 +1175,140 @@ bool WriteFinishedPdf(const std::string& drawnAsGiven, const PdfNavigation& nav,
         reader.reset();
 
         std::string reason;
-        bool written = ReplaceFileWith(path, [&](std::FILE* f) {
-            std::vector<XrefEntry> known;
-            int64_t offset = 0;
-            if (whole) {
-                if (!WriteDrawnObjects(f, drawn, table, packed, replaced, extraObjects, extraAt, known, offset))
-                    return false;
-            } else {
-                if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
-                offset = static_cast<int64_t>(base.size());
-                for (const auto& [num, at] : extraAt) known.push_back({num, 1, offset + static_cast<int64_t>(at), 0});
-                if (!extraObjects.empty() &&
-                    std::fwrite(extraObjects.data(), 1, extraObjects.size(), f) != extraObjects.size())
-                    return false;
-                offset += static_cast<int64_t>(extraObjects.size());
-            }
-            ObjectWriter w(f, offset, nextFree, crypt, std::move(known));
-            if (whole) {
-                for (size_t num = 1; num < packed.kind.size(); ++num)
-                    if (packed.kind[num] == PackedDrawnObjects::kBody && !(num < replaced.size() && replaced[num]))
-                        w.Put(kDrawn, static_cast<int>(num), packed.text[num]);
-                w.FlushAll();
-                packed = {};
-            }
-
-            const int firstAnnot = w.Reserve(static_cast<int>(linkCount));
-            // The link annotations themselves are written by the writing threads, a
-            // stream at a time, numbered in the order of `order`.
-            auto linkText = [&nav, &linkAt, filingCopy](size_t k, std::string& body) {
-                const PdfNavigation::Link l = nav.links[linkAt(k)];
-                const double top = nav.pageHeight - l.top;
-                // /Type is optional in an annotation dictionary; the rectangle is in
-                // whole points, each edge moved outward (less than a point: the
-                // clickable area never shrinks, its neighbours a space away stay
-                // outside). A thousandth of a point is taken as none.
-                constexpr double kNone = 1e-3;
-                const auto outLow = [](double at) { return static_cast<long long>(std::floor(at + kNone)); };
-                const auto outHigh = [](double at) { return static_cast<long long>(std::ceil(at - kNone)); };
-                const long long left = outLow(l.left), upper = outHigh(top);
-                const long long right = std::max(left + 1, outHigh(static_cast<double>(l.left) + l.width));
-                const long long lower = std::min(upper - 1, outLow(top - l.height));
-                body += "<</Subtype/Link";
-                // Printed with the page, as archival files require of annotations.
-                if (filingCopy) body += "/F 4";
-                body += "/Rect[";
-                AppendPdfInteger(body, left);
-                body += ' ';
-                AppendPdfInteger(body, lower);
-                body += ' ';
-                AppendPdfInteger(body, right);
-                body += ' ';
-                AppendPdfInteger(body, upper);
-                body += "]/Border[0 0 0]";
-                // A filing copy goes only to places in itself and in the other parts of
-                // its job: a link to a web address keeps its rectangle and goes nowhere.
-                if (l.uri && !filingCopy) body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
-                else if (!l.uri && !l.file.empty())
-                    body += "/A<</S/GoToR/F" + PdfLiteral(l.file) + "/D" + PdfLiteral(l.target) + ">>";
-                else if (!l.uri) body += "/Dest" + PdfLiteral(l.target);
-                body += ">>";
-            };
-            for (size_t from = 0; from < linkCount; from += kObjectsPerStream) {
-                const size_t count = std::min(kObjectsPerStream, linkCount - from);
-                w.PutFormatted(firstAnnot + static_cast<int>(from), count,
-                               [linkText, from](size_t k, std::string& body) { linkText(from + k, body); });
-            }
-            size_t at = 0;
-            while (at < linkCount) {
-                const int page = nav.links.page(linkAt(at));
-                size_t end = at;
-                std::string annots;
-                for (; end < linkCount && nav.links.page(linkAt(end)) == page; ++end) {
-                    AppendPdfInteger(annots, firstAnnot + static_cast<int>(end));
-                    annots += " 0 R ";
+        bool written = ReplaceFileWith(
+            path,
+            [&](std::FILE* f) {
+                std::vector<XrefEntry> known;
+                int64_t offset = 0;
+                if (whole) {
+                    if (!WriteDrawnObjects(f, drawn, table, packed, replaced, extraObjects, extraAt, known, offset))
+                        return false;
+                } else {
+                    if (std::fwrite(base.data(), 1, base.size(), f) != base.size()) return false;
+                    offset = static_cast<int64_t>(base.size());
+                    for (const auto& [num, at] : extraAt)
+                        known.push_back({num, 1, offset + static_cast<int64_t>(at), 0});
+                    if (!extraObjects.empty() &&
+                        std::fwrite(extraObjects.data(), 1, extraObjects.size(), f) != extraObjects.size())
+                        return false;
+                    offset += static_cast<int64_t>(extraObjects.size());
                 }
-                if (page >= 0 && page < static_cast<int>(pageCount)) {
-                    std::string body = pageHeads[static_cast<size_t>(page)] + annots;
-                    body.back() = ']';
-                    w.Put(kPages, pageIds[static_cast<size_t>(page)], body + ">>");
+                ObjectWriter w(f, offset, nextFree, crypt, std::move(known));
+                if (whole) {
+                    for (size_t num = 1; num < packed.kind.size(); ++num)
+                        if (packed.kind[num] == PackedDrawnObjects::kBody && !(num < replaced.size() && replaced[num]))
+                            w.Put(kDrawn, static_cast<int>(num), packed.text[num]);
+                    w.FlushAll();
+                    packed = {};
                 }
-                at = end;
-            }
 
-            const int outlineRoot = WriteOutline(w, nav);
-            const int namesRoot = WriteNameTree(w, nav, pageRefs);
-
-            // The catalog's new version points at both, opens on the bookmarks (when
-            // there are any), shows the title and labels the pages.
-            {
-                std::string body = "<<" + catalogEntries;
-                if (outlineRoot) body += "/Outlines " + Ref(outlineRoot) + "/PageMode/UseOutlines";
-                if (namesRoot || haveNames) {
-                    body += "/Names<<" + namesEntries;
-                    if (namesRoot) body += "/Dests " + Ref(namesRoot);
+                const int firstAnnot = w.Reserve(static_cast<int>(linkCount));
+                // The link annotations themselves are written by the writing threads, a
+                // stream at a time, numbered in the order of `order`.
+                auto linkText = [&nav, &linkAt, filingCopy](size_t k, std::string& body) {
+                    const PdfNavigation::Link l = nav.links[linkAt(k)];
+                    const double top = nav.pageHeight - l.top;
+                    // /Type is optional in an annotation dictionary; the rectangle is in
+                    // whole points, each edge moved outward (less than a point: the
+                    // clickable area never shrinks, its neighbours a space away stay
+                    // outside). A thousandth of a point is taken as none.
+                    constexpr double kNone = 1e-3;
+                    const auto outLow = [](double at) { return static_cast<long long>(std::floor(at + kNone)); };
+                    const auto outHigh = [](double at) { return static_cast<long long>(std::ceil(at - kNone)); };
+                    const long long left = outLow(l.left), upper = outHigh(top);
+                    const long long right = std::max(left + 1, outHigh(static_cast<double>(l.left) + l.width));
+                    const long long lower = std::min(upper - 1, outLow(top - l.height));
+                    body += "<</Subtype/Link";
+                    // Printed with the page, as archival files require of annotations.
+                    if (filingCopy) body += "/F 4";
+                    body += "/Rect[";
+                    AppendPdfInteger(body, left);
+                    body += ' ';
+                    AppendPdfInteger(body, lower);
+                    body += ' ';
+                    AppendPdfInteger(body, right);
+                    body += ' ';
+                    AppendPdfInteger(body, upper);
+                    body += "]/Border[0 0 0]";
+                    // A filing copy goes only to places in itself and in the other parts of
+                    // its job: a link to a web address keeps its rectangle and goes nowhere.
+                    if (l.uri && !filingCopy)
+                        body += "/A<</S/URI/URI" + PdfLiteral(l.target) + ">>";
+                    else if (!l.uri && !l.file.empty())
+                        body += "/A<</S/GoToR/F" + PdfLiteral(l.file) + "/D" + PdfLiteral(l.target) + ">>";
+                    else if (!l.uri)
+                        body += "/Dest" + PdfLiteral(l.target);
                     body += ">>";
+                };
+                for (size_t from = 0; from < linkCount; from += kObjectsPerStream) {
+                    const size_t count = std::min(kObjectsPerStream, linkCount - from);
+                    w.PutFormatted(firstAnnot + static_cast<int>(from), count,
+                                   [linkText, from](size_t k, std::string& body) { linkText(from + k, body); });
                 }
-                body += "/ViewerPreferences<<" + preferenceEntries + "/DisplayDocTitle true>>";
-                std::vector<std::string> labels = nav.pageLabels;
-                if (labels.size() > pageCount) labels.resize(pageCount);
-                const std::string labelTree = PageLabelTree(labels);
-                if (!labelTree.empty()) body += "/PageLabels" + labelTree;
-                if (filingCopy)
-                    body += "/Metadata " + Ref(metadataNum) +
-                            "/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB IEC61966-2.1)"
-                            "/Info(sRGB IEC61966-2.1)/RegistryName(http://www.color.org)/DestOutputProfile " +
-                            Ref(profileNum) + ">>]";
-                body += ">>";
-                // In a small stream: a reader (signing) that looks up the catalog parses
-                // few other objects, not thousands of outline items.
-                w.Put(kPages, catalogId, body);
-            }
+                size_t at = 0;
+                while (at < linkCount) {
+                    const int page = nav.links.page(linkAt(at));
+                    size_t end = at;
+                    std::string annots;
+                    for (; end < linkCount && nav.links.page(linkAt(end)) == page; ++end) {
+                        AppendPdfInteger(annots, firstAnnot + static_cast<int>(end));
+                        annots += " 0 R ";
+                    }
+                    if (page >= 0 && page < static_cast<int>(pageCount)) {
+                        std::string body = pageHeads[static_cast<size_t>(page)] + annots;
+                        body.back() = ']';
+                        w.Put(kPages, pageIds[static_cast<size_t>(page)], body + ">>");
+                    }
+                    at = end;
+                }
 
-            // The information dictionary written anew with the title and dates.
-            if (rewriteInfo) w.Put(kPages, infoId, infoBody);
+                const int outlineRoot = WriteOutline(w, nav);
+                const int namesRoot = WriteNameTree(w, nav, pageRefs);
 
-            std::string trailerEntries = drawnTrailer;
-            if (encryptNum) {
-                trailerEntries = "/Root " + Ref(catalogId) + "/Encrypt " + Ref(encryptNum) + IdEntry(encryption.id);
-                if (infoId) trailerEntries += "/Info " + Ref(infoId);
-            } else if (whole) {
-                if (!drawnId) trailerEntries += IdEntry(ContentId(drawn, nav));
-            } else {
-                trailerEntries += "/Prev " + std::to_string(previousXref);
-                if (!drawnId) trailerEntries += IdEntry(ContentId(drawn, nav));
-            }
-            w.Finish(trailerEntries);
-            return w.ok();
-        }, 0644, ReadOnlyFile::Refuse, &reason);
+                // The catalog's new version points at both, opens on the bookmarks (when
+                // there are any), shows the title and labels the pages.
+                {
+                    std::string body = "<<" + catalogEntries;
+                    if (outlineRoot) body += "/Outlines " + Ref(outlineRoot) + "/PageMode/UseOutlines";
+                    if (namesRoot || haveNames) {
+                        body += "/Names<<" + namesEntries;
+                        if (namesRoot) body += "/Dests " + Ref(namesRoot);
+                        body += ">>";
+                    }
+                    body += "/ViewerPreferences<<" + preferenceEntries + "/DisplayDocTitle true>>";
+                    std::vector<std::string> labels = nav.pageLabels;
+                    if (labels.size() > pageCount) labels.resize(pageCount);
+                    const std::string labelTree = PageLabelTree(labels);
+                    if (!labelTree.empty()) body += "/PageLabels" + labelTree;
+                    if (filingCopy)
+                        body += "/Metadata " + Ref(metadataNum) +
+                                "/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB "
+                                "IEC61966-2.1)"
+                                "/Info(sRGB IEC61966-2.1)/RegistryName(http://www.color.org)/DestOutputProfile " +
+                                Ref(profileNum) + ">>]";
+                    body += ">>";
+                    // In a small stream: a reader (signing) that looks up the catalog parses
+                    // few other objects, not thousands of outline items.
+                    w.Put(kPages, catalogId, body);
+                }
+
+                // The information dictionary written anew with the title and dates.
+                if (rewriteInfo) w.Put(kPages, infoId, infoBody);
+
+                std::string trailerEntries = drawnTrailer;
+                if (encryptNum) {
+                    trailerEntries = "/Root " + Ref(catalogId) + "/Encrypt " + Ref(encryptNum) + IdEntry(encryption.id);
+                    if (infoId) trailerEntries += "/Info " + Ref(infoId);
+                } else if (whole) {
+                    if (!drawnId) trailerEntries += IdEntry(ContentId(drawn, nav));
+                } else {
+                    trailerEntries += "/Prev " + std::to_string(previousXref);
+                    if (!drawnId) trailerEntries += IdEntry(ContentId(drawn, nav));
+                }
+                w.Finish(trailerEntries);
+                return w.ok();
+            },
+            0644, ReadOnlyFile::Refuse, &reason);
         if (!written) {
             ui.Tell(kPdfErrorCaption, "The PDF file " + shown + " could not be written:\n" + reason + ".", Icon::Error);
             return false;
@@ -1383,8 +1395,9 @@ PdfNavigation PartNavigation(const PdfNavigation& nav, int from, int to,
 }  // namespace
 
 int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfSecurity& security, int64_t maxBytes,
-                  int64_t wholeBytes, const std::function<std::string(int)>& workPath, const std::function<std::string(int)>& fileName,
-                  UserInterface& ui, const std::string& shownName, bool filingCopy, std::vector<int>* firstPages) {
+                  int64_t wholeBytes, const std::function<std::string(int)>& workPath,
+                  const std::function<std::string(int)>& fileName, UserInterface& ui, const std::string& shownName,
+                  bool filingCopy, std::vector<int>* firstPages) {
     try {
         QPDF source;
         source.setSuppressWarnings(true);
@@ -1422,7 +1435,8 @@ int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfS
 
         // As many parts as the whole file needs at nine tenths of the limit each, then
         // one more each time a part comes out too large.
-        int wanted = static_cast<int>(std::min<int64_t>(pageCount, wholeBytes / std::max<int64_t>(1, maxBytes * 9 / 10) + 1));
+        int wanted =
+            static_cast<int>(std::min<int64_t>(pageCount, wholeBytes / std::max<int64_t>(1, maxBytes * 9 / 10) + 1));
         for (int attempt = 0;; ++attempt) {
             // Parts filled from the front; the index pages join the last one.
             const int64_t budget = std::max<int64_t>(1, total / std::max(1, wanted));
@@ -1440,7 +1454,8 @@ int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfS
             // What nine tenths of the limit hold, in the same measure.
             const double room = static_cast<double>(total) * 0.9 * static_cast<double>(maxBytes) /
                                 static_cast<double>(std::max<int64_t>(1, wholeBytes));
-            if (indexStart < pageCount && filled > 0 && static_cast<double>(filled + index) > std::max<double>(room, static_cast<double>(budget)))
+            if (indexStart < pageCount && filled > 0 &&
+                static_cast<double>(filled + index) > std::max<double>(room, static_cast<double>(budget)))
                 starts.push_back(indexStart);
             const int parts = static_cast<int>(starts.size());
             std::vector<int> partOfPage(static_cast<size_t>(pageCount), 0);
@@ -1471,15 +1486,15 @@ int WriteSplitPdf(const std::string& drawn, const PdfNavigation& nav, const PdfS
             const bool onlyIndex = overPart == parts && lastFrom == indexStart;
             const bool onePage = overPart > 0 &&
                                  (overPart < parts ? starts[static_cast<size_t>(overPart)] : pageCount) -
-                                         starts[static_cast<size_t>(overPart - 1)] <= 1;
+                                         starts[static_cast<size_t>(overPart - 1)] <=
+                                     1;
             if (!over || onlyIndex || onePage || attempt >= 12 || parts >= pageCount) {
                 for (int w = parts + 1; w <= parts + 64; ++w) ::unlink(workPath(w).c_str());
                 if (firstPages) *firstPages = starts;
                 if (over)
                     ui.Tell(kPdfErrorCaption,
-                            "Part " + std::to_string(overPart) + " of the PDF file " + shownName +
-                                " is larger than " + std::to_string(maxBytes / 1000000) +
-                                " MB: its pages cannot be cut further.",
+                            "Part " + std::to_string(overPart) + " of the PDF file " + shownName + " is larger than " +
+                                std::to_string(maxBytes / 1000000) + " MB: its pages cannot be cut further.",
                             Icon::Warning);
                 return parts;
             }

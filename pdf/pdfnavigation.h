@@ -161,9 +161,9 @@ struct PdfNavigation {
 // docs/pdfa.md): never encrypted (`security` is not applied), with its XMP metadata
 // and an sRGB output intent, its link annotations printable, no link to a web address
 // (the text stays, without the link) and no image asking to be interpolated.
-[[nodiscard]] bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation, const PdfSecurity& security,
-                      const std::string& path, UserInterface& ui, const std::string& shownName = {},
-                      bool filingCopy = false);
+[[nodiscard]] bool WriteFinishedPdf(const std::string& drawn, const PdfNavigation& navigation,
+                                    const PdfSecurity& security, const std::string& path, UserInterface& ui,
+                                    const std::string& shownName = {}, bool filingCopy = false);
 
 // The /PageLabels number tree's text for `labels` (one per page): runs of pages whose
 // labels count on by one in decimal or roman numerals after a common prefix share one

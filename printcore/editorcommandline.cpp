@@ -6,9 +6,7 @@ namespace {
 
 constexpr const char* kJobWord = "job=";
 
-bool IsSwitch(const std::string& word) {
-    return word == "/PDF" || word == "nopost" || word.rfind("--", 0) == 0;
-}
+bool IsSwitch(const std::string& word) { return word == "/PDF" || word == "nopost" || word.rfind("--", 0) == 0; }
 
 }  // namespace
 

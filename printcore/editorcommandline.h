@@ -55,6 +55,6 @@ using OptionTakesValue = std::function<bool(const std::string& name)>;
 // these, with no "job=", names the job as a file (one argument, blanks and all).
 // False (with `error` set) for any further such argument.
 [[nodiscard]] bool SplitEditorCommandLine(const std::vector<std::string>& words, const OptionTakesValue& takesValue,
-                            EditorCommandLine& out, std::string& error);
+                                          EditorCommandLine& out, std::string& error);
 
 }  // namespace qv

@@ -71,7 +71,6 @@ inline constexpr Colour kIndexLinkColour = RGB(0, 0, 255);
 
 // Draws the listing of `index` (FinishWordIndex already called): starts the first page
 // through the frame, steps from line to column to page, and ends the last page.
-void WriteIndexPages(PrintDevice& device, WordIndex& index, const IndexPagePolicy& policy,
-                     const IndexPageFrame& frame);
+void WriteIndexPages(PrintDevice& device, WordIndex& index, const IndexPagePolicy& policy, const IndexPageFrame& frame);
 
 }  // namespace qv

@@ -5,8 +5,8 @@
 
 #include "common/files.h"
 #include "common/format.h"
-#include "common/suitesettings.h"
 #include "common/infofile.h"
+#include "common/suitesettings.h"
 #include "common/ui.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
@@ -19,8 +19,8 @@ std::unique_ptr<WordIndex> PrepareJobWordIndex(UserInterface& ui, bool& cancelle
     cancelled = false;
     auto index = std::make_unique<WordIndex>(ui);
     if (index->InitWordIndex(DataDirectory())) return index;
-    Answer a = ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel,
-                      Answer::Ok, Icon::Warning);
+    Answer a = ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel, Answer::Ok,
+                      Icon::Warning);
     cancelled = a == Answer::Cancel;
     return nullptr;
 }

@@ -22,9 +22,7 @@ constexpr const char* kLegalMedia = "na_legal_8.5x14in";
 // server cannot be reached.
 class Server {
 public:
-    Server() {
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    }
+    Server() { http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr); }
     ~Server() {
         if (http_) httpClose(http_);
     }
@@ -301,9 +299,7 @@ PageSettings ApplyPageSettings(const PageSettings& settings, unsigned requests) 
     std::unique_ptr<Destination> d;
     if (!IsPdfPrinterName(settings.printer) && server)
         d = std::make_unique<Destination>(server.http(), settings.printer);
-    auto allows = [&](const char* option, const char* value) {
-        return !d || !d->dest() || d->Allows(option, value);
-    };
+    auto allows = [&](const char* option, const char* value) { return !d || !d->dest() || d->Allows(option, value); };
     if ((requests & kRequestLandscape) && allows(CUPS_ORIENTATION, CUPS_ORIENTATION_LANDSCAPE)) {
         s.orientation = 2;
         s.hasOrientation = true;
@@ -360,7 +356,9 @@ PageMeasures PrinterPageMeasures(const std::string& name, const PageSettings& se
             }
         }
     }
-    auto units = [dpi](int hundredthsMm) { return static_cast<int>((static_cast<long long>(hundredthsMm) * dpi + 1270) / 2540); };
+    auto units = [dpi](int hundredthsMm) {
+        return static_cast<int>((static_cast<long long>(hundredthsMm) * dpi + 1270) / 2540);
+    };
     PageMeasures m;
     m.dpiX = m.dpiY = dpi;
     if (settings.orientation == 2) {
@@ -429,8 +427,7 @@ std::vector<std::string> OptionValues(ipp_attribute_t* attr) {
                 if (const char* t = ippGetString(attr, i, nullptr)) v = t;
         }
         // Custom-size ranges are not a choice a list can offer.
-        if (!v.empty() && v.rfind("custom_", 0) != 0 &&
-            std::find(out.begin(), out.end(), v) == out.end())
+        if (!v.empty() && v.rfind("custom_", 0) != 0 && std::find(out.begin(), out.end(), v) == out.end())
             out.push_back(v);
     }
     return out;
@@ -442,8 +439,8 @@ std::optional<std::vector<PrinterOption>> GetPrinterOptions(const std::string& n
     std::vector<PrinterOption> out;
     if (IsPdfPrinterName(name)) {
         out.push_back({CUPS_MEDIA, {kLetterMedia, kLegalMedia}, kLetterMedia});
-        out.push_back({CUPS_ORIENTATION, {CUPS_ORIENTATION_PORTRAIT, CUPS_ORIENTATION_LANDSCAPE},
-                       CUPS_ORIENTATION_PORTRAIT});
+        out.push_back(
+            {CUPS_ORIENTATION, {CUPS_ORIENTATION_PORTRAIT, CUPS_ORIENTATION_LANDSCAPE}, CUPS_ORIENTATION_PORTRAIT});
         return out;
     }
     Server server;
@@ -452,8 +449,8 @@ std::optional<std::vector<PrinterOption>> GetPrinterOptions(const std::string& n
         ui.Tell("Open Printer", LastServerError(), Icon::Information);
         return std::nullopt;
     }
-    for (const char* option : {CUPS_MEDIA, CUPS_SIDES, CUPS_ORIENTATION, CUPS_PRINT_COLOR_MODE, CUPS_PRINT_QUALITY,
-                               "printer-resolution"}) {
+    for (const char* option :
+         {CUPS_MEDIA, CUPS_SIDES, CUPS_ORIENTATION, CUPS_PRINT_COLOR_MODE, CUPS_PRINT_QUALITY, "printer-resolution"}) {
         PrinterOption o;
         o.name = option;
         o.values = OptionValues(cupsFindDestSupported(server.http(), d.dest(), d.info(), option));
@@ -474,9 +471,7 @@ PageSettings SettingsWithChoices(const PageSettings& base,
             s.paperSize = PaperSizeOf(value);
             s.hasPaperSize = true;
         } else if (option == CUPS_SIDES) {
-            s.duplex = value == CUPS_SIDES_TWO_SIDED_PORTRAIT    ? 2
-                       : value == CUPS_SIDES_TWO_SIDED_LANDSCAPE ? 3
-                                                                 : 1;
+            s.duplex = value == CUPS_SIDES_TWO_SIDED_PORTRAIT ? 2 : value == CUPS_SIDES_TWO_SIDED_LANDSCAPE ? 3 : 1;
             s.hasDuplex = true;
         } else if (option == CUPS_ORIENTATION) {
             s.orientation = value == CUPS_ORIENTATION_LANDSCAPE || value == "5" ? 2 : 1;

@@ -45,7 +45,7 @@ struct PageSettings {
     bool hasOrientation = false;
     bool hasPaperSize = false;
     bool hasDuplex = false;
-    std::string media;    // the printer's own media name when paperSize is 0
+    std::string media;  // the printer's own media name when paperSize is 0
     // Further choices of the printer's properties dialog, passed to the job as they
     // stand ("print-color-mode", "print-quality", "printer-resolution").
     std::vector<std::pair<std::string, std::string>> extraOptions;
@@ -67,8 +67,8 @@ std::vector<std::string> EnumeratePrinters();
 // What the print options dialogs show in their printer list.
 struct PrinterChoice {
     std::vector<std::string> names;
-    int selected = -1;                 // index into `names`
-    std::optional<PrinterInfo> info;   // GetPrinterInfo of the selected printer
+    int selected = -1;                // index into `names`
+    std::optional<PrinterInfo> info;  // GetPrinterInfo of the selected printer
 };
 
 // Fills the list: every printer; the default printer selected (added when the
@@ -106,8 +106,7 @@ PageMeasures PrinterPageMeasures(const std::string& name, const PageSettings& se
 // job at EndDocument. On failure the user is told "Error returned from CreateDC"
 // (caption "Quorvanta - Unexpected Error") and nothing is returned.
 std::unique_ptr<PrintDevice> CreateDeviceForPrinter(const std::string& name, const PageSettings& settings,
-                                                    UserInterface& ui,
-                                                    std::shared_ptr<FontLibrary> fonts = nullptr);
+                                                    UserInterface& ui, std::shared_ptr<FontLibrary> fonts = nullptr);
 
 // One setting a printer offers in its properties: the job option, the values the
 // printer supports (keywords, enum numbers as text, resolutions as "600x600dpi") and

@@ -12,7 +12,9 @@ SignatureLineBox PlaceSignature(const SignatureLineRequest& r) {
     if (r.width)
         box.width = DeviceToTwips(*r.width, r.dpiX, r.rounding);
     else if (r.widthTenthsOfInch)
-        box.width = static_cast<int>(std::clamp<long long>(static_cast<long long>(*r.widthTenthsOfInch) * 144, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
+        box.width = static_cast<int>(std::clamp<long long>(static_cast<long long>(*r.widthTenthsOfInch) * 144,
+                                                           std::numeric_limits<int>::min() + 1,
+                                                           std::numeric_limits<int>::max()));
     if (r.height) box.height = DeviceToTwips(*r.height, r.dpiY, r.rounding);
     return box;
 }

@@ -68,9 +68,12 @@ int32_t ContinuousPageNumber(const VolumeTable& volumes, int volume, int32_t pag
 }
 
 bool ParseAsciiStyle(const std::string& name, AsciiStyle& out) {
-    if (name == "page-image") out = AsciiStyle::PageImage;
-    else if (name == "litigation-support") out = AsciiStyle::LitigationSupport;
-    else return false;
+    if (name == "page-image")
+        out = AsciiStyle::PageImage;
+    else if (name == "litigation-support")
+        out = AsciiStyle::LitigationSupport;
+    else
+        return false;
     return true;
 }
 
@@ -89,8 +92,7 @@ bool AsciiTranscriptWriter::Open(const std::string& path, std::string& error, Re
     return OpenReplacement(file_, path, error, readOnly);
 }
 
-std::string AsciiTranscriptWriter::PageText(const PrintedPage& page, const AsciiOptions& options,
-                                            int32_t pageNumber) {
+std::string AsciiTranscriptWriter::PageText(const PrintedPage& page, const AsciiOptions& options, int32_t pageNumber) {
     std::string out;
     if (options.style == AsciiStyle::PageImage) {
         for (const PrintedLine& line : page.lines) out += PrintedLineImage(line) + "\r\n";
@@ -157,9 +159,7 @@ std::string RtfColour(uint32_t c) {
     return StringPrintf("\\red%u\\green%u\\blue%u;", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-int Twips(long long deviceUnits, int dpi) {
-    return static_cast<int>(deviceUnits * 1440 / (dpi > 0 ? dpi : 600));
-}
+int Twips(long long deviceUnits, int dpi) { return static_cast<int>(deviceUnits * 1440 / (dpi > 0 ? dpi : 600)); }
 
 // The attribute runs of a text as RTF groups.
 std::string RtfRuns(const std::string& text, const std::vector<uint16_t>& attrsIn) {
@@ -179,8 +179,10 @@ std::string RtfRuns(const std::string& text, const std::vector<uint16_t>& attrsI
         if (b & ATTR_UNDERLINE) out += "\\ul";
         if (b & ATTR_SUBSCRIPT) out += "\\sub";
         if (b & ATTR_SUPERSCRIPT) out += "\\super";
-        if (b & ATTR_QUESTION_COLOUR) out += "\\cf2";
-        else if (b & ATTR_ANSWER_COLOUR) out += "\\cf3";
+        if (b & ATTR_QUESTION_COLOUR)
+            out += "\\cf2";
+        else if (b & ATTR_ANSWER_COLOUR)
+            out += "\\cf3";
         out += ' ';
         out += part;
         out += '}';
@@ -203,8 +205,7 @@ std::string RtfTranscriptWriter::DocumentStart(const RtfPageStyle& s) {
     // sheet's edges (a line is never wrapped, a page never runs over): the margins
     // are the printable area's.
     out += StringPrintf("\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d", s.paperWidthTwips,
-                        s.paperHeightTwips, s.marginLeftTwips, s.marginLeftTwips, s.marginTopTwips,
-                        s.marginTopTwips);
+                        s.paperHeightTwips, s.marginLeftTwips, s.marginLeftTwips, s.marginTopTwips, s.marginTopTwips);
     out += "\\widowctrl0\\ftnbj\\sectd\\sbknone\\pgwsxn" + std::to_string(s.paperWidthTwips) + "\\pghsxn" +
            std::to_string(s.paperHeightTwips) + "\r\n";
     return out;
@@ -224,8 +225,8 @@ std::string RtfTranscriptWriter::PageText(const PrintedPage& page, const RtfPage
         int room = i + 1 < n ? Twips(page.lines[i + 1].y, s.dpiY) - top : cell;
         if (room < 20) room = 20;
         const int height = std::min(room, cell);
-        out += "\\pard\\plain\\f0\\fs" + std::to_string(fs) + "\\sl-" + std::to_string(height) +
-               "\\slmult0\\sa" + std::to_string(room - height);
+        out += "\\pard\\plain\\f0\\fs" + std::to_string(fs) + "\\sl-" + std::to_string(height) + "\\slmult0\\sa" +
+               std::to_string(room - height);
         if (s.characterExtraTwips != 0) out += "\\expndtw" + std::to_string(s.characterExtraTwips);
         if (i == 0) out += "\\sb" + std::to_string(std::max(0, top));
         out += "\\keep ";

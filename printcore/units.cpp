@@ -8,7 +8,8 @@ namespace qv {
 namespace {
 
 int HeldInRange(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()));
 }
 
 long long RoundedQuotient(long long p, long long c) {

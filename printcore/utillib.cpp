@@ -55,7 +55,8 @@ void BuiltInUtilityLibrary::EditSignatureSettings(UserInterface& ui) {
         const int error = errno ? errno : EIO;
         ui.Tell("Quorvanta - PDF Options",
                 "The certificate setting could not be saved" +
-                    NotWrittenLines(ResolveFileName(JoinPath(directory_, kCertificateSettingFile)), SystemReason(error)),
+                    NotWrittenLines(ResolveFileName(JoinPath(directory_, kCertificateSettingFile)),
+                                    SystemReason(error)),
                 Icon::Error);
     }
     std::string why;

@@ -25,17 +25,17 @@ struct QuestionRecord {
     int32_t field8 = 1;
     uint8_t* settingsImage = nullptr;  // the caller's whole settings image
     size_t settingsSize = 0;
-    std::string settingsFile;          // "print.atf" or "tessalin.atf"
-    std::string caption;               // "Quorvanta - Change Font"
-    std::string question;              // 1252
+    std::string settingsFile;  // "print.atf" or "tessalin.atf"
+    std::string caption;       // "Quorvanta - Change Font"
+    std::string question;      // 1252
 
     // The caller skips the question while its answer field is non-zero.
     [[nodiscard]] bool Answered() const;
 
     // A record for a settings image: the answer field at `answerOffset`.
     template <size_t N>
-    static QuestionRecord For(SettingsImage<N>& image, size_t answerOffset, std::string fileName,
-                              std::string question, std::string caption = "Quorvanta - Change Font") {
+    static QuestionRecord For(SettingsImage<N>& image, size_t answerOffset, std::string fileName, std::string question,
+                              std::string caption = "Quorvanta - Change Font") {
         QuestionRecord r;
         r.answerField = image.bytes.data() + answerOffset;
         r.settingsImage = image.bytes.data();

@@ -12,8 +12,8 @@
 #include "common/integers.h"
 #include "common/json.h"
 #include "dictionaries/dictionary.h"
-#include "strokes/notefile.h"
 #include "qvtool/tool.h"
+#include "strokes/notefile.h"
 
 namespace qvtool {
 

@@ -9,15 +9,14 @@
 #include "common/cp1252.h"
 #include "common/files.h"
 #include "common/json.h"
-#include "reference/spelllist.h"
 #include "qvtool/tool.h"
+#include "reference/spelllist.h"
 
 namespace qvtool {
 
 int CmdDctWrite(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, *ctx.command) || a.positional.size() < 2)
-        return UsageError(*ctx.command);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() < 2) return UsageError(*ctx.command);
     std::vector<std::string> list;
     size_t read = 0;
     for (size_t i = 0; i + 1 < a.positional.size(); ++i) {

@@ -21,8 +21,7 @@ std::string StrokeList(const qv::DictEntryView& v) {
 
 int CmdDict(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
-        return UsageError(*ctx.command);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     qv::BlockDictionary dict;
     dict.fileName = a.positional[0];
     if (!qv::LoadBlockDictionary(dict, ctx.ui)) return Refuse("cannot load dictionary " + dict.fileName);

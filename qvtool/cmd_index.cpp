@@ -24,9 +24,12 @@ int CmdIndex(Context& ctx, const std::vector<std::string>& words) {
 
     std::string styleName = a.Get("style", "condensed");
     qv::ListingOptions options;
-    if (styleName == "condensed") options.style = qv::ListingStyle::Condensed;
-    else if (styleName == "fullpage") options.style = qv::ListingStyle::FullPage;
-    else return UsageError("unknown style '" + styleName + "' (condensed or fullpage)");
+    if (styleName == "condensed")
+        options.style = qv::ListingStyle::Condensed;
+    else if (styleName == "fullpage")
+        options.style = qv::ListingStyle::FullPage;
+    else
+        return UsageError("unknown style '" + styleName + "' (condensed or fullpage)");
 
     std::string transcript = qv::ResolveFileName(a.positional[0]);
     if (!qv::FileExists(transcript)) return Refuse("cannot open transcript " + a.positional[0]);

@@ -63,8 +63,8 @@ int CmdInfo(Context& ctx, const std::vector<std::string>& words) {
         .Str("questionNumberingAtStart", Letter(r.questionNumberingAtStart()))
         .Str("version", r.version())
         .Raw("headerText", qv::JsonStringArray({r.headerText(1), r.headerText(2), r.headerText(3)}))
-        .Raw("footerText", qv::JsonStringArray({r.footerText(1), r.footerText(2), r.footerText(3),
-                                                 r.footerText(4), r.footerText(5)}))
+        .Raw("footerText",
+             qv::JsonStringArray({r.footerText(1), r.footerText(2), r.footerText(3), r.footerText(4), r.footerText(5)}))
         .Str("beforePageText", r.beforePageText())
         .Str("afterPageText", r.afterPageText())
         .Str("firstLineText", r.firstLineText())

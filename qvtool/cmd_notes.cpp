@@ -6,8 +6,8 @@
 #include "common/files.h"
 #include "common/infofile.h"
 #include "common/json.h"
-#include "strokes/notefile.h"
 #include "qvtool/tool.h"
+#include "strokes/notefile.h"
 
 namespace qvtool {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/json.h"
-#include "viewer/stenoentry.h"
 #include "qvtool/tool.h"
+#include "viewer/stenoentry.h"
 
 namespace qvtool {
 

@@ -12,8 +12,8 @@
 #include "common/files.h"
 #include "common/integers.h"
 #include "common/json.h"
-#include "strokes/notefile.h"
 #include "qvtool/tool.h"
+#include "strokes/notefile.h"
 
 namespace qvtool {
 
@@ -52,8 +52,10 @@ int CmdPlay(Context& ctx, const std::vector<std::string>& words) {
         audio.PlayContinuously(static_cast<int32_t>(stroke));  // tells the user there is nothing to play
         return 1;
     }
-    if (snippet) audio.PlaySnippet(static_cast<int32_t>(stroke));
-    else audio.PlayContinuously(static_cast<int32_t>(stroke));
+    if (snippet)
+        audio.PlaySnippet(static_cast<int32_t>(stroke));
+    else
+        audio.PlayContinuously(static_cast<int32_t>(stroke));
 
     qv::SoundPlayer& player = audio.player();
     const uint64_t limit =
@@ -71,8 +73,9 @@ int CmdPlay(Context& ctx, const std::vector<std::string>& words) {
     qv::JsonObject o;
     o.Str("mode", timeStamps ? "timestamp" : "avsync");
     if (timeStamps) o.Int("startMs", player.rangeStart()).Int("endMs", player.rangeEnd());
-    o.Int("start", player.streamStart()).Int("end", player.streamEnd()).Int("queued",
-                                                                            static_cast<int64_t>(player.queuedBytes()));
+    o.Int("start", player.streamStart())
+        .Int("end", player.streamEnd())
+        .Int("queued", static_cast<int64_t>(player.queuedBytes()));
     audio.Close();
     PrintLine(o.Done());
     return 0;

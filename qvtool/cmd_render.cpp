@@ -7,16 +7,15 @@
 
 #include "common/files.h"
 #include "common/json.h"
-#include "qvtool/tool.h"
 #include "pdf/pdfdevice.h"
+#include "qvtool/tool.h"
 #include "render/recording.h"
 
 namespace qvtool {
 
 int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, *ctx.command) || a.positional.size() != 2)
-        return UsageError(*ctx.command);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 2) return UsageError(*ctx.command);
     const std::string input = qv::ResolveFileName(a.positional[0]);
     const std::string output = a.positional[1];
     std::string recording;
@@ -25,8 +24,10 @@ int CmdRender(Context& ctx, const std::vector<std::string>& words) {
     // The recording's own page measures when it has them, else the PDF device's page.
     qv::PageMeasures measures;
     std::unique_ptr<qv::PdfDevice> device;
-    if (qv::RecordedPageMeasures(recording, measures)) device = std::make_unique<qv::PdfDevice>(ctx.ui, measures);
-    else device = std::make_unique<qv::PdfDevice>(ctx.ui, 0u);
+    if (qv::RecordedPageMeasures(recording, measures))
+        device = std::make_unique<qv::PdfDevice>(ctx.ui, measures);
+    else
+        device = std::make_unique<qv::PdfDevice>(ctx.ui, 0u);
     // The device writes its file finished (pages compressed, navigation added).
     device->SetReadOnlyOutput(a.Has("replace") ? qv::ReadOnlyOutput::Replace : qv::ReadOnlyOutput::Refuse);
 

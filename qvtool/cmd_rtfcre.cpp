@@ -18,14 +18,14 @@
 #include "common/infofile.h"
 #include "common/integers.h"
 #include "common/settings.h"
-#include "strokes/notefile.h"
 #include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
-#include "printcore/recordedoutput.h"
-#include "qvtool/tool.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
+#include "printcore/recordedoutput.h"
+#include "qvtool/tool.h"
 #include "render/recording.h"
+#include "strokes/notefile.h"
 
 namespace qvtool {
 
@@ -53,7 +53,8 @@ bool ParsePair(std::string_view text, int& first, int& second) {
 bool ParseDate(const std::string& text, qv::CalendarDate& date) {
     const size_t dash = text.find('-', 1);
     if (dash == std::string::npos) return false;
-    const std::optional<int> y = qv::ParseInteger<int>(std::string_view(text).substr(0, dash), 1, std::numeric_limits<int>::max());
+    const std::optional<int> y =
+        qv::ParseInteger<int>(std::string_view(text).substr(0, dash), 1, std::numeric_limits<int>::max());
     int m = 0, d = 0;
     if (!y || !ParsePair(std::string_view(text).substr(dash + 1), m, d)) return false;
     if (m < 1 || m > 12 || d < 1 || d > 31) return false;
@@ -65,8 +66,7 @@ bool ParseDate(const std::string& text, qv::CalendarDate& date) {
 
 int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
-        return UsageError(*ctx.command);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     qv::CalendarDate date = qv::TodayLocal();
     if (a.Has("date") && !ParseDate(a.Get("date"), date)) return UsageError("rtfcre: --date takes YYYY-MM-DD");
     char mode = '0';
@@ -83,8 +83,7 @@ int CmdRtfCre(Context& ctx, const std::vector<std::string>& words) {
 
 int CmdNotesPrint(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1)
-        return UsageError(*ctx.command);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1) return UsageError(*ctx.command);
     char mode = '0';
     qv::InfoRecord info;
     qv::InitInfoRecord(info);

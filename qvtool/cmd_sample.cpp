@@ -25,7 +25,8 @@ int CmdSample(Context& ctx, const std::vector<std::string>& words) {
         for (const std::string& name : SampleJobFiles()) {
             std::string existing = qv::ResolveFileName(qv::JoinPath(dir, name));
             if (qv::FileExists(existing))
-                return Refuse(existing + " exists; give a new or empty directory, or --replace to write the sample job over it");
+                return Refuse(existing +
+                              " exists; give a new or empty directory, or --replace to write the sample job over it");
         }
     }
     std::string error;

@@ -76,7 +76,8 @@ int CmdSign(Context& ctx, const std::vector<std::string>& words) {
     if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.Has("p12") || !a.Has("page") || !a.Has("rect"))
         return UsageError(*ctx.command);
     qv::SignatureRequest r;
-    if (!ParseInt(a.Get("page"), r.placement.page) || r.placement.page < 1) return UsageError("bad page number: " + a.Get("page"));
+    if (!ParseInt(a.Get("page"), r.placement.page) || r.placement.page < 1)
+        return UsageError("bad page number: " + a.Get("page"));
     if (!ParseRect(a.Get("rect"), r.placement)) return UsageError("bad rectangle (X,Y,W,H in twips): " + a.Get("rect"));
     r.pdfPath = qv::ResolveFileName(a.positional[0]);
     if (!qv::FileExists(r.pdfPath)) return Refuse("no such file: " + a.positional[0]);

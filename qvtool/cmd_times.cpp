@@ -7,8 +7,8 @@
 #include "audio/timetexts.h"
 #include "common/files.h"
 #include "common/json.h"
-#include "strokes/notefile.h"
 #include "qvtool/tool.h"
+#include "strokes/notefile.h"
 
 namespace qvtool {
 

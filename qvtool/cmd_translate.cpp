@@ -13,8 +13,7 @@ namespace qvtool {
 
 int CmdTranslate(Context& ctx, const std::vector<std::string>& words) {
     Args a;
-    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.Has("per"))
-        return UsageError(*ctx.command);
+    if (!a.Parse(words, *ctx.command) || a.positional.size() != 1 || !a.Has("per")) return UsageError(*ctx.command);
     char mode = '0';
     bool ignoreNumberBar = false;
     if (a.Has("inf")) {

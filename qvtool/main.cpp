@@ -131,12 +131,13 @@ int Usage() {
 // where the output is JSON; exit status 0 on success, 1 on a failure told on standard
 // error, 2 on a usage error.
 void Help() {
-    std::printf("Usage: qvtool COMMAND [ARGS]\n\n"
-                "The Quorvanta suite's command-line tool: each command exposes one engine.\n"
-                "JSON output is one object or string per line, texts in UTF-8.\n"
-                "Exit status: 0 on success, 1 on a failure (told on standard error), 2 on a usage error.\n"
-                "qvtool --help shows this text; qvtool --version shows the version.\n\n"
-                "Commands:\n");
+    std::printf(
+        "Usage: qvtool COMMAND [ARGS]\n\n"
+        "The Quorvanta suite's command-line tool: each command exposes one engine.\n"
+        "JSON output is one object or string per line, texts in UTF-8.\n"
+        "Exit status: 0 on success, 1 on a failure (told on standard error), 2 on a usage error.\n"
+        "qvtool --help shows this text; qvtool --version shows the version.\n\n"
+        "Commands:\n");
     for (const auto& c : kCommands) std::printf("  qvtool %s\n      %s\n\n", c.Usage().c_str(), c.output);
 }
 

@@ -91,12 +91,9 @@ std::vector<Line> Transcript() {
         add(std::string(kA) + p[1]);
         if (++n == 3) {
             // A question that wraps: the soft return carries the bold text on.
-            add(std::string(kQ) + "Let me show you what is marked as " + kBold + "Exhibit 4" + kBold +
-                    ". Do",
-                true);
+            add(std::string(kQ) + "Let me show you what is marked as " + kBold + "Exhibit 4" + kBold + ". Do", true);
             add("you recognise it?");
-            add(std::string(kA) + "Yes, that is the " + kUnderline + "maintenance log" + kUnderline +
-                " for the yard.");
+            add(std::string(kA) + "Yes, that is the " + kUnderline + "maintenance log" + kUnderline + " for the yard.");
         }
         if (n == 5) {
             add(std::string(kQ) + "And the driver's home address is " + kRedact + "14 Alder Court" + kRedact + "?");
@@ -122,7 +119,7 @@ namespace qvtool {
 
 const std::vector<std::string>& SampleJobFiles() {
     static const std::vector<std::string> files = {"SMITH.WRK", "RJONES.INF", "QUORVANT.DAT", "common.wds",
-                                                   "SMITH.NOT", "RJONES.PER", "SMITH.JOB",  "SMITH.WAV",
+                                                   "SMITH.NOT", "RJONES.PER", "SMITH.JOB",    "SMITH.WAV",
                                                    "SMITH.TIM", "SMITH.AVS"};
     return files;
 }

@@ -92,6 +92,7 @@ const Definition kJob[] = {
 // correction stroke in the third question.
 const char* const kStrokes[] = {
     // Q. Please state your full name for the record.
+    // clang-format off
     "STKPWHR", "PHRES", "STAEUT", "KWROUR", "TPUL", "TPHAEUPL", "TPOR", "-T", "REBGD", "TP-PL",
     // A. Maria Elena Delgado.
     "A*", "PHA", "RAOE", "A", "E", "HRE", "TPHA", "TKEL", "TKPWA", "TKOE", "TP-PL",
@@ -103,6 +104,7 @@ const char* const kStrokes[] = {
     "STKPWHR", "HOU", "HROPBG", "SR", "U", "WORBGD", "THRAOE", "*", "THR", "STPH",
     // A. About eleven years, since the spring of 2015.
     "A*", "PWOUT", "HR*EFPB", "KWRAOERZ", "SEUPBS", "-T", "SPREUPBG", "-F", "#TO", "#SA", "TP-PL",
+    // clang-format on
 };
 
 std::string DictionaryImage(const Definition* defs, size_t count, std::string header) {

@@ -22,7 +22,7 @@ namespace {
 constexpr int kDefaultStrokes = 64;
 constexpr int kBreakAfter = 40;
 constexpr int kBreakSeconds = 6 * 60;
-constexpr int kSampleRate = 8000;       // 16-bit mono
+constexpr int kSampleRate = 8000;  // 16-bit mono
 constexpr uint32_t kBytesPerSecond = kSampleRate * 2;
 
 // Strokes of the note file already written there (trailing filler is not a stroke).
@@ -65,9 +65,11 @@ bool qvtool::WriteSampleRecording(const std::string& dir) {
     const int seconds = (strokes + 1) / 2 + 2;
     const std::string len = std::to_string(seconds);
     // No dither: the same sox makes the same bytes every time.
+    // clang-format off
     if (!RunSox({"-D", "-n", "-r", std::to_string(kSampleRate), "-b", "16", "-c", "1", "-e", "signed-integer",
                  qv::JoinPath(dir, "SMITH.WAV"), "synth", len, "sawtooth", "130-190", "synth", len, "sine",
                  "amod", "3.3", "synth", len, "sine", "amod", "0.7", "70", "lowpass", "900", "gain", "-n",
+                 // clang-format on
                  "-3"}))
         return false;
     std::string tim = Header("Quorvanta sample job SMITH: time stamps");

@@ -140,7 +140,8 @@ std::string BuildSpellList(std::vector<std::string> words, size_t* kept) {
     }
     groupStart[kGroups] = stream.empty() ? 0 : stream.size() - 1;
     for (int g = kGroups - 1; g >= 0; --g)
-        if (groupStart[static_cast<size_t>(g)] == SIZE_MAX) groupStart[static_cast<size_t>(g)] = groupStart[static_cast<size_t>(g) + 1];
+        if (groupStart[static_cast<size_t>(g)] == SIZE_MAX)
+            groupStart[static_cast<size_t>(g)] = groupStart[static_cast<size_t>(g) + 1];
 
     const size_t wordBlocks = std::max<size_t>(1, (stream.size() + kSpellBlockSize - 1) / kSpellBlockSize);
     // The index block, the word blocks and one empty block the dialog never reads past.

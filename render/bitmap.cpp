@@ -196,15 +196,9 @@ bool DecodeBitmap(std::string_view bytes, Bitmap& out, std::string* error) {
         for (int64_t x = 0; x < width; ++x) {
             uint32_t v = 0;
             switch (bpp) {
-                case 1:
-                    v = colour((line[x >> 3] >> (7 - (x & 7))) & 1);
-                    break;
-                case 4:
-                    v = colour((x & 1) ? (line[x >> 1] & 0x0F) : (line[x >> 1] >> 4));
-                    break;
-                case 8:
-                    v = colour(line[x]);
-                    break;
+                case 1: v = colour((line[x >> 3] >> (7 - (x & 7))) & 1); break;
+                case 4: v = colour((x & 1) ? (line[x >> 1] & 0x0F) : (line[x >> 1] >> 4)); break;
+                case 8: v = colour(line[x]); break;
                 case 16: {
                     uint32_t w = GetU16(line + x * 2);
                     v = kOpaque | (red.Get(w) << 16) | (green.Get(w) << 8) | blue.Get(w);
@@ -217,8 +211,10 @@ bool DecodeBitmap(std::string_view bytes, Bitmap& out, std::string* error) {
                 }
                 case 32: {
                     uint32_t w = GetU32(line + x * 4);
-                    if (red.mask) v = kOpaque | (red.Get(w) << 16) | (green.Get(w) << 8) | blue.Get(w);
-                    else v = kOpaque | (w & 0x00FFFFFFu);
+                    if (red.mask)
+                        v = kOpaque | (red.Get(w) << 16) | (green.Get(w) << 8) | blue.Get(w);
+                    else
+                        v = kOpaque | (w & 0x00FFFFFFu);
                     break;
                 }
             }
@@ -271,23 +267,15 @@ std::string EncodeBitmap(const Bitmap& bm, int bpp, const std::vector<uint32_t>&
         for (int x = 0; x < bm.width; ++x) {
             uint32_t c = bm.At(x, y);
             switch (bpp) {
-                case 1:
-                    line[x >> 3] |= static_cast<uint8_t>((indexOf(c) & 1) << (7 - (x & 7)));
-                    break;
-                case 4:
-                    line[x >> 1] |= static_cast<uint8_t>((indexOf(c) & 0x0F) << ((x & 1) ? 0 : 4));
-                    break;
-                case 8:
-                    line[x] = static_cast<uint8_t>(indexOf(c));
-                    break;
+                case 1: line[x >> 3] |= static_cast<uint8_t>((indexOf(c) & 1) << (7 - (x & 7))); break;
+                case 4: line[x >> 1] |= static_cast<uint8_t>((indexOf(c) & 0x0F) << ((x & 1) ? 0 : 4)); break;
+                case 8: line[x] = static_cast<uint8_t>(indexOf(c)); break;
                 case 24:
                     line[x * 3] = c & 0xFF;
                     line[x * 3 + 1] = (c >> 8) & 0xFF;
                     line[x * 3 + 2] = (c >> 16) & 0xFF;
                     break;
-                case 32:
-                    PutI32(line + x * 4, c & 0x00FFFFFFu);
-                    break;
+                case 32: PutI32(line + x * 4, c & 0x00FFFFFFu); break;
             }
         }
     }

@@ -21,8 +21,8 @@ namespace {
 
 // Weights (per thousand) of the lower-case letters and the space in the average
 // character width the classic faces carry in their OS/2 table.
-constexpr int kAverageWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                     56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+constexpr int kAverageWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                     56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
 
 // Rounds to the nearest int, held within the int range (a measure of an absurd font
 // never wraps).
@@ -65,7 +65,7 @@ struct FontLibrary::FaceData {
     std::array<int, 256> advances{};  // font units
     int underlinePosition = 0;        // centre of the stroke, negative below the baseline
     int underlineThickness = 0;
-    int strikeoutPosition = 0;        // top of the stroke above the baseline
+    int strikeoutPosition = 0;  // top of the stroke above the baseline
     int strikeoutThickness = 0;
 
     ~FaceData() {
@@ -77,8 +77,8 @@ TextSize Font::Extent(std::string_view text, int extra) const {
     TextSize size;
     int64_t width = 0;
     for (unsigned char c : text) width += static_cast<int64_t>(advances_[c]) + extra;
-    size.width = static_cast<int>(
-        std::clamp<int64_t>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    size.width =
+        static_cast<int>(std::clamp<int64_t>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     size.height = metrics_.height;
     return size;
 }
@@ -176,8 +176,10 @@ const FontLibrary::FaceData* FontLibrary::Load(const ResolvedFace& resolved) {
     int firstAdvance = -1;
     for (int c = 0x20; c < 0x7F; ++c) {
         if (data->glyphs[c] == 0) continue;
-        if (firstAdvance < 0) firstAdvance = data->advances[c];
-        else if (data->advances[c] != firstAdvance) sameAdvances = false;
+        if (firstAdvance < 0)
+            firstAdvance = data->advances[c];
+        else if (data->advances[c] != firstAdvance)
+            sameAdvances = false;
     }
     data->fixedPitch = FT_IS_FIXED_WIDTH(face) || (firstAdvance > 0 && sameAdvances);
 
@@ -198,7 +200,8 @@ const FontLibrary::FaceData* FontLibrary::Load(const ResolvedFace& resolved) {
 
 bool FontLibrary::Resolve(const FontRequest& request, ResolvedFace& out) {
     if (!Ok()) return false;
-    const auto key = std::make_tuple(Trim(request.face), request.weight <= 0 ? kFontWeightNormal : std::min(request.weight, 1000),
+    const auto key = std::make_tuple(Trim(request.face),
+                                     request.weight <= 0 ? kFontWeightNormal : std::min(request.weight, 1000),
                                      request.italic, (request.pitch & 3) == kFixedPitch);
     auto known = resolved_.find(key);
     if (known == resolved_.end()) {
@@ -289,15 +292,19 @@ std::shared_ptr<const Font> FontLibrary::Realise(const FontRequest& request, int
     const int cellUnits = data->winAscent + data->winDescent;
     double emY;
     int cellHeight = request.height;
-    if (request.height < 0) emY = -static_cast<double>(request.height);
-    else if (request.height > 0) emY = static_cast<double>(request.height) * upem / cellUnits;
-    else emY = 12.0 * dpiY / 72.0;
+    if (request.height < 0)
+        emY = -static_cast<double>(request.height);
+    else if (request.height > 0)
+        emY = static_cast<double>(request.height) * upem / cellUnits;
+    else
+        emY = 12.0 * dpiY / 72.0;
     if (emY != ClampEm(emY)) {
         emY = ClampEm(emY);
         if (request.height > 0) cellHeight = std::max(1, Round(emY * cellUnits / upem));
     }
     double emX = emY * dpiX / dpiY;
-    if (request.width > 0 && data->averageWidth > 0) emX = static_cast<double>(request.width) * upem / data->averageWidth;
+    if (request.width > 0 && data->averageWidth > 0)
+        emX = static_cast<double>(request.width) * upem / data->averageWidth;
     emX = ClampEm(emX);
     const double sx = emX / upem;
     const double sy = emY / upem;
@@ -418,8 +425,7 @@ const Font& FontTable::Current() const {
     return *default_;
 }
 
-FontRequest PointFontRequest(const PrintDevice& device, const std::string& face, int tenthsOfPoint,
-                             unsigned flags) {
+FontRequest PointFontRequest(const PrintDevice& device, const std::string& face, int tenthsOfPoint, unsigned flags) {
     PageMeasures page = device.PageSize();
     FontRequest request;
     // The character height in device units, requested as a character height.

@@ -168,8 +168,7 @@ constexpr unsigned kPointFontStrikeout = 0x08;
 
 // The request CreatePointFont makes: a character height of the given size in tenths
 // of a point at the device's vertical resolution.
-FontRequest PointFontRequest(const PrintDevice& device, const std::string& face, int tenthsOfPoint,
-                             unsigned flags);
+FontRequest PointFontRequest(const PrintDevice& device, const std::string& face, int tenthsOfPoint, unsigned flags);
 // A font of `tenthsOfPoint` on the device (an id of device.CreateFont, 0 on failure).
 int CreatePointFont(PrintDevice& device, const std::string& face, int tenthsOfPoint, unsigned flags);
 

@@ -25,19 +25,17 @@
 namespace qv {
 
 using Colour = uint32_t;  // 0x00BBGGRR
-constexpr Colour RGB(unsigned r, unsigned g, unsigned b) {
-    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
-}
+constexpr Colour RGB(unsigned r, unsigned g, unsigned b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
 // What the `PageSize` operation reports, in device units.
 struct PageMeasures {
-    int physicalWidth = 0;    // whole sheet
+    int physicalWidth = 0;  // whole sheet
     int physicalHeight = 0;
-    int printableWidth = 0;   // the area the origin is the top-left of
+    int printableWidth = 0;  // the area the origin is the top-left of
     int printableHeight = 0;
-    int marginLeft = 0;       // unprintable margins
+    int marginLeft = 0;  // unprintable margins
     int marginTop = 0;
-    int dpiX = 0;             // dots per inch
+    int dpiX = 0;  // dots per inch
     int dpiY = 0;
 };
 
@@ -48,13 +46,13 @@ struct PageMeasures {
 struct FontRequest {
     int height = 0;
     int width = 0;
-    int weight = 0;        // 0 default (400), 400 normal, 600 semi-bold, 700 bold, 900 heavy
+    int weight = 0;  // 0 default (400), 400 normal, 600 semi-bold, 700 bold, 900 heavy
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
-    int charset = 0;       // 0 the Western (1252) set, 1 default, 2 symbol, ...
-    int pitch = 0;         // low two bits: 0 default, 1 fixed, 2 variable
-    std::string face;      // face name as reporters' files hold it ("Courier New")
+    int charset = 0;   // 0 the Western (1252) set, 1 default, 2 symbol, ...
+    int pitch = 0;     // low two bits: 0 default, 1 fixed, 2 variable
+    std::string face;  // face name as reporters' files hold it ("Courier New")
 };
 
 constexpr int kFontWeightNormal = 400;
@@ -66,18 +64,18 @@ constexpr int kVariablePitch = 2;
 
 // Measures of the selected font, in device units.
 struct TextMetrics {
-    int height = 0;            // ascent + descent
+    int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
-    int internalLeading = 0;   // height - character height
-    int externalLeading = 0;   // extra space the font asks for between lines
+    int internalLeading = 0;  // height - character height
+    int externalLeading = 0;  // extra space the font asks for between lines
     int aveCharWidth = 0;
     int maxCharWidth = 0;
     int weight = 0;
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
-    bool fixedPitch = false;   // every character has the same advance
+    bool fixedPitch = false;  // every character has the same advance
 };
 
 struct TextSize {

@@ -269,9 +269,12 @@ ColourRead ColourOf(const JsonValue& v, const char* key, Colour& out) {
 bool Bool(const JsonValue& v, const char* key, bool& out) {
     const JsonValue* m = v.Find(key);
     if (!m) return false;
-    if (m->type == JsonValue::Type::Bool) out = m->boolean;
-    else if (m->type == JsonValue::Type::Number) out = m->number != 0;
-    else return false;
+    if (m->type == JsonValue::Type::Bool)
+        out = m->boolean;
+    else if (m->type == JsonValue::Type::Number)
+        out = m->number != 0;
+    else
+        return false;
     return true;
 }
 
@@ -351,8 +354,10 @@ bool ReplayRecording(std::string_view recording, PrintDevice& device, const std:
         } else if (op == "SelectFont" || op == "DeleteFont") {
             int font = 0;
             if (!Int(v, "id", id) || !mapped(fonts, id, font)) return fail("unknown font id");
-            if (op == "SelectFont") device.SelectFont(font);
-            else if (font != 0) device.DeleteFont(font);
+            if (op == "SelectFont")
+                device.SelectFont(font);
+            else if (font != 0)
+                device.DeleteFont(font);
         } else if (op == "DrawText") {
             if (!Int(v, "x", x) || !Int(v, "y", y) || !Text(v, "text", text)) return fail("incomplete DrawText");
             device.DrawText(x, y, text);
@@ -393,8 +398,10 @@ bool ReplayRecording(std::string_view recording, PrintDevice& device, const std:
             device.SelectPen(pen);
         } else if (op == "MoveTo" || op == "LineTo") {
             if (!Int(v, "x", x) || !Int(v, "y", y)) return fail("incomplete " + op);
-            if (op == "MoveTo") device.MoveTo(x, y);
-            else device.LineTo(x, y);
+            if (op == "MoveTo")
+                device.MoveTo(x, y);
+            else
+                device.LineTo(x, y);
         } else if (op == "Rectangle") {
             int left = 0, top = 0, right = 0, bottom = 0;
             if (!Int(v, "left", left) || !Int(v, "top", top) || !Int(v, "right", right) || !Int(v, "bottom", bottom))

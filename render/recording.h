@@ -112,6 +112,6 @@ private:
 // recorded StartDocument output file. Stops at the first malformed line or failed
 // page/document operation, with the reason (and line number) in `error`.
 [[nodiscard]] bool ReplayRecording(std::string_view recording, PrintDevice& device, const std::string& outputFile,
-                     std::string& error);
+                                   std::string& error);
 
 }  // namespace qv

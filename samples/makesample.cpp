@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::printf("Usage: makesample DIRECTORY\n\nWrites the sample job (SMITH.WRK, SMITH.NOT, the reporter's files and the\n"
-                    "recording) into DIRECTORY, replacing files of the same names.\n");
+        std::printf(
+            "Usage: makesample DIRECTORY\n\nWrites the sample job (SMITH.WRK, SMITH.NOT, the reporter's files and the\n"
+            "recording) into DIRECTORY, replacing files of the same names.\n");
         return 0;
     }
     if (argc != 2 || argv[1][0] == '-') {

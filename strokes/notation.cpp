@@ -1,5 +1,5 @@
-#include "common/text.h"
 #include "strokes/notation.h"
+#include "common/text.h"
 
 #include <algorithm>
 
@@ -54,9 +54,7 @@ bool Fail(std::string* error, std::string message) {
 
 }  // namespace
 
-std::string FormatRtfCreStroke(const StenoStroke& stroke) {
-    return FormatKeys(stroke, {NumberBarPlace::Last, false});
-}
+std::string FormatRtfCreStroke(const StenoStroke& stroke) { return FormatKeys(stroke, {NumberBarPlace::Last, false}); }
 
 std::string FormatSteno(const StenoStroke& stroke) {
     return FormatKeys(stroke, {NumberBarPlace::FirstUnlessDigit, true});
@@ -99,8 +97,7 @@ bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error) {
             if (column < 0 && kKeyTemplate.find(c, 2) == std::string_view::npos)
                 return Fail(error, "unknown key \"" + std::string(1, text[i]) + "\" in \"" + std::string(text) + "\"");
         }
-        if (column <= last)
-            return Fail(error, "keys out of steno order in \"" + std::string(text) + "\"");
+        if (column <= last) return Fail(error, "keys out of steno order in \"" + std::string(text) + "\"");
         s.SetColumn(column);
         last = column;
         anyKey = true;
@@ -116,7 +113,8 @@ bool ParseStenoOutline(std::string_view text, std::vector<StenoStroke>& out, std
     size_t start = 0;
     for (;;) {
         size_t slash = text.find('/', start);
-        std::string_view part = text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         StenoStroke s;
         if (!ParseSteno(part, s, error)) return false;
         out.push_back(s);

@@ -35,6 +35,7 @@ std::string FormatStenoOutline(const StenoStroke* strokes, int count);
 [[nodiscard]] bool ParseSteno(std::string_view text, StenoStroke& out, std::string* error = nullptr);
 // Reads "STROKE/STROKE/..." into any number of strokes (so that outlines too long for a
 // dictionary can be recognised and counted). False when a stroke does not read.
-[[nodiscard]] bool ParseStenoOutline(std::string_view text, std::vector<StenoStroke>& out, std::string* error = nullptr);
+[[nodiscard]] bool ParseStenoOutline(std::string_view text, std::vector<StenoStroke>& out,
+                                     std::string* error = nullptr);
 
 }  // namespace qv

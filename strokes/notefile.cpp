@@ -374,8 +374,7 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
     return true;
 }
 
-std::string ChooseInformationFile(const std::string& currentDirectory, std::string& infoDirectory,
-                                  UserInterface& ui) {
+std::string ChooseInformationFile(const std::string& currentDirectory, std::string& infoDirectory, UserInterface& ui) {
     std::string smallest;
     std::error_code ec;
     std::filesystem::path dir(currentDirectory.empty() ? std::string(".") : currentDirectory);
@@ -421,10 +420,9 @@ bool ChangeReporterCode(NoteFile& notes, std::string& infoDirectory, UserInterfa
 }
 
 MissingInfoOutcome AskAboutMissingInfoFile(const std::string& directory, const std::string& jobName,
-                                           std::string& reporterCode, std::string& infoDirectory,
-                                           UserInterface& ui) {
-    std::string text = " Unable to find the information file: '" + reporterCode +
-                       "'.\nIs this the correct reporter code? ";
+                                           std::string& reporterCode, std::string& infoDirectory, UserInterface& ui) {
+    std::string text =
+        " Unable to find the information file: '" + reporterCode + "'.\nIs this the correct reporter code? ";
     Answer a = ui.Ask("Quorvanta - Information File Error", text, Buttons::YesNo, Answer::No, Icon::Question);
     if (a == Answer::Yes) return MissingInfoOutcome::ContinueWithout;
     std::string code = ChooseInformationFile(directory, infoDirectory, ui);

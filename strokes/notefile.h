@@ -93,7 +93,7 @@ std::string ReadReporterCode(const std::string& directory, const std::string& jo
 // Loads directory/jobName.NOT and runs the mark and correction pass with `mode`. On
 // failure shows the message (the caller then closes the job) and returns false.
 [[nodiscard]] bool LoadNoteFile(NoteFile& notes, const std::string& directory, const std::string& jobName, char mode,
-                  UserInterface& ui);
+                                UserInterface& ui);
 
 // True when `outline` matches the records from index q on, one record after another
 // (deleted records are not passed over), none past the last stroke.
@@ -128,13 +128,12 @@ bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, User
 // Choose Information File: offers the information files; returns the chosen reporter
 // code (the name without extension) or "" when cancelled. `infoDirectory` is where the
 // dialog starts and becomes the chosen file's directory.
-std::string ChooseInformationFile(const std::string& currentDirectory, std::string& infoDirectory,
-                                  UserInterface& ui);
+std::string ChooseInformationFile(const std::string& currentDirectory, std::string& infoDirectory, UserInterface& ui);
 
 // Writes `code` into bytes 0..59 of the note file's header on disk, keeping the rest;
 // the header as now on disk goes to `headerOut` when given.
 [[nodiscard]] bool StoreReporterCode(const std::string& notePath, const std::string& code,
-                       std::array<uint8_t, kNoteHeaderSize>* headerOut, UserInterface& ui);
+                                     std::array<uint8_t, kNoteHeaderSize>* headerOut, UserInterface& ui);
 
 // "Change Reporter Code": a chosen information file's name becomes the reporter code,
 // in memory and in the note file's header.
@@ -145,8 +144,7 @@ enum class MissingInfoOutcome { ContinueWithout, CodeChanged, CloseJob };
 // the code is right; No lets the user choose another information file, whose code is
 // then written into the note file's header.
 MissingInfoOutcome AskAboutMissingInfoFile(const std::string& directory, const std::string& jobName,
-                                           std::string& reporterCode, std::string& infoDirectory,
-                                           UserInterface& ui);
+                                           std::string& reporterCode, std::string& infoDirectory, UserInterface& ui);
 
 // The texts of the Note File Info dialog.
 struct NoteFileInfo {

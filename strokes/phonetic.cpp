@@ -16,8 +16,8 @@ struct DefaultPair {
 };
 
 constexpr DefaultPair kDefaultLeft[] = {
-    {"SKWR", "J"}, {"SR", "V"}, {"TKPW", "G"}, {"TPHR", "FL"}, {"TPH", "N"}, {"TK", "D"}, {"TP", "F"}, {"KWR", "Y"},
-    {"PW", "B"},   {"PHR", "PL"}, {"PH", "M"}, {"HR", "L"},    {"KR", "C"},   {"KW", "Q"}, {"KP", "X"},
+    {"SKWR", "J"}, {"SR", "V"},   {"TKPW", "G"}, {"TPHR", "FL"}, {"TPH", "N"}, {"TK", "D"}, {"TP", "F"}, {"KWR", "Y"},
+    {"PW", "B"},   {"PHR", "PL"}, {"PH", "M"},   {"HR", "L"},    {"KR", "C"},  {"KW", "Q"}, {"KP", "X"},
 };
 constexpr DefaultPair kDefaultRight[] = {
     {"EU", "I"}, {"PBLG", "J"}, {"PL", "M"}, {"PB", "N"}, {"BGS", "X"}, {"BG", "K"},

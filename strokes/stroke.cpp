@@ -1,5 +1,5 @@
-#include "common/text.h"
 #include "strokes/stroke.h"
+#include "common/text.h"
 
 #include <algorithm>
 

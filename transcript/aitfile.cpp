@@ -79,11 +79,15 @@ void AitBookmarks::Apply(size_t i) {
     std::string text = x.Text();
     int sectioned = file_.sectioned ? 1 : 0;
     if (c0 == 'I') {
-        if (!indexRoot_) indexRoot_ = setBookmark_(0, "Index");
-        else if (c1 == 'P') setBookmark_(0, text);
+        if (!indexRoot_)
+            indexRoot_ = setBookmark_(0, "Index");
+        else if (c1 == 'P')
+            setBookmark_(0, text);
     } else if (c0 == 'E') {
-        if (!exhibitsRoot_) exhibitsRoot_ = setBookmark_(0, "Exhibits");
-        else if (c1 == 'P') setBookmark_(0, text);
+        if (!exhibitsRoot_)
+            exhibitsRoot_ = setBookmark_(0, "Exhibits");
+        else if (c1 == 'P')
+            setBookmark_(0, text);
     }
     if (c0 == 'P' && (c1 == 'I' || c1 == 'E')) {
         level_ = 0;

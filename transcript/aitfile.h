@@ -64,7 +64,9 @@ public:
 
 private:
     void Apply(size_t i);
-    std::string Titled(const std::string& text) const { return std::string(3 * static_cast<size_t>(level_), ' ') + text; }
+    std::string Titled(const std::string& text) const {
+        return std::string(3 * static_cast<size_t>(level_), ' ') + text;
+    }
 
     const AitFile& file_;
     SetBookmarkFn setBookmark_;

@@ -1,5 +1,5 @@
-#include "common/text.h"
 #include "transcript/codetags.h"
+#include "common/text.h"
 
 #include <cstring>
 
@@ -122,7 +122,7 @@ void DecodeCodeTagsInPlace(char* line) {
             continue;
         }
         line[i] = static_cast<char>(v);
-        if (v == 0) return;  // a decoded NUL ends the line
+        if (v == 0) return;                                                              // a decoded NUL ends the line
         std::memmove(line + i + 1, line + i + n, len - i - static_cast<size_t>(n) + 1);  // with the NUL
         len -= static_cast<size_t>(n) - 1;
         // The search goes on at the decoded byte itself.
@@ -135,9 +135,9 @@ int DecodeFormatTag(std::string_view text, uint8_t& value) {
         char name[3];
         uint8_t code;
     } kTags[] = {
-        {"bo", 2},  {"it", 9},  {"re", 11}, {"ul", 19}, {"sp", 20}, {"sb", 22},  // attributes
-        {"at", 0},  {"cr", 0},  {"dr", 0},  {"rc", 0},  {"rd", 0},  {"vd", 0},  {"en", 0},
-        {"ed", 0},  {"pl", 0},  {"df", 0},  {"eo", 0},  {"ea", 0},  {"wi", 0},  {"in", 0},
+        {"bo", 2}, {"it", 9}, {"re", 11}, {"ul", 19}, {"sp", 20}, {"sb", 22},  // attributes
+        {"at", 0}, {"cr", 0}, {"dr", 0},  {"rc", 0},  {"rd", 0},  {"vd", 0},  {"en", 0},
+        {"ed", 0}, {"pl", 0}, {"df", 0},  {"eo", 0},  {"ea", 0},  {"wi", 0},  {"in", 0},
     };
     const char a = Lower7(text[1]), b = Lower7(text[2]);
     for (const auto& t : kTags) {

@@ -34,9 +34,7 @@ bool IsOn(const TranscriptReader& r) { return StartsWith(r.dotArgument, "ON"); }
 bool IsOff(const TranscriptReader& r) { return StartsWith(r.dotArgument, "OFF"); }
 
 // The raw command text: the line from position 4 on.
-const char* CommandText(const TranscriptReader& r) {
-    return std::strlen(r.currentLine) >= 4 ? r.currentLine + 4 : "";
-}
+const char* CommandText(const TranscriptReader& r) { return std::strlen(r.currentLine) >= 4 ? r.currentLine + 4 : ""; }
 
 char* SectionFlagsAt(InfoRecord& info, size_t flags) { return info.sectionFlagsField(flags); }
 
@@ -162,9 +160,9 @@ struct CommandBounds {
 };
 
 constexpr Bounds kAny{};
-constexpr Bounds kTenths{0, kPageTenthsMax};       // a size or place in tenths of an inch
-constexpr Bounds kSize{0, kPageUnitsMax};          // a size in columns, lines or half-lines
-constexpr Bounds kOffset{-kPageUnitsMax, kPageUnitsMax};  // a shift in columns or half-lines
+constexpr Bounds kTenths{0, kPageTenthsMax};                          // a size or place in tenths of an inch
+constexpr Bounds kSize{0, kPageUnitsMax};                             // a size in columns, lines or half-lines
+constexpr Bounds kOffset{-kPageUnitsMax, kPageUnitsMax};              // a shift in columns or half-lines
 constexpr Bounds kFineOffset{-4 * kPageUnitsMax, 4 * kPageUnitsMax};  // quarters and thirds
 constexpr Bounds kPage{0, kPageNumberMax};
 
@@ -196,7 +194,8 @@ void ClampDotArguments(TranscriptReader& r) {
     const bool pageNumber = r.dotCode[0] == 'P' && r.dotCode[1] == 'N';
     r.dotNumber = pageNumber ? page(r.dotNumber) : hold(r.dotNumber, bounds ? bounds->number : kAny);
     for (int k = 0; k < DOT_ARG_MAX; ++k)
-        r.argValues[k] = pageNumber && k == 0 ? page(r.argValues[k]) : hold(r.argValues[k], bounds ? bounds->args[k] : kAny);
+        r.argValues[k] = pageNumber && k == 0 ? page(r.argValues[k])
+                                              : hold(r.argValues[k], bounds ? bounds->args[k] : kAny);
 }
 
 namespace {
@@ -237,8 +236,7 @@ void CountTextLine(TranscriptReader& r) {
         r.lineNumber = static_cast<int16_t>(r.lineNumber + 1);
     }
     if (r.options & OPT_QUESTION_NUMBERING) {
-        if (MatchesPattern(r.currentLine, r.questionPattern) ||
-            MatchesPattern(r.currentLine, r.questionPatternPlain)) {
+        if (MatchesPattern(r.currentLine, r.questionPattern) || MatchesPattern(r.currentLine, r.questionPatternPlain)) {
             r.questionNumber = Next(r.questionNumber);
             r.lineFlags |= LF_QUESTION;
         } else {
@@ -413,7 +411,8 @@ void ApplyDotCommand(TranscriptReader& r) {
     r.dotArgument[0] = '\0';
     r.dotCode[0] = '\0';
     if (r.lineFlags & LF_END_PAGE) ApplySectionFormat(r);
-    r.lineFlags &= static_cast<uint8_t>(~(LF_NEW_PAGE | LF_END_PAGE | LF_EMPTY_NUMBERED_LINE | LF_COMPLETE_NUMBERED_LINE));
+    r.lineFlags &=
+        static_cast<uint8_t>(~(LF_NEW_PAGE | LF_END_PAGE | LF_EMPTY_NUMBERED_LINE | LF_COMPLETE_NUMBERED_LINE));
     if (r.atEnd) return;
     if (r.state & STATE_SECTION_END) {
         r.state &= static_cast<uint8_t>(~STATE_SECTION_END);

@@ -27,16 +27,16 @@ constexpr uint8_t FMT_TITLE = 0x80;
 constexpr uint8_t FMT_EXHIBIT = 0x40;
 constexpr uint8_t FMT_OTHER = 0x20;
 constexpr uint8_t FMT_SECTIONS = FMT_TITLE | FMT_EXHIBIT | FMT_OTHER;
-constexpr uint8_t FMT_NO_FOOTER_TEXT = 0x10;       // section flag 4 is N
+constexpr uint8_t FMT_NO_FOOTER_TEXT = 0x10;  // section flag 4 is N
 constexpr uint8_t FMT_NO_PAGE_NUMBER = 0x08;
 constexpr uint8_t FMT_NO_LINE_NUMBERS = 0x04;
-constexpr uint8_t FMT_SINGLE_SPACING = 0x02;       // two text lines share one numbered line
-constexpr uint8_t FMT_SINGLE_FIRST_GIVEN = 0x01;   // first text line of the numbered line given
+constexpr uint8_t FMT_SINGLE_SPACING = 0x02;      // two text lines share one numbered line
+constexpr uint8_t FMT_SINGLE_FIRST_GIVEN = 0x01;  // first text line of the numbered line given
 
 // lineFlags bits (0x80, 0x40, 0x20, 0x10 are cleared at the start of every line).
-constexpr uint8_t LF_NEW_PAGE = 0x80;             // text line that starts a new page
-constexpr uint8_t LF_END_PAGE = 0x40;             // end the current page (before a text line; at .PA/.CP)
-constexpr uint8_t LF_EMPTY_NUMBERED_LINE = 0x20;  // single spacing ended after a complete numbered line
+constexpr uint8_t LF_NEW_PAGE = 0x80;                // text line that starts a new page
+constexpr uint8_t LF_END_PAGE = 0x40;                // end the current page (before a text line; at .PA/.CP)
+constexpr uint8_t LF_EMPTY_NUMBERED_LINE = 0x20;     // single spacing ended after a complete numbered line
 constexpr uint8_t LF_COMPLETE_NUMBERED_LINE = 0x10;  // single spacing ended mid numbered line
 constexpr uint8_t LF_NO_PAGE_NUMBER = 0x08;
 constexpr uint8_t LF_LN_WHILE_PENDING = 0x04;
@@ -44,10 +44,10 @@ constexpr uint8_t LF_DS_WHILE_PENDING = 0x02;
 constexpr uint8_t LF_QUESTION = 0x01;
 
 // modeFlags bits.
-constexpr uint8_t MODE_FIRST_LINE = 0x80;     // .L1 in force
-constexpr uint8_t MODE_NO_TIME_STAMPS = 0x40; // .TS OFF
+constexpr uint8_t MODE_FIRST_LINE = 0x80;      // .L1 in force
+constexpr uint8_t MODE_NO_TIME_STAMPS = 0x40;  // .TS OFF
 constexpr uint8_t MODE_NO_BOX = 0x20;
-constexpr uint8_t MODE_ROMAN = 0x08;          // .RN ON
+constexpr uint8_t MODE_ROMAN = 0x08;  // .RN ON
 constexpr uint8_t MODE_ROMAN_UPPER = 0x04;
 
 // Bounds of numeric dot-command arguments. The largest paper the suite prints is legal
@@ -85,8 +85,8 @@ void BuildQuestionPatterns(TranscriptReader& reader);
 constexpr uint16_t ALIGN_CENTRE = 0x10;         // headers, first line; footers: plain centred
 constexpr uint16_t ALIGN_CENTRE_MARKER = 0x20;  // footers: centred by the ~ marker
 constexpr uint16_t ALIGN_RIGHT = 0x40;
-constexpr uint16_t ALIGN_LEFT_FIXED = 0x80;     // footers: left at footerLeftColumn
-constexpr uint16_t ALIGN_PAGE_NUMBER = 0x100;   // set by the composer
+constexpr uint16_t ALIGN_LEFT_FIXED = 0x80;    // footers: left at footerLeftColumn
+constexpr uint16_t ALIGN_PAGE_NUMBER = 0x100;  // set by the composer
 
 struct TextPlacement {
     int32_t start = 0;   // index in the text where printing starts
@@ -144,7 +144,7 @@ std::string HeaderLineText(const HeaderFooterLayout& layout, const InfoRecord& i
 // aligned, so that neither covers the other. A number that stands clear of the text
 // keeps its column.
 [[nodiscard]] bool AlignedHeaderCarriesPageNumber(const HeaderFooterLayout& layout, const InfoRecord& info, int i,
-                                    std::string_view pageText);
+                                                  std::string_view pageText);
 // Header i's placed text with the page number written in, with the record's before and
 // after texts: the number takes the place of the "#" in the header's own text and what
 // followed the "#" moves right, whatever column the header is later aligned to.

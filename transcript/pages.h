@@ -40,7 +40,7 @@ void SelectAllPages(PageSelection& selection);
 // False when the dialog must stay open: no text, or an end page below its begin page
 // (the message has been shown). Fifty entries show a warning and go on.
 [[nodiscard]] bool ParsePageText(std::string_view text, bool allPages, PrintProgram program, PageSelection& selection,
-                   UserInterface& ui);
+                                 UserInterface& ui);
 
 struct VolumeTable {
     int32_t count = 0;         // 1..10 after the pass
@@ -91,14 +91,14 @@ int32_t ChosenVolumeFromRow(const VolumeTable& table, std::string_view rowText);
 // Asks "Quorvanta - Wrong Page Numbers" when an entry lies outside the chosen volume
 // (or, with none chosen, outside any volume of the table). True to go on; false when
 // the user answered No. All pages always pass.
-[[nodiscard]] bool CheckSelectionAgainstVolumes(const PageSelection& selection, const VolumeTable& table, UserInterface& ui);
+[[nodiscard]] bool CheckSelectionAgainstVolumes(const PageSelection& selection, const VolumeTable& table,
+                                                UserInterface& ui);
 
 // Double-sided printing: each range is widened to start on a front page and end on a
 // back page. With the first page of the volume odd (the general rule), an even begin is
 // lowered and an odd end raised; with it even, the other way round. Nothing happens for
 // all pages, without double-sided printing or with "Don't Print Reverse Side".
-void WidenForDoubleSided(PageSelection& selection, bool doubleSided, bool dontPrintReverse,
-                         bool firstPageOdd = true);
+void WidenForDoubleSided(PageSelection& selection, bool doubleSided, bool dontPrintReverse, bool firstPageOdd = true);
 
 // Replaces the volume page tags of a printed line: [>FP] the stated first page, [>LP] the
 // stated last page, [>TP] their page count; other [>..] tags vanish. The volume is the

@@ -165,8 +165,8 @@ bool ReadTranscriptLine(TranscriptReader& r) {
     // A physical line longer than the buffer: its head is kept in the line field while
     // the rest is read past, refill by refill, up to its terminator.
     bool overlong = false;
-    int32_t overlongKept = 0;   // head bytes stored in the line field
-    int64_t overlongSeen = 0;   // bytes of the line read so far
+    int32_t overlongKept = 0;  // head bytes stored in the line field
+    int64_t overlongSeen = 0;  // bytes of the line read so far
     unsigned char overlongLast = 0;
 
     while (!r.atEnd) {

@@ -91,7 +91,7 @@ struct TranscriptReader {
     int32_t previousSoftReturn = 0;  // softReturn of the line before
     uint8_t options = 0;
     uint8_t options2 = 0;
-    char dotCode[4] = {};  // two-letter code, upper case; empty for text lines
+    char dotCode[4] = {};                             // two-letter code, upper case; empty for text lines
     char dotArgument[TRANSCRIPT_LINE_SIZE] = {};      // argument, upper case
     char dotArgumentText[TRANSCRIPT_LINE_SIZE] = {};  // argument as written
     int32_t dotNumber = 0;
@@ -101,7 +101,7 @@ struct TranscriptReader {
     // The information record the dot commands read and change: the caller's, and for
     // a print pass the pass's own copy of the job's record.
     InfoRecord* info = nullptr;
-    char* sectionFlags = nullptr;        // the five section flags in force, inside *info
+    char* sectionFlags = nullptr;                       // the five section flags in force, inside *info
     char (*footerTable)[FOOTER_TABLE_ENTRY] = nullptr;  // five footer texts of the caller, or null
     char answerPattern[PATTERN_SIZE] = {};
     char answerPatternPlain[PATTERN_SIZE] = {};

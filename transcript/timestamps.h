@@ -26,8 +26,8 @@ std::string TimeStampText(const TranscriptReader& reader);
 // Check before printing with time stamps, once the transcript stands at the start of
 // the volume to print: when the current line has no stamp, warn (OK/Cancel). Cancel
 // returns false (stop the run); OK switches `timeStamps` off for this run.
-[[nodiscard]] bool CheckTimeStampsBeforePrinting(const TranscriptReader& reader, PrintProgram program, UserInterface& ui,
-                                   bool& timeStamps);
+[[nodiscard]] bool CheckTimeStampsBeforePrinting(const TranscriptReader& reader, PrintProgram program,
+                                                 UserInterface& ui, bool& timeStamps);
 
 // The condensed printer's rule: a stamp is printed for a text line when stamps were
 // chosen, the line is in no title, exhibit or other section, .TS OFF is not in force,

@@ -113,8 +113,7 @@ bool AddAttorneysDialog::Ok(JobDictionaryState& state, UserInterface& ui) {
             return false;
         }
     }
-    for (int k = 0; k < 4; ++k)
-        state.header.setAttorney(k, attorneys[static_cast<size_t>(k)].substr(0, kNameLimit));
+    for (int k = 0; k < 4; ++k) state.header.setAttorney(k, attorneys[static_cast<size_t>(k)].substr(0, kNameLimit));
     state.header.setWitness(witness.substr(0, kNameLimit));
     return WriteJobDictionaryHeader(state.DictionaryPath(), state.header, ui);
 }

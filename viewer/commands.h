@@ -84,14 +84,14 @@ enum KeyCommand : int {
     kKeyPageUp,
     kKeyRowDown,
     kKeyRowUp,
-    kKeyScrollForward,  // Ctrl+W: window and caret one record forward
-    kKeyScrollBack,     // Ctrl+Z
-    kKeyHomeStop,       // next Home-key stop
-    kKeyDelete,         // mark the caret record deleted
-    kKeyEscape,         // stop playing
-    kKeyClearMarks,     // Ctrl+K H
-    kKeyToggleFastEdit, // Ctrl+O F
-    kKeyDigit1,         // 1 to 8: add the last strokes to the job dictionary
+    kKeyScrollForward,   // Ctrl+W: window and caret one record forward
+    kKeyScrollBack,      // Ctrl+Z
+    kKeyHomeStop,        // next Home-key stop
+    kKeyDelete,          // mark the caret record deleted
+    kKeyEscape,          // stop playing
+    kKeyClearMarks,      // Ctrl+K H
+    kKeyToggleFastEdit,  // Ctrl+O F
+    kKeyDigit1,          // 1 to 8: add the last strokes to the job dictionary
     kKeyDigit8 = kKeyDigit1 + 7,
 };
 
@@ -185,8 +185,8 @@ const CommandRow* FindCommand(int command);
 // The menu bars, the tool bar, the function keys and the string table as made from the
 // table.
 struct MenuItem {
-    int command = 0;          // 0: a separator
-    std::string text;         // with "&" and "\t" as the menu shows them
+    int command = 0;                // 0: a separator
+    std::string text;               // with "&" and "\t" as the menu shows them
     std::vector<MenuItem> submenu;  // a pop-up ("Export to")
 };
 struct Menu {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "viewer/choosejobdict.h"
-#include "viewer/jobdictdialog.h"
-#include "strokes/notefile.h"
 #include "notesexport/notesprint.h"
 #include "printcore/printers.h"
+#include "strokes/notefile.h"
+#include "viewer/choosejobdict.h"
+#include "viewer/jobdictdialog.h"
 #include "viewer/playback.h"
 
 namespace qv {
@@ -92,7 +92,7 @@ public:
     // "Choose Job Dictionary": runs the dialog model (Init done by the caller); true on
     // OK (after the model's Ok), false on Cancel.
     [[nodiscard]] virtual bool ChooseJobDictionary(ChooseJobDictionaryDialog& dialog, JobDictionaryState& state,
-                                     JobDatabase& job) = 0;
+                                                   JobDatabase& job) = 0;
     // "Add to Job Dictionary" for the strokes the digit keys took: true on OK (the
     // model then holds the text and the check box).
     [[nodiscard]] virtual bool AddToJobDictionary(JobDictDialog& model) = 0;
@@ -120,7 +120,7 @@ public:
     // the controls. Its Font button stores the chosen face in `settings` at once
     // (NotesPrintDialogModel::FontChosen with `settingsFile`).
     [[nodiscard]] virtual bool NotesPrintOptions(NotesPrintDialogModel& model, StenoSettings& settings,
-                                   const std::string& settingsFile) = 0;
+                                                 const std::string& settingsFile) = 0;
     // The Break/Proceedings Time report.
     virtual void BreakTimes(const std::vector<std::string>& lines) = 0;
     // "Playback Speed", "Sync Offset" and "Playback Options": true on OK (the model

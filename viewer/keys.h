@@ -34,7 +34,7 @@ private:
     bool noteFileOpen_ = false;
     Prefix prefix_ = Prefix::None;
     std::array<std::optional<KeyPress>, 6> playbackKeys_ = {
-        KeyPress::Char('P', true, true), KeyPress::Of(Key::Escape), KeyPress::Of(Key::Left, true),
+        KeyPress::Char('P', true, true), KeyPress::Of(Key::Escape),           KeyPress::Of(Key::Left, true),
         KeyPress::Of(Key::Right, true),  KeyPress::Of(Key::Down, true, true), KeyPress::Of(Key::Up, true, true)};
 };
 

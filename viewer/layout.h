@@ -10,22 +10,22 @@ inline constexpr int kFittedCharacters = 24;
 inline constexpr double kFittedWidthShare = 0.3;
 
 struct LayoutInput {
-    int width = 0;            // the pane's width
-    int height = 0;           // the pane's height (the status bar lies below it)
-    int charWidth = 8;        // W: the display font's average character width
-    int lineHeight = 16;      // H: its height plus external leading
-    int toolBarHeight = 0;    // of a tool bar drawn inside the pane (0 when outside or hidden)
-    bool functionKeys = true; // the function-key bar is shown
+    int width = 0;             // the pane's width
+    int height = 0;            // the pane's height (the status bar lies below it)
+    int charWidth = 8;         // W: the display font's average character width
+    int lineHeight = 16;       // H: its height plus external leading
+    int toolBarHeight = 0;     // of a tool bar drawn inside the pane (0 when outside or hidden)
+    bool functionKeys = true;  // the function-key bar is shown
 };
 
 struct Layout {
     int W = 8;
     int H = 16;
     int width = 0;
-    int top = 0;       // first header line
-    int header2 = 0;   // second header line
-    int y0 = 0;        // first row
-    int rows = 0;      // N: the window shows N + 1 records
+    int top = 0;      // first header line
+    int header2 = 0;  // second header line
+    int y0 = 0;       // first row
+    int rows = 0;     // N: the window shows N + 1 records
     int bottomLimit = 0;
 
     // Columns.

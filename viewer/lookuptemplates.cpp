@@ -57,7 +57,8 @@ bool IsWebAddress(std::string_view target) {
         }
         return true;
     };
-    return (startsWith("http://") || startsWith("https://")) && target.find_first_of(" \t\r\n") == std::string_view::npos;
+    return (startsWith("http://") || startsWith("https://")) &&
+           target.find_first_of(" \t\r\n") == std::string_view::npos;
 }
 
 bool RunLookup(const EditSettings& settings, LookupKind kind, std::string_view text, UserInterface& ui,

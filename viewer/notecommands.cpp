@@ -2,9 +2,9 @@
 // Write Marked, Add Attorneys, Print and PDF; and the system's printers they print on.
 #include "common/files.h"
 #include "common/ui.h"
-#include "printcore/pdfoutput.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
+#include "printcore/pdfoutput.h"
 #include "printcore/printers.h"
 #include "viewer/viewer.h"
 
@@ -45,8 +45,7 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
     // back with the choices as the user left them.
     for (;;) {
         if (!dialogs_.NotesPrintOptions(dialog, settings_, settingsFile)) return;
-        if (!dialog.exportToPdf || CheckPdfOutputWritable(NotesPdfPath(dialog.pdfFileName.substr(0, 259)), ui_))
-            break;
+        if (!dialog.exportToPdf || CheckPdfOutputWritable(NotesPdfPath(dialog.pdfFileName.substr(0, 259)), ui_)) break;
     }
     const std::string printer = dialog.Confirm(settings_, settingsFile);
 
@@ -73,13 +72,17 @@ void NotesViewer::PrintNotesCommand(bool toPdf) {
         // On a printer the job shows its progress and can be cancelled.
         job.progress = [this](int page) { return dialogs_.PrintingPage(page); };
     }
-    if (job.progress) dialogs_.BeginPrintProgress(session_.notes().CompanionPath(".NOT"));
-    else dialogs_.Busy(true);
+    if (job.progress)
+        dialogs_.BeginPrintProgress(session_.notes().CompanionPath(".NOT"));
+    else
+        dialogs_.Busy(true);
     // A print or PDF that fails was told by the device; one the reporter cancelled
     // needs no message.
     (void)PrintNotes(*device, job, settings_, ui_);
-    if (job.progress) dialogs_.EndPrintProgress();
-    else dialogs_.Busy(false);
+    if (job.progress)
+        dialogs_.EndPrintProgress();
+    else
+        dialogs_.Busy(false);
     // The page columns may have been raised to their least value.
     SaveSettings();
 }

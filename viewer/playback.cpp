@@ -20,16 +20,18 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeyNames[] = {
-    {Key::Home, "Home"},     {Key::End, "End"},     {Key::PageUp, "PgUp"}, {Key::PageDown, "PgDown"},
-    {Key::Up, "Up"},         {Key::Down, "Down"},   {Key::Left, "Left"},   {Key::Right, "Right"},
-    {Key::Delete, "Del"},    {Key::Escape, "Esc"},  {Key::Enter, "Return"}, {Key::Tab, "Tab"},
+    {Key::Home, "Home"},           {Key::End, "End"},      {Key::PageUp, "PgUp"},
+    {Key::PageDown, "PgDown"},     {Key::Up, "Up"},        {Key::Down, "Down"},
+    {Key::Left, "Left"},           {Key::Right, "Right"},  {Key::Delete, "Del"},
+    {Key::Escape, "Esc"},          {Key::Enter, "Return"}, {Key::Tab, "Tab"},
     {Key::Backspace, "Backspace"},
 };
 
 bool EqualNoCase(const std::string& a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
     return i == a.size() && !b[i];
 }
 
@@ -54,8 +56,8 @@ std::string PlaybackKeySetting(PlaybackAction action) {
 }
 
 const PlaybackKeyTexts& DefaultPlaybackKeys() {
-    static const PlaybackKeyTexts keys = {"Ctrl+Shift+P", "Esc", "Ctrl+Left", "Ctrl+Right", "Ctrl+Shift+Down",
-                                          "Ctrl+Shift+Up"};
+    static const PlaybackKeyTexts keys = {"Ctrl+Shift+P",    "Esc",          "Ctrl+Left", "Ctrl+Right",
+                                          "Ctrl+Shift+Down", "Ctrl+Shift+Up"};
     return keys;
 }
 
@@ -69,10 +71,14 @@ std::optional<KeyPress> ParseKey(const std::string& text) {
         size_t plus = rest.find('+');
         if (plus == std::string::npos || plus == 0 || plus + 1 == rest.size()) break;
         std::string mod = rest.substr(0, plus);
-        if (EqualNoCase(mod, "Ctrl")) k.ctrl = true;
-        else if (EqualNoCase(mod, "Shift")) k.shift = true;
-        else if (EqualNoCase(mod, "Alt")) k.alt = true;
-        else return std::nullopt;
+        if (EqualNoCase(mod, "Ctrl"))
+            k.ctrl = true;
+        else if (EqualNoCase(mod, "Shift"))
+            k.shift = true;
+        else if (EqualNoCase(mod, "Alt"))
+            k.alt = true;
+        else
+            return std::nullopt;
         rest.erase(0, plus + 1);
     }
     if (rest.empty()) return std::nullopt;
@@ -89,8 +95,10 @@ std::optional<KeyPress> ParseKey(const std::string& text) {
     if ((rest[0] == 'F' || rest[0] == 'f') && rest.size() <= 3) {
         auto n = WholeNumber(rest.substr(1));
         if (!n || rest[1] == '+' || rest[1] == '-') return std::nullopt;
-        if (*n >= 1 && *n <= 10) return KeyPress::Of(static_cast<Key>(static_cast<int>(Key::F1) + *n - 1), k.ctrl, k.shift, k.alt);
-        if (*n >= 11 && *n <= 24) return KeyPress::Of(static_cast<Key>(static_cast<int>(Key::F11) + *n - 11), k.ctrl, k.shift, k.alt);
+        if (*n >= 1 && *n <= 10)
+            return KeyPress::Of(static_cast<Key>(static_cast<int>(Key::F1) + *n - 1), k.ctrl, k.shift, k.alt);
+        if (*n >= 11 && *n <= 24)
+            return KeyPress::Of(static_cast<Key>(static_cast<int>(Key::F11) + *n - 11), k.ctrl, k.shift, k.alt);
     }
     return std::nullopt;
 }
@@ -129,7 +137,8 @@ void PlaybackSettings::Store(SuiteSettings& file) const {
     file.SetInt("audio.speed_tenths", speedTenths);
     file.SetInt("audio.skip_seconds", skipSeconds);
     file.SetInt("audio.rewind_seconds", rewindSeconds);
-    for (size_t i = 0; i < kPlaybackActionCount; ++i) file.Set(PlaybackKeySetting(static_cast<PlaybackAction>(i)), keys[i]);
+    for (size_t i = 0; i < kPlaybackActionCount; ++i)
+        file.Set(PlaybackKeySetting(static_cast<PlaybackAction>(i)), keys[i]);
 }
 
 std::array<std::optional<KeyPress>, kPlaybackActionCount> PlaybackSettings::Keys() const {

@@ -319,9 +319,12 @@ RowView RowWindow::ComposeRow(int row) const {
     }
     v.stroke = RenderStroke(rec.stroke);
     if (translation_) {
-        if (rec.IsDeleted()) v.stroke[0] = 'D';
-        else if (rec.flags & kNoteFromJob) v.stroke[0] = 'J';
-        else if (rec.flags & kNoteTranslated) v.stroke[0] = '>';
+        if (rec.IsDeleted())
+            v.stroke[0] = 'D';
+        else if (rec.flags & kNoteFromJob)
+            v.stroke[0] = 'J';
+        else if (rec.flags & kNoteTranslated)
+            v.stroke[0] = '>';
     }
     v.strokeColour = rec.IsDeleted() ? kRed : kBlack;
     bool marked = notes.markBegin >= 0 && notes.markEnd >= 0 && notes.markBegin <= r && r <= notes.markEnd;
@@ -337,10 +340,12 @@ RowView RowWindow::ComposeRow(int row) const {
         v.time = TimeStampText(session_.audio().times().time, r);
     if (row < TranslationRows::kRows && translation_) {
         v.translation = rowTexts_.text[static_cast<size_t>(row)];
-        if (rec.flags & kNoteFromJob) v.translationColour = kBlue;
+        if (rec.flags & kNoteFromJob)
+            v.translationColour = kBlue;
         else if ((rec.flags & kNoteMarked) || (!v.translation.empty() && v.translation[0] == '['))
             v.translationColour = kRed;
-        else v.translationColour = kBlack;
+        else
+            v.translationColour = kBlack;
     }
     if (settings_.showAvsyncColumn() && session_.audio().hasAvsync())
         v.avsync = AvsyncText(session_.audio().times().avsync, r, session_.audio().soundRate());

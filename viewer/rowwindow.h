@@ -30,17 +30,17 @@ inline constexpr uint32_t kNoBackground = 0xFFFFFFFF;
 
 // What one row of the pane shows.
 struct RowView {
-    int record = -1;  // -1: no record (past the last stroke)
-    std::string time;         // 8 characters when the time stamp column is on
-    std::string number;       // fold ("%5d" or blanks) or stroke number ("%6d")
+    int record = -1;     // -1: no record (past the last stroke)
+    std::string time;    // 8 characters when the time stamp column is on
+    std::string number;  // fold ("%5d" or blanks) or stroke number ("%6d")
     uint32_t numberColour = kRed;
-    std::string count;        // "%2d" in the counting column, or empty
-    std::string stroke;       // 24 characters
+    std::string count;   // "%2d" in the counting column, or empty
+    std::string stroke;  // 24 characters
     uint32_t strokeColour = kBlack;
     uint32_t strokeBackground = kNoBackground;
     std::string translation;
     uint32_t translationColour = kBlack;
-    std::string avsync;       // 9 characters when the AVSync column is on
+    std::string avsync;  // 9 characters when the AVSync column is on
     bool caret = false;
 
     friend bool operator==(const RowView&, const RowView&) = default;
@@ -71,9 +71,9 @@ struct HeaderView {
     std::string legendKeys;     // second line
     std::string number;         // " Fold" or "Stroke"
     uint32_t numberColour = kRed;
-    std::string numberUnder;    // "  Nbr"
-    std::string time1, time2;   // over the time stamp column, when on
-    std::string translation;    // "Translation" when translation is on
+    std::string numberUnder;   // "  Nbr"
+    std::string time1, time2;  // over the time stamp column, when on
+    std::string translation;   // "Translation" when translation is on
     std::string avsync1, avsync2;
 };
 

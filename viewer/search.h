@@ -12,8 +12,8 @@
 #include "audio/stroketimes.h"
 #include "audio/timetexts.h"
 #include "dictionaries/dictionary.h"
-#include "strokes/notefile.h"
 #include "dictionaries/translate.h"
+#include "strokes/notefile.h"
 
 namespace qv::viewer {
 
@@ -23,7 +23,7 @@ struct SearchState {
     bool matchCase = false;
     bool wholeWords = false;
     bool lastWasEnglish = false;
-    int fold = 0;          // the fold number last chosen
+    int fold = 0;  // the fold number last chosen
 
     // Open clears the English search; the outline stays.
     void ClearEnglish() {
@@ -75,8 +75,7 @@ int FindBreak(const NoteFile& notes, int caret, const SpecialOutlines& special, 
 // same as translating everything from the caret on.
 class EnglishSearch {
 public:
-    EnglishSearch(const NoteFile& notes, Translator& translator, std::string pattern, bool matchCase,
-                  bool wholeWords);
+    EnglishSearch(const NoteFile& notes, Translator& translator, std::string pattern, bool matchCase, bool wholeWords);
     // The record of the first matching row after `caret`, or -1.
     int Find(int caret);
     // The same by translating every unit from the caret on (for checks).

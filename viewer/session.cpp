@@ -53,17 +53,13 @@ bool NoteSession::Load(const std::string& notePath) {
     infoLoaded_ = LoadReporterInfo(notePathResolved, code, info_, ui_);
     if (!infoLoaded_) {
         switch (AskAboutMissingInfoFile(directory, jobName, code, infoDirectory(), ui_)) {
-            case MissingInfoOutcome::ContinueWithout:
-                InitInfoRecord(info_);
-                break;
+            case MissingInfoOutcome::ContinueWithout: InitInfoRecord(info_); break;
             case MissingInfoOutcome::CodeChanged:
                 infoLoaded_ = OpenInfoFile("", JoinPath(infoDirectory_, code), info_, ui_) ||
                               LoadReporterInfo(notePathResolved, code, info_, ui_);
                 if (!infoLoaded_) InitInfoRecord(info_);
                 break;
-            case MissingInfoOutcome::CloseJob:
-                CloseFailedOpen();
-                return false;
+            case MissingInfoOutcome::CloseJob: CloseFailedOpen(); return false;
         }
     }
     // The last job only pre-fills the name the next Open offers; a directory where it

@@ -162,7 +162,8 @@ void StenoEntryModel::Press(EntryKey key, bool ctrl) {
             break;
         case EntryKey::Insert:
             if (!CurrentEmpty() && outline_.count < StenoOutline::kMaxStrokes) {
-                for (int i = StenoOutline::kMaxStrokes - 1; i > row_; --i) outline_.strokes[i] = outline_.strokes[i - 1];
+                for (int i = StenoOutline::kMaxStrokes - 1; i > row_; --i)
+                    outline_.strokes[i] = outline_.strokes[i - 1];
                 ++outline_.count;
                 Current() = StenoStroke();
                 ResetRow();
@@ -172,7 +173,8 @@ void StenoEntryModel::Press(EntryKey key, bool ctrl) {
         case EntryKey::Delete:
             if (caret_ < 2 || ctrl) {
                 if (row_ < outline_.count) {
-                    for (int i = row_; i < StenoOutline::kMaxStrokes - 1; ++i) outline_.strokes[i] = outline_.strokes[i + 1];
+                    for (int i = row_; i < StenoOutline::kMaxStrokes - 1; ++i)
+                        outline_.strokes[i] = outline_.strokes[i + 1];
                     outline_.strokes[StenoOutline::kMaxStrokes - 1] = StenoStroke();
                     --outline_.count;
                 }

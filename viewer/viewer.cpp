@@ -157,8 +157,10 @@ void NotesViewer::Run(int command) {
     const CommandRow* row = FindCommand(command);
     // Without a note file only the commands of the first menus run.
     if (!row || (!session_.open() && !row->withoutNoteFile)) return;
-    if (row->run) row->run(*this);
-    else if (row->helpContext) dialogs_.Help(row->helpContext);
+    if (row->run)
+        row->run(*this);
+    else if (row->helpContext)
+        dialogs_.Help(row->helpContext);
 }
 
 void NotesViewer::ExitCommand() {

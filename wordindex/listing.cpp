@@ -142,7 +142,10 @@ std::vector<std::string> ListingText(WordIndex& index, const ListingOptions& opt
             case ListingItemKind::CountMark:
             case ListingItemKind::VolumeMark:
             case ListingItemKind::Reference: current += item.text; break;
-            case ListingItemKind::WordEnd: lines.push_back(std::move(current)); current.clear(); break;
+            case ListingItemKind::WordEnd:
+                lines.push_back(std::move(current));
+                current.clear();
+                break;
         }
     }
     return lines;

@@ -42,8 +42,8 @@ struct ListingItem {
     std::string text;  // exactly as drawn (empty for WordEnd)
     std::string link;  // Reference with links on: the target, e.g. "#4.5"
     int bucket = 0;
-    std::string word;  // Word: the word cut to 16 characters (bookmark and guide word)
-    WordReference reference;  // Reference and VolumeMark
+    std::string word;            // Word: the word cut to 16 characters (bookmark and guide word)
+    WordReference reference;     // Reference and VolumeMark
     bool lastReference = false;  // Reference: the word's last one
 };
 

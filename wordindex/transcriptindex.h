@@ -25,6 +25,6 @@ int IndexedVolume(const TranscriptReader& reader, const VolumeTable& volumes, in
 // is indexed as printed: attribute codes removed and, unless `printRedacted`, redacted
 // passages masked. False when the transcript cannot be opened.
 [[nodiscard]] bool IndexTranscript(const std::string& path, const InfoRecord& info, bool infoFound, WordIndex& index,
-                     VolumeTable& volumes, bool printRedacted = false);
+                                   VolumeTable& volumes, bool printRedacted = false);
 
 }  // namespace qv

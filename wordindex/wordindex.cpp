@@ -364,8 +364,10 @@ bool WordIndex::AddWord(Table table, const std::string& word, uint8_t flags, con
             Remember(table, key, node, ref);
             ordered_[table][bucket].emplace(key, node);
         }
-        if (table == kIndex) ++wordsAdded_;
-        else ++commonWords_;
+        if (table == kIndex)
+            ++wordsAdded_;
+        else
+            ++commonWords_;
         return true;
     }
 
@@ -467,8 +469,7 @@ const WordEntry* WordIndex::FirstWord(int bucket) {
 }
 
 const WordEntry* WordIndex::NextWord(int bucket) {
-    if (blocks_.empty() || bucket < 0 || bucket >= kBucketCount || wordCursor_.offset == 0 ||
-        IsSentinel(wordCursor_))
+    if (blocks_.empty() || bucket < 0 || bucket >= kBucketCount || wordCursor_.offset == 0 || IsSentinel(wordCursor_))
         return nullptr;
     return Enter(NextOf(wordCursor_), bucket);
 }

@@ -140,8 +140,8 @@ private:
     };
     struct Found {
         bool present = false;
-        Addr node;       // the node found, or the stopping node when absent
-        Addr previous;   // the node before the stopping point; offset 0 = none
+        Addr node;                   // the node found, or the stopping node when absent
+        Addr previous;               // the node before the stopping point; offset 0 = none
         KnownWord* known = nullptr;  // the word's lookup-table entry (Tables only)
     };
 

@@ -12,9 +12,9 @@ void RunAboutDialog(QWidget* parent) {
     box.setWindowTitle(QStringLiteral("About"));
     box.setIconPixmap(qv::ProgramIcon(qv::Program::Steno).pixmap(48, 48));
     box.setText(QStringLiteral("<b>Quorvanta View Notes Program</b>"));
-    box.setInformativeText(QStringLiteral(
-        "Shows steno notes beside their translation, searches them and plays the job's recording.\n\n"
-        "Quorvanta court reporting suite"));
+    box.setInformativeText(
+        QStringLiteral("Shows steno notes beside their translation, searches them and plays the job's recording.\n\n"
+                       "Quorvanta court reporting suite"));
     box.exec();
 }
 

@@ -33,8 +33,7 @@ bool RunAddAttorneysDialog(QWidget* parent, qv::AddAttorneysDialog& model) {
     binder.Edit(witness, model.witness);
     form->addRow(QStringLiteral("Witness:"), witness);
     layout->addLayout(form);
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);
     layout->addLayout(buttons.layout);
     binder.Show();

@@ -67,8 +67,8 @@ bool RunAddJobDictDialog(QWidget* parent, qv::JobDictDialog& model, const qv::Ed
     // Spell-check lists, format tags, special characters and look-ups.
     qv::QtUtilityLibrary utility(&d);
     AddTranslationTools(d, layout, edit, templates, utility, ui);
-    qv::ButtonRow buttons = qv::MakeButtonRow(
-        &d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}, {"Help", "Help"}});
+    qv::ButtonRow buttons =
+        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}, {"Help", "Help"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);
     QObject::connect(buttons[2], &QPushButton::clicked, &d,
                      [&] { qv::OpenHelp(ui, qv::viewer::kHelpFile, qv::kJobDictHelpContext); });

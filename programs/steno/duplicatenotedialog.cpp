@@ -29,8 +29,7 @@ qv::DuplicateNoteChoice RunDuplicateNoteDialog(QWidget* parent, const std::strin
     replace->setObjectName("Replace");
     binder.Radios<Choice>({{newName, Choice::NewName}, {append, Choice::Append}, {replace, Choice::Replace}}, choice);
     for (auto* b : {newName, append, replace}) layout->addWidget(b);
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);
     layout->addLayout(buttons.layout);
     binder.Show();

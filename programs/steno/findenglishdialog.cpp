@@ -40,8 +40,7 @@ bool RunFindEnglishDialog(QWidget* parent, FindEnglishModel& model) {
     binder.Check(whole, model.wholeWords);
     layout->addWidget(matchCase);
     layout->addWidget(whole);
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);
     layout->addLayout(buttons.layout);
     binder.Show();

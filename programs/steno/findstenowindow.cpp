@@ -58,9 +58,9 @@ FindStenoWindow::FindStenoWindow(qv::StenoOutline& outline, const qv::PhoneticTa
     layout->addWidget(group);
     // OK is the default button but never passes that to a button with the focus:
     // Enter in the entry control belongs to the entry.
-    qv::ButtonRow row = qv::MakeButtonRow(this, {{"&OK", "OK", qv::RowButton::Right, true, false},
-                                                 {"&Cancel", "Cancel"},
-                                                 {"&Help", "Help"}});
+    qv::ButtonRow row =
+        qv::MakeButtonRow(this,
+                          {{"&OK", "OK", qv::RowButton::Right, true, false}, {"&Cancel", "Cancel"}, {"&Help", "Help"}});
     connect(row[0], &QPushButton::clicked, this, &QDialog::accept);
     connect(row[1], &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(row.layout);

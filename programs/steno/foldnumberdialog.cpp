@@ -27,8 +27,7 @@ std::optional<int> RunFoldNumberDialog(QWidget* parent, int foldCount, qv::UserI
     binder.Edit(edit, typed);
     form->addRow(QStringLiteral("Fold Number:"), edit);
     layout->addLayout(form);
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
     std::optional<int> result;
     binder.BindOkCancel(d, buttons[0], buttons[1], [&] {
         int fold = 0;

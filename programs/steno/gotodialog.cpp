@@ -55,8 +55,7 @@ std::optional<int> RunGoToDialog(QWidget* parent, GoToModel& model, int foldCoun
             if (model.choice == GoToModel::Choice::FoldNumber) foldEdit->setFocus();
         });
     binder.Edit(foldEdit, model.fold).OnUser([&] { model.FoldTyped(model.fold); });
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
     std::optional<int> result;
     binder.BindOkCancel(d, buttons[0], buttons[1], [&] {
         result = model.Ok(foldCount, fold, ui);

@@ -14,8 +14,8 @@
 #include "common/ui.h"
 #include "desktop/buttonrow.h"
 #include "desktop/qtui.h"
-#include "viewer/jobdictdialog.h"
 #include "printcore/utillib.h"
+#include "viewer/jobdictdialog.h"
 
 namespace steno {
 
@@ -51,15 +51,14 @@ bool RunSpellCheck(QWidget* parent, const std::string& listName, std::string& wo
 const std::vector<SpecialCharacterItem>& SpecialCharacters() {
     // Accented letters, currency, typographic marks; "_" puts an underlined blank.
     static const std::vector<SpecialCharacterItem> chars = {
-        {40117, 0xE1}, {40118, 0xE9}, {40119, 0xED}, {40120, 0xF3}, {40121, 0xFA}, {40122, 0xC1},
-        {40123, 0xC9}, {40124, 0xCD}, {40125, 0xD3}, {40126, 0xDA}, {40127, 0xE0}, {40128, 0xE8},
-        {40129, 0xEC}, {40130, 0xF2}, {40131, 0xF9}, {40132, 0xE2}, {40133, 0xEA}, {40134, 0xEE},
-        {40135, 0xF4}, {40136, 0xFB}, {40137, 0xE4}, {40138, 0xEB}, {40139, 0xEF}, {40140, 0x80},
-        {40141, 0xF6}, {40142, 0xFC}, {40143, 0xC4}, {40144, 0xD6}, {40145, 0xDC}, {40146, 0xF1},
-        {40147, 0xD1}, {40148, 0xE7}, {40149, 0xC7}, {40150, 0xDF}, {40151, 0xBF}, {40152, 0xA1},
-        {40153, 0xA7}, {40154, 0xB6}, {40155, 0xA9}, {40156, 0xAE}, {40157, 0x99}, {40158, 0xB0},
-        {40159, 0xB1}, {40160, 0xBD}, {40161, 0xBC}, {40162, 0xBE}, {40163, 0xA3}, {40164, 0xA5},
-        {40165, 0xA2}, {40166, 0x97}, {40167, 0x96}, {40168, 0x85}, {40169, '_'}, {40171, 0x95},
+        {40117, 0xE1}, {40118, 0xE9}, {40119, 0xED}, {40120, 0xF3}, {40121, 0xFA}, {40122, 0xC1}, {40123, 0xC9},
+        {40124, 0xCD}, {40125, 0xD3}, {40126, 0xDA}, {40127, 0xE0}, {40128, 0xE8}, {40129, 0xEC}, {40130, 0xF2},
+        {40131, 0xF9}, {40132, 0xE2}, {40133, 0xEA}, {40134, 0xEE}, {40135, 0xF4}, {40136, 0xFB}, {40137, 0xE4},
+        {40138, 0xEB}, {40139, 0xEF}, {40140, 0x80}, {40141, 0xF6}, {40142, 0xFC}, {40143, 0xC4}, {40144, 0xD6},
+        {40145, 0xDC}, {40146, 0xF1}, {40147, 0xD1}, {40148, 0xE7}, {40149, 0xC7}, {40150, 0xDF}, {40151, 0xBF},
+        {40152, 0xA1}, {40153, 0xA7}, {40154, 0xB6}, {40155, 0xA9}, {40156, 0xAE}, {40157, 0x99}, {40158, 0xB0},
+        {40159, 0xB1}, {40160, 0xBD}, {40161, 0xBC}, {40162, 0xBE}, {40163, 0xA3}, {40164, 0xA5}, {40165, 0xA2},
+        {40166, 0x97}, {40167, 0x96}, {40168, 0x85}, {40169, '_'},  {40171, 0x95},
     };
     return chars;
 }

@@ -55,8 +55,10 @@ QFont NotesPane::FittedFont(const QString& face, int width) {
         int mid = (lo + hi + 1) / 2;
         f.setPixelSize(mid);
         QFontMetrics m(f);
-        if (m.horizontalAdvance(QString(kFittedCharacters, QLatin1Char('M'))) <= target) lo = mid;
-        else hi = mid - 1;
+        if (m.horizontalAdvance(QString(kFittedCharacters, QLatin1Char('M'))) <= target)
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     f.setPixelSize(lo);
     return f;
@@ -127,8 +129,10 @@ void NotesPane::resizeEvent(QResizeEvent*) {
     viewer_.Invalidate();
     // The window follows (the status bar shows the caret's stroke); without a window,
     // the pane brings itself up to date.
-    if (onChanged) onChanged();
-    else Sync();
+    if (onChanged)
+        onChanged();
+    else
+        Sync();
 }
 
 void NotesPane::paintEvent(QPaintEvent* event) {

@@ -108,8 +108,8 @@ bool RunNotesPrintDialog(QWidget* parent, qv::NotesPrintDialogModel& model, qv::
     grid->addWidget(columns, row++, 1);
     layout->addLayout(grid);
 
-    qv::ButtonRow buttons = qv::MakeButtonRow(
-        &d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}, {"&Help", "Help"}});
+    qv::ButtonRow buttons =
+        qv::MakeButtonRow(&d, {{"&OK", "OK", qv::RowButton::Right, true}, {"&Cancel", "Cancel"}, {"&Help", "Help"}});
     binder.BindOkCancel(d, buttons[0], buttons[1], [&] {
         if (model.printer.size() > kPrinterNameLimit) model.printer.resize(kPrinterNameLimit);
         return true;

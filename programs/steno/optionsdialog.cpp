@@ -61,8 +61,8 @@ bool RunOptionsDialog(QWidget* parent, qv::viewer::PreferencesModel& model, qv::
     g->addWidget(untr);
     g->addWidget(jobs);
     layout->addWidget(group);
-    qv::ButtonRow buttons = qv::MakeButtonRow(
-        &d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}, {"Help", "Help"}});
+    qv::ButtonRow buttons =
+        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}, {"Help", "Help"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);
     QObject::connect(buttons[2], &QPushButton::clicked, &d,
                      [&] { qv::OpenHelp(ui, qv::viewer::kHelpFile, qv::viewer::kHelpContextPreferences); });

@@ -26,8 +26,7 @@ bool RunPlaybackSpeedDialog(QWidget* parent, PlaybackSpeedModel& model) {
         speeds->addItem(QString::fromStdString(SpeedText(t)), t);
     binder.ComboData(speeds, model.tenths);
     layout->addRow(QStringLiteral("&Speed:"), speeds);
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
     binder.BindOkCancel(d, buttons[0], buttons[1]);
     layout->addRow(buttons.layout);
     binder.Show();

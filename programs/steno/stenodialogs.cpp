@@ -74,10 +74,9 @@ void QtViewerDialogs::PlaceJobDictDialog(QDialog& d) const {
     PlaceOnShow::Install(d, [this, &d] {
         const qv::viewer::Layout& layout = viewer_->layout();
         const QPoint origin = pane_->mapToGlobal(QPoint(0, 0));
-        qv::DialogPlace place =
-            qv::JobDictDialogPlace(viewer_->translationOn(), origin.x() + layout.width,
-                                   origin.x() + layout.ruleRight, d.frameGeometry().width(), origin.y() + layout.y0,
-                                   layout.H);
+        qv::DialogPlace place = qv::JobDictDialogPlace(viewer_->translationOn(), origin.x() + layout.width,
+                                                       origin.x() + layout.ruleRight, d.frameGeometry().width(),
+                                                       origin.y() + layout.y0, layout.H);
         d.move(place.x, place.y);
     });
 }
@@ -150,8 +149,10 @@ void QtViewerDialogs::Help(uint32_t context) { qv::OpenHelp(ui_, kHelpFile, cont
 void QtViewerDialogs::BreakTimes(const std::vector<std::string>& lines) { RunBreakTimesDialog(parent_, lines); }
 
 void QtViewerDialogs::Busy(bool on) {
-    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 qv::DuplicateNoteChoice QtViewerDialogs::DuplicateNoteFile(const std::string& path) {

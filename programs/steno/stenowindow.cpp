@@ -26,7 +26,8 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
     int k = e.key();
     auto of = [&](Key key) { return KeyPress::Of(key, ctrl, shift, alt); };
     if (k >= Qt::Key_F1 && k <= Qt::Key_F10) return of(static_cast<Key>(static_cast<int>(Key::F1) + (k - Qt::Key_F1)));
-    if (k >= Qt::Key_F11 && k <= Qt::Key_F24) return of(static_cast<Key>(static_cast<int>(Key::F11) + (k - Qt::Key_F11)));
+    if (k >= Qt::Key_F11 && k <= Qt::Key_F24)
+        return of(static_cast<Key>(static_cast<int>(Key::F11) + (k - Qt::Key_F11)));
     switch (k) {
         case Qt::Key_Home: return of(Key::Home);
         case Qt::Key_End: return of(Key::End);
@@ -50,8 +51,10 @@ KeyPress KeyPressOf(const QKeyEvent& e) {
         case Qt::Key_CapsLock: return of(Key::Modifier);
         default: break;
     }
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return KeyPress::Char(static_cast<char>('A' + (k - Qt::Key_A)), ctrl, shift, alt);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return KeyPress::Char(static_cast<char>('0' + (k - Qt::Key_0)), ctrl, shift, alt);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return KeyPress::Char(static_cast<char>('A' + (k - Qt::Key_A)), ctrl, shift, alt);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return KeyPress::Char(static_cast<char>('0' + (k - Qt::Key_0)), ctrl, shift, alt);
     if (k == Qt::Key_BracketRight) return KeyPress::Char(']', ctrl, shift, alt);
     if (k > 0x20 && k < 0x7F) return KeyPress::Char(static_cast<char>(k), ctrl, shift, alt);
     return of(Key::Other);
@@ -89,7 +92,8 @@ StenoWindow::StenoWindow(const std::string& currentDirectory, qv::SoundOutput* o
 
     // The sound device's thread only posts; the buffer work runs here.
     viewer_->SetSoundWakeup([this] {
-        QMetaObject::invokeMethod(this, [this] { Run(kCmdBufferDone); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Run(kCmdBufferDone); }, Qt::QueuedConnection);
     });
     qApp->installEventFilter(this);
     Sync();
@@ -117,7 +121,7 @@ void StenoWindow::BuildMenus() {
     menuActions_.clear();
     soundMenu_ = nullptr;
     std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
-                                                                        const std::vector<MenuItem>& items) {
+                                                                         const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             if (!item.submenu.empty()) {
                 QMenu* sub = menu->addMenu(Q(item.text));
@@ -221,13 +225,16 @@ void StenoWindow::SetStatus(int part, const QString& text) {
     // the columns' blanks are left out.
     label->setAccessibleName(text.simplified());
     if (part != 0)
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 2 * (label->margin() + label->frameWidth()) + 8);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) +
+                               2 * (label->margin() + label->frameWidth()) + 8);
 }
 
 void StenoWindow::MenuHovered(int command) {
     QString help = Q(NotesViewer::MenuHelp(command));
-    if (viewer_->noteFileOpen()) SetStatus(0, help);
-    else pane_->SetIdleText(help);
+    if (viewer_->noteFileOpen())
+        SetStatus(0, help);
+    else
+        pane_->SetIdleText(help);
 }
 
 void StenoWindow::StartProgram(const std::string& noteFile) {

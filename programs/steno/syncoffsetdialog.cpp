@@ -19,7 +19,7 @@ bool RunSyncOffsetDialog(QWidget* parent, qv::viewer::SyncOffsetModel& model, in
     qv::DialogBinder binder(d);
     auto* layout = new QVBoxLayout(&d);
     layout->addWidget(new QLabel(QStringLiteral("Milliseconds the recording runs late against the stroke times\n"
-                                 "(negative when it runs early). Kept for this job only."),
+                                                "(negative when it runs early). Kept for this job only."),
                                  &d));
     auto* edit = new QLineEdit(&d);
     edit->setObjectName("Milliseconds");
@@ -27,8 +27,7 @@ bool RunSyncOffsetDialog(QWidget* parent, qv::viewer::SyncOffsetModel& model, in
     edit->setMaxLength(9);
     binder.Edit(edit, model.milliseconds);
     layout->addWidget(edit);
-    qv::ButtonRow buttons =
-        qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
+    qv::ButtonRow buttons = qv::MakeButtonRow(&d, {{"OK", "OK", qv::RowButton::Right, true}, {"Cancel", "Cancel"}});
     binder.BindOkCancel(d, buttons[0], buttons[1], [&] { return model.Ok(offsetMs, ui); });
     layout->addLayout(buttons.layout);
     binder.Show();

@@ -16,7 +16,6 @@ namespace steno {
 
 // True on OK with a valid value (in `offsetMs`); OK keeps the dialog open, after the
 // message, until the value is valid.
-bool RunSyncOffsetDialog(QWidget* parent, qv::viewer::SyncOffsetModel& model, int64_t& offsetMs,
-                         qv::UserInterface& ui);
+bool RunSyncOffsetDialog(QWidget* parent, qv::viewer::SyncOffsetModel& model, int64_t& offsetMs, qv::UserInterface& ui);
 
 }  // namespace steno

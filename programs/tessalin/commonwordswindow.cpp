@@ -86,8 +86,7 @@ EditCommonWordsWindow::EditCommonWordsWindow(qv::UserInterface& ui, const std::s
 void EditCommonWordsWindow::Fill(int current) {
     listWidget_->clear();
     for (const auto& w : list_.words()) listWidget_->addItem(qv::FromCp1252(w));
-    if (listWidget_->count() > 0)
-        listWidget_->setCurrentRow(std::clamp(current, 0, listWidget_->count() - 1));
+    if (listWidget_->count() > 0) listWidget_->setCurrentRow(std::clamp(current, 0, listWidget_->count() - 1));
 }
 
 void EditCommonWordsWindow::InsertWord() {
@@ -97,7 +96,8 @@ void EditCommonWordsWindow::InsertWord() {
     // The caret goes to the word just placed.
     const auto& after = list_.words();
     int at = 0;
-    while (at < static_cast<int>(before.size()) && before[static_cast<size_t>(at)] == after[static_cast<size_t>(at)]) ++at;
+    while (at < static_cast<int>(before.size()) && before[static_cast<size_t>(at)] == after[static_cast<size_t>(at)])
+        ++at;
     Fill(at);
 }
 

@@ -13,16 +13,16 @@
 #include "condensed/batch.h"
 #include "condensed/commandline.h"
 #include "condensed/printflow.h"
-#include "printcore/jobphases.h"
-#include "desktop/qtui.h"
 #include "desktop/identity.h"
+#include "desktop/qtui.h"
 #include "desktop/startup.h"
+#include "pdf/pdfdevice.h"
 #include "printcore/certificatepassword.h"
+#include "printcore/jobphases.h"
+#include "printcore/printers.h"
 #include "printcore/recordedoutput.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
-#include "pdf/pdfdevice.h"
-#include "printcore/printers.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "common/ui.h"
 #include "condensed/commonwords.h"
 #include "condensed/preferences.h"
-#include "programs/tessalin/commonwordswindow.h"
-#include "programs/tessalin/printoptionswindow.h"
 #include "desktop/help.h"
 #include "desktop/identity.h"
 #include "desktop/qtui.h"
+#include "programs/tessalin/commonwordswindow.h"
+#include "programs/tessalin/printoptionswindow.h"
 #include "programs/tessalin/smalldialogs.h"
 
 namespace tessalin {
@@ -188,9 +188,7 @@ void TessalinWindow::PrintFlow() {
 
 void TessalinWindow::Run(int command) {
     switch (command) {
-        case kCmdPrint:
-            PrintFlow();
-            break;
+        case kCmdPrint: PrintFlow(); break;
         case kCmdPrintSetup: {
             // Before a job is chosen the information record holds its defaults.
             qv::InfoRecord info = program_.job.info;
@@ -201,9 +199,7 @@ void TessalinWindow::Run(int command) {
             if (window.exec() == QDialog::Accepted) program_.settings = model.settings();
             break;
         }
-        case kCmdExit:
-            close();
-            break;
+        case kCmdExit: close(); break;
         case kCmdPreferences: {
             qv::TessalinPreferencesDialog model;
             model.Open(qv::JoinPath(program_.currentDirectory, qv::TessalinSettings::kFileName));
@@ -216,9 +212,7 @@ void TessalinWindow::Run(int command) {
             window.exec();
             break;
         }
-        case kCmdHelp:
-            qv::OpenHelp(ui_, "tessalin.chm", kMainHelpContext);
-            break;
+        case kCmdHelp: qv::OpenHelp(ui_, "tessalin.chm", kMainHelpContext); break;
         case kCmdAbout: {
             AboutWindow about(this);
             about.exec();
@@ -227,8 +221,7 @@ void TessalinWindow::Run(int command) {
         case kCmdCloseReader:
             // The flow closes its transcript reader before the print options dialog
             // opens, so no reader is left open between commands: nothing to do.
-        default:
-            break;
+        default: break;
     }
 }
 

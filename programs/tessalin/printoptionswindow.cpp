@@ -219,7 +219,8 @@ void PrintOptionsWindow::Command(int id) {
         case D::kProperties: {
             std::string printer = m.Control(D::kPrinterName).SelectedText();
             if (printer.empty() || !b_.services) break;
-            std::optional<qv::PageSettings> settings = b_.services->PrinterProperties(this, printer, b_.memory->pageSettings);
+            std::optional<qv::PageSettings> settings =
+                b_.services->PrinterProperties(this, printer, b_.memory->pageSettings);
             if (settings) b_.memory->pageSettings = settings;
             break;
         }
@@ -229,20 +230,14 @@ void PrintOptionsWindow::Command(int id) {
         case D::kPdfOptions:
             if (b_.services) b_.services->PdfOptions(this, b_.currentDirectory);
             break;
-        case D::kPreferences:
-            RunPreferences();
-            break;
-        case D::kFonts:
-            ChangeFont();
-            break;
+        case D::kPreferences: RunPreferences(); break;
+        case D::kFonts: ChangeFont(); break;
         case D::kHelp: {
             qv::QtUserInterface ui(this);
             qv::OpenHelp(ui, "tessalin.chm", D::kHelpContext);
             break;
         }
-        default:
-            m.Click(id);
-            break;
+        default: m.Click(id); break;
     }
 }
 

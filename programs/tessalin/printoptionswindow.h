@@ -25,9 +25,9 @@ class DesktopServices;
 class PrintOptionsWindow : public QDialog {
 public:
     struct Binding {
-        qv::TessalinPrintOptionsDialog* model = nullptr;   // opened already
-        qv::TessalinSettings* settings = nullptr;  // the image the model writes
-        qv::PrintOptionsMemory* memory = nullptr;  // the printer's settings live here
+        qv::TessalinPrintOptionsDialog* model = nullptr;  // opened already
+        qv::TessalinSettings* settings = nullptr;         // the image the model writes
+        qv::PrintOptionsMemory* memory = nullptr;         // the printer's settings live here
         qv::PdfConverter* converter = nullptr;
         qv::UserInterface* ui = nullptr;
         DesktopServices* services = nullptr;

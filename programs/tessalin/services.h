@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "condensed/printoptions.h"
 #include "condensed/preferences.h"
+#include "condensed/printoptions.h"
 #include "condensed/printsettings.h"
 #include "printcore/printers.h"
 

@@ -1,7 +1,6 @@
 #include "programs/tessalin/smalldialogs.h"
 
 #include <QCheckBox>
-#include <utility>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,13 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/settings.h"
 #include "desktop/buttonrow.h"
 #include "desktop/dialogbinder.h"
 #include "desktop/help.h"
-#include "printcore/legacyprinter.h"
 #include "desktop/qtui.h"
+#include "printcore/legacyprinter.h"
 #include "programs/tessalin/services.h"
 
 namespace tessalin {
@@ -105,7 +105,8 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     auto shown = [&](int row, const char* name, S::ShownFont& font, int face, int size, int style) {
         fg->addWidget(new QLabel(QString::fromUtf8(name)), row, 0);
         int col = 1;
-        for (auto [id, text] : {std::pair{face, &font.face}, std::pair{size, &font.size}, std::pair{style, &font.style}}) {
+        for (auto [id, text] :
+             {std::pair{face, &font.face}, std::pair{size, &font.size}, std::pair{style, &font.style}}) {
             auto* w = new QLineEdit;
             w->setEnabled(false);
             binder_.Shows(w, [field = text] { return *field; }).Id(id);
@@ -154,7 +155,10 @@ PrintSetupWindow::PrintSetupWindow(qv::PrintSetupDialog& model, DesktopServices*
     legacy->setEnabled(S::kLegacyPrinterEnabled);
     legacy->setToolTip(QString::fromLatin1(qv::kLegacyPrinterUnavailable));
     // Shown unticked; OK keeps the stored byte.
-    binder_.Custom(legacy, [legacy] { legacy->setChecked(false); }, nullptr).Id(S::kLegacyPrinter);
+    binder_
+        .Custom(
+            legacy, [legacy] { legacy->setChecked(false); }, nullptr)
+        .Id(S::kLegacyPrinter);
     layout->addWidget(legacy);
     auto* fixed = new QCheckBox(QStringLiteral("Show Fixed Fonts Only"));
     fixed->setEnabled(false);
@@ -184,11 +188,11 @@ void PrintSetupWindow::accept() {
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Tessalin"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(QStringLiteral(
-        "<b>Quorvanta Tessalin Program</b><br>Version %1<br><br>"
-        "Prints a transcript condensed, 2, 4, 6 or 8 pages on a side,<br>"
-        "with its word index, to a printer or a PDF file.<br><br>"
-        "Part of the Quorvanta suite for court reporters.").arg(QStringLiteral(QV_VERSION)));
+    auto* text = new QLabel(QStringLiteral("<b>Quorvanta Tessalin Program</b><br>Version %1<br><br>"
+                                           "Prints a transcript condensed, 2, 4, 6 or 8 pages on a side,<br>"
+                                           "with its word index, to a printer or a PDF file.<br><br>"
+                                           "Part of the Quorvanta suite for court reporters.")
+                                .arg(QStringLiteral(QV_VERSION)));
     text->setTextFormat(Qt::RichText);
     layout->addWidget(text);
     qv::ButtonRow row = qv::MakeButtonRow(this, {{"OK", "ok", qv::RowButton::Right, true}});

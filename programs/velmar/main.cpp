@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     }
     // Options of the batch front end take the place of the dialogs, so they mean a
     // run without windows.
-    bool batchOptions = std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.rfind("--", 0) == 0; });
+    bool batchOptions =
+        std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.rfind("--", 0) == 0; });
     if (commandLine.batch || !commandLine.recordFile.empty() || batchOptions) {
         qv::ConsoleUserInterface ui;
         qv::BatchHost host(ui, commandLine);

@@ -76,8 +76,7 @@ void VelmarWindow::BuildMenus() {
     AddAction(help, QStringLiteral("&Help"), kHelp, {QKeySequence(Qt::Key_F1)});
     AddAction(help, QStringLiteral("&About"), kAbout);
     // The help line shows the item under the mouse only while a menu is open.
-    for (QMenu* m : {file, edit, help})
-        connect(m, &QMenu::aboutToHide, this, [this] { helpLine_->clear(); });
+    for (QMenu* m : {file, edit, help}) connect(m, &QMenu::aboutToHide, this, [this] { helpLine_->clear(); });
 }
 
 QAction* VelmarWindow::Action(int command) const {

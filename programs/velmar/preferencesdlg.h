@@ -3,8 +3,8 @@
 
 #include <QDialog>
 
-#include "fullpage/preferences.h"
 #include "desktop/dialogbinder.h"
+#include "fullpage/preferences.h"
 #include "programs/velmar/dialogcommands.h"
 
 namespace qv {

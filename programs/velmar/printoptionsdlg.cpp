@@ -130,8 +130,8 @@ PrintOptionsDlg::PrintOptionsDlg(QWidget* parent, VelmarPrintOptionsDialog& mode
     auto* duplex = Named(new QCheckBox(QStringLiteral("&Duplex Printing"), optionsBox), "duplex");
     auto* reverse = Named(new QCheckBox(QStringLiteral("Don't Print Reverse"), optionsBox), "dontPrintReverse");
     auto* redacted = Named(new QCheckBox(QStringLiteral("Print Redacted Text"), optionsBox), "printRedacted");
-    auto* confidential = Named(new QCheckBox(QString::fromLatin1(D::kConfidentialSeparately), optionsBox),
-                               "confidential");
+    auto* confidential =
+        Named(new QCheckBox(QString::fromLatin1(D::kConfidentialSeparately), optionsBox), "confidential");
     auto* upper = Named(new QCheckBox(QStringLiteral("Print Upper Case"), optionsBox), "upperCase");
     auto* legal = Named(new QCheckBox(QStringLiteral("Legal Paper"), optionsBox), "legalPaper");
     auto* indexPdf = Named(new QCheckBox(QStringLiteral("Word Index  (PDF)"), optionsBox), "wordIndexPdf");

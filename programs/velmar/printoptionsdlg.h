@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "fullpage/printoptions.h"
 #include "desktop/dialogbinder.h"
+#include "fullpage/printoptions.h"
 #include "programs/velmar/dialogcommands.h"
 
 namespace qv {

@@ -11,10 +11,10 @@
 #include "desktop/launch.h"
 #include "fullpage/preferences.h"
 #include "fullpage/printoptions.h"
-#include "programs/velmar/preferencesdlg.h"
-#include "programs/velmar/printoptionsdlg.h"
 #include "printcore/printers.h"
 #include "printcore/utillib.h"
+#include "programs/velmar/preferencesdlg.h"
+#include "programs/velmar/printoptionsdlg.h"
 
 namespace qv {
 
@@ -79,10 +79,10 @@ std::unique_ptr<PrintDevice> QtVelmarHost::CreateOutput(const OutputRequest& req
     std::unique_ptr<PrintDevice> device;
     std::optional<PageSettings> settings = GetPageSettings(request.printerName, ui_);
     if (settings)
-        device = CreateDeviceForPrinter(request.printerName,
-                                        ApplyPageSettings(SettingsWithChoices(*settings, chosen->second),
-                                                          request.requests),
-                                        ui_);
+        device =
+            CreateDeviceForPrinter(request.printerName,
+                                   ApplyPageSettings(SettingsWithChoices(*settings, chosen->second), request.requests),
+                                   ui_);
     else
         ui_.Tell("Quorvanta - Unexpected Error", "Error returned from CreateDC", Icon::Error);
     if (!device) ShowLastError(ui_, "CreateDC Error");

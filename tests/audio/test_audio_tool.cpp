@@ -59,13 +59,13 @@ TEST(QvtoolTimes, ColumnTextsOfEveryStroke) {
     ToolRun r = Tool({"times", dir / "SMITH.NOT"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(qvtest::Lines(r.out), (Lines{
-                                         R"({"i":0,"time":"09:00:00","avsync":" 00:00:00"})",
-                                         R"({"i":1,"time":"09:00:05","avsync":" 00:00:02"})",
-                                         R"({"i":2,"time":"09:10:05","avsync":" 00:00:10"})",
-                                         R"({"i":3,"time":"09:10:06","avsync":" 01:02:05"})",
-                                         R"({"i":4,"time":"09:40:00","avsync":"         "})",
-                                         R"({"i":5,"time":"        ","avsync":"         "})",
-                                     }));
+                                        R"({"i":0,"time":"09:00:00","avsync":" 00:00:00"})",
+                                        R"({"i":1,"time":"09:00:05","avsync":" 00:00:02"})",
+                                        R"({"i":2,"time":"09:10:05","avsync":" 00:00:10"})",
+                                        R"({"i":3,"time":"09:10:06","avsync":" 01:02:05"})",
+                                        R"({"i":4,"time":"09:40:00","avsync":"         "})",
+                                        R"({"i":5,"time":"        ","avsync":"         "})",
+                                    }));
     // Without the recording the rate is unknown: the raw byte positions.
     std::remove((dir / "Smith.wav").c_str());
     r = Tool({"times", dir / "SMITH.NOT"});
@@ -79,8 +79,7 @@ TEST(QvtoolTimes, ColumnTextsOfEveryStroke) {
 class QvtoolBreaks : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.Write("DEPO.NOT",
-                  NoteFile({Stroke(0), Stroke(1), Stroke(2), kBreakStroke, kBreakStroke, Stroke(5)}));
+        dir.Write("DEPO.NOT", NoteFile({Stroke(0), Stroke(1), Stroke(2), kBreakStroke, kBreakStroke, Stroke(5)}));
         dir.Write("DEPO.TIM",
                   TimeFile({Hms(9, 0, 0), Hms(9, 0, 5), Hms(9, 10, 5), Hms(9, 10, 6), Hms(9, 40, 0), Hms(9, 41, 0)}));
         dir.Write("RJONES.PER", PersonalWithBreak());
@@ -92,32 +91,32 @@ TEST_F(QvtoolBreaks, ReportWithRtBreaksAndSetBreak) {
     ToolRun r = Tool({"breaks", dir / "DEPO.NOT", "--per", dir / "RJONES.PER", "--set-break", "10"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(qvtest::Lines(r.out), (Lines{
-                                         R"("Proceedings started: 09:00:05")",
-                                         R"("Break started: 09:00:05")",
-                                         R"("Break ended: 09:10:05")",
-                                         R"("Break lasted: 10 minutes ")",
-                                         R"("RT-BREAK started: 09:10:06")",
-                                         R"("RT-BREAK ended: 09:40:00")",
-                                         R"("RT-BREAK lasted: 29 minutes 54 seconds ")",
-                                         R"("Proceedings ended: 09:41:00")",
-                                         R"(" ")",
-                                         R"("Total proceedings time: 1 minutes 6 seconds ")",
-                                         R"("Total break time: 39 minutes 54 seconds ")",
-                                         R"("Total time: 41 minutes ")",
-                                     }));
+                                        R"("Proceedings started: 09:00:05")",
+                                        R"("Break started: 09:00:05")",
+                                        R"("Break ended: 09:10:05")",
+                                        R"("Break lasted: 10 minutes ")",
+                                        R"("RT-BREAK started: 09:10:06")",
+                                        R"("RT-BREAK ended: 09:40:00")",
+                                        R"("RT-BREAK lasted: 29 minutes 54 seconds ")",
+                                        R"("Proceedings ended: 09:41:00")",
+                                        R"(" ")",
+                                        R"("Total proceedings time: 1 minutes 6 seconds ")",
+                                        R"("Total break time: 39 minutes 54 seconds ")",
+                                        R"("Total time: 41 minutes ")",
+                                    }));
 }
 
 TEST_F(QvtoolBreaks, WithoutDictionaryOrSetBreak) {
     ToolRun r = Tool({"breaks", dir / "DEPO.NOT"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(qvtest::Lines(r.out), (Lines{
-                                         R"("Proceedings started: 09:00:05")",
-                                         R"("Proceedings ended: 09:41:00")",
-                                         R"(" ")",
-                                         R"("Total proceedings time: 41 minutes ")",
-                                         R"("Total break time: ")",
-                                         R"("Total time: 41 minutes ")",
-                                     }));
+                                        R"("Proceedings started: 09:00:05")",
+                                        R"("Proceedings ended: 09:41:00")",
+                                        R"(" ")",
+                                        R"("Total proceedings time: 41 minutes ")",
+                                        R"("Total break time: ")",
+                                        R"("Total time: 41 minutes ")",
+                                    }));
 }
 
 TEST_F(QvtoolBreaks, RefusedWithoutTimeStamps) {
@@ -158,8 +157,7 @@ TEST_F(QvtoolPlay, AvsyncRangesAndTheBytesPlayed) {
     const Case cases[] = {
         {{"--stroke", "1"}, R"({"mode":"avsync","start":30000,"end":48000,"queued":18000})", 30000, 48000},
         {{"--stroke", "0", "--snippet"}, R"({"mode":"avsync","start":0,"end":44000,"queued":44000})", 0, 44000},
-        {{"--stroke", "2", "--snippet"}, R"({"mode":"avsync","start":4000,"end":48000,"queued":44000})", 4000,
-         48000},
+        {{"--stroke", "2", "--snippet"}, R"({"mode":"avsync","start":4000,"end":48000,"queued":44000})", 4000, 48000},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"play", dir / "JOB.NOT"};

@@ -186,9 +186,9 @@ TEST(SoundPlayerTimeStamps, BaseTimeOfTheOlderLayout) {
     };
     // The stroke played is at 02:00:00 = 7200 s.
     const Case cases[] = {
-        {' ', {0, 5, 9, 0}, (7200 - 309) * 1000},        // blank: the first record itself
-        {'\x01', {0, 5, 9, 0}, (7200 - 3605) * 1000},    // 01:00:05 read one byte earlier
-        {'\x00', {0, 5, 9, 0}, (7200 - 5) * 1000},       // a NUL is not a blank: 00:00:05
+        {' ', {0, 5, 9, 0}, (7200 - 309) * 1000},                  // blank: the first record itself
+        {'\x01', {0, 5, 9, 0}, (7200 - 3605) * 1000},              // 01:00:05 read one byte earlier
+        {'\x00', {0, 5, 9, 0}, (7200 - 5) * 1000},                 // a NUL is not a blank: 00:00:05
         {'\x01', {0, 'V', '2', 0}, (7200 - 86 * 60 - 50) * 1000},  // "V2" is not below "V2"
         {'\x01', {0, 'V', '1', 0}, (7200 - 3600 - 86) * 1000},
     };

@@ -68,8 +68,9 @@ TEST(SoundRecordings, EncodingsOfRealRecordersPlayFromTheStroke) {
     qvtest::TempDir dir;
     std::string out, err;
     const std::string ref = dir / "REF.WAV";
-    ASSERT_EQ(qvtest::RunProgram("sox", {"-n", "-r", std::to_string(kRate), "-c", "1", "-b", "16", ref, "synth", "3",
-                                         "sine", "440", "vol", "0.5"},
+    ASSERT_EQ(qvtest::RunProgram("sox",
+                                 {"-n", "-r", std::to_string(kRate), "-c", "1", "-b", "16", ref, "synth", "3", "sine",
+                                  "440", "vol", "0.5"},
                                  out, err),
               0)
         << err;
@@ -121,8 +122,9 @@ TEST(SoundRecordings, EncodingsOfRealRecordersPlayFromTheStroke) {
 TEST(SoundRecordings, StereoTwentyFourBitSnippetKeepsItsChannelsAndFrames) {
     qvtest::TempDir job;
     std::string out, err;
-    ASSERT_EQ(qvtest::RunProgram("sox", {"-D", "-n", "-r", "8000", "-c", "2", "-b", "24", job / "JOB.WAV", "synth", "20",
-                                         "sine", "300", "sine", "500"},
+    ASSERT_EQ(qvtest::RunProgram("sox",
+                                 {"-D", "-n", "-r", "8000", "-c", "2", "-b", "24", job / "JOB.WAV", "synth", "20",
+                                  "sine", "300", "sine", "500"},
                                  out, err),
               0)
         << err;
@@ -185,8 +187,14 @@ TEST(SoundRecordings, DeviceFormsAndBlocks) {
         {0x11, 4, 1, 256, {2, 0, 0xF9, 0x01}, 1, 16, 505},
         {2, 4, 2, 512, {32, 0, 0xF4, 0x01}, 1, 16, 500},
         // Extensible: the subtype's first bytes say float.
-        {0xFFFE, 32, 2, 8, {22, 0, 32, 0, 3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71},
-         3, 32, 1},
+        {0xFFFE,
+         32,
+         2,
+         8,
+         {22, 0, 32, 0, 3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71},
+         3,
+         32,
+         1},
         {1, 16, 0, 2, {}, 0, 0, 1},  // no channels: nothing to play
         {1, 16, 9, 18, {}, 0, 0, 1},
     };
@@ -203,7 +211,8 @@ TEST(SoundRecordings, DeviceFormsAndBlocks) {
         EXPECT_EQ(d.bitsPerSample, c.deviceBits);
         EXPECT_EQ(d.blockAlign, d.channels * c.deviceBits / 8);
         EXPECT_EQ(qv::FramesPerBlock(f), c.framesPerBlock);
-        EXPECT_EQ(qv::FrameOfDataByte(f, 3u * c.blockAlign + c.blockAlign / 2), 3 * static_cast<int64_t>(c.framesPerBlock));
+        EXPECT_EQ(qv::FrameOfDataByte(f, 3u * c.blockAlign + c.blockAlign / 2),
+                  3 * static_cast<int64_t>(c.framesPerBlock));
     }
 }
 

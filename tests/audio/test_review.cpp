@@ -47,7 +47,8 @@ std::string Tones(int seconds, F freq) {
 std::vector<int16_t> Samples(const std::string& bytes) {
     std::vector<int16_t> out(bytes.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        out[i] =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
     return out;
 }
 
@@ -95,7 +96,8 @@ protected:
             size_t j = i;
             while (j < s.size() && s[j] == 0) ++j;
             const bool edge = i == 0 || j == s.size();
-            if (!edge && j - i < 8) out.insert(out.end(), s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(j));
+            if (!edge && j - i < 8)
+                out.insert(out.end(), s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(j));
             i = j;
         }
         return out;
@@ -336,8 +338,10 @@ TEST_F(Scripted, TheJobsSyncOffsetMovesTheStartInBothModes) {
                           Case{false, 1250, 3 * sec + sec / 4}, Case{false, -1000, sec}}) {
         std::remove((dir / "JOB.AVS").c_str());
         std::remove((dir / "JOB.TIM").c_str());
-        if (c.avsync) dir.Write("JOB.AVS", TimeFile({Pos(0), Pos(2 * sec)}));
-        else dir.Write("JOB.TIM", TimeFile({Hms(9, 0, 0), Hms(9, 0, 2)}));
+        if (c.avsync)
+            dir.Write("JOB.AVS", TimeFile({Pos(0), Pos(2 * sec)}));
+        else
+            dir.Write("JOB.TIM", TimeFile({Hms(9, 0, 0), Hms(9, 0, 2)}));
         ASSERT_TRUE(qv::SaveSyncOffset(dir / "JOB", c.offsetMs, ui));
         qv::JobAudio job(ui, output);
         job.Load(dir / "JOB");
@@ -416,7 +420,8 @@ struct Compressed : ::testing::Test {
         job.PlayContinuously(stroke);
         startMs = static_cast<int64_t>(job.player().streamStart()) * 1000 / job.player().format().avgBytesPerSec;
         std::string first;
-        if (!output.queued.empty()) first.assign(reinterpret_cast<const char*>(output.queued.front().data), output.queued.front().length);
+        if (!output.queued.empty())
+            first.assign(reinterpret_cast<const char*>(output.queued.front().data), output.queued.front().length);
         job.Close();
         return Samples(first);
     }

@@ -64,8 +64,10 @@ TEST_F(DiskDevice, AvsyncPlaysExactlyTheRange) {
             qv::JobAudio job(ui, output);
             job.Load(dir / "JOB");
             ASSERT_TRUE(job.hasSound()) << (ui.shown.empty() ? "" : ui.shown[0].text);
-            if (c.snippet) job.PlaySnippet(c.stroke);
-            else job.PlayContinuously(c.stroke);
+            if (c.snippet)
+                job.PlaySnippet(c.stroke);
+            else
+                job.PlayContinuously(c.stroke);
             Drain(job);
             EXPECT_EQ(job.player().queuedBytes(), c.end - c.start);
             EXPECT_EQ(job.player().playing(), !c.snippet);

@@ -89,39 +89,39 @@ TEST(BreaksReport, OneStroke) {
     Notes n;
     n.AddPlain(1);
     EXPECT_EQ(Report(n, Times({Hms(9, 30, 0), Hms(9, 31, 0)}), true, 0),
-              (Lines{"Proceedings ended: 09:30:00", " ", "Total proceedings time: ", "Total break time: ",
-                     "Total time: "}));
+              (Lines{"Proceedings ended: 09:30:00", " ",
+                     "Total proceedings time: ", "Total break time: ", "Total time: "}));
 }
 
 TEST(BreaksReport, GapsOfTheBreakMinutes) {
     Notes n;
     n.AddPlain(6);
     // Gaps: 4:59, exactly 5:00, 1 s, 10:00; the last record ends the report.
-    qv::StrokeTimeFile t = Times({Hms(9, 0, 0), Hms(9, 4, 59), Hms(9, 9, 59), Hms(9, 10, 0), Hms(9, 20, 0),
-                                  Hms(9, 21, 0)});
+    qv::StrokeTimeFile t =
+        Times({Hms(9, 0, 0), Hms(9, 4, 59), Hms(9, 9, 59), Hms(9, 10, 0), Hms(9, 20, 0), Hms(9, 21, 0)});
     EXPECT_EQ(Report(n, t, true, 5), (Lines{
-                                          "Proceedings started: 09:04:59",
-                                          "Break started: 09:04:59",
-                                          "Break ended: 09:09:59",
-                                          "Break lasted: 5 minutes ",
-                                          "Break started: 09:10:00",
-                                          "Break ended: 09:20:00",
-                                          "Break lasted: 10 minutes ",
-                                          "Proceedings ended: 09:21:00",
-                                          " ",
-                                          "Total proceedings time: 6 minutes ",
-                                          "Total break time: 15 minutes ",
-                                          "Total time: 21 minutes ",
-                                      }));
+                                         "Proceedings started: 09:04:59",
+                                         "Break started: 09:04:59",
+                                         "Break ended: 09:09:59",
+                                         "Break lasted: 5 minutes ",
+                                         "Break started: 09:10:00",
+                                         "Break ended: 09:20:00",
+                                         "Break lasted: 10 minutes ",
+                                         "Proceedings ended: 09:21:00",
+                                         " ",
+                                         "Total proceedings time: 6 minutes ",
+                                         "Total break time: 15 minutes ",
+                                         "Total time: 21 minutes ",
+                                     }));
     // With "Set Break" off no gap is ever a break.
     EXPECT_EQ(Report(n, t, false, 5), (Lines{
-                                           "Proceedings started: 09:04:59",
-                                           "Proceedings ended: 09:21:00",
-                                           " ",
-                                           "Total proceedings time: 21 minutes ",
-                                           "Total break time: ",
-                                           "Total time: 21 minutes ",
-                                       }));
+                                          "Proceedings started: 09:04:59",
+                                          "Proceedings ended: 09:21:00",
+                                          " ",
+                                          "Total proceedings time: 21 minutes ",
+                                          "Total break time: ",
+                                          "Total time: 21 minutes ",
+                                      }));
 }
 
 TEST(BreaksReport, RtBreakOpenedAndClosed) {

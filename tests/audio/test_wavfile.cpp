@@ -22,8 +22,8 @@ TEST(WavFile, FindsFormatAndDataPastOtherChunks) {
     Fmt f{1, 2, 8000, 16};
     std::string data = Pattern(1000);
     // An odd-sized chunk before "fmt " (padded to even) and one between the two.
-    std::string bytes = Riff(Chunk("LIST", "abc") + Chunk("fmt ", FmtBody(f)) + Chunk("fact", "1234") +
-                             Chunk("data", data));
+    std::string bytes =
+        Riff(Chunk("LIST", "abc") + Chunk("fmt ", FmtBody(f)) + Chunk("fact", "1234") + Chunk("data", data));
     qv::ScriptedUserInterface ui;
     bool ok = false;
     qv::WavLayout l = Walk(bytes, ui, &ok);
@@ -51,7 +51,10 @@ TEST(WavFile, BufferSizeIsTwoSecondsInWholeBlocks) {
 TEST(WavFile, NotARiffWaveFileIsRefusedSilently) {
     qv::ScriptedUserInterface ui;
     bool ok = true;
-    Walk(std::string("RIFF\x04\x00\x00\x00" "AVI ", 12), ui, &ok);
+    Walk(std::string("RIFF\x04\x00\x00\x00"
+                     "AVI ",
+                     12),
+         ui, &ok);
     EXPECT_FALSE(ok);
     Walk("just some text", ui, &ok);
     EXPECT_FALSE(ok);

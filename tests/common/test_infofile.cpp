@@ -134,10 +134,11 @@ TEST(InfoFile, ReporterLookupTriesJobDirectoryFirst) {
 }
 
 TEST(InfoFile, AReporterCodeMustBeAFileName) {
-    for (const char* good : {"RJONES", "rj.ones", "R J", "RJ-01"}) EXPECT_TRUE(qv::IsReporterCodeFileName(good)) << good;
-    for (const std::string& bad : {std::string(), std::string("../other/X"), std::string("/some/where/X"), std::string("a/b"),
-                            std::string("..\\X"), std::string(".."), std::string("RJ\x01"), std::string("RJ\x7F"),
-                            std::string("RJ\tX")})
+    for (const char* good : {"RJONES", "rj.ones", "R J", "RJ-01"})
+        EXPECT_TRUE(qv::IsReporterCodeFileName(good)) << good;
+    for (const std::string& bad :
+         {std::string(), std::string("../other/X"), std::string("/some/where/X"), std::string("a/b"),
+          std::string("..\\X"), std::string(".."), std::string("RJ\x01"), std::string("RJ\x7F"), std::string("RJ\tX")})
         EXPECT_FALSE(qv::IsReporterCodeFileName(bad)) << bad;
     // The lookup refuses such a code even when the file it would name exists.
     qvtest::TempDir dir;

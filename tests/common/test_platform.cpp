@@ -39,7 +39,7 @@ TEST(Files, AFileShorterThanItsSizeIsIncomplete) {
     // Kernel attribute files tell a size (a page) larger than what a read delivers:
     // the same as a file cut short while it was read.
     const std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size <= 0) GTEST_SKIP() << "no " << path;
     std::string delivered = qvtest::ReadFile(path);
     if (delivered.size() >= static_cast<size_t>(st.st_size)) GTEST_SKIP() << path << " delivers its whole size";

@@ -1,7 +1,7 @@
 // What scripts/install-deps.sh provides may be missing on a developer's machine (the
 // test skips) but not under CI, where the miss is a failure.
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -16,7 +16,7 @@ TEST(ProvidedDependencies, RequiredOnlyUnderCi) {
     struct Case {
         const char* value;
         bool required;
-    } cases[] = {{nullptr, false}, {"", false}, {"false", false}, {"0", false},
+    } cases[] = {{nullptr, false}, {"", false},    {"false", false}, {"0", false},
                  {"true", true},   {"TRUE", true}, {"1", true}};
     for (const Case& c : cases) {
         qvtest::ScopedEnv ci("CI", c.value);

@@ -29,7 +29,7 @@ int RegularFiles(const std::string& dir) {
 }
 
 unsigned ModeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
 }

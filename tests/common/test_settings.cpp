@@ -143,7 +143,7 @@ TEST(SettingsFile, EsignDefaultsWhenMissingAndIsPrivateWhenWritten) {
     EXPECT_EQ(e.openPassword(), "");
     e.setOpenPassword("secret");
     EXPECT_EQ(e.Save(dir / "esign.atf"), 423);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "esign.atf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
     // An esign.atf that was readable by others becomes private when it is saved.

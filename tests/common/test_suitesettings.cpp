@@ -11,8 +11,9 @@ namespace {
 
 TEST(SuiteSettings, ReadsValuesAndKeepsWhatItDoesNotKnow) {
     qv::SuiteSettings s;
-    s.Parse("# written by a newer version\r\nfiling.pdfa = 1\n  Audio.Speed=0.7  \nnot a setting\nfuture.key = x=y\n"
-            "audio.speed = 0.8\n");
+    s.Parse(
+        "# written by a newer version\r\nfiling.pdfa = 1\n  Audio.Speed=0.7  \nnot a setting\nfuture.key = x=y\n"
+        "audio.speed = 0.8\n");
     EXPECT_TRUE(s.GetBool("filing.pdfa", false));
     EXPECT_EQ(s.Get("AUDIO.SPEED"), "0.8");  // keys without regard to case; the later line wins
     EXPECT_EQ(s.Get("future.key"), "x=y");
@@ -20,8 +21,9 @@ TEST(SuiteSettings, ReadsValuesAndKeepsWhatItDoesNotKnow) {
     s.SetInt("audio.skipSeconds", 5);
     s.Set("audio.speed", "0.7");
     s.Remove("filing.pdfa");
-    EXPECT_EQ(s.Text(),
-              "# written by a newer version\nAudio.Speed = 0.7\nnot a setting\nfuture.key = x=y\naudio.skipSeconds = 5\n");
+    EXPECT_EQ(
+        s.Text(),
+        "# written by a newer version\nAudio.Speed = 0.7\nnot a setting\nfuture.key = x=y\naudio.skipSeconds = 5\n");
 }
 
 TEST(SuiteSettings, NumbersAndFlagsOutsideTheirRangeGiveTheFallback) {

@@ -18,10 +18,12 @@ TEST(Integers, WholeTextParsesOrIsRefused) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
+        // clang-format off
         {"0", 0},          {"42", 42},        {"-7", -7},          {"+7", 7},
         {"", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"++1", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt},
         {" 5", std::nullopt}, {"5 ", std::nullopt}, {"5x", std::nullopt}, {"1.5", std::nullopt},
         {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", std::nullopt},
+        // clang-format on
         {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(qv::ParseInteger<int>(c.text), c.value) << '"' << c.text << '"';
@@ -45,9 +47,11 @@ TEST(Integers, BaseZeroTakesTheBaseFromThePrefix) {
         const char* text;
         std::optional<uint32_t> value;
     } cases[] = {
+        // clang-format off
         {"0xFFFF0402", 0xFFFF0402u}, {"0X1f", 0x1F}, {"17", 17},   {"017", 15},          {"0", 0},
         {"+0x10", 16},               {"0x", std::nullopt},         {"08", std::nullopt}, {"0x1G", std::nullopt},
         {"0x100000000", std::nullopt}, {"-1", std::nullopt},       {"", std::nullopt},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(qv::ParseInteger<uint32_t>(c.text, 0), c.value) << '"' << c.text << '"';
 }
@@ -57,9 +61,11 @@ TEST(Integers, LeadingNumberReadsAsEditBoxesAreRead) {
         const char* text;
         int value;
     } cases[] = {
+        // clang-format off
         {"12", 12}, {"  12", 12}, {"\t-3", -3}, {"+4", 4}, {"12.5", 12}, {"7 copies", 7},
         {"", 0},    {"abc", 0},   {"-", 0},     {"- 3", 0}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
         {"-2147483648", INT_MIN}, {"\r5", 0},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(qv::LeadingInteger<int>(c.text), c.value) << '"' << c.text << '"';
 }
@@ -106,11 +112,11 @@ TEST(Utf8, DecodesWholeSequencesAndRefusesTheRest) {
         {"\xC3\xA9", true, U'\u00E9', 2},
         {"\xE2\x82\xAC", true, U'\u20AC', 3},
         {"\xF0\x9F\x98\x80", true, U'\U0001F600', 4},
-        {"\x80", false, 0, 0},              // a continuation byte leads nothing
-        {"\xC0\x80", false, 0, 0},          // overlong: a hidden NUL
-        {"\xC1\xBF", false, 0, 0},          // overlong
-        {"\xE2\x82", false, 0, 0},          // cut short
-        {"\xE2\x41\x41", false, 0, 0},      // no continuation
+        {"\x80", false, 0, 0},          // a continuation byte leads nothing
+        {"\xC0\x80", false, 0, 0},      // overlong: a hidden NUL
+        {"\xC1\xBF", false, 0, 0},      // overlong
+        {"\xE2\x82", false, 0, 0},      // cut short
+        {"\xE2\x41\x41", false, 0, 0},  // no continuation
         {"\xF8\x88\x80\x80\x80", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -125,9 +131,11 @@ TEST(Utf8, DecodesWholeSequencesAndRefusesTheRest) {
 }
 
 TEST(Utf8, ToCodePage1252ReplacesWhatItCannotDecode) {
+    // clang-format off
     EXPECT_EQ(qv::Utf8ToCp1252("caf\xC3\xA9 \xE2\x82\xAC" "5"), "caf\xE9 \x80" "5");
     EXPECT_EQ(qv::Utf8ToCp1252("a\x80" "b"), "a?b");
     EXPECT_EQ(qv::Utf8ToCp1252("a\xC0\x80" "b"), "a??b") << "an overlong NUL is no NUL";
+    // clang-format on
     EXPECT_EQ(qv::Utf8ToCp1252("ab\xE2\x82"), "ab?") << "a sequence cut short ends the text";
 }
 

@@ -101,7 +101,7 @@ JobRun::JobRun() {
 }
 
 bool JobRun::Go(const std::vector<std::string>& lines, const std::function<void(qv::InfoRecord&)>& edit,
-             const std::string& name) {
+                const std::string& name) {
     std::string path = dir.Write(name, MakeTranscript(lines));
     qv::InitInfoRecord(job.info);
     if (edit) edit(job.info);

@@ -26,7 +26,8 @@ inline bool WriteSignedJob(qvtest::TempDir& dir) {
     EXPECT_FALSE(esign.Load(dir / "none.atf"));
     esign.setSignerName("Pat Reporter");
     esign.setEncryptOnlyWithPassword(1);  // encrypt only with a password; there is none
-    return esign.Save(dir / "esign.atf") == 423 && fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw") &&
+    return esign.Save(dir / "esign.atf") == 423 &&
+           fintest::MakeCertificate(dir / "cert.p12", "Pat Reporter", "cert-pw") &&
            qv::WriteCertificateSetting(dir.path(), "cert.p12");
 }
 

@@ -7,8 +7,8 @@
 #include "common/integers.h"
 #include "printcore/units.h"
 #include "render/bitmap.h"
-#include "transcript/dotcommands.h"
 #include "tests/condensed/condensed_testing.h"
+#include "transcript/dotcommands.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ TEST(CondensedCells, PageOrdersAndPagesPerSide) {
         ASSERT_EQ(run.recording.sides.size(), 1u);
         std::vector<Point> want;
         for (auto [col, row] : c.cells)
-            want.push_back({g.leftX + col * (g.cellW + g.colGap), g.firstRowY + 2 * g.lineH + row * (g.cellH + g.rowGap)});
+            want.push_back(
+                {g.leftX + col * (g.cellW + g.colGap), g.firstRowY + 2 * g.lineH + row * (g.cellH + g.rowGap)});
         EXPECT_EQ(CellOrigins(run.recording.sides[0]), want) << c.pages << static_cast<char>(c.order);
         EXPECT_EQ(run.recording.sides[0].All("Rectangle").size(), static_cast<size_t>(c.pages));
     }
@@ -157,7 +158,8 @@ TEST(CondensedCells, NotesKeepTheFramesAndShortenTheLines) {
     ASSERT_EQ(fp.size(), fn.size());
     // The same frames: notes only shorten the lines inside them.
     for (size_t i = 0; i < fp.size(); ++i)
-        for (const char* edge : {"left", "top", "right", "bottom"}) EXPECT_EQ(fn[i]->I(edge), fp[i]->I(edge)) << i << edge;
+        for (const char* edge : {"left", "top", "right", "bottom"})
+            EXPECT_EQ(fn[i]->I(edge), fp[i]->I(edge)) << i << edge;
     const Side& s = notes.recording.sides[0];
     auto rules = s.TextsEqual(" Notes");
     ASSERT_EQ(rules.size(), 4u);
@@ -262,8 +264,9 @@ TEST(CondensedCells, TooLongLinesAreLoggedAndTheRunGoesOn) {
     EXPECT_EQ(log, "\nLine is too long:    1: 3   75");
     ASSERT_FALSE(run.ui.shown.empty());
     EXPECT_EQ(run.ui.shown[0].caption, "Quorvanta - Line Length Error ");
-    EXPECT_TRUE(run.ui.Saw(" A line of text was found that is possibly too long.\nThis may cause the print to be too "
-                           "small.  Opening\nthe file in Edit and saving out may fix the problem."));
+    EXPECT_TRUE(
+        run.ui.Saw(" A line of text was found that is possibly too long.\nThis may cause the print to be too "
+                   "small.  Opening\nthe file in Edit and saving out may fix the problem."));
     EXPECT_EQ(run.recording.sides.size(), 1u);  // 27 lines: two pages, one side
     EXPECT_EQ(run.recording.sides.size(), static_cast<size_t>(run.report().sides));
 

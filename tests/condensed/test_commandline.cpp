@@ -38,11 +38,11 @@ TEST(TessalinCommandLine, MarkersAndJobPath) {
 TEST(TessalinCommandLine, BatchOptionsAreTakenOutWhereverTheyStand) {
     qv::TessalinCommandLine cl;
     std::string err;
-    ASSERT_TRUE(qv::ParseTessalinCommandLine({"--batch", "job=SMITH.WRK", "--pages-per-side", "8", "--order=top-to-bottom",
-                                              "--bind", "left", "--index", "only", "--begin-page", "120", "--notes",
-                                              "--pdf-name", "out/smith", "--record", "ops.jsonl", "--header",
-                                              "CONDENSED COPY"},
-                                             cl, err))
+    ASSERT_TRUE(
+        qv::ParseTessalinCommandLine({"--batch", "job=SMITH.WRK", "--pages-per-side", "8", "--order=top-to-bottom",
+                                      "--bind", "left", "--index", "only", "--begin-page", "120", "--notes",
+                                      "--pdf-name", "out/smith", "--record", "ops.jsonl", "--header", "CONDENSED COPY"},
+                                     cl, err))
         << err;
     EXPECT_TRUE(cl.batch);
     EXPECT_EQ(cl.job, "SMITH.WRK");
@@ -60,9 +60,10 @@ TEST(TessalinCommandLine, BatchOptionsAreTakenOutWhereverTheyStand) {
 }
 
 TEST(TessalinCommandLine, RefusesUnknownOptionsAndBadValues) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"}, {"--pages-per-side", "5"}, {"--copies", "0"}, {"--index", "maybe"}, {"--record"},
-        {"--bind=middle"}, {"--notes=1"}, {"SMITH.WRK", "OTHER.WRK"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frobnicate"},  {"--pages-per-side", "5"},
+                                                       {"--copies", "0"}, {"--index", "maybe"},
+                                                       {"--record"},      {"--bind=middle"},
+                                                       {"--notes=1"},     {"SMITH.WRK", "OTHER.WRK"}};
     for (const auto& words : bad) {
         qv::TessalinCommandLine cl;
         std::string err;
@@ -111,20 +112,22 @@ TEST(TessalinCommandLine, EveryOptionOfTheTableParses) {
 
 // The words tessalin has always refused with, and what a few options make of their values.
 TEST(TessalinCommandLine, RefusalsAndValuesAsBefore) {
-    optiontest::ExpectRefusals<qv::TessalinCommandLine>(qv::ParseTessalinCommandLine, {
-        {{"--frobnicate"}, "unknown option --frobnicate"},
-        {{"--batch=1"}, "unknown option --batch=1"},
-        {{"--notes=1"}, "unknown option --notes=1"},
-        {{"-x"}, "unknown option -x"},
-        {{"--copies", "0"}, "bad value for --copies: 0"},
-        {{"--pages-per-side=5"}, "bad value for --pages-per-side: 5"},
-        {{"--bind=middle"}, "bad value for --bind: middle"},
-        {{"--record="}, "bad value for --record: "},
-        {{"--printer", ""}, "bad value for --printer: "},
-        {{"--split-mb", "100001"}, "bad value for --split-mb: 100001"},
-        {{"--record"}, "option --record needs a value"},
-        {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
-    });
+    optiontest::ExpectRefusals<qv::TessalinCommandLine>(
+        qv::ParseTessalinCommandLine,
+        {
+            {{"--frobnicate"}, "unknown option --frobnicate"},
+            {{"--batch=1"}, "unknown option --batch=1"},
+            {{"--notes=1"}, "unknown option --notes=1"},
+            {{"-x"}, "unknown option -x"},
+            {{"--copies", "0"}, "bad value for --copies: 0"},
+            {{"--pages-per-side=5"}, "bad value for --pages-per-side: 5"},
+            {{"--bind=middle"}, "bad value for --bind: middle"},
+            {{"--record="}, "bad value for --record: "},
+            {{"--printer", ""}, "bad value for --printer: "},
+            {{"--split-mb", "100001"}, "bad value for --split-mb: 100001"},
+            {{"--record"}, "option --record needs a value"},
+            {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
+        });
     qv::TessalinCommandLine cl;
     std::string error;
     ASSERT_TRUE(qv::ParseTessalinCommandLine({"--order", "T", "--bind=Left", "--index", "WITHOUT", "--pages-per-side",

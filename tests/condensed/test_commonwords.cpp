@@ -83,7 +83,7 @@ TEST(CommonWords, ReadOnlyFileIsMadeWritableAndRewritten) {
     EXPECT_TRUE(list.Insert("and", ui));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(qvtest::ReadFile(path), "and\r\nthe\r\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IWUSR);
 }

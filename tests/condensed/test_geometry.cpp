@@ -31,15 +31,15 @@ TEST(CondensedGeometry, WorkedExampleFourPagesLeftToRight) {
     EXPECT_EQ(g.L, 52);
     EXPECT_EQ(g.topMargin, 0);
     EXPECT_EQ(g.bottomY, 6180);
-    EXPECT_EQ(g.lineH, 56);     // (6180 - 0 - 60) / (54 * 2)
-    EXPECT_EQ(g.cellH, 2912);   // 52 * 56
-    EXPECT_EQ(g.rowGap, 118);   // (6180 - 2 * 2912) / 3
+    EXPECT_EQ(g.lineH, 56);       // (6180 - 0 - 60) / (54 * 2)
+    EXPECT_EQ(g.cellH, 2912);     // 52 * 56
+    EXPECT_EQ(g.rowGap, 118);     // (6180 - 2 * 2912) / 3
     EXPECT_EQ(g.firstRowY, 169);  // 59 + 0 + 110
     EXPECT_EQ(g.leftX, 180);
     EXPECT_EQ(g.narrowLeftX, 180);
     EXPECT_EQ(g.colGap, 60);
     EXPECT_EQ(g.rightMargin, 120);
-    EXPECT_EQ(g.cellW, 2220);   // (4800 - 180 - 120 - 60) / 2
+    EXPECT_EQ(g.cellW, 2220);  // (4800 - 180 - 120 - 60) / 2
     EXPECT_EQ(g.totalW, 4500);
 }
 

@@ -446,18 +446,16 @@ TEST(TessalinFlow, MessagesBeforeTheDialog) {
              f.program.commandLine.job = f.dir / "SMITH.WRK";
          },
          " Reporter information file not found ", qv::FlowOutcome::WindowStays},
-        {"transcript missing",
-         [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.WRK"; }, " File not found ",
-         qv::FlowOutcome::WindowStays},
+        {"transcript missing", [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.WRK"; },
+         " File not found ", qv::FlowOutcome::WindowStays},
         {"transcript empty",
          [](FlowFixture& f) {
              f.dir.Write("EMPTY.WRK", "");
              f.program.commandLine.job = f.dir / "EMPTY.WRK";
          },
          " File not found ", qv::FlowOutcome::WindowStays},
-        {"print file missing",
-         [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.PRN"; }, " File not found ",
-         qv::FlowOutcome::WindowStays},
+        {"print file missing", [](FlowFixture& f) { f.program.commandLine.job = f.dir / "GONE.PRN"; },
+         " File not found ", qv::FlowOutcome::WindowStays},
     };
     for (const auto& c : cases) {
         FlowFixture f;
@@ -538,8 +536,9 @@ TEST(TessalinFlow, SeveralNamesPrintTheFirstAndSaySo) {
     qv::RunTessalinPrintFlow(f.program, f.host, f.ui, &printed);
     EXPECT_TRUE(printed);
     EXPECT_EQ(f.host.runs, 1);
-    EXPECT_TRUE(f.ui.Saw("Tessalin prints one file at a time.\nSMITH.WRK is printed now; print the other files one "
-                         "after the other."));
+    EXPECT_TRUE(
+        f.ui.Saw("Tessalin prints one file at a time.\nSMITH.WRK is printed now; print the other files one "
+                 "after the other."));
     std::string job, code;
     qv::FindCurrentJob(f.dir.path(), job, code);
     EXPECT_EQ(job, "SMITH");

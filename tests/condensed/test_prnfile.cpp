@@ -19,7 +19,7 @@ TEST(PrintFile, PagesLinesAndOverprints) {
     bytes += "\r\n";
     bytes += Numbered(1, "Q.   Where were you?") + "\r\n";
     bytes += Numbered(2, "A.   At home.") + "\r" + "              ___\r\n";  // overprinted underline
-    bytes += "     SMITH REPORTING\r\n";                                      // footer: no number
+    bytes += "     SMITH REPORTING\r\n";                                     // footer: no number
     bytes += "\f    Page 13 of the transcript\r\n";
     bytes += Numbered(10, "MR. JONES:  Objection.") + "\r\n";
     bytes += Numbered(11, "") + "\r\n";
@@ -53,11 +53,11 @@ TEST(PrintFile, LineNumberColumns) {
         int number;
         std::string text;
     } cases[] = {
-        {"          5   text", 5, "text"},     // blank tens column counts as 0
+        {"          5   text", 5, "text"},  // blank tens column counts as 0
         {"         25   more", 25, "more"},
-        {"123456789", -1, ""},                 // not longer than 9
-        {"1234567890", -1, ""},                // no eleventh character
-        {"          x   text", -1, ""},        // eleventh character not a digit
+        {"123456789", -1, ""},           // not longer than 9
+        {"1234567890", -1, ""},          // no eleventh character
+        {"          x   text", -1, ""},  // eleventh character not a digit
         {"         07", 7, ""},
     };
     for (const auto& c : cases) {
@@ -84,8 +84,10 @@ TEST(PrintFile, AHugeLineIsReadInBoundedRoom) {
         SCOPED_TRACE(c.name);
         qvtest::TempDir dir;
         std::string bytes = "Page 4\r\n";
-        if (std::string(c.name) == "header") bytes = c.line + "\r\n";
-        else bytes += c.line + "\r\n";
+        if (std::string(c.name) == "header")
+            bytes = c.line + "\r\n";
+        else
+            bytes += c.line + "\r\n";
         bytes += Numbered(2, "after the long line") + "\r\n";
         std::string path = dir.Write("JOB.PRN", bytes);
 

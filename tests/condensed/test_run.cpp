@@ -149,8 +149,8 @@ TEST(CondensedRun, PdfOutlinePagesLinesIndexAndLinks) {
     run.options.pdf = true;
     run.options.wordIndex = 'Y';
     run.dir.Write("SMITH.ait", "IW     1  2 Smith\r\nIE     1  3 Direct\r\n");
-    std::vector<std::string> lines = {"first line", "Smith takes the stand", "direct examination", ".LK https://example.com/x",
-                                      "after the link"};
+    std::vector<std::string> lines = {"first line", "Smith takes the stand", "direct examination",
+                                      ".LK https://example.com/x", "after the link"};
     ASSERT_TRUE(run.Go(lines));
     auto m = Bookmarks(run.recording);
     int pages = Find(m, 0, "Page Index");
@@ -483,7 +483,11 @@ std::vector<FontedText> FontedTexts(const ctest::Recording& rec) {
 
 TEST(CondensedRun, SubAndSuperscriptsAreSmallerAndShiftedLikeTheFullPageLines) {
     JobRun run;
-    ASSERT_TRUE(run.Go({"water is H\x16" "2\x16" "O and x\x14" "2\x14 here"}));
+    ASSERT_TRUE(
+        run.Go({"water is H\x16"
+                "2\x16"
+                "O and x\x14"
+                "2\x14 here"}));
     std::vector<FontedText> texts = FontedTexts(run.recording);
     const FontedText* before = nullptr;
     std::vector<const FontedText*> twos;
@@ -518,10 +522,14 @@ TEST(CondensedRun, BoldAndUnderlineFollowTheInformationFileOnPrinters) {
     for (const Case& c : cases) {
         JobRun run;
         run.options.pdf = c.pdf;
-        ASSERT_TRUE(run.Go({"a \x02" "bold\x02 and \x13" "firm\x13 answer"}, [&](qv::InfoRecord& info) {
-            info.setBoldByFont(c.byFont);
-            info.setUnderlineByFont(c.byFont);
-        })) << c.name;
+        ASSERT_TRUE(run.Go({"a \x02"
+                            "bold\x02 and \x13"
+                            "firm\x13 answer"},
+                           [&](qv::InfoRecord& info) {
+                               info.setBoldByFont(c.byFont);
+                               info.setUnderlineByFont(c.byFont);
+                           }))
+            << c.name;
         std::vector<FontedText> texts = FontedTexts(run.recording);
         const int textWeight = run.job.info.textWeight() > 0 ? run.job.info.textWeight() * 100 : 400;
         const int boldWeight = run.job.info.textWeight() >= 5 ? 900 : 700;
@@ -549,7 +557,10 @@ TEST(CondensedRun, BoldAndUnderlineFollowTheInformationFileOnPrinters) {
 TEST(CondensedRun, IndexedWordsHaveNoAttributeBytesInside) {
     JobRun run;
     run.options.wordIndex = 'Y';
-    ASSERT_TRUE(run.Go({"the Titanic\x09's bell", "it was re\x13" "ally \x02loud\x02", "Titanic's crew really"}));
+    ASSERT_TRUE(run.Go({"the Titanic\x09's bell",
+                        "it was re\x13"
+                        "ally \x02loud\x02",
+                        "Titanic's crew really"}));
     std::vector<std::string> texts;
     bool inIndex = false;
     for (const ctest::Side& s : run.recording.sides) {
@@ -593,7 +604,10 @@ TEST(CondensedRun, RedactionsInLinkLinesAreMaskedInTheTextTheLinkAndTheBookmark)
         JobRun run;
         run.options.pdf = true;
         run.options.printRedacted = print;
-        ASSERT_TRUE(run.Go({"before", ".LK https://example.com/\x0B" "claimant-4417\x0B/exhibit", "after"}));
+        ASSERT_TRUE(run.Go({"before",
+                            ".LK https://example.com/\x0B"
+                            "claimant-4417\x0B/exhibit",
+                            "after"}));
         std::string all;
         for (const ctest::Op& o : run.recording.ops)
             for (const char* key : {"text", "target", "title"}) all += o.S(key) + "\n";

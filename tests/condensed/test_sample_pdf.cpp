@@ -31,8 +31,8 @@ std::vector<std::vector<Word>> BoxWords(const std::string& pdf) {
         std::string page = out.substr(pos, end - pos);
         std::vector<Word> words;
         for (std::sregex_iterator it(page.begin(), page.end(), word), e; it != e; ++it)
-            words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                             (*it)[5]});
+            words.push_back(
+                {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
         pages.push_back(words);
         pos = end;
     }
@@ -122,8 +122,8 @@ struct PdfJson {
                 std::string name = dest->string;
                 if (name.rfind("u:", 0) == 0) name = name.substr(2);
                 const qv::JsonValue* r = an->Find("/Rect");
-                out.push_back({page, r->items[0].number, r->items[1].number, r->items[2].number, r->items[3].number,
-                               name});
+                out.push_back(
+                    {page, r->items[0].number, r->items[1].number, r->items[2].number, r->items[3].number, name});
             }
         }
         return out;
@@ -167,7 +167,8 @@ TEST_P(SamplePdf, CellsCaptionsIndexAndLinks) {
     // without line numbers).
     int twentyFives = 0;
     for (size_t p = side.find("25"); p != std::string::npos; p = side.find("25", p + 2))
-        if ((p == 0 || side[p - 1] == ' ' || side[p - 1] == '\n') && (p + 2 == side.size() || side[p + 2] == ' ' || side[p + 2] == '\n'))
+        if ((p == 0 || side[p - 1] == ' ' || side[p - 1] == '\n') &&
+            (p + 2 == side.size() || side[p + 2] == ' ' || side[p + 2] == '\n'))
             ++twentyFives;
     EXPECT_GE(twentyFives, 3);
 
@@ -224,15 +225,18 @@ INSTANTIATE_TEST_SUITE_P(FourAndEight, SamplePdf, ::testing::Values(4, 8));
 struct GrayPage {
     int width = 0, height = 0;
     std::string pixels;
-    bool Ink(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128; }
+    bool Ink(int x, int y) const {
+        return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128;
+    }
 };
 
 GrayPage Rasterise(const std::string& pdf, int page, int dpi, const std::string& dir) {
     GrayPage g;
     std::string out, err;
     const std::string root = dir + "/raster";
-    EXPECT_EQ(qvtest::RunProgram("/usr/bin/pdftoppm", {"-r", std::to_string(dpi), "-gray", "-singlefile", "-f",
-                                                       std::to_string(page), "-l", std::to_string(page), pdf, root},
+    EXPECT_EQ(qvtest::RunProgram("/usr/bin/pdftoppm",
+                                 {"-r", std::to_string(dpi), "-gray", "-singlefile", "-f", std::to_string(page), "-l",
+                                  std::to_string(page), pdf, root},
                                  out, err),
               0)
         << err;
@@ -324,17 +328,17 @@ TEST(SampleDamagedFonts, TheJobWithItsIndexPrintsEverySide) {
     std::string info = qvtest::ReadFile(dir / "RJONES.INF");
     const size_t entry8 = 1280 + 8 * 96, entry9 = 1280 + 9 * 96;
     ASSERT_GT(info.size(), entry9 + 96);
-    info[entry8 + 3] = static_cast<char>(102);  // points: 7 becomes 1,711,276,039
-    info[entry9 + 7] = static_cast<char>(176);  // height: a large negative number
-    info[entry9 + 42] = static_cast<char>(118); // a letter of the face name
+    info[entry8 + 3] = static_cast<char>(102);   // points: 7 becomes 1,711,276,039
+    info[entry9 + 7] = static_cast<char>(176);   // height: a large negative number
+    info[entry9 + 42] = static_cast<char>(118);  // a letter of the face name
     dir.Write("RJONES.INF", info);
     std::map<std::string, int> sides;
     for (const char* index : {"with", "only", "without"}) {
         SCOPED_TRACE(index);
         const std::string name = std::string("damaged-") + index;
-        const int code = qvtest::RunProgram(
-            "programs/tessalin/tessalin", {"--batch", "job=SMITH.WRK", "--pdf-name", name, "--index", index}, out,
-            err, "", dir.path());
+        const int code = qvtest::RunProgram("programs/tessalin/tessalin",
+                                            {"--batch", "job=SMITH.WRK", "--pdf-name", name, "--index", index}, out,
+                                            err, "", dir.path());
         EXPECT_EQ(code, 0) << err;
         EXPECT_EQ(err.find("could not be made"), std::string::npos) << err;
         const std::string pdf = dir / (name + ".PDF");

@@ -103,8 +103,8 @@ TEST(TessalinSigning, BatchReadsThePasswordFromStandardInput) {
     SignedJob job;
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("programs/tessalin/tessalin",
-                                 {"--batch", "job=SMITH.WRK", "--pdf-name", "batch", "--sign"}, out, err,
-                                 "cert-pw\n", job.dir.path()),
+                                 {"--batch", "job=SMITH.WRK", "--pdf-name", "batch", "--sign"}, out, err, "cert-pw\n",
+                                 job.dir.path()),
               0)
         << err;
     std::string sig = job.Signatures(job.dir / "batch.PDF");

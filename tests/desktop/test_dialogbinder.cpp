@@ -98,8 +98,8 @@ struct FieldDialog {
 
 struct FieldCase {
     const char* what;
-    std::function<void(FieldDialog&)> act;   // what the user does
-    std::function<void(Model&)> expected;    // the model after OK, from the initial one
+    std::function<void(FieldDialog&)> act;  // what the user does
+    std::function<void(Model&)> expected;   // the model after OK, from the initial one
 };
 
 const std::vector<FieldCase>& FieldCases() {
@@ -206,8 +206,10 @@ TEST(DialogBinder, OkReadsEveryControlBackAndCancelPutsTheModelBack) {
             SCOPED_TRACE(escape ? "Escape" : "Cancel");
             FieldDialog d;
             c.act(d);
-            if (escape) QTest::keyClick(&d.dialog, Qt::Key_Escape);
-            else Click(d.cancel);
+            if (escape)
+                QTest::keyClick(&d.dialog, Qt::Key_Escape);
+            else
+                Click(d.cancel);
             EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
             EXPECT_EQ(d.checks, 0);
             EXPECT_TRUE(d.model == Model{}) << "name " << d.model.name;
@@ -258,7 +260,14 @@ TEST(DialogBinder, ARefusedOkKeepsTheDialogOpenAsTheUserLeftIt) {
 // ---- Controls addressed by id.
 
 enum : int {
-    kRuled = 10, kNone = 11, kSome = 12, kName = 13, kList = 14, kPrinterLabel = 15, kApply = 16, kCount = 17
+    kRuled = 10,
+    kNone = 11,
+    kSome = 12,
+    kName = 13,
+    kList = 14,
+    kPrinterLabel = 15,
+    kApply = 16,
+    kCount = 17
 };
 
 struct IdDialog {

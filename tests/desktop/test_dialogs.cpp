@@ -22,8 +22,8 @@
 #include "desktop/launch.h"
 #include "desktop/printerprops.h"
 #include "desktop/utility.h"
-#include "printcore/jobphases.h"
 #include "pdf/finishing.h"
+#include "printcore/jobphases.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
 
@@ -183,8 +183,10 @@ TEST(PdfOptions, SplitSizeGoesToTheSuiteSettingsFile) {
             d->splitMegabytes->setFocus();
             d->splitMegabytes->selectAll();
             QTest::keyClicks(d->splitMegabytes, ok ? "25" : "7");
-            if (ok) PressOk(d);
-            else QTest::keyClick(d, Qt::Key_Escape);
+            if (ok)
+                PressOk(d);
+            else
+                QTest::keyClick(d, Qt::Key_Escape);
         });
         library.EditSignatureSettings(ui);
         EXPECT_EQ(qv::PdfSplitMegabytes(), 25);
@@ -274,9 +276,9 @@ TEST(PdfOptions, FilingCopyIsStoredInTheSuiteSettingsAndLeavesTheSecurityAlone) 
         EXPECT_TRUE(d->filingCopy->isChecked());
         EXPECT_TRUE(d->filingNote->isVisible());
         EXPECT_NE(d->filingNote->text().indexOf(QStringLiteral("never encrypted")), -1);
-        for (QWidget* field : {static_cast<QWidget*>(d->openPassword), static_cast<QWidget*>(d->allowPrinting),
-                               static_cast<QWidget*>(d->allowCopying),
-                               static_cast<QWidget*>(d->encryptOnlyWithPassword)})
+        for (QWidget* field :
+             {static_cast<QWidget*>(d->openPassword), static_cast<QWidget*>(d->allowPrinting),
+              static_cast<QWidget*>(d->allowCopying), static_cast<QWidget*>(d->encryptOnlyWithPassword)})
             EXPECT_FALSE(field->isEnabled());
         EXPECT_EQ(d->openPassword->text(), QStringLiteral("s3cret"));
         PressOk(d);
@@ -322,8 +324,8 @@ TEST_P(ConfirmOnce, RecordsOnlyAYesWithTheBoxChecked) {
     ScopedCwd cwd(dir.path());
     qv::SettingsImage<736> settings;
     settings.bytes[10] = 0x5A;  // other bytes are saved as they are
-    qv::QuestionRecord record = qv::QuestionRecord::For(settings, 696, "print.atf",
-                                                        "\n\nDo you wish to change the font?");
+    qv::QuestionRecord record =
+        qv::QuestionRecord::For(settings, 696, "print.atf", "\n\nDo you wish to change the font?");
     QWidget owner;
     qv::QtUtilityLibrary library(&owner);
     qv::ScriptedUserInterface ui;
@@ -336,7 +338,8 @@ TEST_P(ConfirmOnce, RecordsOnlyAYesWithTheBoxChecked) {
         ASSERT_NE(box->checkBox(), nullptr);
         EXPECT_EQ(box->checkBox()->text(), QString::fromLatin1(qv::QtUtilityLibrary::kDontAskAgain));
         if (c.dontAsk)
-            QTest::mouseClick(box->checkBox(), Qt::LeftButton, Qt::NoModifier, QPoint(4, box->checkBox()->height() / 2));
+            QTest::mouseClick(box->checkBox(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(4, box->checkBox()->height() / 2));
         box->button(c.press)->click();
     });
     EXPECT_EQ(library.AskQuestion(record, ui), c.expectedResult);

@@ -14,11 +14,11 @@
 
 #include "common/integers.h"
 #include "common/settings.h"
-#include "viewer/choosejobdict.h"
-#include "viewer/jobdictdialog.h"
 #include "notesexport/notesprint.h"
 #include "tests/support/testsupport.h"
+#include "viewer/choosejobdict.h"
 #include "viewer/commands.h"
+#include "viewer/jobdictdialog.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ void CheckEveryContext(const std::string& program, const Captions& captions) {
         EXPECT_NE(Heading(url).find(caption), std::string::npos) << url << " is headed '" << Heading(url) << "'";
     }
     for (const auto& [context, page] : mapped)
-        EXPECT_TRUE(captions.count(context)) << program << ": " << context << " -> " << page
-                                             << " is no context the program uses";
+        EXPECT_TRUE(captions.count(context))
+            << program << ": " << context << " -> " << page << " is no context the program uses";
 }
 
 TEST(HelpPages, EveryStenoContextLandsOnThePageOfItsDialog) {

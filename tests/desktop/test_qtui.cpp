@@ -139,16 +139,14 @@ TEST_P(AskTest, AnswersWhatWasPressed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AskTest,
-    testing::Values(AskCase{"yes-no default no", Buttons::YesNo, Answer::No, QMessageBox::NoButton, Answer::No},
-                    AskCase{"yes-no default yes", Buttons::YesNo, Answer::Yes, QMessageBox::NoButton, Answer::Yes},
-                    AskCase{"yes-no press yes", Buttons::YesNo, Answer::No, QMessageBox::Yes, Answer::Yes},
-                    AskCase{"ok-cancel default ok", Buttons::OkCancel, Answer::Ok, QMessageBox::NoButton, Answer::Ok},
-                    AskCase{"ok-cancel default cancel", Buttons::OkCancel, Answer::Cancel, QMessageBox::NoButton,
-                            Answer::Cancel},
-                    AskCase{"ok-cancel press cancel", Buttons::OkCancel, Answer::Ok, QMessageBox::Cancel,
-                            Answer::Cancel},
-                    AskCase{"yes-no-cancel press cancel", Buttons::YesNoCancel, Answer::Yes, QMessageBox::Cancel,
-                            Answer::Cancel}),
+    testing::Values(
+        AskCase{"yes-no default no", Buttons::YesNo, Answer::No, QMessageBox::NoButton, Answer::No},
+        AskCase{"yes-no default yes", Buttons::YesNo, Answer::Yes, QMessageBox::NoButton, Answer::Yes},
+        AskCase{"yes-no press yes", Buttons::YesNo, Answer::No, QMessageBox::Yes, Answer::Yes},
+        AskCase{"ok-cancel default ok", Buttons::OkCancel, Answer::Ok, QMessageBox::NoButton, Answer::Ok},
+        AskCase{"ok-cancel default cancel", Buttons::OkCancel, Answer::Cancel, QMessageBox::NoButton, Answer::Cancel},
+        AskCase{"ok-cancel press cancel", Buttons::OkCancel, Answer::Ok, QMessageBox::Cancel, Answer::Cancel},
+        AskCase{"yes-no-cancel press cancel", Buttons::YesNoCancel, Answer::Yes, QMessageBox::Cancel, Answer::Cancel}),
     [](const testing::TestParamInfo<AskCase>& i) {
         std::string n = i.param.name;
         for (char& ch : n)
@@ -159,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QtUserInterface, EscapeAnswersCancelOrNo) {
     qv::QtUserInterface ui;
     qvtest::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-    EXPECT_EQ(ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel,
-                     Answer::Ok, Icon::Warning),
+    EXPECT_EQ(ui.Ask("Quorvanta - Error ", " No memory (RAM) available for word index ", Buttons::OkCancel, Answer::Ok,
+                     Icon::Warning),
               Answer::Cancel);
     qvtest::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(ui.Ask("Success", "Any more files to print?", Buttons::YesNo, Answer::Yes), Answer::No);

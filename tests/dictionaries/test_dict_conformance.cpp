@@ -10,8 +10,8 @@
 #include "common/ui.h"
 #include "dictionaries/dictexchange.h"
 #include "dictionaries/dictformat.h"
-#include "strokes/notation.h"
 #include "dictionaries/translate.h"
+#include "strokes/notation.h"
 #include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
 
@@ -197,10 +197,17 @@ TEST(DictionaryConformance, ReadersTakeTheOtherCommonSpellings) {
         const char* stored;
     };
     const Alt rtfCases[] = {
-        {"{\\cxp. }", "{.}"},           {"{\\cxp , }", "{,}"},         {"\\cxds ed", "{^ed}"},
-        {"{\\cxp ...}", "{^...^}"},     {"\\par\\s0 Next", "{:par}Next"}, {"\\par\\s7 x", "{:par:s7}x"},
-        {"{\\cxfing B}{\\cxfing C}", "{&B}{&C}"},   {"a\\cxds b", "{a^}b"},  {"like\\cxds ...", "{like^}..."},
-        {"\\cxds ry\\cxds er", "{^ry^}er"},   {"x \\cxds  y", "x {^} y"},
+        {"{\\cxp. }", "{.}"},
+        {"{\\cxp , }", "{,}"},
+        {"\\cxds ed", "{^ed}"},
+        {"{\\cxp ...}", "{^...^}"},
+        {"\\par\\s0 Next", "{:par}Next"},
+        {"\\par\\s7 x", "{:par:s7}x"},
+        {"{\\cxfing B}{\\cxfing C}", "{&B}{&C}"},
+        {"a\\cxds b", "{a^}b"},
+        {"like\\cxds ...", "{like^}..."},
+        {"\\cxds ry\\cxds er", "{^ry^}er"},
+        {"x \\cxds  y", "x {^} y"},
         {"{\\cxconf [{\\cxc alone}]}", "alone"},
     };
     for (const Alt& a : rtfCases) {
@@ -214,7 +221,9 @@ TEST(DictionaryConformance, ReadersTakeTheOtherCommonSpellings) {
 
 TEST(DictionaryConformance, TheStoredFormReadsBackToItselfWhateverTheText) {
     std::mt19937 rng(7);
-    const std::string alphabet = "{}^&|:-.>,a b\xA0" "stitchparconfline";
+    const std::string alphabet =
+        "{}^&|:-.>,a b\xA0"
+        "stitchparconfline";
     for (int n = 0; n < 20000; ++n) {
         std::string text;
         int length = static_cast<int>(rng() % 24);
@@ -282,8 +291,8 @@ TEST(DictionaryDates, AnEntryDateBecomesTheFirstUsedDayAndIsWrittenBack) {
 }
 
 TEST(DictionaryRefusals, AFileThatIsNotRtfOfVersionOneIsRefused) {
-    for (const char* bad : {"{\\rtf500 {\\*\\cxs KAT}cat}", "{\\rtf {\\*\\cxs KAT}cat}", "{\\rtf2{\\*\\cxs KAT}cat}",
-                            "KAT cat", ""}) {
+    for (const char* bad :
+         {"{\\rtf500 {\\*\\cxs KAT}cat}", "{\\rtf {\\*\\cxs KAT}cat}", "{\\rtf2{\\*\\cxs KAT}cat}", "KAT cat", ""}) {
         std::vector<qv::ExchangeEntry> entries;
         qv::ExchangeReport report;
         std::string error;

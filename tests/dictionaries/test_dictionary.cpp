@@ -80,8 +80,8 @@ TEST(BlockPacker, EntryLayout) {
     qv::BlockPacker p(out);
     p.Add(e);
     p.Finish(true);
-    const unsigned char expected[] = {9, 0, 2, 0x10, 0, 0x04, 0, 0x40, 0, 0x34, 0x12, 0xFF, 0xFF, 7, 0, 0, 0, 0, 0, 2,
-                                      'x', 'y', 0, 0, 1, 0xFF, 0xFF, 0xFF};
+    const unsigned char expected[] = {9, 0, 2, 0x10, 0, 0x04, 0,   0x40, 0, 0x34, 0x12, 0xFF, 0xFF, 7,
+                                      0, 0, 0, 0,    0, 2,    'x', 'y',  0, 0,    1,    0xFF, 0xFF, 0xFF};
     ASSERT_EQ(out.size(), 1024u);
     EXPECT_EQ(0, std::memcmp(out.data(), expected, sizeof expected));
     std::string empty;
@@ -119,7 +119,8 @@ TEST(Lookup, FindsEveryEntryAcrossManyBlocks) {
             qv::StenoOutline o;
             o.strokes[o.count++] = first;
             if (k > 0) o.strokes[o.count++] = StenoStroke::Of(0, static_cast<uint8_t>(k), 0x80);
-            std::string text = "t" + std::to_string(f) + "-" + std::to_string(k) + std::string(static_cast<size_t>(f % 7), '.');
+            std::string text =
+                "t" + std::to_string(f) + "-" + std::to_string(k) + std::string(static_cast<size_t>(f % 7), '.');
             entries.push_back(Entry(o, text));
             all.push_back({o, text});
         }
@@ -147,7 +148,9 @@ TEST(Lookup, FindsEveryEntryAcrossManyBlocks) {
 
 TEST(Lookup, DecodesEscapesAndClearsTheWritersFlag) {
     qvtest::TempDir dir;
-    std::string flagged = "\xC3" "af<0233> <x41>";  // 0x80 set on the first byte: really "Caf..."
+    std::string flagged =
+        "\xC3"
+        "af<0233> <x41>";  // 0x80 set on the first byte: really "Caf..."
     auto d = LoadImage(dir, "R.PER", DictImage({Entry(Outline({"KA"}), flagged)}));
     qv::LookupQuery q;
     q.Clear();
@@ -170,10 +173,21 @@ TEST(Lookup, DecodesEscapesAndClearsTheWritersFlag) {
 
 TEST(OldFormat, UnderscoreRules) {
     const std::pair<const char*, const char*> cases[] = {
-        {"mr._smith", "mr.~smith"}, {"a_b", "a~b"},          {"a__b", "a__b"},     {"QA_", "QA_"},
-        {"_x", "~x"},               {"x_", "x~"},            {"Q_x", "Q_x"},       {"a_b@c.com", "a_b@c.com"},
-        {"send a_b@c now", "send a_b@c now"}, {"a_b c@d", "a~b c@d"}, {".DF_x", ".DF_x"}, {"MRS._A_B", "MRS.~A~B"},
-        {"Dr._", "Dr.~"},           {"dr._a__b", "dr.~a~~b"}, {"ms._x@y_z", "ms.~x@y~z"},
+        {"mr._smith", "mr.~smith"},
+        {"a_b", "a~b"},
+        {"a__b", "a__b"},
+        {"QA_", "QA_"},
+        {"_x", "~x"},
+        {"x_", "x~"},
+        {"Q_x", "Q_x"},
+        {"a_b@c.com", "a_b@c.com"},
+        {"send a_b@c now", "send a_b@c now"},
+        {"a_b c@d", "a~b c@d"},
+        {".DF_x", ".DF_x"},
+        {"MRS._A_B", "MRS.~A~B"},
+        {"Dr._", "Dr.~"},
+        {"dr._a__b", "dr.~a~~b"},
+        {"ms._x@y_z", "ms.~x@y~z"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(qv::ConvertOldText(in), out) << in;
 }
@@ -283,7 +297,7 @@ TEST(OldFormat, TheConvertedDictionaryKeepsTheOriginalsMode) {
     qv::ScriptedUserInterface ui;
     ASSERT_TRUE(qv::LoadBlockDictionary(d, ui));
     ASSERT_EQ(qvtest::ReadFile(dir / "RJONES.PER").substr(0, 3), std::string("V4\0", 3));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "RJONES.PER").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -396,9 +410,9 @@ TEST(JobHeader, WriteThenReadSlots) {
 
 TEST(SpecialOutlines, CollectsTheNavigationEntries) {
     std::vector<qv::DictEntry> entries = {
-        Entry(Outline({"TP"}), "FLAG"),       Entry(Outline({"TPR"}), "RT-FLAG"), Entry(Outline({"TPL"}), "flag"),
-        Entry(Outline({"SKWR"}), "JOB BRK"),  Entry(Outline({"SKWRO"}), "RT-JOBBREAK"),
-        Entry(Outline({"PW"}), "RT-BREAK "),
+        Entry(Outline({"TP"}), "FLAG"),           Entry(Outline({"TPR"}), "RT-FLAG"),
+        Entry(Outline({"TPL"}), "flag"),          Entry(Outline({"SKWR"}), "JOB BRK"),
+        Entry(Outline({"SKWRO"}), "RT-JOBBREAK"), Entry(Outline({"PW"}), "RT-BREAK "),
     };
     for (int i = 0; i < 12; ++i)
         entries.push_back(Entry(Outline({StenoStroke::Of(0, 0, static_cast<uint8_t>(i + 1))}), "RT-BREAK"));
@@ -498,8 +512,8 @@ std::string FourBlockDictionary() {
     for (int i = 0; i < 30; ++i) {
         char text[16];
         std::snprintf(text, sizeof text, "entry %02d", i);
-        entries.push_back(Entry(Outline({StenoStroke::Of(0x10, static_cast<uint8_t>(i), 0x01)}),
-                                text + std::string(80, 'x')));
+        entries.push_back(
+            Entry(Outline({StenoStroke::Of(0x10, static_cast<uint8_t>(i), 0x01)}), text + std::string(80, 'x')));
     }
     return DictImage(entries);
 }

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <random>
+#include <set>
 
 #include "common/files.h"
 #include "common/json.h"
 #include "common/ui.h"
-#include "tests/support/dictmaint_fixtures.h"
 #include "dictionaries/dictexchange.h"
 #include "strokes/notation.h"
+#include "tests/support/dictmaint_fixtures.h"
 #include "tests/support/notesfixtures.h"
 #include "tests/support/plover.h"
-#include "tests/support/testsupport.h"
 #include "tests/support/provided.h"
+#include "tests/support/testsupport.h"
 
 using notestest::St;
 
@@ -27,6 +27,7 @@ TEST(StenoNotation, EveryCommonSpellingReadsToTheOneNormalForm) {
         const char* normal;
     };
     const Case cases[] = {
+        // clang-format off
         {"STKPW", "STKPW"},   {"STKPW-", "STKPW"},     {"stkpw", "STKPW"},     {"T-S", "T-S"},
         {"TS", "T-S"},        {"t-s", "T-S"},          {"A-T", "AT"},          {"AT", "AT"},
         {"#ST", "12"},        {"12", "12"},            {"12#", "12"},          {"12-#", "12"},
@@ -42,6 +43,7 @@ TEST(StenoNotation, EveryCommonSpellingReadsToTheOneNormalForm) {
         {"SKWRAO-UPB", "SKWRAOUPB"}, {"A-UGT", "AUGT"},   {"PHA*-EU", "PHA*EU"},  {"TK#P", "2K3"},
         {"#25-UBG", "25UBG"},     {"2#", "2"},             {"1#-9", "1-9"},        {"ST#-T", "12-9"},
         {"AO-E", "AOE"},          {"*-T", "*T"},           {"A-", "A"},            {"-T#", "-9"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         qv::StenoStroke s;
@@ -102,7 +104,8 @@ TEST(StenoNotation, NotesExportNotationIsUnchanged) {
 
 std::map<std::string, std::string> ByOutline(const std::vector<qv::ExchangeEntry>& entries) {
     std::map<std::string, std::string> m;
-    for (const auto& e : entries) m[qv::FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size()))] = e.text;
+    for (const auto& e : entries)
+        m[qv::FormatStenoOutline(e.strokes.data(), static_cast<int>(e.strokes.size()))] = e.text;
     return m;
 }
 
@@ -375,7 +378,8 @@ TEST(DictExchangeRealSize, OpenStenoDictionaryRoundTrips) {
     for (auto& [key, value] : original.members) {
         ASSERT_TRUE(qv::ParseStenoOutline(key, strokes)) << key;
         if (strokes.size() <= 8)
-            expected[qv::FormatStenoOutline(strokes.data(), static_cast<int>(strokes.size()))] = std::move(value.string);
+            expected[qv::FormatStenoOutline(strokes.data(), static_cast<int>(strokes.size()))] =
+                std::move(value.string);
     }
     ASSERT_EQ(exported.members.size(), expected.size());
     int64_t differing = 0;
@@ -421,8 +425,8 @@ TEST(DictExchangeRealSize, TheOpenStenoProjectsRtfReaderLoadsOurExport) {
     ASSERT_TRUE(missing && extra && differ);
     EXPECT_TRUE(missing->items.empty()) << out.substr(0, 2000);
     EXPECT_TRUE(extra->items.empty()) << out.substr(0, 2000);
-    const std::set<std::string> readerSpelling = {"HR-PZ",    "KWEZ",      "PR-D",     "REUS/KAEU",
-                                                  "TPA*",     "HRO*ET/TO", "HRO*U/TOUS", "TPR-RPL"};
+    const std::set<std::string> readerSpelling = {"HR-PZ", "KWEZ",      "PR-D",       "REUS/KAEU",
+                                                  "TPA*",  "HRO*ET/TO", "HRO*U/TOUS", "TPR-RPL"};
     for (const auto& [outline, texts] : differ->members)
         EXPECT_TRUE(readerSpelling.count(outline)) << outline << ": " << out.substr(0, 300);
 }

@@ -1,9 +1,9 @@
 // The merge writer and the personal dictionary batch update, including a crash between
 // each of the steps that put the new dictionary in place.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,11 +13,11 @@
 
 #include "common/files.h"
 #include "common/ui.h"
-#include "tests/support/dictmaint_fixtures.h"
 #include "dictionaries/batchfile.h"
 #include "dictionaries/batchupdate.h"
-#include "platform/desktoptrash.h"
 #include "dictionaries/mergewriter.h"
+#include "platform/desktoptrash.h"
+#include "tests/support/dictmaint_fixtures.h"
 #include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
 
@@ -34,9 +34,8 @@ constexpr int kToday = 9000;
 std::string Hex(std::initializer_list<const char*> strokes) { return OutlineHex(Outline(strokes)); }
 
 std::vector<qv::JobRecord> Descending(std::vector<qv::JobRecord> records) {
-    std::sort(records.begin(), records.end(), [](const qv::JobRecord& a, const qv::JobRecord& b) {
-        return std::memcmp(a.key(), b.key(), 24) > 0;
-    });
+    std::sort(records.begin(), records.end(),
+              [](const qv::JobRecord& a, const qv::JobRecord& b) { return std::memcmp(a.key(), b.key(), 24) > 0; });
     return records;
 }
 
@@ -58,13 +57,13 @@ TEST(MergeWriter, AddsChangesAndRemoves) {
     w.SetToday(kToday);
     ASSERT_TRUE(w.Start(per, ui));
     for (const auto& r : Descending({
-             BatchRecord(Outline({"TKOG"}), "Doug"),           // changed
-             BatchRecord(Outline({"HORS"}), "horse"),          // added
-             BatchRecord(Outline({"KAT", "HROG"}), "REMOVE"),  // removed
+             BatchRecord(Outline({"TKOG"}), "Doug"),                        // changed
+             BatchRecord(Outline({"HORS"}), "horse"),                       // added
+             BatchRecord(Outline({"KAT", "HROG"}), "REMOVE"),               // removed
              BatchRecord(Outline({"S"}), "Removed from Dictionary", 0x50),  // removed by its flag
-             BatchRecord(Outline({"PWEUR"}), ""),              // no text: removed
-             BatchRecord(Outline({"W"}), "REMOVE"),            // not there: nothing to remove
-             BatchRecord(Outline({"PH"}), "x", 0x50),          // not there: nothing to remove
+             BatchRecord(Outline({"PWEUR"}), ""),                           // no text: removed
+             BatchRecord(Outline({"W"}), "REMOVE"),                         // not there: nothing to remove
+             BatchRecord(Outline({"PH"}), "x", 0x50),                       // not there: nothing to remove
          }))
         w.Add(r);
     ASSERT_TRUE(w.Finish(ui));
@@ -75,8 +74,9 @@ TEST(MergeWriter, AddsChangesAndRemoves) {
 
     auto c = dmtest::ReadDictionaryFile(per);
     ASSERT_TRUE(c.whole);
-    std::map<std::string, std::string> expected = {
-        {Hex({"KAT"}), "cat"}, {Hex({"TKOG"}), "Doug"}, {Hex({"HORS"}), "horse"}};
+    std::map<std::string, std::string> expected = {{Hex({"KAT"}), "cat"},
+                                                   {Hex({"TKOG"}), "Doug"},
+                                                   {Hex({"HORS"}), "horse"}};
     EXPECT_EQ(c.texts, expected);
     for (const auto& e : c.entries) {
         if (e.outline == Outline({"KAT"})) {  // copied with its data fields
@@ -246,18 +246,20 @@ struct BatchFixture {
         dir.Write("RJONES.PER", old);
         qv::BatchFile b;
         EXPECT_TRUE(b.Open(dir / "RJONES.BTH"));
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"TKOG"}), "Doug")));                   // 1 taken
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"HORS"}), "horse", 0x48)));            // 2 already processed
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"PWEUR"}), "ale", 0x00)));             // 3 not for the update
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"KAT"}), "kitty", 0x40, 0)));          // 4 another program's
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"TKOG"}), "Dog Two")));                // 5 taken, wins over 1
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"S"}), "is", 0x50)));                  // 6 taken: removes
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"W"}), "w", 0x60)));                   // 7 not taken, marked
-        EXPECT_TRUE(b.Append(BatchRecord(Outline({"HRAOEU"}), "lie", 0xC0)));            // 8 not taken, marked
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"TKOG"}), "Doug")));           // 1 taken
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"HORS"}), "horse", 0x48)));    // 2 already processed
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"PWEUR"}), "ale", 0x00)));     // 3 not for the update
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"KAT"}), "kitty", 0x40, 0)));  // 4 another program's
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"TKOG"}), "Dog Two")));        // 5 taken, wins over 1
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"S"}), "is", 0x50)));          // 6 taken: removes
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"W"}), "w", 0x60)));           // 7 not taken, marked
+        EXPECT_TRUE(b.Append(BatchRecord(Outline({"HRAOEU"}), "lie", 0xC0)));    // 8 not taken, marked
     }
 
     std::map<std::string, std::string> Expected() const {
-        return {{Hex({"KAT"}), "cat"}, {Hex({"KAT", "HROG"}), "catalog"}, {Hex({"TKOG"}), "Dog Two"},
+        return {{Hex({"KAT"}), "cat"},
+                {Hex({"KAT", "HROG"}), "catalog"},
+                {Hex({"TKOG"}), "Dog Two"},
                 {Hex({"PWEUR"}), "beer"}};
     }
 

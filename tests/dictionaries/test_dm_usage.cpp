@@ -7,8 +7,8 @@
 #include "common/bytes.h"
 #include "common/files.h"
 #include "common/ui.h"
-#include "tests/support/dictmaint_fixtures.h"
 #include "dictionaries/usageupdate.h"
+#include "tests/support/dictmaint_fixtures.h"
 #include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
 
@@ -126,8 +126,7 @@ std::string OldPersonal(const std::vector<std::pair<qv::StenoOutline, std::strin
     for (const auto& [o, text] : entries) {
         block.push_back(static_cast<char>(o.count));
         block.push_back('\0');
-        for (int i = 0; i < o.count; ++i)
-            block.append(reinterpret_cast<const char*>(o.strokes[i].bytes), 3);
+        for (int i = 0; i < o.count; ++i) block.append(reinterpret_cast<const char*>(o.strokes[i].bytes), 3);
         block.push_back(static_cast<char>(text.size()));
         block += text;
     }

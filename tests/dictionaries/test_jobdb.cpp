@@ -42,8 +42,12 @@ TEST(KeyedFile, KeysAreOrderedByteByByteAndWalkedDownward) {
     EXPECT_EQ(f.Initialise(10, 2, 8), 0);
     ASSERT_EQ(f.CreateIndexFile(path, 24), 0);
     ASSERT_EQ(f.CreateDataFile(path, 128), 0);
-    std::vector<Key> keys = {MakeKey({0x7F}),       MakeKey({0x80}),      MakeKey({0x00, 0xFF}),
-                             MakeKey({0xFF}),       MakeKey({0x80, 0x01}), MakeKey({0x00, 0x00, 0x01}),
+    std::vector<Key> keys = {MakeKey({0x7F}),
+                             MakeKey({0x80}),
+                             MakeKey({0x00, 0xFF}),
+                             MakeKey({0xFF}),
+                             MakeKey({0x80, 0x01}),
+                             MakeKey({0x00, 0x00, 0x01}),
                              MakeKey({0x80, 0x00, 0x00, 0x01})};
     uint8_t tag = 1;
     for (const auto& k : keys) AddRecord(f, k, tag++);
@@ -152,7 +156,9 @@ TEST(JobDatabase, LoadsAJobDictionaryFile) {
     std::string header = qv::NewDictHeader();
     header.replace(69, 9, "\x08Mr. Reed");
     std::vector<qv::DictEntry> entries = {
-        Entry(Outline({"TK"}), "\xE4" "eposition"),  // writer's flag on the first byte
+        Entry(Outline({"TK"}),
+              "\xE4"
+              "eposition"),  // writer's flag on the first byte
         Entry(Outline({"TK"}), "duplicate"),
         Entry(Outline({"PW"}), ""),
         Entry(Outline({"KA"}), "Caf<0233>"),
@@ -190,8 +196,8 @@ TEST(JobDatabase, SavesInDescendingOrderAndReplacesTheFileWhole) {
     qv::JobDatabase db;
     db.Create(dir / "SMITH", ui);
     std::vector<std::pair<qv::StenoOutline, std::string>> records = {
-        {Outline({"A"}), "a"},         {Outline({"T-S"}), "this"}, {Outline({"A", "PW"}), "about"},
-        {Outline({"KA"}), "Caf\xE9"},  {Outline({"#S"}), "1"},     {Outline({"A", "PW", "KR"}), "abc"},
+        {Outline({"A"}), "a"},        {Outline({"T-S"}), "this"}, {Outline({"A", "PW"}), "about"},
+        {Outline({"KA"}), "Caf\xE9"}, {Outline({"#S"}), "1"},     {Outline({"A", "PW", "KR"}), "abc"},
     };
     for (int i = 0; i < 200; ++i)
         records.push_back({Outline({qv::StenoStroke::Of(0, static_cast<uint8_t>(i), 0x02)}),

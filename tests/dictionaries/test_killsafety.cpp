@@ -10,14 +10,14 @@
 #include "common/ui.h"
 #include "dictionaries/batchfile.h"
 #include "dictionaries/batchupdate.h"
-#include "platform/desktoptrash.h"
 #include "dictionaries/dictionary.h"
+#include "dictionaries/jobdb.h"
 #include "dictionaries/mergewriter.h"
 #include "dictionaries/usageupdate.h"
-#include "dictionaries/jobdb.h"
+#include "platform/desktoptrash.h"
 #include "strokes/notefile.h"
-#include "tests/support/notesfixtures.h"
 #include "tests/support/killharness.h"
+#include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -63,8 +63,7 @@ qvtest::RewriteCase WriteMarkedCase() {
         notes.markBegin = 2;
         notes.markEnd = 5;
         ui.fileChoices = {dir + "/PART.NOT"};
-        return qv::WriteMarkedNotes(notes, {}, ui,
-                                    [](const std::string&) { return qv::DuplicateNoteChoice::Replace; });
+        return qv::WriteMarkedNotes(notes, {}, ui, [](const std::string&) { return qv::DuplicateNoteChoice::Replace; });
     };
     c.targets = {"PART.NOT"};
     return c;

@@ -41,8 +41,7 @@ private:
 // A recording device that hands its recording over when it goes away.
 class CapturedRecording : public qv::RecordingDevice {
 public:
-    CapturedRecording(const qv::PageMeasures& m, std::shared_ptr<qv::FontLibrary> fonts,
-                      std::vector<std::string>* sink)
+    CapturedRecording(const qv::PageMeasures& m, std::shared_ptr<qv::FontLibrary> fonts, std::vector<std::string>* sink)
         : RecordingDevice(m, std::move(fonts)), sink_(sink) {}
     ~CapturedRecording() override { *sink_ = Lines(); }
 
@@ -218,7 +217,8 @@ inline Recording Parse(const std::vector<std::string>& lines) {
             const qv::JsonValue* b = v.Find(k);
             return b && b->boolean;
         };
-        if (op == "StartDocument") ++r.documents;
+        if (op == "StartDocument")
+            ++r.documents;
         else if (op == "StartPage") {
             ++r.pages;
             pageOpen = true;

@@ -454,9 +454,12 @@ TEST(CommandLine, EditingProgramWordsAndBatchOptions) {
     EXPECT_FALSE(*cl.options.wordIndexPrint);
     EXPECT_FALSE(cl.options.quoteFormat.has_value());
 
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--copies", "0"}, {"--copies"}, {"--time-stamps", "middle"}, {"--frobnicate"}, {"--volume", "x"},
-             {"SMITH.WRK", "OTHER.WRK"}}) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--copies", "0"},
+                                                                              {"--copies"},
+                                                                              {"--time-stamps", "middle"},
+                                                                              {"--frobnicate"},
+                                                                              {"--volume", "x"},
+                                                                              {"SMITH.WRK", "OTHER.WRK"}}) {
         EXPECT_FALSE(qv::ParseVelmarCommandLine(bad, cl, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
@@ -506,25 +509,27 @@ TEST(CommandLine, EveryOptionOfTheTableParses) {
 
 // The words velmar has always refused with, and what a few options make of their values.
 TEST(CommandLine, RefusalsAndValuesAsBefore) {
-    optiontest::ExpectRefusals<qv::VelmarCommandLine>(qv::ParseVelmarCommandLine, {
-        {{"--frobnicate"}, "unknown option '--frobnicate'"},
-        {{"--batch=1"}, "unknown option '--batch=1'"},
-        {{"--pdf=1"}, "unknown option '--pdf=1'"},
-        {{"-x=y"}, "unknown option '-x=y'"},
-        {{"--copies", "0"}, "--copies takes a number from 1"},
-        {{"--copies=32768"}, "--copies takes a number from 1"},
-        {{"--volume", "x"}, "--volume takes a volume number (0 for all volumes)"},
-        {{"--split-mb", "100001"}, "--split-mb takes a size in megabytes (0 for one file whatever its size)"},
-        {{"--time-stamps", "Left"}, "--time-stamps takes none, left or right"},
-        {{"--ascii-style", "page"}, "--ascii-style takes page-image or litigation-support"},
-        {{"--record="}, "--record needs a file name"},
-        {{"--pages"}, "option --pages needs a value"},
-        {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
-    });
+    optiontest::ExpectRefusals<qv::VelmarCommandLine>(
+        qv::ParseVelmarCommandLine,
+        {
+            {{"--frobnicate"}, "unknown option '--frobnicate'"},
+            {{"--batch=1"}, "unknown option '--batch=1'"},
+            {{"--pdf=1"}, "unknown option '--pdf=1'"},
+            {{"-x=y"}, "unknown option '-x=y'"},
+            {{"--copies", "0"}, "--copies takes a number from 1"},
+            {{"--copies=32768"}, "--copies takes a number from 1"},
+            {{"--volume", "x"}, "--volume takes a volume number (0 for all volumes)"},
+            {{"--split-mb", "100001"}, "--split-mb takes a size in megabytes (0 for one file whatever its size)"},
+            {{"--time-stamps", "Left"}, "--time-stamps takes none, left or right"},
+            {{"--ascii-style", "page"}, "--ascii-style takes page-image or litigation-support"},
+            {{"--record="}, "--record needs a file name"},
+            {{"--pages"}, "option --pages needs a value"},
+            {{"SMITH.WRK", "OTHER.WRK"}, "unexpected argument 'OTHER.WRK' (the transcript follows job=)"},
+        });
     qv::VelmarCommandLine cl;
     std::string error;
-    ASSERT_TRUE(qv::ParseVelmarCommandLine({"--ascii-style=litigation-support", "--time-stamps", "left", "--pages=",
-                                            "--printer", "", "-h", "--print-reverse"},
+    ASSERT_TRUE(qv::ParseVelmarCommandLine({"--ascii-style=litigation-support", "--time-stamps", "left",
+                                            "--pages=", "--printer", "", "-h", "--print-reverse"},
                                            cl, error))
         << error;
     EXPECT_EQ(*cl.options.asciiStyle, qv::AsciiStyle::LitigationSupport);

@@ -4,8 +4,8 @@
 // the destination's height on the destination's page is that line (each line carries
 // a word naming its volume, page and line). The file is read back with qpdf (links,
 // name tree) and poppler's pdftotext (where the words are).
-#include <gtest/gtest.h>
 #include "tests/support/testsupport.h"
+#include <gtest/gtest.h>
 
 #include "tests/support/provided.h"
 #include <sys/wait.h>
@@ -137,7 +137,8 @@ TEST(IndexLinks, EveryReferenceOfATwoVolumeJobLandsOnItsLine) {
             std::string shown;
             for (const Word& w : words) {
                 double cx = (w.xMin + w.xMax) / 2, cy = height - (w.yMin + w.yMax) / 2;
-                if (w.page == static_cast<int>(p) && cx > r.llx && cx < r.urx && cy > r.lly && cy < r.ury) shown += w.text;
+                if (w.page == static_cast<int>(p) && cx > r.llx && cx < r.urx && cy > r.lly && cy < r.ury)
+                    shown += w.text;
             }
             if (!shown.empty() && shown.back() == ',') shown.pop_back();
             EXPECT_EQ(shown, std::to_string(page) + ":" + std::to_string(line)) << name;

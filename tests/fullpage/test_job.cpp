@@ -344,8 +344,7 @@ TEST(PageLog, LineFormat) {
     date.tm_year = 126;
     date.tm_mon = 2;
     date.tm_mday = 7;
-    EXPECT_EQ(qv::FormatPageLogLine(date, "SMITH", "JOB.WRK", 24),
-              "03/07/26  SMITH     JOB.WRK            24\r\n");
+    EXPECT_EQ(qv::FormatPageLogLine(date, "SMITH", "JOB.WRK", 24), "03/07/26  SMITH     JOB.WRK            24\r\n");
     // Long names are not cut.
     EXPECT_EQ(qv::FormatPageLogLine(date, "LONGREPORTER", "C:\\JOBS\\TRANSCRIPT.WRK", 123456),
               "03/07/26  LONGREPORTERC:\\JOBS\\TRANSCRIPT.WRK123456\r\n");

@@ -82,12 +82,11 @@ TEST(Measures, PitchAndHalfLineTexts) {
         int extra;
         int halfLine;
     } cases[] = {
-        {"12", 600, 0, 150},      // 12 as a half-line text: 1200 * 600 / 4800
-        {"10", 600, -10, 125},    // -dpi/60
-        {"12.5", 600, 2, 156},    // dpi/240 = 2.5, truncated
-        {"12.5", 1200, 5, 312},
-        {"8", 600, -20, 100},     // a half-line of 100, three lines per inch
-        {"12.25", 1200, 2, 306},  // a two-digit fraction counts as written
+        {"12", 600, 0, 150},                            // 12 as a half-line text: 1200 * 600 / 4800
+        {"10", 600, -10, 125},                          // -dpi/60
+        {"12.5", 600, 2, 156},                          // dpi/240 = 2.5, truncated
+        {"12.5", 1200, 5, 312},  {"8", 600, -20, 100},  // a half-line of 100, three lines per inch
+        {"12.25", 1200, 2, 306},                        // a two-digit fraction counts as written
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qv::PitchExtra(c.text, c.dpi), c.extra) << c.text << " at " << c.dpi;
@@ -104,7 +103,7 @@ TEST(Measures, DamagedPitchAndHalfLineTextsStayWithinAnInch) {
         int extra, halfLine;  // at 1200 dpi
     } cases[] = {
         {"999999", 1200, 1200}, {"99999", 1200, 1200}, {"132", 1200, 1200}, {"-99999", -1200, -1200},
-        {"1.5", -105, 37}, {"96", 840, 1200}, {"60", 480, 1200}, {"0", -120, 0},
+        {"1.5", -105, 37},      {"96", 840, 1200},     {"60", 480, 1200},   {"0", -120, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qv::PitchExtra(c.text, 1200), c.extra) << c.text;
@@ -124,8 +123,8 @@ TEST(Layout, ShortPageIsFilledWithNumberedLinesAtTheLinePitch) {
         ASSERT_TRUE(numbered.count(n)) << n;
         EXPECT_EQ(numbered[n]->y, kFirstLineY + (n - 1) * kPitch) << n;
         // Written lines carry the blanks after the number; filler lines do not.
-        EXPECT_EQ(numbered[n]->text, std::string(8, ' ') + (n < 10 ? " " : "") + std::to_string(n) +
-                                         (n <= 10 ? "   " : ""));
+        EXPECT_EQ(numbered[n]->text,
+                  std::string(8, ' ') + (n < 10 ? " " : "") + std::to_string(n) + (n <= 10 ? "   " : ""));
     }
     const Drawn* first = job.rec.Find("Line 1");
     ASSERT_NE(first, nullptr);
@@ -232,7 +231,7 @@ TEST(Layout, FooterLinesAdvanceByFontHeightEmptyOnesBySixth) {
     const Drawn* third = job.rec.Find("Third footer");
     ASSERT_TRUE(first && third);
     int footerStart = kFirstLineY + 25 * kPitch;
-    EXPECT_EQ(first->y, footerStart + 100);  // one empty line above the footer lines
+    EXPECT_EQ(first->y, footerStart + 100);      // one empty line above the footer lines
     EXPECT_EQ(first->font.face, "Courier New");  // slot 3
     EXPECT_EQ(third->font.face, "Arial");        // slot 5
     EXPECT_EQ(third->y, first->y + job.Height("Courier New", 12) + 100);
@@ -263,8 +262,9 @@ TEST(Layout, FrameTypes) {
             EXPECT_EQ(got, want);
         } else {
             // A double rule on the left: left + 1 and left + 600 / 18.
-            std::vector<std::tuple<int, int, int, int>> want{
-                {301, 300, 301, 6300}, {333, 300, 333, 6300}, {4801, 300, 4801, 6300}};
+            std::vector<std::tuple<int, int, int, int>> want{{301, 300, 301, 6300},
+                                                             {333, 300, 333, 6300},
+                                                             {4801, 300, 4801, 6300}};
             EXPECT_EQ(got, want);
         }
     }
@@ -437,7 +437,10 @@ TEST(Layout, TimeStampsWithoutStampInTheTranscriptAsk) {
 
 TEST(Layout, BoldCarriesOverASoftReturnAndOverstrikesOnPrinters) {
     Job job;
-    job.Print({"\x02" "Bold start\x8D", "continues here", "plain again"});
+    job.Print(
+        {"\x02"
+         "Bold start\x8D",
+         "continues here", "plain again"});
     auto count = [&](const std::string& t) {
         int n = 0;
         for (const Drawn& d : job.rec.texts)
@@ -459,7 +462,9 @@ TEST(Layout, BoldAndUnderlineByFontWhenTheInformationFileSaysSo) {
     Job job;
     job.info.setBoldByFont('Y');
     job.info.setUnderlineByFont('Y');
-    job.Print({"a \x02" "bold\x02 and \x13under\x13 word"});
+    job.Print(
+        {"a \x02"
+         "bold\x02 and \x13under\x13 word"});
     const Drawn* b = job.rec.Find("bold");
     const Drawn* u = job.rec.Find("under");
     ASSERT_TRUE(b && u);
@@ -488,7 +493,9 @@ TEST(Layout, RedactedTextAsAsterisksUnlessPrinted) {
     for (bool print : {false, true}) {
         Job job;
         job.host.options.printRedacted = print;
-        job.Print({"The address is \x0B" "14 Alder Court\x0B."});
+        job.Print(
+            {"The address is \x0B"
+             "14 Alder Court\x0B."});
         if (print) {
             EXPECT_NE(job.rec.Find("The address is 14 Alder Court."), nullptr);
             EXPECT_EQ(job.rec.Find("*"), nullptr);
@@ -742,7 +749,9 @@ TEST(Layout, RedactionsAreMaskedWithoutAnInformationFileToo) {
     job.host.options.printRedacted = false;
     // The reporter code names an information file that is not there: the job goes on
     // with the built-in layout.
-    job.dir.Write("job.txt", "\r\n. RC=NOFILE\r\nThe code is \x0B" "4417\x0B today.\r\n");
+    job.dir.Write("job.txt",
+                  "\r\n. RC=NOFILE\r\nThe code is \x0B"
+                  "4417\x0B today.\r\n");
     fptest::PrintWithHost(job.dir, "job.txt", job.host, job.ui);
     job.rec = fptest::Parse(job.host.recording);
     EXPECT_TRUE(job.ui.Saw("No Information File"));
@@ -767,7 +776,10 @@ TEST(Layout, RedactionsInLinkLinesAreMaskedInTheTextAndTheLink) {
         Job job;
         job.host.options.pdf = true;
         job.host.options.printRedacted = print;
-        job.Print({"Before", ".LK https://example.com/\x0B" "claimant-4417\x0B/exhibit", "After"});
+        job.Print({"Before",
+                   ".LK https://example.com/\x0B"
+                   "claimant-4417\x0B/exhibit",
+                   "After"});
         std::string all = AllTextLower(job.rec);
         for (const auto& l : job.rec.links) all += " " + l.target;
         for (const auto& m : job.rec.marks) all += " " + m.text;

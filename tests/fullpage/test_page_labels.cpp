@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "common/files.h"
-#include "tests/support/testsupport.h"
-#include "tests/support/provided.h"
 #include "tests/fullpage/fptest.h"
+#include "tests/support/provided.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 

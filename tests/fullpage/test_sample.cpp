@@ -51,7 +51,8 @@ struct Word {
 
 std::vector<Word> Words(const std::string& bbox) {
     std::vector<Word> words;
-    std::regex page("<page "), word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
+    std::regex page("<page "),
+        word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
     int p = 0;
     std::istringstream in(bbox);
     std::string line;
@@ -242,8 +243,9 @@ TEST(VelmarProgram, TwoVolumesMakeAVolumesTreeAndHelpAndRecord) {
         inf = qvtest::ReadFile(dir / "s/RJONES.INF");
     }
     qvtest::WriteFile(dir / "RJONES.INF", inf);
-    qvtest::WriteFile(dir / "two.txt", ". RC=RJONES\r\n.VL 1,Morning session\r\nfirst volume text\r\n.PA\r\n"
-                                       ".PA\r\n.PN 1\r\n.VL 2\r\nsecond volume text\r\n");
+    qvtest::WriteFile(dir / "two.txt",
+                      ". RC=RJONES\r\n.VL 1,Morning session\r\nfirst volume text\r\n.PA\r\n"
+                      ".PA\r\n.PN 1\r\n.VL 2\r\nsecond volume text\r\n");
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"job=two.txt", "--pdf"}, out, err, "", dir.path()), 0)
         << err;

@@ -57,8 +57,8 @@ protected:
         job_ = *dir_ / "job";
         std::string out, err;
         ASSERT_EQ(qvtest::RunProgram("samples/makesample", {job_}, out, err), 0) << err;
-        ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar", {"job=SMITH.WRK", "--batch", "--pdf", "--ascii", "--rtf",
-                                                                "--no-word-index-pdf"},
+        ASSERT_EQ(qvtest::RunProgram("programs/velmar/velmar",
+                                     {"job=SMITH.WRK", "--batch", "--pdf", "--ascii", "--rtf", "--no-word-index-pdf"},
                                      out, err, "", job_),
                   0)
             << err;
@@ -132,8 +132,9 @@ TEST_F(SampleExports, QvtoolWritesWhatVelmarWrites) {
         << err;
     EXPECT_TRUE(qvtest::ReadFile(job_ + "/tool.rtf") == rtf_);
 
-    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"ascii", "SMITH.WRK", "--style", "litigation-support", "--out",
-                                                   "tool-lit.txt", "--form-feeds"},
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool",
+                                 {"ascii", "SMITH.WRK", "--style", "litigation-support", "--out", "tool-lit.txt",
+                                  "--form-feeds"},
                                  out, err, "", job_),
               0)
         << err;
@@ -338,8 +339,7 @@ TEST(TwoVolumeExports, LitigationSupportNumbersOnAcrossVolumesAndMatchesThePdf) 
         }
         EXPECT_EQ(compared, 3) << "page " << p + 1;
         // No headers or footers: only the numbered lines.
-        for (const auto& [number, text] : pages[p].lines)
-            EXPECT_TRUE(text.empty() || text.find("volume") == 0) << text;
+        for (const auto& [number, text] : pages[p].lines) EXPECT_TRUE(text.empty() || text.find("volume") == 0) << text;
     }
 }
 

@@ -22,11 +22,11 @@ namespace {
 using qv::AsciiOptions;
 using qv::AsciiStyle;
 using qv::AsciiTranscriptWriter;
-using qv::PrintedLine;
-using qv::PrintedPage;
 using qv::ATTR_BOLD;
 using qv::ATTR_ITALIC;
 using qv::ATTR_UNDERLINE;
+using qv::PrintedLine;
+using qv::PrintedPage;
 
 PrintedLine Header(const std::string& image, int y) {
     PrintedLine l;
@@ -86,9 +86,11 @@ TEST(AsciiPageImage, EachPageAsPrintedWithCrLf) {
               "                                        7\r\n"
               "          SMITH v. ACME\r\n"
               "   1     Q.   Where were you?\r\n"
-              "   2     A.   At the yard." + std::string(50 - 26, ' ') + "10:02:03\r\n"
-              "              the second line of place 2\r\n"
-              "              Northgate Reporting\r\n");
+              "   2     A.   At the yard." +
+                  std::string(50 - 26, ' ') +
+                  "10:02:03\r\n"
+                  "              the second line of place 2\r\n"
+                  "              Northgate Reporting\r\n");
 }
 
 TEST(AsciiLitigation, PageNumberLineThenNumberedLinesWithoutHeadersFootersOrStamps) {
@@ -130,8 +132,8 @@ TEST(AsciiLitigation, ALineOverSeventyEightCharactersGoesOnAnUnnumberedContinuat
 TEST(AsciiLitigation, PagesAreNumberedOnAcrossVolumes) {
     qv::VolumeTable v;
     v.count = 3;
-    v.first[0] = 1, v.last[0] = 120;  // volume 1: pages 1-120
-    v.first[1] = 1, v.last[1] = 80;   // volume 2 starts again at 1
+    v.first[0] = 1, v.last[0] = 120;    // volume 1: pages 1-120
+    v.first[1] = 1, v.last[1] = 80;     // volume 2 starts again at 1
     v.first[2] = 201, v.last[2] = 250;  // volume 3 already continues the numbering
     struct Case {
         int volume;
@@ -239,7 +241,10 @@ TEST(ExportJob, TextAndRtfBesideThePdfWithRedactionAndConfidentialTextAsPrinted)
         ExportJob job;
         job.host.options.printRedacted = printRedacted;
         // NOLINTBEGIN(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
-        job.Print({"The address is \x0B" "14 Alder Court\x0B.", ".CO ON", "secret line", ".CO OFF", "public line"});
+        job.Print(
+            {"The address is \x0B"
+             "14 Alder Court\x0B.",
+             ".CO ON", "secret line", ".CO OFF", "public line"});
         // NOLINTEND(bugprone-suspicious-missing-comma)
         const std::string txt = qvtest::ReadFile(job.dir / "job.TXT");
         const std::string rtf = qvtest::ReadFile(job.dir / "job.RTF");
@@ -306,9 +311,9 @@ TEST(ExportJob, PageImageLinesAreTheRecordedPagesLines) {
 TEST(ExportJob, QuestionsBoldAndColouredInTheRtfAndTheSamePageSelection) {
     ExportJob job;
     job.info.setFpBoldQuestionLines('Y');
-    job.info.setFpQuestionColour(0x0000FF);  // red
-    job.info.setFullPageStyleLetter(1, 'N');           // bold questions in every output
-    job.info.setFullPageStyleLetter(2, 'N');           // coloured questions in every output
+    job.info.setFpQuestionColour(0x0000FF);   // red
+    job.info.setFullPageStyleLetter(1, 'N');  // bold questions in every output
+    job.info.setFullPageStyleLetter(2, 'N');  // coloured questions in every output
     job.host.options.pages = "2-3";
     job.Print({"page one words", ".PA", "    Q.   Where were you?", "    A.   At home.", ".PA", "page three words",
                ".PA", "page four words"});

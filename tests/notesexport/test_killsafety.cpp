@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "common/ui.h"
-#include "strokes/notefile.h"
 #include "common/settings.h"
+#include "common/ui.h"
 #include "notesexport/notesprint.h"
 #include "notesexport/rtfcre.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
+#include "strokes/notefile.h"
 #include "tests/support/killharness.h"
 #include "tests/support/testsupport.h"
 

@@ -166,8 +166,10 @@ TEST(NotesPrint, FillsColumnsTopToBottomAndPagesInTurn) {
     // Header with the page number ending in column 20, footer with it at the start.
     std::vector<std::string> headers, footers;
     for (const auto& t : texts) {
-        if (t.text.rfind("HEAD", 0) == 0) headers.push_back(t.text);
-        else if (t.text.size() != 24) footers.push_back(t.text);
+        if (t.text.rfind("HEAD", 0) == 0)
+            headers.push_back(t.text);
+        else if (t.text.size() != 24)
+            footers.push_back(t.text);
     }
     ASSERT_EQ(static_cast<int>(headers.size()), pages);
     EXPECT_EQ(headers[1], "HEAD               2");
@@ -195,8 +197,8 @@ TEST(NotesPrint, FontSizeFollowsTheNumberOfColumns) {
             EXPECT_NE(body.IntOr("height", 0), -117) << columns;
             qv::PageMeasures m = run.device.PageSize();
             qv::RecordingDevice probe;
-            int id = probe.CreateFont({static_cast<int>(body.IntOr("height", 0)), 0, 400, false, false, false,
-                                       0, qv::kFixedPitch, "Courier New"});
+            int id = probe.CreateFont({static_cast<int>(body.IntOr("height", 0)), 0, 400, false, false, false, 0,
+                                       qv::kFixedPitch, "Courier New"});
             probe.SelectFont(id);
             int cw = probe.GetTextMetrics().aveCharWidth;
             EXPECT_LE(columns * 28 * cw, m.physicalWidth - 2 * m.marginLeft) << columns;
@@ -298,8 +300,8 @@ std::vector<BoxPage> BoxPages(const std::string& pdf) {
         size_t to = out.find("</page>", from);
         std::string body = out.substr(from, to - from);
         for (std::sregex_iterator w(body.begin(), body.end(), word), we; w != we; ++w)
-            page.words.push_back({std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]), std::stod((*w)[4]),
-                                  (*w)[5]});
+            page.words.push_back(
+                {std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]), std::stod((*w)[4]), (*w)[5]});
         pages.push_back(page);
     }
     return pages;
@@ -506,4 +508,3 @@ TEST(NotesPrint, ProgressSeesEveryPageAndAStopCancelsTheDocument) {
 }
 
 }  // namespace
-

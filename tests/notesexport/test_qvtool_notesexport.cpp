@@ -32,8 +32,9 @@ TEST(QvtoolNotesExport, RtfCreWritesTheFileBesideTheNotes) {
     ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"rtfcre", dir / "SMITH.NOT", "--date", "2026-03-05"}, out, err), 0)
         << err;
     std::string rtf = qvtest::ReadFile(dir / "SMITH.RTF");
-    EXPECT_EQ(rtf.substr(rtf.find("{\\creatim")), "{\\creatim\\yr2026\\mo3\\da5}\r\n{\\cxnotfstrokes3}\r\n}\r\n"
-                                                   "{\\*\\cxs STKPW-\r\n/A/12-#}}");
+    EXPECT_EQ(rtf.substr(rtf.find("{\\creatim")),
+              "{\\creatim\\yr2026\\mo3\\da5}\r\n{\\cxnotfstrokes3}\r\n}\r\n"
+              "{\\*\\cxs STKPW-\r\n/A/12-#}}");
     EXPECT_NE(err.find("The RTF note file has been made."), std::string::npos);
     // An independent RTF reader takes it without complaint, and the groups balance.
     std::string text, readerErr;
@@ -46,9 +47,8 @@ TEST(QvtoolNotesExport, RtfCreWritesTheFileBesideTheNotes) {
     }
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(lowest, 0);
-    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"rtfcre", dir / "SMITH.NOT", "--date", "2026-3", "--out",
-                                                   dir / "x.rtf"},
-                                 out, err),
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool",
+                                 {"rtfcre", dir / "SMITH.NOT", "--date", "2026-3", "--out", dir / "x.rtf"}, out, err),
               2);  // a malformed date is a usage error
     EXPECT_FALSE(qv::FileExists(dir / "x.rtf"));
 }
@@ -116,7 +116,7 @@ TEST(QvtoolNotesExport, ReadOnlyOutputsAreRefusedUnlessReplaceIsGiven) {
         replacing.push_back("--replace");
         EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", replacing, out, err, "", dir.path()), 0) << err;
         EXPECT_NE(qvtest::ReadFile(output), "kept by the reporter");
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(output.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0444u);  // a replaced file keeps its mode
     }
@@ -161,8 +161,8 @@ TEST(QvtoolNotesExport, TheInformationFilesCorrectionModeReachesTheExports) {
               0)
         << err;
     for (const char* command : {"rtfcre", "notesprint", "breaks"}) {
-        EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {command, dir / "SMITH.NOT", "--inf", dir / "NONE.INF"}, out,
-                                     err, "", dir.path()),
+        EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", {command, dir / "SMITH.NOT", "--inf", dir / "NONE.INF"}, out, err,
+                                     "", dir.path()),
                   1)
             << command;
         EXPECT_NE(err.find("cannot load information file"), std::string::npos) << command << err;
@@ -170,4 +170,3 @@ TEST(QvtoolNotesExport, TheInformationFilesCorrectionModeReachesTheExports) {
 }
 
 }  // namespace
-

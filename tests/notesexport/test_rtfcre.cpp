@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "common/ui.h"
-#include "strokes/notation.h"
 #include "notesexport/rtfcre.h"
+#include "strokes/notation.h"
 #include "tests/notesexport/notes_fixture.h"
 #include "tests/support/testsupport.h"
 
@@ -21,9 +21,17 @@ TEST(RtfCre, StrokeNotation) {
         const char* text;
     };
     const Case cases[] = {
-        {"STKPW", "STKPW-"}, {"AO", "AO"},       {"*", "*"},           {"#ST", "12-#"},
-        {"#", "-#"},         {"TPHRG", "TPHR-G"}, {"SKWRAUPBT", "SKWRAUPBT"}, {"#AO", "50#"},
-        {"-RBGS", "-RBGS"},  {"#TPH", "234-#"}, {"EUFRPBLGTSDZ", "EUFRPBLGTSDZ"},
+        {"STKPW", "STKPW-"},
+        {"AO", "AO"},
+        {"*", "*"},
+        {"#ST", "12-#"},
+        {"#", "-#"},
+        {"TPHRG", "TPHR-G"},
+        {"SKWRAUPBT", "SKWRAUPBT"},
+        {"#AO", "50#"},
+        {"-RBGS", "-RBGS"},
+        {"#TPH", "234-#"},
+        {"EUFRPBLGTSDZ", "EUFRPBLGTSDZ"},
     };
     for (const auto& c : cases) {
         // Right-bank keys named with a leading "-" go after the vowels.
@@ -101,7 +109,7 @@ TEST(RtfCre, FailedExportWritesNothingAndKeepsTheEarlierFile) {
 }
 
 unsigned ModeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 

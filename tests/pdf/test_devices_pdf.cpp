@@ -14,10 +14,10 @@
 
 #include "common/files.h"
 #include "common/json.h"
-#include "render/bitmap.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
 #include "pdf/pdfnavigation.h"
+#include "render/bitmap.h"
 #include "render/recording.h"
 #include "tests/support/pdfreadback.h"
 #include "tests/support/testsupport.h"
@@ -128,9 +128,16 @@ TEST(PdfDevice, TheEpochIsReadOnlyAsPlainSeconds) {
         const char* value;
         std::optional<long long> epoch;
     } cases[] = {
-        {"0", 0},           {"1700000000", 1700000000LL}, {"253402300799", 253402300799LL},
-        {"253402300800", std::nullopt}, {"99999999999999999999999", std::nullopt}, {"", std::nullopt},
-        {"+5", std::nullopt}, {"-1", std::nullopt},          {" 5", std::nullopt},  {"12a", std::nullopt},
+        {"0", 0},
+        {"1700000000", 1700000000LL},
+        {"253402300799", 253402300799LL},
+        {"253402300800", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"+5", std::nullopt},
+        {"-1", std::nullopt},
+        {" 5", std::nullopt},
+        {"12a", std::nullopt},
     };
     for (const Case& c : cases) {
         qvtest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", c.value);
@@ -176,8 +183,7 @@ TEST(PdfDevice, OutlineDestinationsAndLinksReadBackCorrectly) {
 
     // Named destinations: one per bookmark, on its page, at the text drawn before it.
     std::map<std::string, int> dests = Destinations(dir, pdf);
-    std::map<std::string, int> wantDests = {
-        {"Index", 1}, {"Page-202", 2}, {"Q.-20-28Smith-29-20-5C-20caf-E9", 3}};
+    std::map<std::string, int> wantDests = {{"Index", 1}, {"Page-202", 2}, {"Q.-20-28Smith-29-20-5C-20caf-E9", 3}};
     EXPECT_EQ(dests, wantDests);
 
     // The outline tree.
@@ -300,7 +306,7 @@ TEST(PdfDevice, GlyphsSitWhereTheMeasuredAdvancesPutThem) {
     ASSERT_TRUE(a && b);
     EXPECT_NEAR(a->xMin, 72.0, 0.05);
     EXPECT_NEAR(b->xMin, 72.0 + 72.0, 0.05);  // two advances of half an inch
-    EXPECT_NEAR(a->yMin, 144.0, 1.0);          // text is placed by its top
+    EXPECT_NEAR(a->yMin, 144.0, 1.0);         // text is placed by its top
     std::vector<double> ms;
     for (const auto& w : words[0])
         if (w.text == "M" || w.text == "MM") ms.push_back(w.xMin);
@@ -477,7 +483,8 @@ TEST(PdfDevice, PagesComeOutInOrderWhicheverPainterDrewThem) {
             auto words = Words(dir, pdf);
             ASSERT_EQ(words.size(), static_cast<size_t>(pages)) << pdf;
             for (int p = 1; p <= pages; ++p)
-                EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p))) << pdf << " " << p;
+                EXPECT_TRUE(FindWord(words[static_cast<size_t>(p - 1)], "Sheet" + std::to_string(p)))
+                    << pdf << " " << p;
             std::map<std::string, int> dests = Destinations(dir, pdf);
             for (int p = 1; p <= pages; ++p) EXPECT_EQ(dests["Sheet" + std::to_string(p)], p) << pdf;
             // Each page keeps its picture (the painters' images and fonts joined with it).
@@ -662,8 +669,7 @@ TEST(RenderCommand, ReplaysARecordingOnItsOwnPage) {
     ASSERT_TRUE(rec.Save(dir / "ops.jsonl"));
 
     std::string out, err;
-    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "ops.jsonl", dir / "out.pdf"}, out, err), 0)
-        << err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "ops.jsonl", dir / "out.pdf"}, out, err), 0) << err;
     EXPECT_NE(out.find("\"pages\":2"), std::string::npos) << out;
     std::string info;
     ASSERT_EQ(Tool(dir, {"pdfinfo", dir / "out.pdf"}, info), 0);
@@ -695,8 +701,7 @@ TEST(RenderCommand, WithoutPageMeasuresUsesThePdfDevicePage) {
               "{\"op\":\"DrawText\",\"x\":1200,\"y\":1200,\"text\":\"Inch\"}\n{\"op\":\"EndPage\"}\n"
               "{\"op\":\"EndDocument\"}\n");
     std::string out, err;
-    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "ops.jsonl", dir / "out.pdf"}, out, err), 0)
-        << err;
+    ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"render", dir / "ops.jsonl", dir / "out.pdf"}, out, err), 0) << err;
     auto words = Words(dir, dir / "out.pdf");
     ASSERT_EQ(words.size(), 1u);
     const Word* inch = FindWord(words[0], "Inch");

@@ -66,7 +66,8 @@ bool MakeCertificate(const std::string& p12Path) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Rita Jones"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Rita Jones"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
     PKCS12* p12 = ok ? PKCS12_create("", "signer", key, cert, nullptr, 0, 0, 0, 0, 0) : nullptr;
@@ -115,7 +116,8 @@ protected:
         int embedded = 0;
         for (std::string line; std::getline(fonts, line);) {
             std::smatch m;
-            if (!std::regex_search(line, m, std::regex(R"(\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)"))) continue;
+            if (!std::regex_search(line, m, std::regex(R"(\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)")))
+                continue;
             EXPECT_EQ(m[1], "yes") << line;
             ++embedded;
         }
@@ -142,7 +144,8 @@ protected:
 // title page prints none and is page 1); the index pages go on from the last.
 TEST_F(FilingPrograms, VelmarFilingCopyMeetsTheRulesAndLabelsItsPages) {
     std::string err;
-    ASSERT_EQ(Run("programs/velmar/velmar", {"job=SMITH.WRK", "/PDF", "--batch", "--word-index-pdf", "--filing-copy"}, err),
+    ASSERT_EQ(Run("programs/velmar/velmar", {"job=SMITH.WRK", "/PDF", "--batch", "--word-index-pdf", "--filing-copy"},
+                  err),
               0)
         << err;
     const std::string pdf = qv::ResolveFileName(job_ + "/SMITH.PDF");
@@ -162,7 +165,8 @@ TEST_F(FilingPrograms, VelmarFilingCopyMeetsTheRulesAndLabelsItsPages) {
 
     // Off again (the option is kept), the same job is an ordinary PDF, encrypted as
     // esign.atf asks, with the same labels and title.
-    ASSERT_EQ(Run("programs/velmar/velmar", {"job=SMITH.WRK", "/PDF", "--batch", "--word-index-pdf", "--no-filing-copy"}, err),
+    ASSERT_EQ(Run("programs/velmar/velmar",
+                  {"job=SMITH.WRK", "/PDF", "--batch", "--word-index-pdf", "--no-filing-copy"}, err),
               0)
         << err;
     EXPECT_FALSE(qv::FilingCopyChosen(dir_ / "data/quorvanta.cfg"));

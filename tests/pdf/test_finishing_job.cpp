@@ -14,8 +14,8 @@
 #include "pdf/finishing.h"
 #include "pdf/pdfnavigation.h"
 #include "tests/support/finishing_support.h"
-#include "tests/support/testsupport.h"
 #include "tests/support/provided.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST(CertificateSetting, KeptBesideEsignWithRelativePathsFromThere) {
     EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), "/abs/me.p12");
     EXPECT_FALSE(qv::WriteCertificateSetting(dir.path(), "two\nlines"));
     EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), "/abs/me.p12");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "esign.cfg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -109,8 +109,7 @@ TEST(CertificateSetting, KeptBesideEsignWithRelativePathsFromThere) {
 class PdfJob : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"pdfsig", "qpdf"})
-            QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
+        for (const char* tool : {"pdfsig", "qpdf"}) QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
         pdf = dir / "SMITH.PDF";
         fintest::MakePdf(pdf, 2);
         job.pdfPath = pdf;
@@ -201,8 +200,8 @@ TEST(Qvtool, EncryptAndSignFiles) {
     EXPECT_NE(ShowEncryption(pdf, "s3cret").find("P = -44\n"), std::string::npos);
 
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",
-                                 {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320"},
-                                 out, err, "cert-pw\n"),
+                                 {"sign", pdf, "--p12", dir / "me.p12", "--page", "2", "--rect", "1440,2880,4320"}, out,
+                                 err, "cert-pw\n"),
               2);  // a usage error
     EXPECT_NE(err.find("rectangle"), std::string::npos) << err;
     EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool",

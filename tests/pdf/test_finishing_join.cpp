@@ -46,8 +46,7 @@ const std::string kB2 = "0 0 m 300 300 l S\n% page B2";
 // NOLINTBEGIN(bugprone-suspicious-missing-comma): an object's text written on two lines
 // One page.
 std::string PartA() {
-    return HandMade({"<< /Type /Pages\n   /Kids [ 3 0 R ]\n   /Count 1\n>>",
-                     "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
+    return HandMade({"<< /Type /Pages\n   /Kids [ 3 0 R ]\n   /Count 1\n>>", "<< /Type /Catalog\n   /Pages 1 0 R\n>>",
                      "<< /Type /Page % 1\n   /Parent 1 0 R\n   /MediaBox [ 0 0 612 792 ]\n   /Contents 4 0 R\n"
                      "   /Resources << >>\n>>",
                      Stream(kA1, 5), std::to_string(kA1.size()), "<< /Title (Part A) >>"},

@@ -40,7 +40,8 @@ std::string Drawn(const qvtest::TempDir& dir, Shape shape) {
     switch (shape) {
         case Shape::AsDrawn: break;
         case Shape::ObjectStreams:
-            EXPECT_EQ(fintest::Run("qpdf", {"--object-streams=generate", plain, dir / "streams.pdf"}, out, err), 0) << err;
+            EXPECT_EQ(fintest::Run("qpdf", {"--object-streams=generate", plain, dir / "streams.pdf"}, out, err), 0)
+                << err;
             bytes = qvtest::ReadFile(dir / "streams.pdf");
             break;
         case Shape::EarlierUpdate: {
@@ -158,16 +159,17 @@ TEST_P(FinishedFile, CarriesEveryLinkDestinationAndBookmark) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, FinishedFile,
-    ::testing::Values(FinishCase{"as_drawn", Shape::AsDrawn, false, true},
-                      FinishCase{"object_streams", Shape::ObjectStreams, false, false},
-                      FinishCase{"earlier_update", Shape::EarlierUpdate, false, false},
-                      FinishCase{"damaged_table", Shape::DamagedTable, false, false},
-                      FinishCase{"encrypted", Shape::AsDrawn, true, true},
-                      FinishCase{"object_streams_encrypted", Shape::ObjectStreams, true, false},
-                      FinishCase{"damaged_table_encrypted", Shape::DamagedTable, true, false}),
-    [](const ::testing::TestParamInfo<FinishCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, FinishedFile,
+                         ::testing::Values(FinishCase{"as_drawn", Shape::AsDrawn, false, true},
+                                           FinishCase{"object_streams", Shape::ObjectStreams, false, false},
+                                           FinishCase{"earlier_update", Shape::EarlierUpdate, false, false},
+                                           FinishCase{"damaged_table", Shape::DamagedTable, false, false},
+                                           FinishCase{"encrypted", Shape::AsDrawn, true, true},
+                                           FinishCase{"object_streams_encrypted", Shape::ObjectStreams, true, false},
+                                           FinishCase{"damaged_table_encrypted", Shape::DamagedTable, true, false}),
+                         [](const ::testing::TestParamInfo<FinishCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Written whole, the file keeps the drawn pages' contents byte for byte and needs no
 // rewrite to be signed or read: qpdf finds nothing to repair. The drawn dictionaries
@@ -248,8 +250,8 @@ TEST(FinishedFile, LinkRectanglesAreWholePointsCoveringTheirText) {
         const pdfread::Link& got;
         qv::PdfNavigation::Link drawn;
     };
-    for (const Want& w : {Want{links[0][0], nav.links[0]}, Want{links[0][1], nav.links[1]},
-                          Want{links[1][0], nav.links[2]}}) {
+    for (const Want& w :
+         {Want{links[0][0], nav.links[0]}, Want{links[0][1], nav.links[1]}, Want{links[1][0], nav.links[2]}}) {
         const double top = 792 - w.drawn.top, bottom = top - w.drawn.height;
         for (double edge : {w.got.left, w.got.bottom, w.got.right, w.got.top})
             EXPECT_EQ(edge, std::floor(edge)) << w.drawn.target;

@@ -16,10 +16,10 @@
 #include <regex>
 
 #include "common/files.h"
-#include "render/bitmap.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfdevice.h"
 #include "pdf/pdfnavigation.h"
+#include "render/bitmap.h"
 #include "tests/support/finishing_support.h"
 #include "tests/support/pdfacheck.h"
 #include "tests/support/testsupport.h"
@@ -35,14 +35,15 @@ std::vector<std::string> Labels(const std::string& path) {
     const size_t pages = QPDFPageDocumentHelper(pdf).getAllPages().size();
     for (size_t k = 0; k < pages; ++k) {
         QPDFObjectHandle label = labels.getLabelForPage(static_cast<long long>(k));
-        std::string text = label.isDictionary() && label.getKey("/P").isString() ? label.getKey("/P").getUTF8Value() : "";
+        std::string text = label.isDictionary() && label.getKey("/P").isString() ? label.getKey("/P").getUTF8Value()
+                                                                                 : "";
         if (label.isDictionary()) {
             long long n = label.getKey("/St").isInteger() ? label.getKey("/St").getIntValue() : 1;
             QPDFObjectHandle style = label.getKey("/S");
             if (style.isName() && style.getName() == "/D") text += std::to_string(n);
             if (style.isName() && (style.getName() == "/r" || style.getName() == "/R")) {
-                static const char* const kNumerals[] = {"",  "i",  "ii",  "iii",  "iv", "v",
-                                                        "vi", "vii", "viii", "ix", "x"};
+                static const char* const kNumerals[] = {"",   "i",   "ii",   "iii", "iv", "v",
+                                                        "vi", "vii", "viii", "ix",  "x"};
                 std::string roman = n >= 1 && n <= 10 ? kNumerals[n] : "?";
                 if (style.getName() == "/R")
                     for (char& c : roman) c = static_cast<char>(c - 'a' + 'A');

@@ -12,14 +12,14 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
-#include "render/bitmap.h"
 #include "pdf/finishing.h"
 #include "pdf/pdfsign.h"
 #include "pdf/pdfsyntax.h"
 #include "pdf/signappearance.h"
+#include "render/bitmap.h"
 #include "tests/support/finishing_support.h"
-#include "tests/support/testsupport.h"
 #include "tests/support/provided.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ Box DarkBox(const Raster& r, int fromY, int threshold = 128) {
 class SignFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"pdfsig", "qpdf", "pdftoppm"})
-            QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
+        for (const char* tool : {"pdfsig", "qpdf", "pdftoppm"}) QV_REQUIRE_PROVIDED(fintest::HaveProgram(tool), tool);
         p12 = dir / "signer.p12";
         ASSERT_TRUE(fintest::MakeCertificate(p12, "Pat Reporter", "cert-pw"));
     }
@@ -279,9 +278,11 @@ TEST_F(SignFixture, FailuresLeaveTheFileUnchanged) {
         const char* message;  // empty: no message (cancelled)
     };
     const Case cases[] = {
-        {"wrong password", [](qv::SignatureRequest& r) { r.askCertificatePassword = [] { return std::optional<std::string>("nope"); }; },
+        {"wrong password",
+         [](qv::SignatureRequest& r) { r.askCertificatePassword = [] { return std::optional<std::string>("nope"); }; },
          "The password of the signing certificate is not correct."},
-        {"cancelled", [](qv::SignatureRequest& r) { r.askCertificatePassword = [] { return std::optional<std::string>(); }; }, ""},
+        {"cancelled",
+         [](qv::SignatureRequest& r) { r.askCertificatePassword = [] { return std::optional<std::string>(); }; }, ""},
         {"no certificate", [](qv::SignatureRequest& r) { r.certificatePath.clear(); },
          "No signing certificate has been chosen.\nChoose your certificate file (.p12) in the PDF Options."},
         {"page out of range", [](qv::SignatureRequest& r) { r.placement.page = 3; },

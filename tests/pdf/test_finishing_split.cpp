@@ -8,8 +8,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
-#include <qpdf/QPDFPageLabelDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageLabelDocumentHelper.hh>
 
 #include <map>
 
@@ -47,8 +47,8 @@ qv::PdfNavigation Navigation() {
 struct Part {
     int pages = 0;
     std::map<std::string, std::pair<int, double>> destinations;  // name -> page in the part, top
-    std::vector<std::string> bookmarks;                         // titles, depth first
-    std::vector<std::string> labels;                            // each page's label
+    std::vector<std::string> bookmarks;                          // titles, depth first
+    std::vector<std::string> labels;                             // each page's label
 };
 
 Part ReadPart(const std::string& path) {
@@ -63,7 +63,8 @@ Part ReadPart(const std::string& path) {
     if (names.isDictionary()) {
         QPDFNameTreeObjectHelper tree(names, pdf);
         for (auto [name, dest] : tree)
-            part.destinations[name] = {index.at(dest.getArrayItem(0).getObjGen()), dest.getArrayItem(3).getNumericValue()};
+            part.destinations[name] = {index.at(dest.getArrayItem(0).getObjGen()),
+                                       dest.getArrayItem(3).getNumericValue()};
     }
     QPDFPageLabelDocumentHelper labels(pdf);
     for (int k = 0; k < part.pages; ++k) {
@@ -131,7 +132,8 @@ TEST(SplitFile, AJobSplitInThreeKeepsEveryReferenceLandingOnItsPage) {
             // The page labels continue from part to part.
             EXPECT_EQ(parts[k].labels[static_cast<size_t>(p)], "2:" + std::to_string(jobPage + 1));
             EXPECT_NEAR(parts[k].destinations[dest].second, 792 - 100 - jobPage, 0.01);
-            EXPECT_NE(std::find(parts[k].bookmarks.begin(), parts[k].bookmarks.end(), "Page " + std::to_string(jobPage + 1)),
+            EXPECT_NE(std::find(parts[k].bookmarks.begin(), parts[k].bookmarks.end(),
+                                "Page " + std::to_string(jobPage + 1)),
                       parts[k].bookmarks.end());
         }
         EXPECT_EQ(parts[k].bookmarks.size(), static_cast<size_t>(parts[k].pages) + (k == 0 ? 1 : 0)) << k;

@@ -112,7 +112,7 @@ TEST(ReadOnlyPdf, EncryptingInPlaceCountsAsAskedAndKeepsTheMode) {
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"encrypt", "OUT.PDF"}, out, err, "", dir.path()), 0) << err;
     EXPECT_NE(qvtest::ReadFile(dir / "OUT.PDF"), before);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "OUT.PDF").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }

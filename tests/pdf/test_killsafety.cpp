@@ -9,9 +9,9 @@
 #include "common/settings.h"
 #include "common/ui.h"
 #include "pdf/finishing.h"
-#include "render/fonts.h"
 #include "pdf/pdfdevice.h"
 #include "printcore/utillib.h"
+#include "render/fonts.h"
 #include "tests/support/killharness.h"
 #include "tests/support/testsupport.h"
 
@@ -19,7 +19,9 @@ namespace {
 
 qvtest::RewriteCase PdfExportCase() {
     qvtest::RewriteCase c;
-    c.setUp = [](const std::string& dir) { qvtest::WriteFile(dir + "/SMITH.pdf", "%PDF-1.4\n% an older export\n%%EOF\n"); };
+    c.setUp = [](const std::string& dir) {
+        qvtest::WriteFile(dir + "/SMITH.pdf", "%PDF-1.4\n% an older export\n%%EOF\n");
+    };
     c.run = [](const std::string& dir, qv::ScriptedUserInterface& ui) {
         auto library = std::make_shared<qv::FontLibrary>();
         qv::PdfDevice device(ui, 0, library);

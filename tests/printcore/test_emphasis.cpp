@@ -43,7 +43,8 @@ TEST(QaEmphasis, LinesStyleLettersAndOutputs) {
         bool pdf;
         std::string expected;
     } cases[] = {
-        {"question, tagged pattern", "\tQ. Where were you?", all, false, Codes({qv::CODE_BOLD, qv::CODE_QUESTION_COLOUR})},
+        {"question, tagged pattern", "\tQ. Where were you?", all, false,
+         Codes({qv::CODE_BOLD, qv::CODE_QUESTION_COLOUR})},
         {"question, plain pattern", "Q. Where were you?", all, false, Codes({qv::CODE_BOLD, qv::CODE_QUESTION_COLOUR})},
         {"answer", "\tA. At home.", all, false, Codes({qv::CODE_BOLD, qv::CODE_ANSWER_COLOUR})},
         {"neither", "THE COURT: Proceed.", all, true, ""},
@@ -55,8 +56,7 @@ TEST(QaEmphasis, LinesStyleLettersAndOutputs) {
         {"bold not chosen", "\tA. x", noBold, true, Codes({qv::CODE_ANSWER_COLOUR})},
         {"nothing chosen", "\tQ. x", QaEmphasis{}, true, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(qv::QaEmphasisCodes(c.line, reader, c.emphasis, c.pdf), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(qv::QaEmphasisCodes(c.line, reader, c.emphasis, c.pdf), c.expected) << c.what;
 }
 
 TEST(QaEmphasis, EmptyPatternsMatchNothing) {
@@ -75,7 +75,7 @@ TEST(QaEmphasis, EachEngineReadsItsOwnFields) {
     info.setBoldAnswerLines('Y');
     info.setQuestionColour(0x00FF00);
     for (int k = 0; k < 5; ++k) {
-        info.setFullPageStyleLetter(k, static_cast<char>('a' + k));  // full-page style letters
+        info.setFullPageStyleLetter(k, static_cast<char>('a' + k));   // full-page style letters
         info.setCondensedStyleLetter(k, static_cast<char>('A' + k));  // condensed style letters
     }
     const QaEmphasis full = qv::FullPageQaEmphasis(info);
@@ -83,8 +83,8 @@ TEST(QaEmphasis, EachEngineReadsItsOwnFields) {
     EXPECT_FALSE(full.colourQuestions);
     EXPECT_FALSE(full.boldAnswers);
     EXPECT_TRUE(full.colourAnswers);
-    EXPECT_EQ(std::string({full.questionBoldLetter, full.questionColourLetter, full.answerBoldLetter,
-                           full.answerColourLetter}),
+    EXPECT_EQ(std::string(
+                  {full.questionBoldLetter, full.questionColourLetter, full.answerBoldLetter, full.answerColourLetter}),
               "bcde");
     const QaEmphasis condensed = qv::CondensedQaEmphasis(info);
     EXPECT_FALSE(condensed.boldQuestions);

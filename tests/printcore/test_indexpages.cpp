@@ -164,8 +164,8 @@ TEST_F(IndexPagesTest, ReferencesWrapOntoColumnsAndPagesInTheirFontColourAndLink
         // is in the reference font, in blue, and links to its line.
         EXPECT_EQ(d.font, policy.referenceFont) << d.text;
         EXPECT_EQ(d.colour, qv::kIndexLinkColour) << d.text;
-        std::string plain = d.text.substr(1, d.text.find(',') == std::string::npos ? std::string::npos
-                                                                                    : d.text.find(',') - 1);
+        std::string plain =
+            d.text.substr(1, d.text.find(',') == std::string::npos ? std::string::npos : d.text.find(',') - 1);
         EXPECT_EQ(d.link, "#" + plain);
         // Inside one of the two columns, below the column top and above its bottom.
         const int column = (d.x - kLeft) / policy.columnWidth;

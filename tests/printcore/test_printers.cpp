@@ -32,8 +32,8 @@
 #include "pdf/finishing.h"
 #include "printcore/printers.h"
 #include "tests/support/finishing_support.h"
-#include "tests/support/testsupport.h"
 #include "tests/support/provided.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -161,8 +161,7 @@ protected:
         QV_REQUIRE_PROVIDED(::access("/usr/sbin/cupsd", X_OK) == 0, "cupsd");
         ASSERT_NE(first.port(), 0) << "no listening socket on 127.0.0.1";
         ASSERT_NE(second.port(), 0) << "no listening socket on 127.0.0.1";
-        for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
-            std::filesystem::create_directories(at / sub);
+        for (const char* sub : {"spool", "cache", "state", "tmp", "log"}) std::filesystem::create_directories(at / sub);
         socket = at / "cups.sock";
         Write("cupsd.conf", "Listen " + socket +
                                 "\nLogLevel info\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
@@ -174,12 +173,13 @@ protected:
                             "\nPageLog " + (at / "log/page_log") + "\nFileDevice No\n";
         if (::geteuid() == 0) files += "User lp\nGroup lp\n";
         Write("cups-files.conf", files);
-        Write("printers.conf", "<DefaultPrinter Raw1>\nInfo Raw test queue\nLocation Court room 3\n"
-                               "DeviceURI socket://127.0.0.1:" + std::to_string(first.port()) +
-                                   "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n"
-                                   "<Printer Second>\nInfo Second queue\nDeviceURI socket://127.0.0.1:" +
-                                   std::to_string(second.port()) +
-                                   "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
+        Write("printers.conf",
+              "<DefaultPrinter Raw1>\nInfo Raw test queue\nLocation Court room 3\n"
+              "DeviceURI socket://127.0.0.1:" +
+                  std::to_string(first.port()) +
+                  "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n"
+                  "<Printer Second>\nInfo Second queue\nDeviceURI socket://127.0.0.1:" +
+                  std::to_string(second.port()) + "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
         pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -222,7 +222,8 @@ protected:
     // Attributes of the queue's most recent job, by name.
     std::map<std::string, std::string> LastJob(const std::string& queue) {
         std::map<std::string, std::string> out;
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+        http_t* http =
+            httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
         if (!http) return out;
         ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
         std::string uri = "ipp://localhost/printers/" + queue;
@@ -317,11 +318,10 @@ TEST_F(PrivateCups, ListsTheQueuesThePdfPrinterAndTheDefault) {
     std::string out, err;
     ASSERT_EQ(qvtest::RunProgram("qvtool/qvtool", {"printers"}, out, err), 0) << err;
     EXPECT_EQ(qvtest::Lines(out),
-              (std::vector<std::string>{
-                  R"({"name":"Raw1","where":"Court room 3","default":true})",
-                  R"({"name":"Second","where":"socket://127.0.0.1:)" + std::to_string(this->second.port()) +
-                      R"(","default":false})",
-                  R"({"name":"Quorvanta PDF Printer","where":"PDF file","default":false})"}));
+              (std::vector<std::string>{R"({"name":"Raw1","where":"Court room 3","default":true})",
+                                        R"({"name":"Second","where":"socket://127.0.0.1:)" +
+                                            std::to_string(this->second.port()) + R"(","default":false})",
+                                        R"({"name":"Quorvanta PDF Printer","where":"PDF file","default":false})"}));
 }
 
 TEST_F(PrivateCups, PrintsOneJobWithThePageSettings) {

@@ -112,7 +112,7 @@ TEST(PrintPrograms, AReadOnlyPdfIsRefusedInBatchUnlessReplaceIsGiven) {
         ASSERT_EQ(job.Run(program, {"--batch", "job=SMITH.WRK", "/PDF", "--replace"}, err), 0) << err;
         EXPECT_EQ(qvtest::ReadFile(pdf).compare(0, 5, "%PDF-"), 0);
         EXPECT_GT(qvtest::ReadFile(pdf).size(), 1000u);
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0444u);
     }
@@ -172,7 +172,8 @@ TEST(PrintPrograms, AJobOverTheSplitSizeComesOutInPartsWithinIt) {
         std::vector<std::string> args;
     };
     const Case cases[] = {
-        {kPrograms[0], {"job=LONG.WRK", "/PDF", "--batch", "--pdf-name", "long", "--word-index-pdf", "--split-mb", "1"}},
+        {kPrograms[0],
+         {"job=LONG.WRK", "/PDF", "--batch", "--pdf-name", "long", "--word-index-pdf", "--split-mb", "1"}},
         {kPrograms[1], {"--batch", "--pdf", "--pdf-name", "long", "--index", "with", "--split-mb=1", "job=LONG.WRK"}},
     };
     for (const Case& c : cases) {

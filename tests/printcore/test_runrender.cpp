@@ -162,8 +162,8 @@ TEST(RunRender, BoldByFontOrByOverstrikingOnPrinters) {
         const char* name;
         bool byFont;
         bool overstrike;
-        int weight;      // of the run's font
-        size_t copies;   // of the bold run drawn
+        int weight;     // of the run's font
+        size_t copies;  // of the bold run drawn
     } cases[] = {
         {"bold font", true, true, 900, 1},
         {"overstruck on a printer", false, true, 400, 1 + 4 * 3},

@@ -108,7 +108,7 @@ TEST(UtilityLibrary, EditingEsignKeepsItPrivate) {
     EXPECT_EQ(e.signerName(), "Pat Reporter");
     EXPECT_EQ(e.openPassword(), "new-secret");
     EXPECT_EQ(qv::ReadCertificateSetting(dir.path()), dir / "me.p12");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "esign.atf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(qvtest::ReadFile(dir / "esign.atf").size(), 423u);

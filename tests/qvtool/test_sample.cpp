@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kJobFiles[] = {"SMITH.WRK", "RJONES.INF", "QUORVANT.DAT", "common.wds", "SMITH.NOT",
-                                 "RJONES.PER", "SMITH.JOB", "SMITH.WAV",   "SMITH.TIM",  "SMITH.AVS"};
+const char* const kJobFiles[] = {"SMITH.WRK",  "RJONES.INF", "QUORVANT.DAT", "common.wds", "SMITH.NOT",
+                                 "RJONES.PER", "SMITH.JOB",  "SMITH.WAV",    "SMITH.TIM",  "SMITH.AVS"};
 
 TEST(QvtoolSample, WritesTheSameJobAsMakesampleIntoANewDirectory) {
     qvtest::TempDir dir;
@@ -24,7 +24,9 @@ TEST(QvtoolSample, WritesTheSameJobAsMakesampleIntoANewDirectory) {
     ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir / "built"}, out, err), 0) << err;
     for (const char* f : kJobFiles) {
         ASSERT_TRUE(qv::FileExists(dir / ("new/job/" + std::string(f)))) << f;
-        EXPECT_EQ(qvtest::ReadFile(dir / ("new/job/" + std::string(f))), qvtest::ReadFile(dir / ("built/" + std::string(f)))) << f;
+        EXPECT_EQ(qvtest::ReadFile(dir / ("new/job/" + std::string(f))),
+                  qvtest::ReadFile(dir / ("built/" + std::string(f))))
+            << f;
     }
 }
 
@@ -66,8 +68,8 @@ TEST(QvtoolSample, AReportersOwnFilesAreKeptWithoutReplace) {
 
 TEST(QvtoolSample, UsageErrors) {
     qvtest::TempDir dir;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"sample"},
-                                          std::vector<std::string>{"sample", "a", "b"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sample"}, std::vector<std::string>{"sample", "a", "b"}}) {
         std::string out, err;
         EXPECT_EQ(qvtest::RunProgram("qvtool/qvtool", args, out, err, "", dir.path()), 2);
         EXPECT_NE(err.find("qvtool sample DIRECTORY"), std::string::npos) << err;

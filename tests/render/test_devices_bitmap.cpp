@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
-                   kBlue = 0xFF0000FF;
+constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
 // A file with a 40-byte information header, the palette (0x00RRGGBB) and the bits.
 std::string Dib(int width, int height, int bpp, uint32_t compression, const std::vector<uint32_t>& palette,
@@ -114,12 +113,12 @@ TEST(Bitmap, Rle8RunsLiteralsDeltasAndLineEnds) {
     std::vector<uint32_t> palette = {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
     // 4 x 3, bottom row first.
     std::string bits = Bytes({
-        3, 1, 0, 0,          // row 0: red red red, end of line
-        0, 3, 2, 3, 1, 0,    // row 1: literal green blue red (odd count: one pad byte)
-        0, 0,                // end of line
-        0, 2, 2, 0,          // row 2: move right by 2
-        2, 3,                // blue blue at x 2 and 3
-        0, 1,                // end of picture
+        3, 1, 0, 0,        // row 0: red red red, end of line
+        0, 3, 2, 3, 1, 0,  // row 1: literal green blue red (odd count: one pad byte)
+        0, 0,              // end of line
+        0, 2, 2, 0,        // row 2: move right by 2
+        2, 3,              // blue blue at x 2 and 3
+        0, 1,              // end of picture
     });
     qv::Bitmap bm = Decode(Dib(4, 3, 8, 1, palette, bits));
     // Row 0 is the bottom line (y 2).
@@ -155,10 +154,10 @@ TEST(Bitmap, TopDownPicturesAndTheOldCoreHeader) {
     EXPECT_EQ(topDown.At(0, 1), kBlue);
 
     // 12-byte header, 3-byte palette entries: 2 x 1 at 1 bit.
-    std::string core = Bytes({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0,  // file header
-                              12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0,          // core header
-                              0, 0, 0xFF, 0xFF, 0, 0,                       // red, blue
-                              0x40, 0, 0, 0});
+    std::string core = Bytes({'B',  'M', 0,    0,    0, 0, 0, 0, 0, 0, 32, 0, 0, 0,  // file header
+                              12,   0,   0,    0,    2, 0, 1, 0, 1, 0, 1,  0,        // core header
+                              0,    0,   0xFF, 0xFF, 0, 0,                           // red, blue
+                              0x40, 0,   0,    0});
     qv::Bitmap old = Decode(core);
     EXPECT_EQ(old.At(0, 0), kRed);
     EXPECT_EQ(old.At(1, 0), kBlue);
@@ -199,15 +198,15 @@ TEST(Bitmap, DamagedFilesAreRefusedWithoutReadingPastTheEnd) {
     EXPECT_TRUE(qv::DecodeBitmap(good, bm, &error)) << error;
 
     std::vector<std::string> bad;
-    bad.push_back("BM");                                    // no header
-    bad.push_back("XX" + good.substr(2));                   // not a bitmap
-    bad.push_back(good.substr(0, good.size() - 1));         // bits cut short
-    bad.push_back(Dib(100000, 100000, 24, 0, {}, ""));      // absurd size
-    bad.push_back(Dib(4, 4, 7, 0, {}, std::string(64, 0))); // no such depth
+    bad.push_back("BM");                                                               // no header
+    bad.push_back("XX" + good.substr(2));                                              // not a bitmap
+    bad.push_back(good.substr(0, good.size() - 1));                                    // bits cut short
+    bad.push_back(Dib(100000, 100000, 24, 0, {}, ""));                                 // absurd size
+    bad.push_back(Dib(4, 4, 7, 0, {}, std::string(64, 0)));                            // no such depth
     bad.push_back(Dib(4, 4, 8, 0, std::vector<uint32_t>(256, 0), "").substr(0, 100));  // palette cut
-    bad.push_back(Dib(4, 2, 8, 1, {0}, Bytes({0, 5, 1, 2})));  // literal run past the end
-    bad.push_back(Dib(4, 2, 8, 1, {0}, Bytes({0, 2, 1})));     // delta cut short
-    bad.push_back(Dib(4, -2, 8, 1, {0}, Bytes({0, 1})));       // compressed top-down
+    bad.push_back(Dib(4, 2, 8, 1, {0}, Bytes({0, 5, 1, 2})));                          // literal run past the end
+    bad.push_back(Dib(4, 2, 8, 1, {0}, Bytes({0, 2, 1})));                             // delta cut short
+    bad.push_back(Dib(4, -2, 8, 1, {0}, Bytes({0, 1})));                               // compressed top-down
     for (size_t i = 0; i < bad.size(); ++i) {
         error.clear();
         EXPECT_FALSE(qv::DecodeBitmap(bad[i], bm, &error)) << "case " << i;

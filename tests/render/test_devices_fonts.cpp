@@ -269,17 +269,16 @@ TEST_P(FittedFont, FindsTheLargestSizeThatFits) {
     EXPECT_EQ(qv::FittedFontSize(device, c.face, c.width, c.characters, 0, c.clientWidth), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FittedFont,
-    ::testing::Values(
-        // 80 Courier characters in 8 inches: 12 point exactly (60 units each at 600 dpi).
-        FitCase{"Courier New", 4800, 80, 0, 120},
-        // The width of the window when none is given.
-        FitCase{"Courier New", 0, 80, 4800, 120},
-        // Proportional faces are measured by the average width: Arial's 904/2048 em.
-        FitCase{"Arial", 4800, 100, 0, 131},
-        // Nothing fits: size 9; everything fits: 600.
-        FitCase{"Courier New", 10, 80, 0, 9}, FitCase{"Courier New", 1000000, 1, 0, 600}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FittedFont,
+                         ::testing::Values(
+                             // 80 Courier characters in 8 inches: 12 point exactly (60 units each at 600 dpi).
+                             FitCase{"Courier New", 4800, 80, 0, 120},
+                             // The width of the window when none is given.
+                             FitCase{"Courier New", 0, 80, 4800, 120},
+                             // Proportional faces are measured by the average width: Arial's 904/2048 em.
+                             FitCase{"Arial", 4800, 100, 0, 131},
+                             // Nothing fits: size 9; everything fits: 600.
+                             FitCase{"Courier New", 10, 80, 0, 9}, FitCase{"Courier New", 1000000, 1, 0, 600}));
 
 TEST(Fonts, CreateFittedFontLeavesOnlyItsFontBehind) {
     qv::RecordingDevice device(qv::RecordingDevice::DefaultMeasures(), Library());

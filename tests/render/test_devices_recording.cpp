@@ -231,7 +231,7 @@ TEST(Recording, ReplayMapsTheRecordedIdsToTheNewOnes) {
         "{\"op\":\"SetBookmark\",\"parent\":1,\"text\":\"B\",\"id\":2}",
         "{\"op\":\"EndPage\"}",
     };
-        // NOLINTEND(bugprone-suspicious-missing-comma)
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     std::vector<std::string> got(device.Lines().begin() + 1, device.Lines().end());
     EXPECT_EQ(got, want);
 }
@@ -275,8 +275,8 @@ TEST(Recording, TheAbortProcedureStopsTheJob) {
     int calls = 0;
     device.SetAbortProcedure([&] { return ++calls < 3; });
     ASSERT_TRUE(device.StartDocument("job", ""));  // call 1
-    EXPECT_TRUE(device.StartPage());                // call 2
-    EXPECT_FALSE(device.EndPage());                 // call 3: cancelled
+    EXPECT_TRUE(device.StartPage());               // call 2
+    EXPECT_FALSE(device.EndPage());                // call 3: cancelled
     EXPECT_TRUE(device.Cancelled());
     EXPECT_FALSE(device.StartPage());
     EXPECT_FALSE(device.EndDocument());

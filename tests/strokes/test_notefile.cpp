@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 
 #include "common/files.h"
@@ -104,8 +104,8 @@ TEST(NoteFileLoad, MarkBitsBecomeFlagsAndTheFilesDeletedBitIsRederived) {
     qvtest::TempDir dir;
     std::string img = NoteHeader();
     img += Raw(0x80 | 0x10, 0x00, 0x04, 0x10);  // marked T-S, flags 0x10 from the file
-    img += Raw(0x00, 0x40, 0x00, 0x40);          // A with a stale deleted bit
-    img += Raw(0x80, 0x00, 0x00, 0x00);          // a steno mark
+    img += Raw(0x00, 0x40, 0x00, 0x40);         // A with a stale deleted bit
+    img += Raw(0x80, 0x00, 0x00, 0x00);         // a steno mark
     dir.Write("J.NOT", img);
     qv::ScriptedUserInterface ui;
     qv::NoteFile notes;
@@ -126,10 +126,10 @@ TEST(NoteFileLoad, CorrectionModes) {
         const char* deleted;
     };
     const Case cases[] = {
-        {'1', "A*B", "DD-"},    {'1', "A**", "---"},     {'1', "A*", "--"},     {'1', "*A", "--"},
-        {'1', "AB*C", "-DD-"},  {'1', "A!B", "-D-"},     {'1', "AnB", "---"},   {'2', "AB**", "DDDD"},
-        {'2', "A*", "DD"},      {'2', "*", "D"},         {'2', "AB*C*", "-DDDD"}, {'2', "A*B*", "DDDD"},
-        {'3', "AnB", "DD-"},    {'3', "A*B", "DD-"},     {'4', "ABnn", "DDDD"}, {'0', "A*B", "---"},
+        {'1', "A*B", "DD-"},   {'1', "A**", "---"}, {'1', "A*", "--"},       {'1', "*A", "--"},
+        {'1', "AB*C", "-DD-"}, {'1', "A!B", "-D-"}, {'1', "AnB", "---"},     {'2', "AB**", "DDDD"},
+        {'2', "A*", "DD"},     {'2', "*", "D"},     {'2', "AB*C*", "-DDDD"}, {'2', "A*B*", "DDDD"},
+        {'3', "AnB", "DD-"},   {'3', "A*B", "DD-"}, {'4', "ABnn", "DDDD"},   {'0', "A*B", "---"},
         {'0', "A!B", "---"},
     };
     for (const auto& c : cases) {

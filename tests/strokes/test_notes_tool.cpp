@@ -27,9 +27,10 @@ std::vector<std::string> Tool(const std::vector<std::string>& args, int expected
 TEST(NotesTool, Outline) {
     auto lines = Tool({"outline", "TS/a"});
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              "{\"count\":2,\"strokes\":[{\"hex\":\"100004\",\"render\":\"   T                 S  \",\"bracketed\":\"[T-"
-              "S]\"},{\"hex\":\"004000\",\"render\":\"         A              \",\"bracketed\":\"[A]\"}]}");
+    EXPECT_EQ(
+        lines[0],
+        "{\"count\":2,\"strokes\":[{\"hex\":\"100004\",\"render\":\"   T                 S  \",\"bracketed\":\"[T-"
+        "S]\"},{\"hex\":\"004000\",\"render\":\"         A              \",\"bracketed\":\"[A]\"}]}");
     lines = Tool({"outline", "1S"});
     EXPECT_EQ(lines[0],
               "{\"count\":1,\"strokes\":[{\"hex\":\"600004\",\"render\":\" #1                  S  \",\"bracketed\":\"[#"
@@ -115,8 +116,8 @@ std::string PersonalImage() {
     kaf.firstUsed = 9558;
     kaf.lastUsed = 9560;
     kaf.usage = 3;
-    return DictImage({kaf, Entry(Outline({"A", "PW"}), "about"), Entry(Outline({"A"}), "a"),
-                      Entry(Outline({"KR"}), "see")});
+    return DictImage(
+        {kaf, Entry(Outline({"A", "PW"}), "about"), Entry(Outline({"A"}), "a"), Entry(Outline({"KR"}), "see")});
 }
 
 TEST(NotesTool, Dict) {

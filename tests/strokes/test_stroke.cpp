@@ -47,8 +47,8 @@ TEST(StrokeParse, RoundTripsEveryRendering) {
     uint32_t x = 12345;
     for (int i = 0; i < 5000; ++i) {
         x = x * 1103515245u + 12345u;
-        StenoStroke s = StenoStroke::Of(static_cast<uint8_t>(x >> 24), static_cast<uint8_t>(x >> 16),
-                                        static_cast<uint8_t>(x >> 8));
+        StenoStroke s =
+            StenoStroke::Of(static_cast<uint8_t>(x >> 24), static_cast<uint8_t>(x >> 16), static_cast<uint8_t>(x >> 8));
         ASSERT_EQ(qv::ParseColumns(qv::RenderStroke(s)), s) << s.Hex();
     }
 }

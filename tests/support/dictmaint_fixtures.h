@@ -37,7 +37,8 @@ inline std::string MakeSpellList(std::vector<std::string> words) {
         for (int half = 0; half < 2; ++half) {
             std::string from = std::string(1, static_cast<char>('a' + letter)) + (half ? "m" : "");
             auto it = std::lower_bound(words.begin(), words.end(), from);
-            int block = it == words.end() ? static_cast<int>(wordBlocks) : blockOf(static_cast<size_t>(it - words.begin()));
+            int block = it == words.end() ? static_cast<int>(wordBlocks)
+                                          : blockOf(static_cast<size_t>(it - words.begin()));
             qv::PutI16(reinterpret_cast<uint8_t*>(image.data()) + 4 * letter + 2 * half, block);
         }
     qv::PutI16(reinterpret_cast<uint8_t*>(image.data()) + 104, static_cast<int>(total));

@@ -25,9 +25,12 @@ void MakePdf(const std::string& path, int pages, bool navigation) {
     if (navigation) {
         int first = cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "Transcript", "dest='p1'",
                                                   CAIRO_PDF_OUTLINE_FLAG_OPEN);
-        cairo_pdf_surface_add_outline(surface, first, "Page one", "dest='p1'", static_cast<cairo_pdf_outline_flags_t>(0));
-        int second = cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "Index", "dest='last'", static_cast<cairo_pdf_outline_flags_t>(0));
-        cairo_pdf_surface_add_outline(surface, second, "Words", "dest='last'", static_cast<cairo_pdf_outline_flags_t>(0));
+        cairo_pdf_surface_add_outline(surface, first, "Page one", "dest='p1'",
+                                      static_cast<cairo_pdf_outline_flags_t>(0));
+        int second = cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "Index", "dest='last'",
+                                                   static_cast<cairo_pdf_outline_flags_t>(0));
+        cairo_pdf_surface_add_outline(surface, second, "Words", "dest='last'",
+                                      static_cast<cairo_pdf_outline_flags_t>(0));
     }
     for (int p = 1; p <= pages; ++p) {
         if (navigation && p == 1) {

@@ -88,10 +88,8 @@ bool ChangesFiles(long nr) {
         case SYS_ftruncate:
         case SYS_fsync:
         case SYS_fdatasync:
-        case SYS_close:
-            return true;
-        default:
-            return false;
+        case SYS_close: return true;
+        default: return false;
     }
 }
 
@@ -152,8 +150,8 @@ struct TraceResult {
     bool traced = true;     // ptrace worked
     bool finished = false;  // the child ended before the kill point
     int exitCode = -1;
-    int calls = 0;                      // system call entries seen
-    std::vector<int> fileChanges;       // 1-based indices of the calls that change files
+    int calls = 0;                 // system call entries seen
+    std::vector<int> fileChanges;  // 1-based indices of the calls that change files
 };
 
 // Starts the operation in a child that stops itself for the tracer: its pid once it
@@ -264,19 +262,13 @@ CallKind KindOf(long nr, const uint64_t* args, int& fd) {
 #endif
         case SYS_ftruncate:
         case SYS_fallocate:
-        case SYS_sendfile:
-            return CallKind::Write;
-        case SYS_copy_file_range:
-            fd = static_cast<int>(args[2]);
-            return CallKind::Write;
+        case SYS_sendfile: return CallKind::Write;
+        case SYS_copy_file_range: fd = static_cast<int>(args[2]); return CallKind::Write;
         case SYS_fsync:
         case SYS_fdatasync:
-        case SYS_sync_file_range:
-            return CallKind::Sync;
-        case SYS_close:
-            return CallKind::Close;
-        default:
-            return CallKind::Other;
+        case SYS_sync_file_range: return CallKind::Sync;
+        case SYS_close: return CallKind::Close;
+        default: return CallKind::Other;
     }
 }
 
@@ -461,8 +453,8 @@ bool IsOldOrNew(const RewriteCase& c, const std::string& t, const std::map<std::
     const bool isOld = (cur == now.end() && old == before.end()) ||
                        (cur != now.end() && old != before.end() && cur->second == old->second);
     auto made = after.find(t);
-    const bool isNew =
-        made == after.end() ? cur == now.end() : cur != now.end() && Same(c, t, cur->second, made->second);
+    const bool isNew = made == after.end() ? cur == now.end()
+                                           : cur != now.end() && Same(c, t, cur->second, made->second);
     return isOld || isNew;
 }
 

@@ -130,8 +130,7 @@ private:
             if (IsName(f, "/LZWDecode") || IsName(f, "/Crypt")) Add("6.1.7.2", "a stream uses " + f.getName());
         QPDFObjectHandle length = d.getKey("/Length");
         try {
-            if (length.isInteger() &&
-                static_cast<size_t>(length.getIntValue()) != s.getRawStreamData()->getSize())
+            if (length.isInteger() && static_cast<size_t>(length.getIntValue()) != s.getRawStreamData()->getSize())
                 Add("6.1.7.1", "a stream's /Length is not its data's length");
         } catch (const std::exception&) {
             Add("6.1.7.1", "a stream's data cannot be read");
@@ -166,18 +165,19 @@ private:
         if (IsName(subtype, "/PS")) Add("6.2.9", "a PostScript XObject");
         // 6.2.6: the standard rendering intents only.
         QPDFObjectHandle intent = d.getKey("/Intent");
-        static const std::set<std::string> kIntents = {"/RelativeColorimetric", "/AbsoluteColorimetric",
-                                                       "/Perceptual", "/Saturation"};
-        if (intent.isName() && !kIntents.count(intent.getName())) Add("6.2.6", "a rendering intent outside the standard");
+        static const std::set<std::string> kIntents = {"/RelativeColorimetric", "/AbsoluteColorimetric", "/Perceptual",
+                                                       "/Saturation"};
+        if (intent.isName() && !kIntents.count(intent.getName()))
+            Add("6.2.6", "a rendering intent outside the standard");
         QPDFObjectHandle ri = d.getKey("/RI");
         if (ri.isName() && !kIntents.count(ri.getName())) Add("6.2.6", "a rendering intent outside the standard");
         if (IsName(type, "/ExtGState")) GraphicsState(d);
         if (IsName(type, "/Font")) Font(d);
         // 6.2.10: blend modes of the standard only.
         QPDFObjectHandle bm = d.getKey("/BM");
-        static const std::set<std::string> kBlends = {"/Normal",    "/Compatible", "/Multiply",  "/Screen",
-                                                      "/Overlay",   "/Darken",     "/Lighten",   "/ColorDodge",
-                                                      "/ColorBurn", "/HardLight",  "/SoftLight", "/Difference",
+        static const std::set<std::string> kBlends = {"/Normal",    "/Compatible", "/Multiply",   "/Screen",
+                                                      "/Overlay",   "/Darken",     "/Lighten",    "/ColorDodge",
+                                                      "/ColorBurn", "/HardLight",  "/SoftLight",  "/Difference",
                                                       "/Exclusion", "/Hue",        "/Saturation", "/Color",
                                                       "/Luminosity"};
         if (bm.isName() && !kBlends.count(bm.getName())) Add("6.2.10", "a blend mode outside the standard");
@@ -248,8 +248,9 @@ private:
         Embedded(f);
         if (IsName(subtype, "/TrueType")) {
             QPDFObjectHandle descriptor = f.getKey("/FontDescriptor");
-            const long long flags =
-                descriptor.isDictionary() && descriptor.getKey("/Flags").isInteger() ? descriptor.getKey("/Flags").getIntValue() : 0;
+            const long long flags = descriptor.isDictionary() && descriptor.getKey("/Flags").isInteger()
+                                        ? descriptor.getKey("/Flags").getIntValue()
+                                        : 0;
             const bool symbolic = (flags & 4) != 0;
             QPDFObjectHandle encoding = f.getKey("/Encoding");
             if (!symbolic && !IsName(encoding, "/WinAnsiEncoding") && !IsName(encoding, "/MacRomanEncoding"))
@@ -290,7 +291,8 @@ private:
         QPDFObjectHandle oc = root.getKey("/OCProperties");
         if (oc.isDictionary()) {
             QPDFObjectHandle d = oc.getKey("/D");
-            if (!d.isDictionary() || !d.getKey("/Name").isString()) Add("6.9", "an optional content configuration without a name");
+            if (!d.isDictionary() || !d.getKey("/Name").isString())
+                Add("6.9", "an optional content configuration without a name");
             if (d.isDictionary() && d.hasKey("/AS")) Add("6.9", "an optional content configuration with AS");
         }
         if (root.hasKey("/Requirements")) Add("6.11", "a Requirements entry in the catalog");
@@ -312,7 +314,8 @@ private:
                 continue;
             }
             if (content.find("BI") == std::string::npos) continue;
-            for (auto it = std::sregex_iterator(content.begin(), content.end(), inlineImage); it != std::sregex_iterator(); ++it) {
+            for (auto it = std::sregex_iterator(content.begin(), content.end(), inlineImage);
+                 it != std::sregex_iterator(); ++it) {
                 const std::string dict = (*it)[2];
                 if (std::regex_search(dict, std::regex(R"(/(I|Interpolate)\s*true)")))
                     Add("6.1.10", "an inline image with interpolation");
@@ -363,8 +366,7 @@ private:
                     if (button ? !n.isDictionary() : !n.isStream())
                         Add("6.3.3", "a normal appearance of the wrong kind");
                 }
-                if (kind == "/Widget" && (a.hasKey("/A") || a.hasKey("/AA")))
-                    Add("6.4.1", "a widget with an action");
+                if (kind == "/Widget" && (a.hasKey("/A") || a.hasKey("/AA"))) Add("6.4.1", "a widget with an action");
             }
         }
     }
@@ -392,7 +394,8 @@ private:
             std::string icc;
             try {
                 icc = profile.getStreamData(qpdf_dl_generalized)->getSize() > 0
-                          ? std::string(reinterpret_cast<const char*>(profile.getStreamData(qpdf_dl_generalized)->getBuffer()),
+                          ? std::string(reinterpret_cast<const char*>(
+                                            profile.getStreamData(qpdf_dl_generalized)->getBuffer()),
                                         profile.getStreamData(qpdf_dl_generalized)->getSize())
                           : std::string();
             } catch (const std::exception&) {
@@ -404,9 +407,11 @@ private:
                 continue;
             }
             const std::string deviceClass = icc.substr(12, 4), space = icc.substr(16, 4);
-            if (deviceClass != "mntr" && deviceClass != "prtr") Add("6.2.3", "the output profile's class is " + deviceClass);
+            if (deviceClass != "mntr" && deviceClass != "prtr")
+                Add("6.2.3", "the output profile's class is " + deviceClass);
             if (static_cast<unsigned char>(icc[8]) > 4) Add("6.2.3", "the output profile's version is above 4");
-            const long long n = profile.getDict().getKey("/N").isInteger() ? profile.getDict().getKey("/N").getIntValue() : 0;
+            const long long n =
+                profile.getDict().getKey("/N").isInteger() ? profile.getDict().getKey("/N").getIntValue() : 0;
             if ((space == "RGB " && n != 3) || (space == "GRAY" && n != 1) || (space == "CMYK" && n != 4))
                 Add("6.2.4.2", "the output profile's /N does not match its colour space");
         }
@@ -436,14 +441,16 @@ private:
 
     // A date as seconds since 1970 (UTC): PDF dates and XMP dates.
     static std::optional<long long> PdfDateSeconds(const std::string& text) {
-        static const std::regex re(R"(^(?:D:)?(\d{4})(\d{2})?(\d{2})?(\d{2})?(\d{2})?(\d{2})?(Z|[+-]\d{2}'?\d{2}'?)?.*$)");
+        static const std::regex re(
+            R"(^(?:D:)?(\d{4})(\d{2})?(\d{2})?(\d{2})?(\d{2})?(\d{2})?(Z|[+-]\d{2}'?\d{2}'?)?.*$)");
         std::smatch m;
         if (!std::regex_match(text, m, re)) return std::nullopt;
         auto field = [&](int k, int fallback) { return m[k].matched ? std::stoi(m[k]) : fallback; };
         return Seconds(field(1, 0), field(2, 1), field(3, 1), field(4, 0), field(5, 0), field(6, 0), m[7].str());
     }
     static std::optional<long long> XmpDateSeconds(const std::string& text) {
-        static const std::regex re(R"(^(\d{4})(?:-(\d{2})(?:-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?(Z|[+-]\d{2}:\d{2})?)?)?)?$)");
+        static const std::regex re(
+            R"(^(\d{4})(?:-(\d{2})(?:-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?(Z|[+-]\d{2}:\d{2})?)?)?)?$)");
         std::smatch m;
         if (!std::regex_match(text, m, re)) return std::nullopt;
         auto field = [&](int k, int fallback) { return m[k].matched ? std::stoi(m[k]) : fallback; };
@@ -462,7 +469,8 @@ private:
             std::string digits;
             for (char c : zone)
                 if (c >= '0' && c <= '9') digits += c;
-            const int offset = std::stoi(digits.substr(0, 2)) * 3600 + (digits.size() >= 4 ? std::stoi(digits.substr(2, 2)) * 60 : 0);
+            const int offset =
+                std::stoi(digits.substr(0, 2)) * 3600 + (digits.size() >= 4 ? std::stoi(digits.substr(2, 2)) * 60 : 0);
             t -= zone[0] == '+' ? offset : -offset;
         }
         return t;
@@ -494,10 +502,12 @@ private:
             Add("6.6.2.1", "the metadata is not an XMP packet");
         }
         // Only the schemas XMP predefines and the PDF/A identification.
-        static const std::set<std::string> kSchemas = {
-            "http://purl.org/dc/elements/1.1/",  "http://ns.adobe.com/xap/1.0/", "http://ns.adobe.com/pdf/1.3/",
-            "http://www.aiim.org/pdfa/ns/id/",   "http://www.w3.org/1999/02/22-rdf-syntax-ns#",
-            "adobe:ns:meta/"};
+        static const std::set<std::string> kSchemas = {"http://purl.org/dc/elements/1.1/",
+                                                       "http://ns.adobe.com/xap/1.0/",
+                                                       "http://ns.adobe.com/pdf/1.3/",
+                                                       "http://www.aiim.org/pdfa/ns/id/",
+                                                       "http://www.w3.org/1999/02/22-rdf-syntax-ns#",
+                                                       "adobe:ns:meta/"};
         static const std::regex ns(R"re(xmlns:([A-Za-z]+)="([^"]*)")re");
         for (auto it = std::sregex_iterator(xmp.begin(), xmp.end(), ns); it != std::sregex_iterator(); ++it)
             if (!kSchemas.count((*it)[2])) Add("6.6.2.3.1", "a schema without an extension schema: " + (*it)[2].str());
@@ -513,10 +523,11 @@ private:
             const char* property;
             bool date;
         };
-        for (const Pair& p : {Pair{"/Title", "dc:title", false}, Pair{"/Author", "dc:creator", false},
-                              Pair{"/Subject", "dc:description", false}, Pair{"/Creator", "xmp:CreatorTool", false},
-                              Pair{"/Producer", "pdf:Producer", false}, Pair{"/Keywords", "pdf:Keywords", false},
-                              Pair{"/CreationDate", "xmp:CreateDate", true}, Pair{"/ModDate", "xmp:ModifyDate", true}}) {
+        for (const Pair& p :
+             {Pair{"/Title", "dc:title", false}, Pair{"/Author", "dc:creator", false},
+              Pair{"/Subject", "dc:description", false}, Pair{"/Creator", "xmp:CreatorTool", false},
+              Pair{"/Producer", "pdf:Producer", false}, Pair{"/Keywords", "pdf:Keywords", false},
+              Pair{"/CreationDate", "xmp:CreateDate", true}, Pair{"/ModDate", "xmp:ModifyDate", true}}) {
             QPDFObjectHandle value = info.getKey(p.key);
             if (!value.isString()) continue;
             const std::optional<std::string> property = Property(xmp, p.property);
@@ -544,7 +555,8 @@ private:
                 continue;
             }
             long long v[4];
-            for (int k = 0; k < 4; ++k) v[k] = range.getArrayItem(k).isInteger() ? range.getArrayItem(k).getIntValue() : -1;
+            for (int k = 0; k < 4; ++k)
+                v[k] = range.getArrayItem(k).isInteger() ? range.getArrayItem(k).getIntValue() : -1;
             const long long hex = static_cast<long long>(contents.getStringValue().size()) * 2 + 2;
             if (v[0] != 0 || v[2] != v[1] + hex || v[2] + v[3] != static_cast<long long>(bytes_.size()) ||
                 bytes_[static_cast<size_t>(v[1])] != '<' || bytes_[static_cast<size_t>(v[2] - 1)] != '>')
@@ -570,11 +582,11 @@ std::string Describe(const std::vector<Fault>& faults) {
 }
 
 std::vector<std::string> CheckedClauses() {
-    return {"6.1.2",      "6.1.3",   "6.1.7",   "6.1.10",  "6.2.2",   "6.2.6",   "6.2.9",     "6.1.7.1", "6.1.7.2", "6.1.12", "6.1.13", "6.2.3",
-            "6.2.4.2",    "6.2.4.3", "6.2.5",     "6.2.8",   "6.2.10",  "6.2.11.2", "6.2.11.3", "6.2.11.3.2",
-            "6.2.11.4.1", "6.2.11.6", "6.3.1",    "6.3.2",   "6.3.3",   "6.4.1",  "6.4.2",  "6.4.3",
-            "6.5.1",      "6.5.2",   "6.6.2.1",   "6.6.2.3", "6.6.2.3.1", "6.6.4", "6.8",   "6.9",
-            "6.10",       "6.11"};
+    return {"6.1.2",     "6.1.3",    "6.1.7",    "6.1.10",     "6.2.2",      "6.2.6",    "6.2.9",   "6.1.7.1",
+            "6.1.7.2",   "6.1.12",   "6.1.13",   "6.2.3",      "6.2.4.2",    "6.2.4.3",  "6.2.5",   "6.2.8",
+            "6.2.10",    "6.2.11.2", "6.2.11.3", "6.2.11.3.2", "6.2.11.4.1", "6.2.11.6", "6.3.1",   "6.3.2",
+            "6.3.3",     "6.4.1",    "6.4.2",    "6.4.3",      "6.5.1",      "6.5.2",    "6.6.2.1", "6.6.2.3",
+            "6.6.2.3.1", "6.6.4",    "6.8",      "6.9",        "6.10",       "6.11"};
 }
 
 }  // namespace pdfa

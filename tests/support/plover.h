@@ -13,9 +13,12 @@ namespace qvtest {
 inline std::string PloverMainJsonPath() {
     if (const char* set = std::getenv("QV_PLOVER_MAIN_JSON"); set && *set) return set;
     std::string cache;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) cache = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) cache = std::string(home) + "/.cache";
-    else return {};
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        cache = std::string(home) + "/.cache";
+    else
+        return {};
     return cache + "/quorvanta/plover/main.json";
 }
 

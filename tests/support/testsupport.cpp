@@ -75,8 +75,10 @@ TempDir::~TempDir() {
     std::error_code ec;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
-    if (hadHome_) ::setenv("QVHOME", oldHome_.c_str(), 1);
-    else ::unsetenv("QVHOME");
+    if (hadHome_)
+        ::setenv("QVHOME", oldHome_.c_str(), 1);
+    else
+        ::unsetenv("QVHOME");
 }
 
 std::string TempDir::Write(const std::string& name, std::string_view bytes) const {
@@ -91,13 +93,17 @@ ScopedEnv::ScopedEnv(const std::string& name, const char* value) : name_(name) {
         had_ = true;
         old_ = old;
     }
-    if (value) ::setenv(name.c_str(), value, 1);
-    else ::unsetenv(name.c_str());
+    if (value)
+        ::setenv(name.c_str(), value, 1);
+    else
+        ::unsetenv(name.c_str());
 }
 
 ScopedEnv::~ScopedEnv() {
-    if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
-    else ::unsetenv(name_.c_str());
+    if (had_)
+        ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
 }
 
 bool ProvidedDependenciesRequired() {

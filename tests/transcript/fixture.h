@@ -25,8 +25,8 @@ struct Seen {
     int32_t page = 0, line = 0, question = 0, volume = 0;
     uint8_t formatState = 0, lineFlags = 0, modeFlags = 0;
     int32_t soft = 0, prevSoft = 0;
-    int32_t number = 0;              // dotNumber
-    std::vector<int32_t> values;     // argValues of the fields given
+    int32_t number = 0;           // dotNumber
+    std::vector<int32_t> values;  // argValues of the fields given
 };
 
 inline Seen Snapshot(const qv::TranscriptReader& r) {

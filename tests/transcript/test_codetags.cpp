@@ -52,7 +52,11 @@ TEST(CodeTags, EncodeWritesHighBytesAsDecimalTags) {
     EXPECT_STREQ(out, "Caf<0233> <0128>");
     // A tag that would reach the destination size is not written and ends the copy.
     EXPECT_EQ(qv::EncodeCodeTags(out, 7, "\x80", 1), 6);
-    EXPECT_EQ(qv::EncodeCodeTags(out, 6, "\x80" "a", 2), 0);
+    EXPECT_EQ(qv::EncodeCodeTags(out, 6,
+                                 "\x80"
+                                 "a",
+                                 2),
+              0);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(qv::EncodeCodeTags(out, 8, "ab\xE9", 3), 2);
     EXPECT_STREQ(out, "ab");
@@ -88,15 +92,30 @@ TEST(FormatTags, AttributeTagsBecomeTheirCodesMarkersVanishOtherTextStays) {
         const char* line;
         std::string decoded;
     } cases[] = {
-        {"<bo>bold<bo> text", "\x02" "bold\x02 text"},
-        {"<it>a<it> <ul>b<ul> <sp>c<sp> <sb>d<sb>", "\x09" "a\x09 \x13" "b\x13 \x14" "c\x14 \x16" "d\x16"},
-        {"<re>secret<re>", "\x0B" "secret\x0B"},
-        {"<RE>upper case<Re>", "\x0B" "upper case\x0B"},    // after upper-case printing, or as typed
-        {"\xBCre\xBEhigh bits", "\x0B" "high bits"},         // high bits of the tag ignored
-        {"<at>MR. JONES:<in> <ex>", "MR. JONES: <ex>"},          // markers go, unknown tags stay
+        {"<bo>bold<bo> text",
+         "\x02"
+         "bold\x02 text"},
+        {"<it>a<it> <ul>b<ul> <sp>c<sp> <sb>d<sb>",
+         "\x09"
+         "a\x09 \x13"
+         "b\x13 \x14"
+         "c\x14 \x16"
+         "d\x16"},
+        {"<re>secret<re>",
+         "\x0B"
+         "secret\x0B"},
+        {"<RE>upper case<Re>",
+         "\x0B"
+         "upper case\x0B"},  // after upper-case printing, or as typed
+        {"\xBCre\xBEhigh bits",
+         "\x0B"
+         "high bits"},                                   // high bits of the tag ignored
+        {"<at>MR. JONES:<in> <ex>", "MR. JONES: <ex>"},  // markers go, unknown tags stay
         {"<at><cr><dr><rc><rd><vd><en><ed><pl><df><eo><ea><wi><in>x", "x"},
-        {"a <b> <bold> <bo <x0b>", "a <b> <bold> <bo \x0B"},    // not format tags; a code tag still decodes
-        {"<0011>code tag", "\x0B" "code tag"},
+        {"a <b> <bold> <bo <x0b>", "a <b> <bold> <bo \x0B"},  // not format tags; a code tag still decodes
+        {"<0011>code tag",
+         "\x0B"
+         "code tag"},
         {"<<bo>>", "<\x02>"},
     };
     for (const Case& c : cases) {

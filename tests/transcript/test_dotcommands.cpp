@@ -116,7 +116,8 @@ TEST(Arguments, NumericArgumentsAreHeldWithinTheirMeaning) {
         {".PO " + huge, qv::kPageTenthsMax, {qv::kPageTenthsMax}},
         {".PO 12", 12, {12}},
         {".IM a.bmp,2147483647,2147483647,-5,7," + huge + ",1,-2147483648",
-         0, {0, units, units, 0, 7, qv::kDotNumberMax, 1, -units}},
+         0,
+         {0, units, units, 0, 7, qv::kDotNumberMax, 1, -units}},
         {".IM a.bmp,-2147483648,10,20", 0, {0, -units, 10, 20}},
         {".LF a.bmp,3,2147483647,2147483647,-2147483648", 0, {0, 3, units, units, -4 * units}},
         {".LH a.bmp,3,4,5," + huge, 0, {0, 3, 4, 5, 4 * units}},
@@ -159,8 +160,8 @@ TEST(Counting, PageNumberSuppressionByPN) {
 
 TEST(Counting, QuestionNumbers) {
     Job run;
-    run.Read({"    Q.   not counted yet", ".QN ON", ".QN 10", "    Q.   first?", "    A.   Yes.",
-              "    Q.   second?", ".QN OFF", "    Q.   not counted"});
+    run.Read({"    Q.   not counted yet", ".QN ON", ".QN 10", "    Q.   first?", "    A.   Yes.", "    Q.   second?",
+              ".QN OFF", "    Q.   not counted"});
     EXPECT_EQ(run.At("    Q.   not counted yet").lineFlags & 0x01, 0);
     EXPECT_EQ(run.At("    Q.   first?").question, 10);
     EXPECT_EQ(run.At("    Q.   first?").lineFlags & 0x01, 0x01);
@@ -280,8 +281,10 @@ TEST(Commands, WhichLinesAreCommands) {
 TEST(Commands, ArgumentsAndFields) {
     qvtest::TempDir dir;
     qv::InfoRecord info = qvtest::DefaultInfo();
-    std::string path = dir.Write("t.txt", qvtest::CrLf({".xy   a,\"b,c\",d  ", ".CP 12, 7x,,\"q", ".ZZ 1,2,3,4,5,6,7,8,9,10,11,12",
-                                                         "\xAE" "pa"}));
+    std::string path =
+        dir.Write("t.txt", qvtest::CrLf({".xy   a,\"b,c\",d  ", ".CP 12, 7x,,\"q", ".ZZ 1,2,3,4,5,6,7,8,9,10,11,12",
+                                         "\xAE"
+                                         "pa"}));
     qv::TranscriptReader r;
     qvtest::SetUpPrintReader(r, path, &info);
     r.options = qv::OPT_DOT_COMMANDS;  // no high-bit stripping: the command does it
@@ -363,8 +366,8 @@ TEST(Commands, FootersGoToTheCallersTable) {
 
 TEST(Commands, FirstLineBeforeAndAfterPageTexts) {
     Job run;
-    run.Read({".L1 ~IN CHAMBERS", ".BP Page", ".AP " + std::string(25, 'a'), "a", ".PA", "b", ".L1 OFF", ".PA", "c",
-              ".BP"});
+    run.Read(
+        {".L1 ~IN CHAMBERS", ".BP Page", ".AP " + std::string(25, 'a'), "a", ".PA", "b", ".L1 OFF", ".PA", "c", ".BP"});
     EXPECT_EQ(run.At("a").modeFlags & 0x80, 0x80);
     // With the first-line text in force, text starts one line lower on every page.
     EXPECT_EQ(run.At("a").line, 2);
@@ -383,8 +386,8 @@ TEST(Commands, FirstLineBeforeAndAfterPageTexts) {
 
 TEST(Commands, ModeSwitches) {
     Job run;
-    run.Read({".RN ON", "a", ".rn ON", "b", ".RN OF", "c", ".TS OFF", "d", ".TS ON", "e", ".BX OFF", "f", ".BX ON",
-              "g", ".VL 3", "h", ".LN OFF", "i", ".LN", "j"});
+    run.Read({".RN ON",  "a", ".rn ON", "b", ".RN OF", "c", ".TS OFF", "d", ".TS ON", "e",
+              ".BX OFF", "f", ".BX ON", "g", ".VL 3",  "h", ".LN OFF", "i", ".LN",    "j"});
     EXPECT_EQ(run.At("a").modeFlags & 0x0C, 0x0C);
     EXPECT_EQ(run.At("b").modeFlags & 0x0C, 0x08);
     EXPECT_EQ(run.At("c").modeFlags & 0x08, 0);

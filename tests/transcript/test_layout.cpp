@@ -21,7 +21,7 @@ TEST(PageNumberText, InsertedSoThatTheLastDigitStandsInTheColumn) {
         {"abcdefghij", 123, 10, "", "", "abcdefg123"},
         {"abcdefghi", 123, 10, "", "", "abcdefg123"},
         {"abcdefghijklmnop", 5, 3, "", "", "ab5defghijklmnop"},
-        {"abc", 4, 0, "", "", "abc"},  // no column: nothing
+        {"abc", 4, 0, "", "", "abc"},   // no column: nothing
         {"", 1234, 2, "", "", "1234"},  // a number wider than its column starts at 0
     };
     for (const auto& c : cases) {
@@ -55,11 +55,11 @@ TEST(HeaderLayout, AnAlignedHeaderTakesThePageNumberWhenTheyWouldMeet) {
     } cases[] = {
         {"~SMITH v. JONES   Page", 1, 24, "7", true, "SMITH v. JONES   Page 7"},
         {">SMITH v. JONES   Page", 1, 24, "12", true, "SMITH v. JONES   Page 12"},
-        {"~CAPTION", 1, 60, "7", false, ""},            // the record's column 60: clear of the text
+        {"~CAPTION", 1, 60, "7", false, ""},  // the record's column 60: clear of the text
         {"~A CAPTION OF SOME LENGTH HERE", 1, 30, "7", true, "A CAPTION OF SOME LENGTH HERE"},  // covered
         {"~Page   of 20", 1, 7, "112", true, "Page 112 of 20"},  // ".H1 ~Page # of 20": the rest moves right
-        {"SMITH v. JONES   Page", 1, 23, "7", false, ""},  // not aligned: the column is the line's
-        {"~SMITH v. JONES   Page", 2, 24, "7", false, ""},  // the number is on another line
+        {"SMITH v. JONES   Page", 1, 23, "7", false, ""},        // not aligned: the column is the line's
+        {"~SMITH v. JONES   Page", 2, 24, "7", false, ""},       // the number is on another line
     };
     for (const auto& c : cases) {
         qv::InfoRecord info = qvtest::DefaultInfo();

@@ -92,7 +92,8 @@ TEST(PageText, RefusalsPerProgram) {
         const char* caption;
         const char* message;
     } cases[] = {
-        {"40-32", qv::PrintProgram::Velmar, "Quorvanta - Velmar Error ", "End Page Number is less than Beg Page Number"},
+        {"40-32", qv::PrintProgram::Velmar, "Quorvanta - Velmar Error ",
+         "End Page Number is less than Beg Page Number"},
         {"5-", qv::PrintProgram::Tessalin, "Quorvanta - Tessalin Error ",
          "End Page Number is less than Beg Page Number"},
         {"", qv::PrintProgram::Velmar, "Quorvanta - Velmar Error", " No page numbers entered. "},
@@ -179,7 +180,9 @@ TEST(VolumeTable, SingleVolumeAndNoInformationFile) {
 TEST(VolumeTable, StatedPagesLabelsRedactionAndTimeAdjustment) {
     // The first volume starts on page 3 but states page 1.
     // NOLINTBEGIN(bugprone-suspicious-missing-comma): the literal is split to end the \x0B escape
-    std::vector<std::string> lines = {".PN 3", ".FP 1", ".VL 1", ".TS 15", "title \x0B" "secret\x0B"};
+    std::vector<std::string> lines = {".PN 3", ".FP 1", ".VL 1", ".TS 15",
+                                      "title \x0B"
+                                      "secret\x0B"};
     // NOLINTEND(bugprone-suspicious-missing-comma)
     for (int p = 2; p <= 6; ++p) {
         lines.push_back(".PA");
@@ -544,9 +547,14 @@ TEST(PrintWalk, PositioningNotesTheTimeAdjustment) {
 // options its reader was opened with, and with or without an information file.
 TEST(VolumeTable, RedactionsInEveryFormTheReaderDecodes) {
     const char* forms[] = {"the code <x0b>4417<x0B>", "the code <0011>4417<0011>", "the code <re>4417<re>",
-                           "the code \x8B" "4417\x8B", "the code \x0B" "4417\x0B",
+                           "the code \x8B"
+                           "4417\x8B",
+                           "the code \x0B"
+                           "4417\x0B",
                            // A euro sign (0x80) before it strips to NUL and is dropped.
-                           "the \x80" "5 code \x0B" "4417\x0B"};
+                           "the \x80"
+                           "5 code \x0B"
+                           "4417\x0B"};
     for (const char* form : forms) {
         for (bool infoFound : {true, false}) {
             Transcript t({"plain line", form, "after"});

@@ -27,14 +27,12 @@ std::string WriteInfo(const qvtest::TempDir& dir, const std::string& name, const
 
 TEST(ToolLines, ExactObjects) {
     qvtest::TempDir dir;
-    std::string path = dir.Write("job.WRK", std::string(".QN ON\r\n RC=AB\r\n") +
-                                                "    Q.   Caf<0233>?\x8D\n" + "c2\r\n" +
-                                                "next~\x02word\x02\r\n" + "c3\r\n");
+    std::string path = dir.Write("job.WRK", std::string(".QN ON\r\n RC=AB\r\n") + "    Q.   Caf<0233>?\x8D\n" +
+                                                "c2\r\n" + "next~\x02word\x02\r\n" + "c3\r\n");
     std::vector<std::string> out = Tool({"lines", path});
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0],
-              R"({"text":".QN ON","companion":" RC=AB","soft":false,"prevSoft":false,"dot":"QN","arg":"ON",)"
-              R"("page":1,"line":1,"question":0,"volume":0,"formatState":0,"lineFlags":0,"modeFlags":0})");
+    EXPECT_EQ(out[0], R"({"text":".QN ON","companion":" RC=AB","soft":false,"prevSoft":false,"dot":"QN","arg":"ON",)"
+                      R"("page":1,"line":1,"question":0,"volume":0,"formatState":0,"lineFlags":0,"modeFlags":0})");
     EXPECT_EQ(out[1],
               "{\"text\":\"    Q.   Caf\xC3\xA9?\",\"companion\":\"c2\",\"soft\":true,\"prevSoft\":false,\"dot\":\"\","
               "\"arg\":\"\",\"page\":1,\"line\":1,\"question\":1,\"volume\":0,\"formatState\":0,\"lineFlags\":129,"
@@ -113,9 +111,10 @@ TEST(ToolPages, ExactOutputs) {
     EXPECT_EQ(Tool({"pages", "23,4,7 11-15;32-40"}),
               std::vector<std::string>{R"({"entries":[[4,4],[7,7],[11,15],[23,23],[32,40]],"messages":[]})"});
     EXPECT_EQ(Tool({"pages", "--all"}), std::vector<std::string>{R"({"entries":[[0,2147483647]],"messages":[]})"});
-    EXPECT_EQ(Tool({"pages", "40-32", "--program", "tessalin"}, 1),
-              std::vector<std::string>{
-                  R"({"refused":{"caption":"Quorvanta - Tessalin Error ","text":"End Page Number is less than Beg Page Number"}})"});
+    EXPECT_EQ(
+        Tool({"pages", "40-32", "--program", "tessalin"}, 1),
+        std::vector<std::string>{
+            R"({"refused":{"caption":"Quorvanta - Tessalin Error ","text":"End Page Number is less than Beg Page Number"}})"});
     EXPECT_EQ(Tool({"pages", ""}, 1),
               std::vector<std::string>{
                   R"({"refused":{"caption":"Quorvanta - Velmar Error","text":" No page numbers entered. "}})"});
@@ -123,7 +122,8 @@ TEST(ToolPages, ExactOutputs) {
     for (int i = 1; i <= 50; ++i) fifty += std::to_string(i) + " ";
     std::vector<std::string> out = Tool({"pages", fifty, "--program", "velmar"});
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_NE(out[0].find(R"("messages":[{"caption":"Quorvanta - Velmar Warning ","text":"Too many page selections"}])"),
+    EXPECT_NE(out[0].find(
+                  R"("messages":[{"caption":"Quorvanta - Velmar Warning ","text":"Too many page selections"}])"),
               std::string::npos);
     Tool({"pages", "1", "--program", "other"}, 2);
 }
@@ -132,7 +132,9 @@ TEST(ToolVolumes, ExactOutput) {
     qvtest::TempDir dir;
     // NOLINTBEGIN(bugprone-suspicious-missing-comma): the last literal is split to end the \x0B escape
     std::string path = dir.Write("job.txt", qvtest::CrLf({".TS 12", "v1 p1", ".PA", "v1 p2", ".PA", "v1 p3", ".LP 9",
-                                                          ".PA", ".PN 1", "v2 p1", ".PA", "v2 \x0B" "p2\x0B"}));
+                                                          ".PA", ".PN 1", "v2 p1", ".PA",
+                                                          "v2 \x0B"
+                                                          "p2\x0B"}));
     // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_EQ(Tool({"volumes", path}),
               std::vector<std::string>{

@@ -40,7 +40,8 @@ std::vector<Expect> ReadPlain(const std::string& path, uint8_t options, uint8_t 
     r.options2 = options2;
     std::vector<Expect> out;
     EXPECT_TRUE(qv::OpenTranscript(r)) << path;
-    while (qv::ReadTranscriptLine(r)) out.push_back({r.currentLine, r.softReturn, r.previousSoftReturn, r.companionLine});
+    while (qv::ReadTranscriptLine(r))
+        out.push_back({r.currentLine, r.softReturn, r.previousSoftReturn, r.companionLine});
     EXPECT_EQ(r.atEnd, 1);
     // Further reads stay at the end.
     EXPECT_FALSE(qv::ReadTranscriptLine(r));
@@ -74,33 +75,55 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"soft return", "a.txt", "AB\x8D\nCD\r\n", 0, 0, {{"AB", 1, 0}, {"CD", 0, 1}}},
         ReaderCase{"bare LF is a blank", "a.txt", "A\nB\r\n", 0, 0, {{"A B"}}},
         ReaderCase{"LF at a line start", "a.txt", "AB\r\n\nCD\r\n", 0, 0, {{"AB"}, {" CD"}}},
+        // clang-format off
         ReaderCase{"high-bit LF ends a line", "a.txt", "AB\r\x8A" "CD\x8D\x8A", 0, 0, {{"AB"}, {"CD", 1, 0}}},
         ReaderCase{"leading EOF marks skipped", "a.txt", "\x1A\x1A" "AB\r\n", 0, 0, {{"AB"}}},
         ReaderCase{"EOF mark ends a line, dropping the byte before", "a.txt", "AB\x1A" "CD\r\n", 0, 0, {{"A"}, {"CD"}}},
+        // clang-format on
         ReaderCase{"last line without terminator", "a.txt", "AB\r\nCD", 0, 0, {{"AB"}}},
-        ReaderCase{"300 characters kept to 254", "a.txt", k300 + "\r\nnext\r\n", 0, 0,
-                   {{std::string(254, 'x')}, {"next"}}},
-        ReaderCase{"paired file", "job.TRN", "t1\r\nc1\r\nt2\r\nc2\r\n", qv::OPT_UPPER, 0,
+        ReaderCase{
+            "300 characters kept to 254", "a.txt", k300 + "\r\nnext\r\n", 0, 0, {{std::string(254, 'x')}, {"next"}}},
+        ReaderCase{"paired file",
+                   "job.TRN",
+                   "t1\r\nc1\r\nt2\r\nc2\r\n",
+                   qv::OPT_UPPER,
+                   0,
                    {{"T1", 0, 0, "c1"}, {"T2", 0, 0, "c2"}}},
         ReaderCase{"paired, lower-case extension", "job.trn", "t1\r\nc1\r\n", 0, 0, {{"t1", 0, 0, "c1"}}},
         ReaderCase{"paired file ends without companion", "job.WRK", "t1\r\nc1\r\nt2\r\n", 0, 0, {{"t1", 0, 0, "c1"}}},
         ReaderCase{"not paired after .bak", "job.trn.bak", "t1\r\nc1\r\n", 0, 0, {{"t1"}, {"c1"}}},
-        ReaderCase{"code tags", "a.txt", "a<x41>b\r\na<0065>b\r\na<x4\r\n", 0, qv::OPT2_DECODE_TAGS,
+        ReaderCase{"code tags",
+                   "a.txt",
+                   "a<x41>b\r\na<0065>b\r\na<x4\r\n",
+                   0,
+                   qv::OPT2_DECODE_TAGS,
                    {{"aAb"}, {"aAb"}, {"a<x4"}}},
         ReaderCase{"tags left alone without the option", "a.txt", "a<x41>b\r\n", 0, 0, {{"a<x41>b"}}},
-        ReaderCase{"tilde", "a.txt", "A~B\r\n.H1 ~Title\r\n.5~x\r\n", qv::OPT_TILDE_TO_BLANK, 0,
+        ReaderCase{"tilde",
+                   "a.txt",
+                   "A~B\r\n.H1 ~Title\r\n.5~x\r\n",
+                   qv::OPT_TILDE_TO_BLANK,
+                   0,
                    {{"A B"}, {".H1 ~Title"}, {".5 x"}}},
-        ReaderCase{"trim keeps one blank", "a.txt", " \r\nab  \r\n  \r\n", qv::OPT_TRIM_TRAILING, 0,
-                   {{" "}, {"ab"}, {" "}}},
+        ReaderCase{
+            "trim keeps one blank", "a.txt", " \r\nab  \r\n  \r\n", qv::OPT_TRIM_TRAILING, 0, {{" "}, {"ab"}, {" "}}},
         ReaderCase{"strip high bit", "a.txt", "\xC1\xE2\r\n", qv::OPT_STRIP_HIGH_BIT, 0, {{"Ab"}}},
         // 0x80 (the euro sign) strips to NUL: the byte is dropped, the line goes on.
-        ReaderCase{"a byte that strips to NUL is dropped", "a.txt", "Price in \x80uro 3rd item\r\n\x80\x80x\r\n",
-                   qv::OPT_STRIP_HIGH_BIT | qv::OPT_TILDE_TO_BLANK | qv::OPT_TRIM_TRAILING, qv::OPT2_DECODE_TAGS,
+        ReaderCase{"a byte that strips to NUL is dropped",
+                   "a.txt",
+                   "Price in \x80uro 3rd item\r\n\x80\x80x\r\n",
+                   qv::OPT_STRIP_HIGH_BIT | qv::OPT_TILDE_TO_BLANK | qv::OPT_TRIM_TRAILING,
+                   qv::OPT2_DECODE_TAGS,
                    {{"Price in uro 3rd item"}, {"x"}}},
-        ReaderCase{"a dropped byte before trailing blanks", "a.txt", "a~\x80 \x80\r\n",
-                   qv::OPT_STRIP_HIGH_BIT | qv::OPT_TILDE_TO_BLANK | qv::OPT_TRIM_TRAILING | qv::OPT_UPPER, 0,
+        ReaderCase{"a dropped byte before trailing blanks",
+                   "a.txt",
+                   "a~\x80 \x80\r\n",
+                   qv::OPT_STRIP_HIGH_BIT | qv::OPT_TILDE_TO_BLANK | qv::OPT_TRIM_TRAILING | qv::OPT_UPPER,
+                   0,
                    {{"A"}}},
+        // clang-format off
         ReaderCase{"remove controls keeps high bytes", "a.txt", "a\x02" "b\x13\xE9\r\n", qv::OPT_REMOVE_CONTROLS, 0,
+                   // clang-format on
                    {{"ab\xE9"}}},
         ReaderCase{"upper wins over lower", "a.txt", "aB\xe9\r\n", qv::OPT_UPPER | qv::OPT_LOWER, 0, {{"AB\xe9"}}},
         ReaderCase{"lower", "a.txt", "aB1\r\n", qv::OPT_LOWER, 0, {{"ab1"}}},
@@ -111,9 +134,9 @@ TEST(ReaderNames, PairedByExtension) {
     struct {
         const char* name;
         bool paired;
-    } cases[] = {{"x.trn", true},  {"/d/JOB.WRK", true}, {"a.BCK", true},     {"a.bk2", true},
-                 {"a.Tmp", true},  {"a.stm", true},      {"a.PTM", true},     {"x.trn.bak", false},
-                 {".TRN", false},  {"a.txt", false},     {"a.prn", false},    {"ab.wrkx", false}};
+    } cases[] = {{"x.trn", true}, {"/d/JOB.WRK", true}, {"a.BCK", true},  {"a.bk2", true},
+                 {"a.Tmp", true}, {"a.stm", true},      {"a.PTM", true},  {"x.trn.bak", false},
+                 {".TRN", false}, {"a.txt", false},     {"a.prn", false}, {"ab.wrkx", false}};
     for (const auto& c : cases) EXPECT_EQ(qv::IsPairedTranscriptName(c.name), c.paired) << c.name;
 }
 
@@ -302,9 +325,8 @@ TEST(ReporterCode, FoundInTheFirstKilobyte) {
 
 TEST(ReporterCode, ACodeThatIsAPathIsNoReporterCode) {
     qvtest::TempDir dir;
-    for (const std::string& written :
-         {std::string("../other/X"), std::string("/some/where/X"), std::string("sub/X"), std::string("..\\X"),
-          std::string("RJ\x7F")}) {
+    for (const std::string& written : {std::string("../other/X"), std::string("/some/where/X"), std::string("sub/X"),
+                                       std::string("..\\X"), std::string("RJ\x7F")}) {
         std::string path = dir.Write("job.WRK", ". RC=" + written + "\r\ntext\r\n");
         std::string code = "left over";
         EXPECT_FALSE(qv::ReadReporterCode(path, code)) << written;
@@ -313,4 +335,3 @@ TEST(ReporterCode, ACodeThatIsAPathIsNoReporterCode) {
 }
 
 }  // namespace
-

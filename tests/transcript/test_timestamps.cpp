@@ -84,10 +84,11 @@ TEST(TimeStamps, CondensedPrintingRule) {
                                                     {"d3", ""}}));
     std::vector<std::pair<std::string, bool>> got;
     for (const Line& l : ReadStamps(path, info)) got.push_back({l.text, l.prints});
-    std::vector<std::pair<std::string, bool>> want = {
-        {".TI", false}, {"title", false}, {".TI OFF", false}, {".PA", false}, {"a", true},
-        {".TS OFF", false}, {"b", false}, {".TS ON", false}, {"c", true}, {".DS OFF", false},
-        {"d1", true}, {"d2", false}, {"d3", false}};
+    std::vector<std::pair<std::string, bool>> want = {{".TI", false},     {"title", false},  {".TI OFF", false},
+                                                      {".PA", false},     {"a", true},       {".TS OFF", false},
+                                                      {"b", false},       {".TS ON", false}, {"c", true},
+                                                      {".DS OFF", false}, {"d1", true},      {"d2", false},
+                                                      {"d3", false}};
     EXPECT_EQ(got, want);
 }
 

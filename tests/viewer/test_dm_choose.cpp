@@ -4,9 +4,9 @@
 #include "common/files.h"
 #include "common/ui.h"
 #include "tests/support/dictmaint_fixtures.h"
-#include "viewer/choosejobdict.h"
 #include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
+#include "viewer/choosejobdict.h"
 
 using notestest::Entry;
 using notestest::Outline;
@@ -20,7 +20,8 @@ std::string JobFile(std::vector<qv::DictEntry> entries, std::initializer_list<st
     for (const auto& [slot, name] : slots) h.setAttorney(slot, name);
     h.setWitness(witness);
     auto disk = qv::JobHeaderDiskImage(h);
-    return notestest::DictImage(std::move(entries), std::string(reinterpret_cast<const char*>(disk.data()), disk.size()));
+    return notestest::DictImage(std::move(entries),
+                                std::string(reinterpret_cast<const char*>(disk.data()), disk.size()));
 }
 
 struct ChooseFixture {
@@ -67,8 +68,9 @@ TEST(ChooseJobDictionary, AppendKeepsTheJobsOwnEntriesAndLetsLaterFilesWin) {
     std::string x = f.dir.Write("other/X.JOB", JobFile({Entry(Outline({"PW"}), "x b"), Entry(Outline({"KR"}), "x c"),
                                                         Entry(Outline({"TK"}), "")},
                                                        {{0, "MR. X0"}, {1, "MS. X1"}}));
-    std::string y = f.dir.Write("other/Y.JOB", JobFile({Entry(Outline({"KR"}), "y <0233>"), Entry(Outline({"E"}), "y e")},
-                                                       {{1, "MS. Y1"}, {2, "MR. Y2"}, {13, "LAST SLOT"}}));
+    std::string y =
+        f.dir.Write("other/Y.JOB", JobFile({Entry(Outline({"KR"}), "y <0233>"), Entry(Outline({"E"}), "y e")},
+                                           {{1, "MS. Y1"}, {2, "MR. Y2"}, {13, "LAST SLOT"}}));
     qv::ChooseJobDictionaryDialog d;
     d.Init(f.state, f.ui);
     // Something the database held before is dropped.

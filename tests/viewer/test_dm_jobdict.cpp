@@ -8,14 +8,14 @@
 #include "common/files.h"
 #include "common/settings.h"
 #include "common/ui.h"
-#include "tests/support/dictmaint_fixtures.h"
 #include "dictionaries/addstrokes.h"
 #include "dictionaries/batchupdate.h"
+#include "tests/support/dictmaint_fixtures.h"
+#include "tests/support/notesfixtures.h"
+#include "tests/support/testsupport.h"
 #include "viewer/jobdictdialog.h"
 #include "viewer/lookuptemplates.h"
 #include "viewer/spellcheck.h"
-#include "tests/support/notesfixtures.h"
-#include "tests/support/testsupport.h"
 
 using notestest::Entry;
 using notestest::Outline;
@@ -38,11 +38,11 @@ TEST(AddStrokes, TakesTheRecordsEndingAtTheCaretLeavingDeletedOnesOut) {
         std::vector<const char*> strokes;
     };
     const Case cases[] = {
-        {1, 3, false, {}},                      // only one record precedes the caret
+        {1, 3, false, {}},  // only one record precedes the caret
         {1, 2, true, {"KAT", "TKOG"}},
         {0, 1, true, {"KAT"}},
         {3, 4, true, {"KAT", "TKOG", "TPEURB"}},  // four records, one deleted
-        {2, 1, false, {}},                      // the only record taken is deleted
+        {2, 1, false, {}},                        // the only record taken is deleted
         {4, 9, false, {}},
         {4, 0, false, {}},
         {5, 1, false, {}},
@@ -75,9 +75,10 @@ struct JobFixture {
     qv::JobDictionaryState state;
 
     JobFixture() {
-        personal.fileName = dir.Write(
-            "RJONES.PER", notestest::DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"KAT", "HROG"}), "catalog"),
-                                                Entry(Outline({"S"}), "is"), Entry(Outline({"TKOG"}), "dog")}));
+        personal.fileName =
+            dir.Write("RJONES.PER",
+                      notestest::DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"KAT", "HROG"}), "catalog"),
+                                            Entry(Outline({"S"}), "is"), Entry(Outline({"TKOG"}), "dog")}));
         qv::LoadBlockDictionary(personal, ui);
         state.directory = dir.path();
         state.jobName = "SMITH";
@@ -234,7 +235,9 @@ TEST(JobDictDialog, EditingTheTranslation) {
     EXPECT_EQ(d.translation, "the <ul> <ul>cat");
     EXPECT_EQ(d.selectionStart, 13u);
     ASSERT_TRUE(d.RunPrtAttrsCommand(40117));
-    EXPECT_EQ(d.translation, "the <ul> <ul>\xE1" "cat");
+    EXPECT_EQ(d.translation,
+              "the <ul> <ul>\xE1"
+              "cat");
     EXPECT_FALSE(d.RunPrtAttrsCommand(40056));  // Definition inserts nothing itself
     EXPECT_FALSE(d.RunPrtAttrsCommand(12345));
 
@@ -284,15 +287,19 @@ TEST(LookupTemplates, TheTextGoesInUrlEncodedAndTheResultIsOpenedDirectly) {
     EXPECT_FALSE(qv::RunLookup(settings, qv::LookupKind::Drug, "aspirin", ui, open));
     EXPECT_TRUE(ui.shown.empty());
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "https://search.example/?q=caf%C3%A9%20au%20lait%20%26%20%27more%27%3B%20%24%28rm%20-rf%29&x=1");
+    EXPECT_EQ(opened[0],
+              "https://search.example/?q=caf%C3%A9%20au%20lait%20%26%20%27more%27%3B%20%24%28rm%20-rf%29&x=1");
     EXPECT_EQ(opened[1], "https://med.example/a%2Fb/a%2Fb");
 }
 
 // ---- Spell-check lists ----
 
 std::vector<std::string> ListWords() {
-    std::vector<std::string> words = {"a", "aardvark", "receive", "recent", "reception", "ramble", "xylophone",
-                                      "zebra", "zygote", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"};
+    std::vector<std::string> words = {"a",         "aardvark",
+                                      "receive",   "recent",
+                                      "reception", "ramble",
+                                      "xylophone", "zebra",
+                                      "zygote",    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"};
     const char* syllables[] = {"ba", "ce", "di", "lo", "mu", "pa", "re", "sto", "ve", "wi"};
     for (char c = 'a'; c <= 'z'; c += 2)
         for (const char* s1 : syllables)
@@ -309,7 +316,8 @@ TEST(SpellCheck, EveryWordOfTheListIsFoundAndSelectedWhereverItLies) {
     // The list has words running across block boundaries.
     int across = 0;
     for (size_t b = 256; b < image.size(); b += 128)
-        if (std::isalpha(static_cast<unsigned char>(image[b - 1])) && std::isalpha(static_cast<unsigned char>(image[b])))
+        if (std::isalpha(static_cast<unsigned char>(image[b - 1])) &&
+            std::isalpha(static_cast<unsigned char>(image[b])))
             ++across;
     ASSERT_GT(across, 5);
     ASSERT_GT(image.size(), 128u * 20);

@@ -10,7 +10,9 @@ using namespace qv::viewer;
 
 namespace {
 
-KeyPress C(char c, bool ctrl = false, bool shift = false, bool alt = false) { return KeyPress::Char(c, ctrl, shift, alt); }
+KeyPress C(char c, bool ctrl = false, bool shift = false, bool alt = false) {
+    return KeyPress::Char(c, ctrl, shift, alt);
+}
 KeyPress K(Key k, bool ctrl = false, bool shift = false) { return KeyPress::Of(k, ctrl, shift); }
 
 struct Case {
@@ -126,8 +128,11 @@ std::vector<KeyPress> PressesOf(const std::string& shown) {
     std::string rest = shown;
     for (bool more = true; more;) {
         more = false;
-        for (auto [word, flag] : {std::pair<const char*, bool*>{"Ctrl+", &ctrl}, {"Ctl+", &ctrl}, {"Shf+", &shift},
-                                  {"Shift+", &shift}, {"Alt+", &alt}}) {
+        for (auto [word, flag] : {std::pair<const char*, bool*>{"Ctrl+", &ctrl},
+                                  {"Ctl+", &ctrl},
+                                  {"Shf+", &shift},
+                                  {"Shift+", &shift},
+                                  {"Alt+", &alt}}) {
             if (rest.rfind(word, 0) == 0) {
                 rest.erase(0, std::string(word).size());
                 *flag = true;
@@ -135,7 +140,9 @@ std::vector<KeyPress> PressesOf(const std::string& shown) {
             }
         }
     }
-    const std::pair<const char*, Key> named[] = {{"Home", Key::Home}, {"End", Key::End}, {"F10", Key::F10},
+    const std::pair<const char*, Key> named[] = {{"Home", Key::Home},
+                                                 {"End", Key::End},
+                                                 {"F10", Key::F10},
                                                  {"F1", Key::F1}};
     for (auto [name, key] : named)
         if (rest == name) return {KeyPress::Of(key, ctrl, shift, alt)};

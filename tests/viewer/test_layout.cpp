@@ -109,9 +109,9 @@ TEST(Commands, TablesMatchTheShell) {
 }  // namespace
 
 #include "common/settings.h"
+#include "notesexport/notesprint.h"
 #include "viewer/choosejobdict.h"
 #include "viewer/jobdictdialog.h"
-#include "notesexport/notesprint.h"
 
 namespace {
 

@@ -13,7 +13,8 @@ using viewertest::ViewerFixture;
 
 int64_t NoteRecords(const std::string& path) {
     int64_t size = qv::FileSize(path);
-    return size < 0 ? -1 : (size - static_cast<int64_t>(qv::kNoteHeaderSize)) / static_cast<int64_t>(qv::kNoteRecordSize);
+    return size < 0 ? -1
+                    : (size - static_cast<int64_t>(qv::kNoteHeaderSize)) / static_cast<int64_t>(qv::kNoteRecordSize);
 }
 
 // Marks records 0 to 3 of a ten-stroke job.
@@ -172,8 +173,8 @@ TEST(NotesPrint, AnUnwritablePdfFolderBringsTheDialogBack) {
     EXPECT_EQ(seen[1].columns, "3");
     ASSERT_GT(f.ui.shown.size(), before);
     EXPECT_EQ(f.ui.shown[before].caption, "Quorvanta - PDF Error");
-    EXPECT_EQ(f.ui.shown[before].text, "The PDF file " + f.dir / "missing/NOTES.PDF" +
-                                           " could not be written:\nNo such file or directory.");
+    EXPECT_EQ(f.ui.shown[before].text,
+              "The PDF file " + f.dir / "missing/NOTES.PDF" + " could not be written:\nNo such file or directory.");
     EXPECT_EQ(qvtest::ReadFile(f.dir / "NOTES.PDF").substr(0, 5), "%PDF-");
 }
 

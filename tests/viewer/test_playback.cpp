@@ -6,15 +6,17 @@
 #include "common/files.h"
 #include "common/suitesettings.h"
 #include "common/ui.h"
+#include "tests/viewer/viewerfixture.h"
 #include "viewer/keys.h"
 #include "viewer/playback.h"
-#include "tests/viewer/viewerfixture.h"
 
 using namespace qv::viewer;
 
 namespace {
 
-KeyPress C(char c, bool ctrl = false, bool shift = false, bool alt = false) { return KeyPress::Char(c, ctrl, shift, alt); }
+KeyPress C(char c, bool ctrl = false, bool shift = false, bool alt = false) {
+    return KeyPress::Char(c, ctrl, shift, alt);
+}
 KeyPress K(Key k, bool ctrl = false, bool shift = false, bool alt = false) { return KeyPress::Of(k, ctrl, shift, alt); }
 
 std::optional<int> Press(KeyMap& map, const KeyPress& k, bool* consumed = nullptr) { return map.Press(k, consumed); }
@@ -87,13 +89,15 @@ TEST(PlaybackKeys, KeyTextsReadBack) {
     }
     EXPECT_EQ(KeyText(*ParseKey("shift+ctrl+p")), "Ctrl+Shift+P");
     EXPECT_EQ(KeyText(*ParseKey("Escape")), "Esc");
-    for (const char* bad : {"", "Ctrl+", "Hyper+A", "F25", "F0", "Ctrl+Nothing", "F+1"}) EXPECT_FALSE(ParseKey(bad)) << bad;
+    for (const char* bad : {"", "Ctrl+", "Hyper+A", "F25", "F0", "Ctrl+Nothing", "F+1"})
+        EXPECT_FALSE(ParseKey(bad)) << bad;
 }
 
 TEST(PlaybackSettings, StoredUnderAudioKeysAndReadBackWithDefaultsForBadValues) {
     qv::SuiteSettings file;
-    file.Parse("# mine\npdf.copy = yes\naudio.speed_tenths = 7\naudio.skip_seconds = 500\naudio.key.back = F14\n"
-               "audio.key.forward = Nonsense\n");
+    file.Parse(
+        "# mine\npdf.copy = yes\naudio.speed_tenths = 7\naudio.skip_seconds = 500\naudio.key.back = F14\n"
+        "audio.key.forward = Nonsense\n");
     PlaybackSettings s;
     s.Load(file);
     EXPECT_EQ(s.speedTenths, 7);
@@ -165,8 +169,13 @@ TEST(PlaybackOptions, OkRefusesCollisionsAndBadNumbers) {
 }
 
 TEST(SyncOffsetModel, WholeMillisecondsWithinAnHour) {
-    for (auto [text, ok, value] : {std::tuple{"250", true, 250}, {" -1200 ", true, -1200}, {"3600000", true, 3600000},
-                                   {"3600001", false, 0}, {"1.5", false, 0}, {"", false, 0}, {"-", false, 0}}) {
+    for (auto [text, ok, value] : {std::tuple{"250", true, 250},
+                                   {" -1200 ", true, -1200},
+                                   {"3600000", true, 3600000},
+                                   {"3600001", false, 0},
+                                   {"1.5", false, 0},
+                                   {"", false, 0},
+                                   {"-", false, 0}}) {
         SyncOffsetModel m;
         m.milliseconds = text;
         qv::ScriptedUserInterface ui;

@@ -19,7 +19,7 @@ namespace {
 //            9 TPHRAG, 10 -T, 11 KAT (the last stroke).
 // Translated: cat, the, dog, cattle (3-4), (cat), the cat., JOB BRK, [STPH-], FLAG, the, cat.
 std::vector<qv::StenoStroke> SearchNotes() {
-    return {St("KAT"), St("-T"),      St("TKOG"), St("KAT"), St("-L"), St("PAR"),
+    return {St("KAT"),   St("-T"),      St("TKOG"), St("KAT"),    St("-L"), St("PAR"),
             St("TK-PL"), St("SKWRO*B"), St("STPH"), St("TPHRAG"), St("-T"), St("KAT")};
 }
 
@@ -27,7 +27,7 @@ struct SearchCase {
     const char* name;
     int caret;
     std::function<void(ViewerFixture&)> run;
-    int expectCaret;              // -1: the caret stays
+    int expectCaret;                // -1: the caret stays
     const char* message = nullptr;  // text shown, or none
 };
 
@@ -66,12 +66,15 @@ TEST(Search, EveryCommandWithItsMessages) {
         {"English passes over untranslates", 0, [](auto& f) { English(f, "stph", false, false); }, -1,
          kNoMoreWordsText},
         {"Steno outline", 0, [](auto& f) { Steno(f, {"KAT"}); }, 3},
-        {"Steno outline of two strokes", 0, [](auto& f) { Steno(f, {"KAT", "-L"}); }, 3},
+        {"Steno outline of two strokes", 0,
+         [](auto& f) {
+             Steno(f, {"KAT", "-L"});
+         },
+         3},
         {"Steno outline not before the last stroke", 3, [](auto& f) { Steno(f, {"KAT"}); }, -1, kNoMoreStrokesText},
         {"Job break", 0, [](auto& f) { f.Key('j', true); }, 7},
         {"No more job breaks", 7, [](auto& f) { f.Key('j', true); }, -1, kNoMoreJobBreaksText},
-        {"Breaks without a gap or break stroke", 0, [](auto& f) { f.v().Run(kCmdNextBreak); }, -1,
-         kNoMoreBreaksText},
+        {"Breaks without a gap or break stroke", 0, [](auto& f) { f.v().Run(kCmdNextBreak); }, -1, kNoMoreBreaksText},
         {"Home: flags and untranslates", 0, [](auto& f) { Home(f, 1, 1, 0); }, 8},
         {"Home: a flag right after the caret is passed over", 8, [](auto& f) { Home(f, 1, 1, 0); }, -1,
          kNoMoreHomeStopsText},
@@ -94,7 +97,8 @@ TEST(Search, EveryCommandWithItsMessages) {
             ASSERT_EQ(f.ui.shown.size(), before + 1) << c.name;
             EXPECT_EQ(f.ui.shown.back().text, c.message) << c.name;
         } else {
-            EXPECT_EQ(f.ui.shown.size(), before) << c.name << ": " << (f.ui.shown.empty() ? "" : f.ui.shown.back().text);
+            EXPECT_EQ(f.ui.shown.size(), before)
+                << c.name << ": " << (f.ui.shown.empty() ? "" : f.ui.shown.back().text);
         }
     }
 }
@@ -234,16 +238,11 @@ TEST(EnglishMatches, WholeWordRules) {
         const char* pattern;
         bool matchCase, whole, expected;
     } cases[] = {
-        {"the cat.", "cat", false, true, true},
-        {"(cat)", "cat", false, true, true},
-        {"cattle", "cat", false, true, false},
-        {"cattle", "cat", false, false, true},
-        {"\"cat\" said", "cat", false, true, true},
-        {"bobcat", "cat", false, true, false},
-        {"cattle and cat", "cat", false, true, true},
-        {"Cat", "cat", false, false, true},
-        {"Cat", "cat", true, false, false},
-        {"", "cat", false, false, false},
+        {"the cat.", "cat", false, true, true},       {"(cat)", "cat", false, true, true},
+        {"cattle", "cat", false, true, false},        {"cattle", "cat", false, false, true},
+        {"\"cat\" said", "cat", false, true, true},   {"bobcat", "cat", false, true, false},
+        {"cattle and cat", "cat", false, true, true}, {"Cat", "cat", false, false, true},
+        {"Cat", "cat", true, false, false},           {"", "cat", false, false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EnglishMatches(c.text, c.pattern, c.matchCase, c.whole), c.expected) << c.text << " / " << c.pattern;
@@ -289,7 +288,8 @@ TEST(EnglishSearch, SameResultAsTranslatingEverything) {
         qv::NoteRecord rec;
         rec.stroke = St(keys[rng() % 8]);
         int roll = static_cast<int>(rng() % 100);
-        if (roll < 4) rec.flags |= qv::kNoteDeleted;
+        if (roll < 4)
+            rec.flags |= qv::kNoteDeleted;
         else if (roll < 6) {
             rec.stroke = qv::StenoStroke::Of(0x80, 0, 0);
             rec.flags |= qv::kNoteMarked;

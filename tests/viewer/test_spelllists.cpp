@@ -11,12 +11,12 @@
 #include "common/files.h"
 #include "common/settings.h"
 #include "common/ui.h"
+#include "reference/wordnet.h"
 #include "tests/support/dictmaint_fixtures.h"
+#include "tests/support/provided.h"
+#include "tests/support/testsupport.h"
 #include "viewer/lookuptemplates.h"
 #include "viewer/spellcheck.h"
-#include "reference/wordnet.h"
-#include "tests/support/testsupport.h"
-#include "tests/support/provided.h"
 
 namespace {
 
@@ -95,10 +95,20 @@ TEST(SpellListWriter, KeepsOnlyWordsTheDialogCanFind) {
         bool kept;
     };
     const Case cases[] = {
-        {"tort", true},        {"Aaron", true},     {"o'clock", true},  {"well-being", true},
-        {"\xE9" "clair", false},  // a first letter outside a to z has no index entry
-        {"caf\xE9", true},     {"Aaron's", false},  {"3rd", false},     {"two words", false},
-        {"", false},           {"x\ny", false},     {"U.S.", false},
+        {"tort", true},
+        {"Aaron", true},
+        {"o'clock", true},
+        {"well-being", true},
+        {"\xE9"
+         "clair",
+         false},  // a first letter outside a to z has no index entry
+        {"caf\xE9", true},
+        {"Aaron's", false},
+        {"3rd", false},
+        {"two words", false},
+        {"", false},
+        {"x\ny", false},
+        {"U.S.", false},
     };
     for (const auto& c : cases) EXPECT_EQ(qv::IsSpellListWord(c.word), c.kept) << c.word;
 }
@@ -208,7 +218,8 @@ TEST(Lookup, TheBrowserIsStartedWithoutAShell) {
     args = qvtest::ReadFile(record);
     std::string encodedMarker;
     for (char c : marker) encodedMarker += c == '/' ? std::string("%2F") : std::string(1, c);
-    EXPECT_EQ(args, "1\nhttps://drug.example/find?name=a%20b%3Btouch%20" + encodedMarker + "%20%60id%60%20%24%28id%29\n");
+    EXPECT_EQ(args,
+              "1\nhttps://drug.example/find?name=a%20b%3Btouch%20" + encodedMarker + "%20%60id%60%20%24%28id%29\n");
     EXPECT_FALSE(qv::FileExists(marker));
 }
 
@@ -225,8 +236,8 @@ void WriteWordNet(const std::string& dir, const std::vector<std::string>& lemmas
         char offset[16];
         std::snprintf(offset, sizeof offset, "%08zu", data.size());
         std::string synonym = lemma + "_too";
-        data += std::string(offset) + " 05 n 02 " + lemma + " 0 " + synonym + " 0 001 @ 00000000 n 0000 | the meaning of " +
-                lemma + "; \"an example\"  \n";
+        data += std::string(offset) + " 05 n 02 " + lemma + " 0 " + synonym +
+                " 0 001 @ 00000000 n 0000 | the meaning of " + lemma + "; \"an example\"  \n";
         index += lemma + " n 1 1 @ 1 0 " + offset + "  \n";
     }
     qvtest::WriteFile(dir + "/data.noun", data);
@@ -252,7 +263,8 @@ TEST(WordNet, BinarySearchFindsEveryIndexLine) {
         EXPECT_EQ(senses[0].partOfSpeech, "noun");
     }
     EXPECT_EQ(wn.Senses("Law of Nature").size(), 1u);
-    for (const char* absent : {"", "  ", "abness", "zzzz", "a", "This", "mbnes"}) EXPECT_TRUE(wn.Senses(absent).empty()) << absent;
+    for (const char* absent : {"", "  ", "abness", "zzzz", "a", "This", "mbnes"})
+        EXPECT_TRUE(wn.Senses(absent).empty()) << absent;
     EXPECT_FALSE(qv::WordNet(dir / "none").Available());
 }
 
@@ -271,18 +283,17 @@ TEST(WordNet, ParsesSynsetLines) {
 // wrap the position of the first offset. Each is refused, never read past the line.
 TEST(WordNet, CountsTheLineCannotHoldAreRefused) {
     qv::WordSense s;
-    for (const char* line : {"00000407 05 n -2 witness 0 witness_too 0 | meaning",
-                             "00000407 05 n 8000000000000000 witness 0 | meaning",
-                             "00000407 05 n ffffffffffffffff witness 0 witness_too 0 | meaning",
-                             "00000407 05 n 03 witness 0 witness_too 0 | meaning"})
+    for (const char* line :
+         {"00000407 05 n -2 witness 0 witness_too 0 | meaning", "00000407 05 n 8000000000000000 witness 0 | meaning",
+          "00000407 05 n ffffffffffffffff witness 0 witness_too 0 | meaning",
+          "00000407 05 n 03 witness 0 witness_too 0 | meaning"})
         EXPECT_FALSE(qv::ParseWordNetSynset(line, s)) << line;
 
     qvtest::TempDir dir;
     std::string data = "00000000 05 n 01 witness 0 000 | one who sees\n";
     qvtest::WriteFile(dir / "data.noun", data);
     for (const char* index : {"witness n 1 18446744073709551614 @ 1 0 00000000\n",
-                              "witness n 18446744073709551615 1 @ 1 0 00000000\n",
-                              "witness n -1 1 @ 1 0 00000000\n"}) {
+                              "witness n 18446744073709551615 1 @ 1 0 00000000\n", "witness n -1 1 @ 1 0 00000000\n"}) {
         qvtest::WriteFile(dir / "index.noun", index);
         EXPECT_TRUE(qv::WordNet(dir.path()).Senses("witness").empty()) << index;
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/bytes.h"
-#include "viewer/stenoentry.h"
 #include "tests/support/notesfixtures.h"
 #include "tests/support/testsupport.h"
+#include "viewer/stenoentry.h"
 
 using notestest::St;
 using qv::EntryKey;
@@ -31,27 +31,24 @@ struct TypingCase {
 
 TEST(StenoEntry, TypingPlacesKeysInStenoOrder) {
     const TypingCase cases[] = {
-        {"1", {St("#S")}},                 // number mode, "1" at column 2
-        {"1S", {St("#S-S")}},              // then S is the right-hand S
-        {"S1", {St("#S")}},                // S then 1: one key shown as 1
-        {"TS", {St("T-S")}},               // right S after left T
-        {"-T", {St("-T")}},                // hyphen reaches the right-hand T
-        {"F", {St("TP")}},                 // shortcut TP
-        {"J", {St("SKWR")}},               // shortcut SKWR
-        {"AJ", {St("A-PBLG")}},            // after a vowel: right-hand J
-        {"kat", {St("KA-T")}},             // lower case is upper-cased
-        {"CAT", {St("KRA-T")}},            // C is KR
-        {"I", {St("EU")}},                 // right-hand shortcut before any key
-        {"X", {St("KP")}},                 // left-hand shortcut
-        {"AX", {St("A-BGS")}},             // right-hand shortcut; X itself has no key
-        {"TT", {St("T-T")}},               // a second T goes to the right hand
-        {"ST*", {St("ST*")}},
-        {"TS/A", {St("T-S"), St("A")}},
-        {"SA1", {St("#SA")}},              // no column for 1 after A: only the number bar comes down
-        {"#S", {St("#S")}},
-        {"Q", {St("KW")}},
-        {"z-", {St("-Z")}},
-        {"?", {}},                         // not a key: nothing happens
+        {"1", {St("#S")}},       // number mode, "1" at column 2
+        {"1S", {St("#S-S")}},    // then S is the right-hand S
+        {"S1", {St("#S")}},      // S then 1: one key shown as 1
+        {"TS", {St("T-S")}},     // right S after left T
+        {"-T", {St("-T")}},      // hyphen reaches the right-hand T
+        {"F", {St("TP")}},       // shortcut TP
+        {"J", {St("SKWR")}},     // shortcut SKWR
+        {"AJ", {St("A-PBLG")}},  // after a vowel: right-hand J
+        {"kat", {St("KA-T")}},   // lower case is upper-cased
+        {"CAT", {St("KRA-T")}},  // C is KR
+        {"I", {St("EU")}},       // right-hand shortcut before any key
+        {"X", {St("KP")}},       // left-hand shortcut
+        {"AX", {St("A-BGS")}},   // right-hand shortcut; X itself has no key
+        {"TT", {St("T-T")}},     // a second T goes to the right hand
+        {"ST*", {St("ST*")}},   {"TS/A", {St("T-S"), St("A")}},
+        {"SA1", {St("#SA")}},  // no column for 1 after A: only the number bar comes down
+        {"#S", {St("#S")}},     {"Q", {St("KW")}},
+        {"z-", {St("-Z")}},     {"?", {}},  // not a key: nothing happens
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

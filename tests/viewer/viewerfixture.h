@@ -27,7 +27,7 @@ using notestest::St;
 class ScriptedDialogs : public qv::viewer::ViewerDialogs {
 public:
     bool chooseJobDictOk = true;
-    std::vector<std::string> appendFiles;  // appended in the Choose Job Dictionary dialog
+    std::vector<std::string> appendFiles;                     // appended in the Choose Job Dictionary dialog
     std::optional<qv::viewer::PreferencesModel> preferences;  // OK with these values
     std::deque<qv::viewer::FindEnglishModel> findEnglish;     // OK with each in turn
     std::deque<std::optional<int>> gotoChoices;
@@ -136,16 +136,11 @@ public:
 // The personal dictionary of most tests.
 inline std::vector<qv::DictEntry> StandardPersonal() {
     return {
-        Entry(Outline({"KAT"}), "cat"),
-        Entry(Outline({"KAT", "-L"}), "cattle"),
-        Entry(Outline({"-T"}), "the"),
-        Entry(Outline({"TKOG"}), "dog"),
-        Entry(Outline({"PHRES"}), "please"),
-        Entry(Outline({"TPHRAG"}), "FLAG"),
-        Entry(Outline({"SKWRO*B"}), "JOB BRK"),
-        Entry(Outline({"PWRAEBG"}), "RT-BREAK"),
-        Entry(Outline({"PAR"}), "(cat)"),
-        Entry(Outline({"TK-PL"}), "the cat."),
+        Entry(Outline({"KAT"}), "cat"),         Entry(Outline({"KAT", "-L"}), "cattle"),
+        Entry(Outline({"-T"}), "the"),          Entry(Outline({"TKOG"}), "dog"),
+        Entry(Outline({"PHRES"}), "please"),    Entry(Outline({"TPHRAG"}), "FLAG"),
+        Entry(Outline({"SKWRO*B"}), "JOB BRK"), Entry(Outline({"PWRAEBG"}), "RT-BREAK"),
+        Entry(Outline({"PAR"}), "(cat)"),       Entry(Outline({"TK-PL"}), "the cat."),
     };
 }
 

@@ -137,8 +137,12 @@ TEST_F(ToolIndex, Refusals) {
 // Lines are indexed as the print programs print them: no attribute byte inside a word,
 // and redacted passages masked unless --print-redacted.
 TEST_F(ToolIndex, WordsAsPrintedWithRedactionsMasked) {
-    std::string job = dir.Write("attrs.txt", CrLf({".ZZ RC=AB", "the Titanic\x09's bell rang re\x13" "ally",
-                                                    "vault in <re>Zurich<re> and \x0B" "Geneva\x0B", "Titanic's crew"}));
+    std::string job = dir.Write("attrs.txt", CrLf({".ZZ RC=AB",
+                                                   "the Titanic\x09's bell rang re\x13"
+                                                   "ally",
+                                                   "vault in <re>Zurich<re> and \x0B"
+                                                   "Geneva\x0B",
+                                                   "Titanic's crew"}));
     auto joined = [](const std::vector<std::string>& lines) {
         std::string all;
         for (const std::string& l : lines) all += l + "\n";

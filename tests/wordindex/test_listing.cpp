@@ -145,7 +145,7 @@ TEST(ListingLineBreaking, WrapsWhenWidthPlusAverageReachesTheColumn) {
     EXPECT_EQ(x, 40);
     EXPECT_FALSE(b.Place(19, 10, &x));  // 70 + 19 + 10 = 99
     EXPECT_EQ(x, 70);
-    EXPECT_TRUE(b.Place(1, 10, &x));    // 89 + 1 + 10 = 100 reaches the column
+    EXPECT_TRUE(b.Place(1, 10, &x));  // 89 + 1 + 10 = 100 reaches the column
     EXPECT_EQ(x, 0);
     EXPECT_EQ(b.offset(), 1);
 }
@@ -165,7 +165,7 @@ TEST_F(ListingTest, BreaksEntriesIntoColumnLines) {
         shown.push_back(s);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         "95[A]",                           // centred: (200 - 10) / 2
+                         "95[A]",  // centred: (200 - 10) / 2
                          "0[Ann ]40[-]50[ Vol. 1 -]140[ 1.1]",
                          "95[S]",
                          "0[Smith ]60[[4]]90[ Vol. 1 -]",  // " 4.5,": 180 + 50 + 5 >= 200

@@ -67,9 +67,10 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Lookup, WordIndexTest,
-                         ::testing::Values(WordIndexLookup::Tables, WordIndexLookup::ListWalk),
-                         [](const auto& param) { return param.param == WordIndexLookup::Tables ? "Tables" : "ListWalk"; });
+INSTANTIATE_TEST_SUITE_P(Lookup, WordIndexTest, ::testing::Values(WordIndexLookup::Tables, WordIndexLookup::ListWalk),
+                         [](const auto& param) {
+                             return param.param == WordIndexLookup::Tables ? "Tables" : "ListWalk";
+                         });
 
 TEST(WordIndexTokens, SplitsAtBlanksAndDropsOuterPunctuation) {
     struct Case {
@@ -82,9 +83,13 @@ TEST(WordIndexTokens, SplitsAtBlanksAndDropsOuterPunctuation) {
         {"  \"Yes,\" he said -- 3:15 p.m.", {"Yes", "he", "said", "3:15", "p.m"}},
         {"(a)(b) x--y --", {"a)(b", "x--y"}},
         // Accented letters are word characters; other high bytes are not.
+        // clang-format off
         {"\xC9" "cole caf\xE9 \xC7" "a", {"\xC9" "cole", "caf\xE9", "a"}},
+        // clang-format on
         // Attribute toggles around a word are punctuation to the index.
-        {"\x02" "Bold\x02 text", {"Bold", "text"}},
+        {"\x02"
+         "Bold\x02 text",
+         {"Bold", "text"}},
         // A token is cut to 30 characters; the rest of it is skipped.
         {forty + " end", {std::string(30, 'x'), "end"}},
         {forty + "." + forty + ", " + forty, {std::string(30, 'x'), std::string(30, 'x')}},
@@ -104,9 +109,13 @@ TEST(WordIndexTokens, NormalisesAndFlagsCapitals) {
         {"smith", "smith", 0x00},
         {"NASA", "nasa", 0x01 | 0x80 | 0x40 | 0x20 | 0x10},
         {"McDonald", "mcdonald", 0x80 | 0x20},
-        {"abcdefGh", "abcdefgh", 0x00},           // a capital at position 6 is not recorded
-        {"\xC9" "cole", "\xE9" "cole", 0x80},     // accented capital
-        {"$100", "$100", 0x01},                   // no letters: every letter is a capital
+        {"abcdefGh", "abcdefgh", 0x00},  // a capital at position 6 is not recorded
+        {"\xC9"
+         "cole",
+         "\xE9"
+         "cole",
+         0x80},                  // accented capital
+        {"$100", "$100", 0x01},  // no letters: every letter is a capital
         {"3D", "3d", 0x01 | 0x40},
     };
     for (const Case& c : cases) {
@@ -136,9 +145,11 @@ TEST_P(WordIndexTest, CapitalisesByEveryOccurrence) {
         {{"McDonald"}, "McDonald"},
         {{"McDonald", "MCDONALD"}, "McDonald"},
         {{"abcdefGhij"}, "abcdefghij"},
+        // clang-format off
         {{"\xC9" "COLE"}, "\xC9" "COLE"},
         {{"\xC9" "cole", "\xC9" "cole"}, "\xC9" "cole"},
         {{"\xC9" "cole", "\xE9" "cole"}, "\xE9" "cole"},
+        // clang-format on
         {{"OVERWHELMINGLY"}, "OVERWHELMINGLY"},
     };
     for (const Case& c : cases) {
@@ -210,8 +221,7 @@ TEST_P(WordIndexTest, SortsBucketsInByteOrder) {
     ix->IndexLine("zebra $5 email \xE9t\xE9 Apple 10 e-mail smith's 9 smith $10 'quoted' \xC0la 2nd", 0, 1, 1);
     ix->FinishWordIndex();
     EXPECT_EQ(AllWords(*ix), (std::vector<std::string>{"$10", "$5", "10", "2nd", "9", "Apple", "e-mail", "email",
-                                                        "quoted", "smith", "smith's", "zebra", "\xC0la",
-                                                        "\xE9t\xE9"}));
+                                                       "quoted", "smith", "smith's", "zebra", "\xC0la", "\xE9t\xE9"}));
     // Buckets hold their own words only.
     EXPECT_EQ(Bucket(*ix, 0).size(), 2u);
     EXPECT_EQ(Bucket(*ix, 2).size(), 1u);  // "10" under '1'
@@ -230,8 +240,8 @@ TEST_P(WordIndexTest, CountsEveryOccurrenceWithItsReference) {
     EXPECT_EQ(Bucket(*ix, WordIndex::BucketOf('c')),
               (std::vector<Word>{{"court", 4, {"2:14.7", "2:14.7", "2:14.7", "3:1.25"}}}));
     EXPECT_EQ(Bucket(*ix, WordIndex::BucketOf('a')), (std::vector<Word>{{"Adjourned", 1, {"2:15.1"}}}));
-    EXPECT_EQ(ix->wordsAdded(), 3u);        // court, the, adjourned
-    EXPECT_EQ(ix->extraReferences(), 3u);   // three more of "court"
+    EXPECT_EQ(ix->wordsAdded(), 3u);       // court, the, adjourned
+    EXPECT_EQ(ix->extraReferences(), 3u);  // three more of "court"
 }
 
 // A 45-letter word is indexed under its first 30 letters; its last 15 are no word.
@@ -262,9 +272,9 @@ TEST_P(WordIndexTest, DisabledOrFinishedIndexIgnoresLines) {
 // length + 33 free bytes; a later reference needs 15; a block is full past offset 99.
 TEST_P(WordIndexTest, RunsOutOfBlocksAtTheExactOccurrence) {
     auto ix = WithCommon("", {100, 2});
-    const std::vector<std::string> tokens = {"alpha", "alpha", "alpha",  // block 0: 20 -> 58 -> 73 -> 88
-                                             "alpha",                    // 88 + 15 > 99: block 1 from 1 -> 16
-                                             "bravo",                    // node 16, reference 39 -> 54
+    const std::vector<std::string> tokens = {"alpha", "alpha", "alpha",   // block 0: 20 -> 58 -> 73 -> 88
+                                             "alpha",                     // 88 + 15 > 99: block 1 from 1 -> 16
+                                             "bravo",                     // node 16, reference 39 -> 54
                                              "bravo", "bravo", "bravo"};  // 69, 84, 99
     int line = 1;
     for (const std::string& t : tokens) {
@@ -335,8 +345,10 @@ TEST_P(WordIndexTest, BothLookupsBuildTheSameIndex) {
     std::mt19937 rng(7);
     std::vector<std::string> vocab;
     // NOLINTBEGIN(bugprone-suspicious-missing-comma): the literal is split to end the \xC9 escape
+    // clang-format off
     const char* stems[] = {"court", "Smith", "NASA", "e-mail", "$100", "42", "caf\xE9", "\xC9" "cole", "McDonald",
                            "witness", "o'clock", "exhibit", "the", "and"};
+    // clang-format on
     // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const char* s : stems) vocab.emplace_back(s);
     for (int k = 0; k < 300; ++k) vocab.push_back("w" + std::to_string(k * 7919 % 1000));

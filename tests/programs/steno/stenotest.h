@@ -18,8 +18,8 @@
 #include "audio/soundoutput.h"
 #include "programs/steno/stenowindow.h"
 #include "tests/support/qttest.h"
-#include "tests/viewer/viewertestaccess.h"
 #include "tests/support/testsupport.h"
+#include "tests/viewer/viewertestaccess.h"
 
 namespace stenotest {
 

@@ -137,34 +137,39 @@ TEST(StenoAccess, EveryCaretMoveMakesTheCaretRowTheFocusedSelectedItem) {
         {"Page Down", [&] { job.Key(Qt::Key_PageDown); }},
         {"Up", [&] { job.Key(Qt::Key_Up); }},
         {"Page Up", [&] { job.Key(Qt::Key_PageUp); }},
-        {"Home stop", [&] {
+        {"Home stop",
+         [&] {
              // A stroke written with the mark key is a flag stop: the caret stops before it.
              job.notes().records[40].flags |= qv::kNoteMarked;
              job.Key(Qt::Key_Home);
              EXPECT_EQ(job.v().caret(), 39);
          }},
         {"Beginning of file", [&] { job.Key(Qt::Key_Home, Qt::ControlModifier); }},
-        {"Find Steno", [&] {
+        {"Find Steno",
+         [&] {
              job.Key(Qt::Key_F7);
              QTest::keyClicks(job.window->dialogs().findSteno()->entry(), "TKEL");
              QTest::keyClick(job.window->dialogs().findSteno()->entry(), Qt::Key_Return);
              QTest::keyClick(job.window->dialogs().findSteno()->entry(), Qt::Key_Return);
          }},
-        {"Find English", [&] {
+        {"Find English",
+         [&] {
              qvtest::WhenModal([](QWidget* w) {
                  w->findChild<QLineEdit*>("Pattern")->setText("carson");
                  static_cast<QDialog*>(w)->accept();
              });
              job.Key(Qt::Key_F, Qt::ControlModifier);
          }},
-        {"Go to the end of the file", [&] {
+        {"Go to the end of the file",
+         [&] {
              qvtest::WhenModal([](QWidget* w) {
                  w->findChild<QRadioButton*>("EndOfFile")->setChecked(true);
                  w->findChild<QPushButton*>("OK")->click();
              });
              job.Key(Qt::Key_F8);
          }},
-        {"Click on a row", [&] {
+        {"Click on a row",
+         [&] {
              const Layout& l = job.v().layout();
              QTest::mouseClick(job.pane(), Qt::LeftButton, Qt::NoModifier,
                                QPoint(l.xStroke + 2 * l.W, l.RowY(3) + l.H / 2));
@@ -365,8 +370,7 @@ TEST(StenoAccess, AResizeKeepsTheCaretOnItsStroke) {
     int caret = job.v().caret();
     job.Resize(700, 420);
     EXPECT_EQ(job.v().caret(), caret);
-    EXPECT_EQ(job.window->statusPart(2)->text(),
-              QString("  Fold: 1 of 3       Stroke: %1 of 67").arg(caret + 1));
+    EXPECT_EQ(job.window->statusPart(2)->text(), QString("  Fold: 1 of 3       Stroke: %1 of 67").arg(caret + 1));
 }
 
 // At 800 by 500 each of the four parts shows its whole text.

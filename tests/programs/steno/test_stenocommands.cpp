@@ -26,13 +26,13 @@
 #include "common/format.h"
 #include "common/json.h"
 #include "dictionaries/dictionary.h"
-#include "viewer/spellcheck.h"
 #include "programs/steno/stenowindow.h"
 #include "render/recording.h"
+#include "tests/support/provided.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
-#include "tests/support/provided.h"
 #include "tests/viewer/viewertestaccess.h"
+#include "viewer/spellcheck.h"
 
 using namespace qv::viewer;
 
@@ -168,8 +168,7 @@ TEST(JobDictWindow, OkStoresAndRemoveDeletes) {
     outline.strokes[1] = job.v().notes().records[65].stroke;
     ASSERT_TRUE(job.jobDatabase().Find(outline, found));
     EXPECT_EQ(found.text(), "2015");
-    EXPECT_EQ(qv::FileSize(qv::ResolveFileName(job.dir / "RJONES.BTH")),
-              (batchBefore < 0 ? 128 : batchBefore) + 128);
+    EXPECT_EQ(qv::FileSize(qv::ResolveFileName(job.dir / "RJONES.BTH")), (batchBefore < 0 ? 128 : batchBefore) + 128);
     job.window->Run(kCmdEndOfFile);
     EXPECT_NE(rowsText().find("2015"), std::string::npos) << rowsText();
 
@@ -191,8 +190,8 @@ TEST(JobDictWindow, OkStoresAndRemoveDeletes) {
 TEST(JobDictWindow, SpellCheckListKeepsTheCapitalsAndFormatMenuInserts) {
     SampleJob job;
     qvtest::WriteFile(qv::JoinPath(qv::DataDirectory(), "master.dct"),
-                      qv::BuildSpellList({"recede", "receipt", "receive", "received", "recent", "reception", "ramble",
-                                          "zebra"}));
+                      qv::BuildSpellList(
+                          {"recede", "receipt", "receive", "received", "recent", "reception", "ramble", "zebra"}));
     job.AddStrokes(65, 1, [&](QDialog* d) {
         auto* edit = d->findChild<QLineEdit*>("Translation");
         edit->setText("Recieve");
@@ -295,17 +294,15 @@ TEST(JobDictWindow, OpensBesideTheStrokesOrAgainstTheRightEdge) {
             const QRect g = d->frameGeometry();
             EXPECT_EQ(g.top(), pane.y() + layout.y0 + layout.H);
             switch (c.rule) {
-            case Case::RightEdgeInset:
-                EXPECT_EQ(g.left() + g.width(), windowRight - 10);
-                break;
-            case Case::BesideStrokes:
-                EXPECT_EQ(g.left(), pane.x() + layout.ruleRight + 10);
-                EXPECT_LE(g.left() + g.width(), windowRight);
-                break;
-            case Case::ClampedToRight:
-                EXPECT_GT(pane.x() + layout.ruleRight + 10 + g.width(), windowRight);  // the case is real
-                EXPECT_EQ(g.left() + g.width(), windowRight);
-                break;
+                case Case::RightEdgeInset: EXPECT_EQ(g.left() + g.width(), windowRight - 10); break;
+                case Case::BesideStrokes:
+                    EXPECT_EQ(g.left(), pane.x() + layout.ruleRight + 10);
+                    EXPECT_LE(g.left() + g.width(), windowRight);
+                    break;
+                case Case::ClampedToRight:
+                    EXPECT_GT(pane.x() + layout.ruleRight + 10 + g.width(), windowRight);  // the case is real
+                    EXPECT_EQ(g.left() + g.width(), windowRight);
+                    break;
             }
         });
     }
@@ -314,7 +311,8 @@ TEST(JobDictWindow, OpensBesideTheStrokesOrAgainstTheRightEdge) {
 // The list of a word typed wrong shows the right word among its alphabetical
 // neighbours (the medical list the build makes from the system's word lists).
 TEST(JobDictWindow, MedicalListShowsTheRightSpellingNearby) {
-    QV_REQUIRE_PROVIDED(!qv::FindInstalledFile("medical.dct").empty(), "the medical list (built from the system's word lists)");
+    QV_REQUIRE_PROVIDED(!qv::FindInstalledFile("medical.dct").empty(),
+                        "the medical list (built from the system's word lists)");
     SampleJob job;
     job.AddStrokes(65, 1, [&](QDialog* d) {
         auto* edit = d->findChild<QLineEdit*>("Translation");
@@ -384,10 +382,14 @@ TEST(JobDictWindow, CloseSavesTheJobDictionaryAndUpdatesThePersonalOne) {
 
 TEST(StenoExports, RtfCreAndPdfThroughTheMenus) {
     SampleJob job;
-    qvtest::WhenModal([](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) box->accept();
-        else w->close();
-    }, 25);
+    qvtest::WhenModal(
+        [](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                box->accept();
+            else
+                w->close();
+        },
+        25);
     ASSERT_NE(job.window->menuAction(kCmdExportRtfCre), nullptr);
     job.window->menuAction(kCmdExportRtfCre)->trigger();
     qvtest::Settle();
@@ -408,8 +410,10 @@ TEST(StenoExports, RtfCreAndPdfThroughTheMenus) {
         w->findChild<QLineEdit*>("Header")->setText("SMITH DEPOSITION");
         // The closing message after printing.
         qvtest::WhenModal([](QWidget* m) {
-            if (auto* box = qobject_cast<QMessageBox*>(m)) box->accept();
-            else m->close();
+            if (auto* box = qobject_cast<QMessageBox*>(m))
+                box->accept();
+            else
+                m->close();
         });
         w->findChild<QPushButton*>("OK")->click();
     });

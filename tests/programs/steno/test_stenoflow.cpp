@@ -5,13 +5,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
-#include <QImage>
 #include <algorithm>
 
 #include "audio/player.h"
@@ -235,8 +235,7 @@ TEST(StenoFlow, JobDictionaryStrokesAreShownInTheTextColourAndTakeNoFocus) {
         QTest::mouseClick(strokes->viewport(), Qt::LeftButton, {}, second.center());
         EXPECT_TRUE(strokes->selectedItems().isEmpty());
         EXPECT_EQ(QApplication::focusWidget(), edit);
-        for (int i = 0; i < strokes->count(); ++i)
-            EXPECT_FALSE(strokes->item(i)->flags() & Qt::ItemIsSelectable) << i;
+        for (int i = 0; i < strokes->count(); ++i) EXPECT_FALSE(strokes->item(i)->flags() & Qt::ItemIsSelectable) << i;
         d->reject();
     });
     job.Key(Qt::Key_3);
@@ -250,7 +249,7 @@ TEST(StenoFlow, JobDictionaryStrokesAreShownInTheTextColourAndTakeNoFocus) {
 TEST(StenoFlow, FastEditIsTheOneValueInUse) {
     SampleJob job;
     job.OpenSample();
-    auto preferences = [&](std::function<void(QCheckBox* fast, QDialog* d)> act) {
+    auto preferences = [&](std::function<void(QCheckBox * fast, QDialog * d)> act) {
         bool shown = false;
         qvtest::WhenModal([&](QWidget* w) {
             shown = true;

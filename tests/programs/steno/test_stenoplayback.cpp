@@ -35,7 +35,8 @@ struct PlaybackWindow : ::testing::Test {
         std::string out, err;
         ASSERT_EQ(qvtest::RunProgram("samples/makesample", {dir.path()}, out, err), 0) << err;
         if (mp3) {
-            ASSERT_EQ(qvtest::RunProgram("lame", {"--quiet", dir / "SMITH.WAV", dir / "SMITH.MP3"}, out, err), 0) << err;
+            ASSERT_EQ(qvtest::RunProgram("lame", {"--quiet", dir / "SMITH.WAV", dir / "SMITH.MP3"}, out, err), 0)
+                << err;
             ASSERT_EQ(std::remove((dir / "SMITH.WAV").c_str()), 0);
         }
         window = std::make_unique<steno::StenoWindow>(dir.path(), &sound);
@@ -59,7 +60,8 @@ struct PlaybackWindow : ::testing::Test {
     void PlayBuffers(int n) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(sound.PlayOne());
-            for (int t = 0; t < 100 && NotesViewer::TestAccess::audio(v()).player().doneQueue().Size() > 0; ++t) QTest::qWait(10);
+            for (int t = 0; t < 100 && NotesViewer::TestAccess::audio(v()).player().doneQueue().Size() > 0; ++t)
+                QTest::qWait(10);
             QApplication::processEvents();
         }
     }

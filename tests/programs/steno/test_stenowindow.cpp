@@ -5,14 +5,14 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDialog>
-#include <QFontComboBox>
 #include <QFileDialog>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -21,9 +21,9 @@
 #include "desktop/fontchooser.h"
 #include "desktop/identity.h"
 #include "programs/steno/stenowindow.h"
+#include "tests/support/provided.h"
 #include "tests/support/qttest.h"
 #include "tests/support/testsupport.h"
-#include "tests/support/provided.h"
 
 using namespace qv::viewer;
 
@@ -249,7 +249,8 @@ TEST(StenoWindow, HelpThatCannotOpenIsTold) {
     qvtest::Settle();
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.title, QStringLiteral("Help"));
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/steno/notes-window.html could not be opened"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/steno/notes-window.html could not be opened")))
+        << seen.text.toStdString();
 }
 
 TEST(StenoWindow, ExitAsksAndNoKeepsTheNoteFileOpen) {
@@ -284,7 +285,8 @@ TEST(StenoWindow, RowsAreReadableByScreenReaders) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
     EXPECT_TRUE(row->text(QAccessible::Name).contains("please")) << row->text(QAccessible::Name).toStdString();
-    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("Fold 1, ")) << pane->child(0)->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(pane->child(0)->text(QAccessible::Name).startsWith("Fold 1, "))
+        << pane->child(0)->text(QAccessible::Name).toStdString();
     EXPECT_TRUE(pane->child(0)->state().selected);
     // Every tool bar button has a tool tip; every status part reads its text and says
     // what it is.

@@ -31,15 +31,15 @@
 #include "desktop/fontchooser.h"
 #include "desktop/identity.h"
 #include "desktop/qtui.h"
+#include "printcore/legacyprinter.h"
+#include "printcore/printers.h"
 #include "programs/tessalin/commonwordswindow.h"
 #include "programs/tessalin/desktopservices.h"
 #include "programs/tessalin/mainwindow.h"
 #include "programs/tessalin/printoptionswindow.h"
 #include "programs/tessalin/services.h"
 #include "programs/tessalin/smalldialogs.h"
-#include "printcore/printers.h"
 #include "tests/support/qttest.h"
-#include "printcore/legacyprinter.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -178,7 +178,8 @@ TEST(PrintOptionsWindow, InitialStateFollowsTheSettingsFile) {
              EXPECT_EQ(f.Text(D::kPdfName), "SMITH");
              EXPECT_EQ(Get<QComboBox>(*f.window, D::kPrinterName)->currentText(), qv::kPdfPrinterName);
          }},
-        {"stored layout", [](qv::TessalinSettings& s) {
+        {"stored layout",
+         [](qv::TessalinSettings& s) {
              s.setPagesPerSide(6);
              s.setLandscape(1);
              s.setBindAt('T');
@@ -192,7 +193,8 @@ TEST(PrintOptionsWindow, InitialStateFollowsTheSettingsFile) {
              s.setFormatQuotes(1);
              s.setFontAutoSize(1);
              s.setRoughDraft(1);  // never carried into a new run of the dialog
-         }, false,
+         },
+         false,
          [](OptionsFixture& f) {
              EXPECT_EQ(Get<QComboBox>(*f.window, D::kPagesPerSide)->currentText(), "6");
              EXPECT_TRUE(f.Checked(D::kLandscape));
@@ -211,11 +213,13 @@ TEST(PrintOptionsWindow, InitialStateFollowsTheSettingsFile) {
              EXPECT_TRUE(f.Checked(D::kFontAutoSize));
              EXPECT_FALSE(f.Checked(D::kRoughDraft));
          }},
-        {"former four with notes", [](qv::TessalinSettings& s) {
+        {"former four with notes",
+         [](qv::TessalinSettings& s) {
              s.setPagesPerSide(0);
              s.setFormerPagesPerSide('N');
              s.setWordIndex('N');
-         }, false,
+         },
+         false,
          [](OptionsFixture& f) {
              EXPECT_EQ(Get<QComboBox>(*f.window, D::kPagesPerSide)->currentText(), "4");
              EXPECT_TRUE(f.Checked(D::kWithNotes));
@@ -228,20 +232,24 @@ TEST(PrintOptionsWindow, InitialStateFollowsTheSettingsFile) {
              EXPECT_FALSE(f.Enabled(D::kCopies));
              EXPECT_TRUE(f.window->Widget(D::kPdfName)->hasFocus());
          }},
-        {"suffix added to the PDF name", [](qv::TessalinSettings& s) {
+        {"suffix added to the PDF name",
+         [](qv::TessalinSettings& s) {
              s.setExportToPdf(1);
              s.setAddSuffix(1);
              s.setJobSuffix("-cond");
              s.setPdfName("OLDNAME");
-         }, false,
+         },
+         false,
          [](OptionsFixture& f) {
              EXPECT_TRUE(f.Checked(D::kExportPdf));
              EXPECT_EQ(f.Text(D::kPdfName), "SMITH-cond");
          }},
-        {"info footer", [](qv::TessalinSettings& s) {
+        {"info footer",
+         [](qv::TessalinSettings& s) {
              s.setUseInfoFooter(1);
              s.setFooterText("my footer");
-         }, false,
+         },
+         false,
          [](OptionsFixture& f) {
              EXPECT_TRUE(f.Checked(D::kUseInfoFooter));
              EXPECT_EQ(f.Text(D::kFooter).toStdString(), f.info.infoFooter().substr(0, 64));
@@ -724,9 +732,8 @@ TEST(TessalinWindow, EnterAloneInJobToPrintOpensTheCurrentJob) {
     program.printers = pc;
     qv::QtUserInterface ui;
     ScriptedServices services;
-    tessalin::TessalinWindow w(program, ui, &services, [](QWidget* main) {
-        return std::make_unique<tessalin::QtCondensedProgress>(main);
-    });
+    tessalin::TessalinWindow w(program, ui, &services,
+                               [](QWidget* main) { return std::make_unique<tessalin::QtCondensedProgress>(main); });
     ui.SetParent(&w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -737,7 +744,8 @@ TEST(TessalinWindow, EnterAloneInJobToPrintOpensTheCurrentJob) {
     EXPECT_TRUE(enter.accepted) << "Enter did not open the job; seen: " << enter.othersSeen.join(" | ").toStdString();
     ASSERT_EQ(enter.chosen.size(), 1);
     EXPECT_EQ(QFileInfo(enter.chosen[0]).fileName().toStdString(), "Smith.Wrk");
-    for (const QString& d : enter.othersSeen) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
+    for (const QString& d : enter.othersSeen)
+        EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
 }
 
 TEST(TessalinWindow, PrintSetupTellsTheOptionsMovedAndStoresItsValues) {
@@ -888,7 +896,7 @@ TEST(TessalinWindow, StartedWithAJobEndsAfterCancel) {
         sawOptions = dynamic_cast<tessalin::PrintOptionsWindow*>(modal) != nullptr;
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    w.PostStartCommand();  // the print command posted to itself
+    w.PostStartCommand();                                             // the print command posted to itself
     for (int i = 0; i < 500 && w.isVisible(); ++i) QTest::qWait(20);  // until the flow has run
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(sawOptions);

@@ -19,11 +19,11 @@
 #include "desktop/printerprops.h"
 #include "programs/velmar/preferencesdlg.h"
 #include "programs/velmar/printoptionsdlg.h"
+#include "tests/programs/velmar/velmartest.h"
+#include "tests/support/qttest.h"
 #include <QFontComboBox>
 #include <QMessageBox>
 #include <QSpinBox>
-#include "tests/programs/velmar/velmartest.h"
-#include "tests/support/qttest.h"
 
 namespace {
 
@@ -80,20 +80,33 @@ TEST(PrintOptionsDlg, HasTheCaptionAndEveryControl) {
         int id;
         const char* text;
     } labels[] = {
-        {D::kProperties, "Properties"},         {D::kPrintersFolder, "Printers"},
-        {D::kPrintToFile, "Print to file"},     {D::kExportPdf, "&Export to PDF"},
-        {D::kSign, "Digitally Sign"},           {D::kPdfOptions, "PDF Options"},
-        {D::kPreferences, "Preferences"},       {D::kExportRtf, "Export to R&TF"},
+        {D::kProperties, "Properties"},
+        {D::kPrintersFolder, "Printers"},
+        {D::kPrintToFile, "Print to file"},
+        {D::kExportPdf, "&Export to PDF"},
+        {D::kSign, "Digitally Sign"},
+        {D::kPdfOptions, "PDF Options"},
+        {D::kPreferences, "Preferences"},
+        {D::kExportRtf, "Export to R&TF"},
         {D::kExportAscii, "Export to A&SCII"},
-        {D::kAll, "&All"},                      {D::kPages, "&Pages"},
-        {D::kStampsNone, "None"},               {D::kStampsLeft, "Left Side"},
-        {D::kStampsRight, "Right Side"},        {D::kRoughDraft, "&Rough Draft"},
-        {D::kDuplex, "&Duplex Printing"},       {D::kDontPrintReverse, "Don't Print Reverse"},
-        {D::kPrintRedacted, "Print Redacted Text"}, {D::kUpperCase, "Print Upper Case"},
-        {D::kLegal, "Legal Paper"},             {D::kWordIndexPdf, "Word Index  (PDF)"},
-        {D::kWordIndexPrint, "Word Index (Print)"}, {D::kFonts, "&Fonts"},
-        {D::kShowAllFonts, "Show All Fonts"},   {D::kHelp, "&Help"},
-        {D::kOk, "&OK"},                        {D::kCancel, "&Cancel"},
+        {D::kAll, "&All"},
+        {D::kPages, "&Pages"},
+        {D::kStampsNone, "None"},
+        {D::kStampsLeft, "Left Side"},
+        {D::kStampsRight, "Right Side"},
+        {D::kRoughDraft, "&Rough Draft"},
+        {D::kDuplex, "&Duplex Printing"},
+        {D::kDontPrintReverse, "Don't Print Reverse"},
+        {D::kPrintRedacted, "Print Redacted Text"},
+        {D::kUpperCase, "Print Upper Case"},
+        {D::kLegal, "Legal Paper"},
+        {D::kWordIndexPdf, "Word Index  (PDF)"},
+        {D::kWordIndexPrint, "Word Index (Print)"},
+        {D::kFonts, "&Fonts"},
+        {D::kShowAllFonts, "Show All Fonts"},
+        {D::kHelp, "&Help"},
+        {D::kOk, "&OK"},
+        {D::kCancel, "&Cancel"},
     };
     for (const Label& l : labels) EXPECT_EQ(t.Get<QAbstractButton>(l.id)->text(), QString::fromLatin1(l.text));
     EXPECT_FALSE(t.IsEnabled(D::kPrintToFile));
@@ -180,27 +193,28 @@ TEST_P(InitialState, WidgetsShowTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InitialState,
-    testing::Values(
-        InitialCase{"defaults", [](Fixture&) {}, false, false, true, false, false, false, false, false,
-                    D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"duplex and reverse",
-                    [](Fixture& f) {
-                        f.settings.setDuplex(1);
-                        f.settings.setDontPrintReverse(1);
-                    },
-                    false, false, true, true, true, true, false, false, D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"reverse without duplex", [](Fixture& f) { f.settings.setDontPrintReverse(1); }, false, false,
-                    true, false, false, false, false, false, D::kConfidentialSeparately, D::kCopies},
-        InitialCase{"default to PDF", [](Fixture& f) { f.settings.setDefaultExportPdf(1); }, false, true, false,
-                    false, false, false, false, false, D::kConfidentialExclude, D::kPdfName},
-        InitialCase{"/PDF on the command line", [](Fixture&) {}, true, true, false, false, false, false, false,
-                    false, D::kConfidentialExclude, D::kPdfName},
-        InitialCase{"redacted and confidential text",
-                    [](Fixture& f) {
-                        f.job.hasRedacted = true;
-                        f.job.hasConfidential = true;
-                    },
-                    false, false, true, false, false, false, true, true, D::kConfidentialSeparately, D::kCopies}),
+    testing::Values(InitialCase{"defaults", [](Fixture&) {}, false, false, true, false, false, false, false, false,
+                                D::kConfidentialSeparately, D::kCopies},
+                    InitialCase{"duplex and reverse",
+                                [](Fixture& f) {
+                                    f.settings.setDuplex(1);
+                                    f.settings.setDontPrintReverse(1);
+                                },
+                                false, false, true, true, true, true, false, false, D::kConfidentialSeparately,
+                                D::kCopies},
+                    InitialCase{"reverse without duplex", [](Fixture& f) { f.settings.setDontPrintReverse(1); }, false,
+                                false, true, false, false, false, false, false, D::kConfidentialSeparately, D::kCopies},
+                    InitialCase{"default to PDF", [](Fixture& f) { f.settings.setDefaultExportPdf(1); }, false, true,
+                                false, false, false, false, false, false, D::kConfidentialExclude, D::kPdfName},
+                    InitialCase{"/PDF on the command line", [](Fixture&) {}, true, true, false, false, false, false,
+                                false, false, D::kConfidentialExclude, D::kPdfName},
+                    InitialCase{"redacted and confidential text",
+                                [](Fixture& f) {
+                                    f.job.hasRedacted = true;
+                                    f.job.hasConfidential = true;
+                                },
+                                false, false, true, false, false, false, true, true, D::kConfidentialSeparately,
+                                D::kCopies}),
     [](const testing::TestParamInfo<InitialCase>& i) {
         std::string n = i.param.name;
         for (char& ch : n)

@@ -143,8 +143,7 @@ TEST(VelmarJobs, SeveralFilesPrintInOrderAndPdfCarriesOver) {
     EXPECT_EQ(pdfWhenShown, (std::vector<bool>{false, true, true}));
     ASSERT_EQ(t.host->outputs.size(), 3u);
     for (const auto& o : t.host->outputs) EXPECT_TRUE(o.pdf);
-    for (const char* pdf : {"CHARLIE.PDF", "ALPHA.PDF", "BRAVO.PDF"})
-        EXPECT_TRUE(qv::FileExists(t.dir / pdf)) << pdf;
+    for (const char* pdf : {"CHARLIE.PDF", "ALPHA.PDF", "BRAVO.PDF"}) EXPECT_TRUE(qv::FileExists(t.dir / pdf)) << pdf;
 }
 
 // Fonts, then OK in the chooser without a change: the PDF is drawn in the record's face

@@ -6,13 +6,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QFileInfo>
 
 #include "desktop/identity.h"
 #include "programs/velmar/mainwindow.h"
@@ -110,7 +110,8 @@ TEST(VelmarWindow, EnterAloneOpensTheCurrentJob) {
     EXPECT_TRUE(enter.accepted) << "Enter did not open the job; seen: " << enter.othersSeen.join(" | ").toStdString();
     ASSERT_EQ(enter.chosen.size(), 1);
     EXPECT_EQ(QFileInfo(enter.chosen[0]).fileName().toStdString(), "Smith.Wrk");
-    for (const QString& d : enter.othersSeen) EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
+    for (const QString& d : enter.othersSeen)
+        EXPECT_FALSE(d.contains(QStringLiteral("File not found"))) << d.toStdString();
 }
 
 TEST(VelmarWindow, AltXAndF10Quit) {
@@ -163,7 +164,8 @@ TEST(VelmarWindow, HelpThatCannotOpenIsTold) {
     qvtest::Settle();
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.title, QStringLiteral("Help"));
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/velmar/index.html could not be opened"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("/help/velmar/index.html could not be opened")))
+        << seen.text.toStdString();
 }
 
 TEST(VelmarWindow, PreferencesAreStoredInPrintAtf) {
@@ -177,7 +179,8 @@ TEST(VelmarWindow, PreferencesAreStoredInPrintAtf) {
         auto* suffix = qobject_cast<QLineEdit*>(p->Widget(qv::VelmarPreferencesDialog::kSuffix));
         EXPECT_FALSE(suffix->isEnabled());
         EXPECT_FALSE(p->Widget(qv::VelmarPreferencesDialog::kAskAppendPdf)->isVisible());
-        QTest::mouseClick(p->Widget(qv::VelmarPreferencesDialog::kAddSuffix), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::mouseClick(p->Widget(qv::VelmarPreferencesDialog::kAddSuffix), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(4, 4));
         EXPECT_TRUE(suffix->isEnabled());
         EXPECT_EQ(p->focusWidget(), suffix);
         QTest::keyClicks(suffix, "-final-version-x");  // at most 12 characters

@@ -45,8 +45,7 @@ public:
     std::unique_ptr<qv::PrintDevice> CreateOutput(const qv::OutputRequest& r) override {
         outputs.push_back(r);
         if (r.pdf) return QtVelmarHost::CreateOutput(r);  // the real PDF device
-        return std::make_unique<fptest::CapturedRecording>(qv::RecordingDevice::DefaultMeasures(), fonts_,
-                                                           &recording);
+        return std::make_unique<fptest::CapturedRecording>(qv::RecordingDevice::DefaultMeasures(), fonts_, &recording);
     }
     void ShowProgress(const qv::VelmarPrintProgress& p) override {
         if (!inJob_) transcripts.push_back(p.transcript);
