@@ -49,13 +49,13 @@ public:
     void Stop(int32_t caret = -1);
     // Moves a continuous play `seconds` back (negative) or forward; false when no
     // continuous play is going on.
-    bool Skip(int64_t seconds) { return player_.Skip(seconds); }
+    [[nodiscard]] bool Skip(int64_t seconds) { return player_.Skip(seconds); }
     // The stroke being heard (while sounding), -1 when unknown.
     int32_t PlayingStroke() const;
 
     // The job's sync offset in milliseconds; SetSyncOffset stores it beside the job.
     int64_t syncOffsetMs() const { return player_.offsetMs(); }
-    bool SetSyncOffset(int64_t ms);
+    [[nodiscard]] bool SetSyncOffset(int64_t ms);
     // The recording in use: its file name, and whether it is a compressed one.
     const std::string& recordingName() const { return recordingName_; }
     // Command 3026: one buffer finished.

@@ -82,7 +82,7 @@ void BM_BatchUpdate1000(benchmark::State& state) {
     qv::BlockDictionary dict;
     dict.fileName = name + ".PER";
     qv::ScriptedUserInterface ui;
-    qv::LoadBlockDictionary(dict, ui);
+    qvbench::Require(qv::LoadBlockDictionary(dict, ui), "LoadBlockDictionary .PER");
     std::vector<qv::StenoOutline> outlines;
     dict.ForEachEntry([&](const qv::DictEntryView& v) { outlines.push_back(v.Outline()); });
     qv::UnloadBlockDictionary(dict);
@@ -112,7 +112,7 @@ void BM_BatchUpdate1000(benchmark::State& state) {
         std::remove((name + ".BTH").c_str());
         {
             qv::BatchFile batch;
-            batch.Open(name + ".BTH");
+            qvbench::Require(batch.Open(name + ".BTH"), "BatchFile::Open .BTH");
             for (const auto& r : queued)
                 if (!batch.Append(r)) {
                     state.SkipWithError("the batch file could not be written");

@@ -81,7 +81,7 @@ struct Data {
         packer.Finish(true);
         qvbench::Require(qv::ReplaceFile(qv::JoinPath(dir, "BENCH.PER"), image), "ReplaceFile BENCH.PER");
         personal.fileName = qv::JoinPath(dir, "BENCH.PER");
-        qv::LoadBlockDictionary(personal, ui);
+        qvbench::Require(qv::LoadBlockDictionary(personal, ui), "LoadBlockDictionary BENCH.PER");
 
         // Notes: mostly outlines from the dictionary, some strokes nobody defined.
         std::string notesImage(qv::kNoteHeaderSize, '\0');

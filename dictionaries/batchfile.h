@@ -24,7 +24,7 @@ public:
 
     // Opens (creating it with a fresh header when missing) the batch file; an older
     // header is converted and rewritten; the slot numbers are then clamped.
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
 

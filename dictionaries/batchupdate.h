@@ -29,7 +29,7 @@ struct BatchUpdateOptions {
 // extension). Failures of the keyed file show "Could not initialize CT" and similar
 // messages with caption "Error". `counts` gets the entries read from the dictionary
 // and those added, changed and removed. False when the dictionary was not rewritten.
-bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserInterface& ui,
-                            const BatchUpdateOptions& options = {});
+[[nodiscard]] bool RunPersonalBatchUpdate(const std::string& name, MergeCounts& counts, UserInterface& ui,
+                                          const BatchUpdateOptions& options = {});
 
 }  // namespace qv

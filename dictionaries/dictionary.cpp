@@ -500,7 +500,7 @@ bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInt
     if (HeaderSortsBefore(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "V4")) {
         BlockDictionary dict;
         dict.fileName = path;
-        LoadBlockDictionary(dict, ui);
+        if (!LoadBlockDictionary(dict, ui)) return false;
         bytes.assign(dict.image.begin(), dict.image.begin() + std::min<size_t>(dict.image.size(), kDictHeaderSize));
         UnloadBlockDictionary(dict);
     }

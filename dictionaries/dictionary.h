@@ -145,7 +145,7 @@ std::string DictDamageText(const std::string& fileName, const DictDamage& damage
 // Loads `dict.fileName` (converting an older file, which is renamed to ".old"). Nothing
 // is loaded when the file cannot be opened. A damaged file is loaded with the entries
 // that can be read, and the user is told where the damage starts (`dict.damage`).
-bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui);
+[[nodiscard]] bool LoadBlockDictionary(BlockDictionary& dict, UserInterface& ui);
 void UnloadBlockDictionary(BlockDictionary& dict);
 
 // One look-up: flags 0x40 ignore the number bar, 0x80 fill only; 1 to 8 strokes; the
@@ -210,7 +210,7 @@ void PrepareJobHeaderForWrite(JobHeader& header);
 bool ReadJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface& ui);
 // Strips "A:" from the slots and writes the header into name + ".JOB" (created with an
 // empty block when missing and a slot is filled). Nothing is written for "" or "none".
-bool WriteJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface& ui);
+[[nodiscard]] bool WriteJobDictionaryHeader(const std::string& name, JobHeader& header, UserInterface& ui);
 
 // The record of the job database and of the batch file (128 bytes).
 struct JobRecord {

@@ -435,7 +435,7 @@ bool JobDatabase::LoadJobDictionaryFile(const std::string& name, JobHeader& head
         // An older job dictionary is converted first (the original is kept as ".old").
         BlockDictionary dict;
         dict.fileName = path;
-        LoadBlockDictionary(dict, ui);
+        if (!LoadBlockDictionary(dict, ui)) return false;
         UnloadBlockDictionary(dict);
         if (!ReadWholeFile(path, bytes)) return false;
     }

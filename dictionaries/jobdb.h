@@ -122,7 +122,7 @@ public:
     [[nodiscard]] bool LoadJobDictionaryFile(const std::string& name, JobHeader& header, UserInterface& ui);
     // Writes the database into jobPath + ".JOB" (replacing it whole), in descending key
     // order, with `header`'s names.
-    bool SaveToJobDictionaryFile(const std::string& jobPath, JobHeader& header, UserInterface& ui);
+    [[nodiscard]] bool SaveToJobDictionaryFile(const std::string& jobPath, JobHeader& header, UserInterface& ui);
 
     // False once a record could not be stored (a full disk, a failing database): the
     // database then lacks entries, and saving it would lose them from the dictionary.

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)database.Find(record.outline(), found);
         }
         qvfuzz::RemoveScratchFile("SAVED.JOB");
-        database.SaveToJobDictionaryFile(qvfuzz::ScratchDirectory() + "/SAVED", header, ui);
+        (void)database.SaveToJobDictionaryFile(qvfuzz::ScratchDirectory() + "/SAVED", header, ui);
     }
     database.Close(ui);
     return 0;

@@ -95,6 +95,7 @@ void PlacePageNumber(std::string& line, const std::string& number, int endColumn
 // False when the document could not be started, or a page or the document could not
 // be ended (a PDF file not written): the device told why, and no closing message
 // follows. False too when the job's progress procedure stopped it.
-bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& settings, UserInterface& ui);
+[[nodiscard]] bool PrintNotes(PrintDevice& device, const NotesPrintJob& job, StenoSettings& settings,
+                              UserInterface& ui);
 
 }  // namespace qv

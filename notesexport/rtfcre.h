@@ -34,8 +34,8 @@ std::string RtfCreOutputPath(const NoteFile& notes);
 // Writes the export to `outPath` through a temporary file, so a failed export never
 // leaves half a file in place of an earlier one, and tells the user the outcome. A
 // read-only earlier export is replaced only as `readOnly` says (asked by default).
-bool ExportRtfCreNotes(const NoteFile& notes, const std::string& outPath, const CalendarDate& created,
-                       UserInterface& ui, ReadOnlyOutput readOnly = ReadOnlyOutput::Ask);
+[[nodiscard]] bool ExportRtfCreNotes(const NoteFile& notes, const std::string& outPath, const CalendarDate& created,
+                                     UserInterface& ui, ReadOnlyOutput readOnly = ReadOnlyOutput::Ask);
 
 // The two entries of the export menu that write nothing.
 void ExportNotYetAvailable(UserInterface& ui);

@@ -118,8 +118,8 @@ using DuplicateNoteQuestion = std::function<DuplicateNoteChoice(const std::strin
 // with its time stamps, AVSync times and sound; records the new job in QUORVANT.DAT.
 // A file that cannot be written is named in a message ("Quorvanta - Write Marked
 // Error") and the result is false; QUORVANT.DAT then stays as it was.
-bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, UserInterface& ui,
-                      const DuplicateNoteQuestion& askDuplicate);
+[[nodiscard]] bool WriteMarkedNotes(const NoteFile& notes, const StrokeTimeImages& times, UserInterface& ui,
+                                    const DuplicateNoteQuestion& askDuplicate);
 
 // Checks a name for Write Marked (file name without directory and the cut extension);
 // shows the message and returns false when it is not acceptable.

@@ -364,7 +364,8 @@ TEST(PersonalBatchUpdate, ACrashBetweenTheStepsLeavesTheDictionaryWhole) {
                 return true;
             };
             qv::MergeCounts counts;
-            qv::RunPersonalBatchUpdate(f.dir / "RJONES", counts, ui, options);
+            // The child dies at the step; the update never returns.
+            (void)qv::RunPersonalBatchUpdate(f.dir / "RJONES", counts, ui, options);
             ::_exit(3);  // the step never came
         }
         int status = 0;

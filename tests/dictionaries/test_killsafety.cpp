@@ -109,7 +109,7 @@ qvtest::RewriteCase PersonalUpdateCase() {
         qvtest::WriteFile(dir + "/RJONES.PER",
                           DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"PWEUR"}), "beer")}));
         qv::BatchFile b;
-        b.Open(dir + "/RJONES.BTH");
+        ASSERT_TRUE(b.Open(dir + "/RJONES.BTH"));
         qv::JobRecord r;
         r.setOutline(Outline({"TKOG"}));
         r.setText("dog");
@@ -153,7 +153,7 @@ qvtest::RewriteCase BatchFileInPlaceCase() {
     qvtest::RewriteCase c;
     c.setUp = [](const std::string& dir) {
         qv::BatchFile b;
-        b.Open(dir + "/RJONES.BTH");
+        ASSERT_TRUE(b.Open(dir + "/RJONES.BTH"));
         for (const char* text : {"dog", "cat"}) {
             qv::JobRecord r;
             r.setOutline(Outline({text[0] == 'd' ? "TKOG" : "KAT"}));

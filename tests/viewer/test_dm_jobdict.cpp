@@ -79,11 +79,11 @@ struct JobFixture {
             dir.Write("RJONES.PER",
                       notestest::DictImage({Entry(Outline({"KAT"}), "cat"), Entry(Outline({"KAT", "HROG"}), "catalog"),
                                             Entry(Outline({"S"}), "is"), Entry(Outline({"TKOG"}), "dog")}));
-        qv::LoadBlockDictionary(personal, ui);
+        EXPECT_TRUE(qv::LoadBlockDictionary(personal, ui));
         state.directory = dir.path();
         state.jobName = "SMITH";
         job.Create(state.JobPath(), ui);
-        batch.Open(dir / "RJONES.BTH");
+        EXPECT_TRUE(batch.Open(dir / "RJONES.BTH"));
     }
 
     qv::JobRecord Keys(std::initializer_list<const char*> strokes) {
