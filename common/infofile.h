@@ -73,7 +73,7 @@ struct InfoRecord {
     QV_CH_FIELD(underlineByFont, setUnderlineByFont, 234)
     QV_CH_FIELD(numberFromLine2, setNumberFromLine2, 236)
     QV_CH_FIELD(questionNumberingAtStart, setQuestionNumberingAtStart, 237)
-    // The steno correction mode ('0' to '4', notes/notefile.h tells what each does).
+    // The steno correction mode ('0' to '4', strokes/notefile.h tells what each does).
     QV_CH_FIELD(correctionMode, setCorrectionMode, 239)
     QV_CH_FIELD(printUpperCase, setPrintUpperCase, 310)
     QV_CH_FIELD(ignoreNumberBar, setIgnoreNumberBar, 1262)  // 'Y': translation ignores the number bar

@@ -23,7 +23,7 @@ namespace qv {
 // cannot be stored) and the text in code page 1252 (escapes for other characters).
 struct ExchangeEntry {
     std::vector<StenoStroke> strokes;
-    std::string text;        // the stored form of notes/dictformat.h
+    std::string text;        // the stored form of dictionaries/dictformat.h
     uint16_t firstUsed = 0;  // the entry's date as a day number (0: none)
 };
 

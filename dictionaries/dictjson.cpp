@@ -1,5 +1,5 @@
 // JSON dictionaries as the open steno project writes them ({"STROKE/STROKE": "text"},
-// UTF-8): their formatting syntax is the stored form of notes/dictformat.h but for new
+// UTF-8): their formatting syntax is the stored form of dictionaries/dictformat.h but for new
 // lines, paragraphs and tabs ({^\n^}, {^\n\n^}, {^\t^}) and the non-breaking hyphen (the
 // character U+2011), which the stored form writes as units of their own.
 #include <string_view>

@@ -1,5 +1,5 @@
 // RTF/CRE dictionaries: {\*\cxs STROKE/STROKE}translation entries, their formatting
-// control words read into and written from the stored form of notes/dictformat.h, and
+// control words read into and written from the stored form of dictionaries/dictformat.h, and
 // entry dates ({\*\cxsvatdictentrydate\yrY\moM\daD}).
 #include <algorithm>
 #include <cstdio>

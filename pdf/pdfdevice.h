@@ -4,7 +4,7 @@
 // destination each, and hyperlinks link text to them.
 //
 // cairo draws the pages only; bookmarks and links are kept as compact records and
-// EndDocument writes the finished file in one pass (render/pdfnavigation.h): the
+// EndDocument writes the finished file in one pass (pdf/pdfnavigation.h): the
 // pages compressed, the navigation in object streams, encrypted when the security
 // set says so. A further finishing pass runs afterwards when one is set.
 #pragma once
@@ -38,7 +38,7 @@ public:
     void SetSecurity(const PdfSecurity& security) { security_ = security; }
     // A job whose file would be larger than `megabytes` (millions of bytes; 0: no
     // limit) is written as NAME-1.PDF, NAME-2.PDF, ... each at most that large
-    // (render/pdfnavigation.h, WriteSplitPdf); the finishing pass runs on each part.
+    // (pdf/pdfnavigation.h, WriteSplitPdf); the finishing pass runs on each part.
     void SetSplitMegabytes(int megabytes) { splitMegabytes_ = std::max(0, megabytes); }
     // The files the last document was written as (the one file, or its parts).
     const std::vector<std::string>& WrittenFiles() const { return writtenFiles_; }

@@ -1,5 +1,5 @@
 // The drawing device every page composer prints through. Back ends: the PDF device
-// (render/pdfdevice.h), the printer device (render/printers.h) and the recording
+// (pdf/pdfdevice.h), the printer device (printcore/printers.h) and the recording
 // device (render/recording.h) that layout tests compare against.
 //
 // Conventions, as the composers expect them from a printer:
