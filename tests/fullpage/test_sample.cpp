@@ -1,11 +1,8 @@
 // The bundled sample job printed to PDF by the velmar program, read back with
 // independent readers (poppler's pdftotext and pdfinfo, qpdf).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,29 +14,13 @@
 #include "common/json.h"
 #include "tests/support/testsupport.h"
 
-extern char** environ;
-
 namespace {
 
-// Runs a tool found on PATH; its standard output.
+// A tool found on PATH (pdftotext, pdfinfo, qpdf): its standard output ("" when it
+// cannot run).
 std::string Tool(const std::vector<std::string>& args, const std::string& workDir) {
-    std::string outPath = workDir + "/tool.out";
-    std::vector<std::string> all = args;
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::string out = qvtest::ReadFile(outPath);
-    std::remove(outPath.c_str());
+    std::string out, err;
+    qvtest::RunProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()), out, err, "", workDir);
     return out;
 }
 
